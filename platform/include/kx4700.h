@@ -1,0 +1,283 @@
+/*
+ * Records published by the family's common library and instrument drivers for
+ * one motherboard connection, and the common library's entry points.
+ *
+ * The panel reads these records at fixed offsets, so every member offset and
+ * record size is pinned by static_assert below (64-bit layout).
+ */
+#ifndef KX4700_H
+#define KX4700_H
+
+#include "visa.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef struct mbCommon_t mbCommon_t;
+
+/* Trigger group capability flags (mbTrgGroupInfo_t.flags) */
+#define TRG_GROUP_SOURCE 0x1
+#define TRG_GROUP_DEST 0x2
+#define TRG_GROUP_CONTROL 0x4
+#define TRG_GROUP_MONITOR 0x8
+
+#define KX4700_TRG_GROUP_COUNT 16
+#define KX4700_MAX_SLOTS 8
+#define KX4700_STATUS_TEXT_LEN 1024
+#define KX4700_REVISION_LEN 256
+
+/* Function-card capability bits (mbFcBlock_t.capabilities) */
+#define KX4700_FC_CAP_RESET 0x1
+#define KX4700_FC_CAP_BROADCAST 0x80
+/* bit 2 + mode: register access mode offered; bit 8 + mode: FIFO access mode */
+#define KX4700_FC_CAP_REG_MODE(mode) (0x4u << (mode))
+#define KX4700_FC_CAP_FIFO_MODE(mode) (0x100u << (mode))
+
+/* Interrupt block flags (mbIrqBlock_t.flags) */
+#define KX4700_IRQ_CAP_VXI_LINE 0x1
+
+/* Trigger line drive modes */
+#define KX4700_TRG_DEASSERT 0
+#define KX4700_TRG_ASSERT 1
+#define KX4700_TRG_PULSE 2
+
+/* Family driver status codes (VXIplug&play instrument-specific range) */
+#define KX4700_ERROR_SLOT_EMPTY ((ViStatus)(_VI_ERROR + 0x3FFC0800))
+#define KX4700_ERROR_INVALID_SLOT ((ViStatus)(_VI_ERROR + 0x3FFC0801))
+#define KX4700_ERROR_INVALID_VALUE ((ViStatus)(_VI_ERROR + 0x3FFC0802))
+#define KX4700_ERROR_INVALID_GROUP ((ViStatus)(_VI_ERROR + 0x3FFC0803))
+#define KX4700_ERROR_INVALID_LINE ((ViStatus)(_VI_ERROR + 0x3FFC0804))
+#define KX4700_ERROR_ROUTE_NOT_ALLOWED ((ViStatus)(_VI_ERROR + 0x3FFC0805))
+#define KX4700_ERROR_NOT_CONTROLLABLE ((ViStatus)(_VI_ERROR + 0x3FFC0806))
+#define KX4700_ERROR_NOT_MONITORABLE ((ViStatus)(_VI_ERROR + 0x3FFC0807))
+#define KX4700_ERROR_NOT_SUPPORTED ((ViStatus)(_VI_ERROR + 0x3FFC0808))
+#define KX4700_ERROR_NOT_FAMILY_MODULE ((ViStatus)(_VI_ERROR + 0x3FFC0809))
+#define KX4700_ERROR_CONFIGURATION ((ViStatus)(_VI_ERROR + 0x3FFC080A))
+#define KX4700_ERROR_INVALID_MODE ((ViStatus)(_VI_ERROR + 0x3FFC080B))
+#define KX4700_WARN_FIFO_SHORT ((ViStatus)0x3FFC0900)
+#define KX4700_WARN_ROUTE_EXISTS ((ViStatus)0x3FFC0901)
+
+typedef struct mbDeviceInfo_t {
+    ViUInt8 reserved000[0x100];
+    ViInt32 slotCount;                     /* +0x100 */
+    ViUInt16 modelCode;                    /* +0x104 */
+    ViUInt16 cardIds[KX4700_MAX_SLOTS];    /* +0x106, slot 1 first, 0 = empty */
+    ViUInt8 reserved116[0x25C - 0x116];
+    ViUInt16 broadcastMask;                /* +0x25C, initial broadcast mask */
+    ViUInt16 reserved25E;
+} mbDeviceInfo_t;
+
+/* Block lookup of the common object: (common, block kind, instance) */
+typedef void *(*mbBlockLookup_t)(mbCommon_t *common, ViInt32 kind, ViInt32 instance);
+
+struct mbCommon_t {
+    mbDeviceInfo_t *deviceInfo;   /* +0x00 */
+    void *reserved08[7];
+    mbBlockLookup_t blockLookup;  /* +0x40; (common, 0, 1) answers the system block */
+    void *reserved48;
+};
+
+/* System block operations */
+typedef ViStatus (*mbResetMotherboard_t)(mbCommon_t *common);
+
+typedef struct mbSysBlock_t {
+    ViInt32 version;                        /* +0x00 */
+    ViInt32 capabilities;                   /* +0x04 */
+    void *reserved08;
+    void *reserved10;
+    mbResetMotherboard_t resetMotherboard;  /* +0x18 */
+    void *reserved20[9];
+} mbSysBlock_t;
+
+/* Function-card block operations */
+typedef ViStatus (*mbResetCards_t)(mbCommon_t *common, ViUInt16 slotMask, ViInt32 resetKind);
+typedef ViStatus (*mbReadRegister16_t)(mbCommon_t *common, ViUInt16 slot, ViUInt32 address, ViUInt16 *value);
+typedef ViStatus (*mbReadRegister32_t)(mbCommon_t *common, ViInt32 variant, ViUInt16 slot, ViUInt32 address,
+                                       ViUInt32 *value);
+typedef ViStatus (*mbReadRegister64_t)(mbCommon_t *common, ViInt32 variant, ViUInt16 slot, ViUInt32 address,
+                                       ViUInt64 *value);
+typedef ViStatus (*mbWriteRegister16_t)(mbCommon_t *common, ViUInt16 slot, ViUInt32 address, ViUInt16 value);
+typedef ViStatus (*mbWriteRegister32_t)(mbCommon_t *common, ViInt32 variant, ViUInt16 slot, ViUInt32 address,
+                                        ViUInt32 value);
+typedef ViStatus (*mbWriteRegister64_t)(mbCommon_t *common, ViInt32 variant, ViUInt16 slot, ViUInt32 address,
+                                        ViUInt64 value);
+typedef ViStatus (*mbBroadcastWrite_t)(mbCommon_t *common, ViUInt32 cardMask, ViUInt32 address, ViUInt16 value);
+typedef ViStatus (*mbFifo16_t)(mbCommon_t *common, ViUInt16 slot, ViUInt32 port, ViUInt32 count,
+                               ViUInt16 *elements);
+typedef ViStatus (*mbFifo32_t)(mbCommon_t *common, ViInt32 variant, ViUInt16 slot, ViUInt32 port,
+                               ViUInt32 count, ViUInt32 *elements);
+typedef ViStatus (*mbFifo64_t)(mbCommon_t *common, ViInt32 variant, ViUInt16 slot, ViUInt32 port,
+                               ViUInt32 count, ViUInt64 *elements);
+
+typedef struct mbFcBlock_t {
+    ViInt32 version;                        /* +0x00 */
+    ViInt32 capabilities;                   /* +0x04 */
+    mbResetCards_t resetCards;              /* +0x08 */
+    void *reserved10;
+    void *reserved18;
+    mbReadRegister16_t readRegister16;      /* +0x20 */
+    mbReadRegister32_t readRegister32;      /* +0x28 */
+    mbReadRegister64_t readRegister64;      /* +0x30 */
+    mbWriteRegister16_t writeRegister16;    /* +0x38 */
+    mbWriteRegister32_t writeRegister32;    /* +0x40 */
+    mbWriteRegister64_t writeRegister64;    /* +0x48 */
+    mbBroadcastWrite_t broadcastWrite;      /* +0x50 */
+    mbFifo16_t readFifo16;                  /* +0x58 */
+    mbFifo16_t writeFifo16;                 /* +0x60 */
+    mbFifo32_t readFifo32;                  /* +0x68 */
+    mbFifo32_t writeFifo32;                 /* +0x70 */
+    mbFifo64_t readFifo64;                  /* +0x78 */
+    mbFifo64_t writeFifo64;                 /* +0x80 */
+    void *reserved88[7];
+} mbFcBlock_t;
+
+/* Voltage-reference block operations */
+typedef ViStatus (*mbSetReference_t)(mbCommon_t *common, ViReal64 volts);
+
+typedef struct mbVrefBlock_t {
+    ViInt32 version;                        /* +0x00 */
+    ViInt32 capabilities;                   /* +0x04 */
+    ViInt32 *valueCount;                    /* +0x08 */
+    ViReal64 *values;                       /* +0x10, volts */
+    mbSetReference_t setReference;          /* +0x18 */
+    void *reserved20;
+} mbVrefBlock_t;
+
+/* Interrupt handler: called by the driver on a thread of its own, once per
+ * interrupt, with the user data given at installation as second argument. */
+typedef void (*mbIrqHandler_t)(mbCommon_t *common, void *userData);
+
+typedef ViStatus (*mbSelectIrqLine_t)(mbCommon_t *common, ViInt32 line);
+typedef ViStatus (*mbInstallHandler_t)(mbCommon_t *common, ViSession session, ViUInt16 group, ViUInt16 line,
+                                       mbIrqHandler_t handler, void *userData);
+typedef ViStatus (*mbUninstallHandler_t)(mbCommon_t *common, ViUInt16 group, ViUInt16 line);
+
+typedef struct mbIrqBlock_t {
+    ViInt32 version;                        /* +0x00 */
+    ViInt32 flags;                          /* +0x04, bit 0: VXI IRQ line selectable */
+    ViUInt16 *currentLine;                  /* +0x08, 0 none, 1..7 */
+    mbSelectIrqLine_t selectIrqLine;        /* +0x10 */
+    mbInstallHandler_t installHandler;      /* +0x18 */
+    void *reserved20;
+    mbUninstallHandler_t uninstallHandler;  /* +0x28 */
+    void *reserved30[2];
+} mbIrqBlock_t;
+
+typedef struct mbTrgGroupInfo_t {
+    ViInt32 flags;      /* TRG_GROUP_* */
+    ViInt32 lineCount;  /* 0 or less: no lines */
+    ViUInt32 mask;      /* destination: routable source groups; group 3: existing clock lines */
+} mbTrgGroupInfo_t;
+
+/* Trigger block operations */
+typedef ViStatus (*mbConnectLines_t)(mbCommon_t *common, ViUInt16 srcGroup, ViUInt16 srcLine, ViUInt16 destGroup,
+                                     ViUInt16 destLine, ViUInt16 connect);
+typedef ViStatus (*mbDriveLine_t)(mbCommon_t *common, ViUInt16 group, ViUInt16 line, ViInt32 mode, ViInt32 arg1,
+                                  ViInt32 arg2);
+typedef ViStatus (*mbReadLineStates_t)(mbCommon_t *common, ViUInt16 group, ViUInt32 *sourceStates,
+                                       ViUInt32 *destStates);
+
+typedef struct mbTrgBlock_t {
+    ViInt32 version;                        /* +0x00 */
+    ViInt32 groupMask;                      /* +0x04, groups with a non-zero record */
+    mbTrgGroupInfo_t *groups;               /* +0x08, sixteen records */
+    mbConnectLines_t connectLines;          /* +0x10 */
+    mbDriveLine_t driveLine;                /* +0x18 */
+    mbReadLineStates_t readLineStates;      /* +0x20 */
+    void *reserved28[2];
+} mbTrgBlock_t;
+
+typedef struct mbHandle_t {
+    mbCommon_t *common;       /* +0x00, first argument of every block operation */
+    ViUInt16 reserved08;      /* +0x08 */
+    ViUInt16 pad0A;
+    ViSession rmSession;      /* +0x0C */
+    ViInt32 modelNumber;      /* +0x10 */
+    ViUInt16 reserved14;      /* +0x14 */
+    ViUInt8 pad16[10];
+    mbSysBlock_t *sys;        /* +0x20 */
+    mbFcBlock_t *fc;          /* +0x28 */
+    mbVrefBlock_t *vref;      /* +0x30 */
+    mbIrqBlock_t *irq;        /* +0x38 */
+    mbTrgBlock_t *trg;        /* +0x40 */
+} mbHandle_t;
+
+/* Common library entry points */
+KX_VISA_API ViStatus kx4700_revision_query(ViChar revision[KX4700_REVISION_LEN]);
+KX_VISA_API ViStatus kx4700_attach(ViSession session, mbHandle_t *record);
+KX_VISA_API void kx4700_detach(mbHandle_t *record);
+KX_VISA_API ViStatus kx4700_error_message(ViStatus status, ViChar message[KX4700_STATUS_TEXT_LEN]);
+
+#ifdef __cplusplus
+}
+#endif
+
+#if defined(__cplusplus) && UINTPTR_MAX == 0xFFFFFFFFFFFFFFFFu
+#include <cstddef>
+static_assert(offsetof(mbHandle_t, common) == 0x00, "mbHandle_t layout");
+static_assert(offsetof(mbHandle_t, reserved08) == 0x08, "mbHandle_t layout");
+static_assert(offsetof(mbHandle_t, rmSession) == 0x0C, "mbHandle_t layout");
+static_assert(offsetof(mbHandle_t, modelNumber) == 0x10, "mbHandle_t layout");
+static_assert(offsetof(mbHandle_t, reserved14) == 0x14, "mbHandle_t layout");
+static_assert(offsetof(mbHandle_t, sys) == 0x20, "mbHandle_t layout");
+static_assert(offsetof(mbHandle_t, fc) == 0x28, "mbHandle_t layout");
+static_assert(offsetof(mbHandle_t, vref) == 0x30, "mbHandle_t layout");
+static_assert(offsetof(mbHandle_t, irq) == 0x38, "mbHandle_t layout");
+static_assert(offsetof(mbHandle_t, trg) == 0x40, "mbHandle_t layout");
+
+static_assert(sizeof(mbCommon_t) == 80, "mbCommon_t size");
+static_assert(offsetof(mbCommon_t, deviceInfo) == 0x00, "mbCommon_t layout");
+static_assert(offsetof(mbCommon_t, blockLookup) == 0x40, "mbCommon_t layout");
+
+static_assert(offsetof(mbDeviceInfo_t, slotCount) == 0x100, "mbDeviceInfo_t layout");
+static_assert(offsetof(mbDeviceInfo_t, modelCode) == 0x104, "mbDeviceInfo_t layout");
+static_assert(offsetof(mbDeviceInfo_t, cardIds) == 0x106, "mbDeviceInfo_t layout");
+static_assert(offsetof(mbDeviceInfo_t, broadcastMask) == 0x25C, "mbDeviceInfo_t layout");
+
+static_assert(sizeof(mbSysBlock_t) == 104, "mbSysBlock_t size");
+static_assert(offsetof(mbSysBlock_t, capabilities) == 0x04, "mbSysBlock_t layout");
+static_assert(offsetof(mbSysBlock_t, resetMotherboard) == 0x18, "mbSysBlock_t layout");
+
+static_assert(sizeof(mbFcBlock_t) == 192, "mbFcBlock_t size");
+static_assert(offsetof(mbFcBlock_t, capabilities) == 0x04, "mbFcBlock_t layout");
+static_assert(offsetof(mbFcBlock_t, resetCards) == 0x08, "mbFcBlock_t layout");
+static_assert(offsetof(mbFcBlock_t, readRegister16) == 0x20, "mbFcBlock_t layout");
+static_assert(offsetof(mbFcBlock_t, readRegister32) == 0x28, "mbFcBlock_t layout");
+static_assert(offsetof(mbFcBlock_t, readRegister64) == 0x30, "mbFcBlock_t layout");
+static_assert(offsetof(mbFcBlock_t, writeRegister16) == 0x38, "mbFcBlock_t layout");
+static_assert(offsetof(mbFcBlock_t, writeRegister32) == 0x40, "mbFcBlock_t layout");
+static_assert(offsetof(mbFcBlock_t, writeRegister64) == 0x48, "mbFcBlock_t layout");
+static_assert(offsetof(mbFcBlock_t, broadcastWrite) == 0x50, "mbFcBlock_t layout");
+static_assert(offsetof(mbFcBlock_t, readFifo16) == 0x58, "mbFcBlock_t layout");
+static_assert(offsetof(mbFcBlock_t, writeFifo16) == 0x60, "mbFcBlock_t layout");
+static_assert(offsetof(mbFcBlock_t, readFifo32) == 0x68, "mbFcBlock_t layout");
+static_assert(offsetof(mbFcBlock_t, writeFifo32) == 0x70, "mbFcBlock_t layout");
+static_assert(offsetof(mbFcBlock_t, readFifo64) == 0x78, "mbFcBlock_t layout");
+static_assert(offsetof(mbFcBlock_t, writeFifo64) == 0x80, "mbFcBlock_t layout");
+
+static_assert(sizeof(mbVrefBlock_t) == 40, "mbVrefBlock_t size");
+static_assert(offsetof(mbVrefBlock_t, valueCount) == 0x08, "mbVrefBlock_t layout");
+static_assert(offsetof(mbVrefBlock_t, values) == 0x10, "mbVrefBlock_t layout");
+static_assert(offsetof(mbVrefBlock_t, setReference) == 0x18, "mbVrefBlock_t layout");
+
+static_assert(sizeof(mbIrqBlock_t) == 64, "mbIrqBlock_t size");
+static_assert(offsetof(mbIrqBlock_t, flags) == 0x04, "mbIrqBlock_t layout");
+static_assert(offsetof(mbIrqBlock_t, currentLine) == 0x08, "mbIrqBlock_t layout");
+static_assert(offsetof(mbIrqBlock_t, selectIrqLine) == 0x10, "mbIrqBlock_t layout");
+static_assert(offsetof(mbIrqBlock_t, installHandler) == 0x18, "mbIrqBlock_t layout");
+static_assert(offsetof(mbIrqBlock_t, uninstallHandler) == 0x28, "mbIrqBlock_t layout");
+
+static_assert(sizeof(mbTrgBlock_t) == 56, "mbTrgBlock_t size");
+static_assert(offsetof(mbTrgBlock_t, groupMask) == 0x04, "mbTrgBlock_t layout");
+static_assert(offsetof(mbTrgBlock_t, groups) == 0x08, "mbTrgBlock_t layout");
+static_assert(offsetof(mbTrgBlock_t, connectLines) == 0x10, "mbTrgBlock_t layout");
+static_assert(offsetof(mbTrgBlock_t, driveLine) == 0x18, "mbTrgBlock_t layout");
+static_assert(offsetof(mbTrgBlock_t, readLineStates) == 0x20, "mbTrgBlock_t layout");
+
+static_assert(sizeof(mbTrgGroupInfo_t) == 12, "mbTrgGroupInfo_t size");
+static_assert(offsetof(mbTrgGroupInfo_t, lineCount) == 4, "mbTrgGroupInfo_t layout");
+static_assert(offsetof(mbTrgGroupInfo_t, mask) == 8, "mbTrgGroupInfo_t layout");
+#endif
+
+#endif

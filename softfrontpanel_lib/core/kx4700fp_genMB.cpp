@@ -1,0 +1,3 @@
+#include "kx4700fp_genMB.h"
+
+kx4700fp_genMB::~kx4700fp_genMB() = default;

@@ -1,0 +1,89 @@
+#include "kx4700fp_messages.h"
+
+#include "kx4700.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+
+QString modelNumberString;
+
+namespace {
+
+void exitImmediately(int status)
+{
+    std::fflush(stdout);
+    std::_Exit(status);
+}
+
+kx4700fp_exitFunction exitFunction = exitImmediately;
+
+QMessageBox::StandardButton showBox(QMessageBox::Icon icon, const char *titleSuffix, const QString &text,
+                                    QMessageBox::StandardButtons buttons)
+{
+    QMessageBox box(icon, QStringLiteral("Zentrio ") + modelNumberString + QLatin1String(titleSuffix), text,
+                    buttons, QApplication::activeWindow());
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+} // namespace
+
+void showErrorMessage(const QString &message)
+{
+    const auto answer = showBox(QMessageBox::Critical, " SFP Error message",
+                                message + QStringLiteral("\nDo you want to exit?"), QMessageBox::Yes | QMessageBox::No);
+    if (answer == QMessageBox::Yes)
+        kx4700fp_exit(0);
+}
+
+void showWarningMessage(const QString &message)
+{
+    showBox(QMessageBox::Warning, " SFP Warning message", message, QMessageBox::Ok);
+}
+
+void showInfoMessage(const QString &message)
+{
+    showBox(QMessageBox::Information, " SFP Info message", message, QMessageBox::Ok);
+}
+
+QString driverStatusText(ViStatus status)
+{
+    char text[KX4700_STATUS_TEXT_LEN] = {};
+    kx4700_error_message(status, text);
+    // A text that fills the whole buffer arrives without its NUL: stop at the end.
+    return QString::fromLatin1(text, static_cast<int>(qstrnlen(text, sizeof text)));
+}
+
+void reportDriverStatus(ViStatus status)
+{
+    if (status == VI_SUCCESS)
+        return;
+    const QString text = driverStatusText(status);
+    if (status < 0)
+        showErrorMessage(QStringLiteral("Function Call failed due to [%1]").arg(text));
+    else
+        showWarningMessage(QStringLiteral("Warning [%1]").arg(text));
+}
+
+void kx4700fp_print(const char *format, ...)
+{
+    va_list arguments;
+    va_start(arguments, format);
+    std::vprintf(format, arguments);
+    va_end(arguments);
+}
+
+kx4700fp_exitFunction kx4700fp_setExitFunction(kx4700fp_exitFunction function)
+{
+    const kx4700fp_exitFunction previous = exitFunction;
+    exitFunction = function ? function : exitImmediately;
+    return previous;
+}
+
+void kx4700fp_exit(int status)
+{
+    exitFunction(status);
+}

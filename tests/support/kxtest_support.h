@@ -1,0 +1,36 @@
+#ifndef KXTEST_SUPPORT_H
+#define KXTEST_SUPPORT_H
+
+#include <QString>
+
+namespace kxtest {
+
+// Registers the compiled-in pictures and licence texts, as start-up does.
+void initResources();
+
+// Replaces the process exit of the panel (error box Yes, a given-up connection)
+// by one that records the status and returns; exitCalls() counts the calls.
+void catchExit();
+int exitCalls();
+int lastExitStatus();
+void resetExitCalls();
+
+// Path of a file below tests/fixtures.
+QString fixture(const QString &name);
+
+// Captures what the panel prints on standard output while it lives.
+class StdoutCapture
+{
+public:
+    StdoutCapture();
+    ~StdoutCapture();
+    QString text(); // everything printed so far
+private:
+    int m_savedFd = -1;
+    int m_captureFd = -1;
+    QString m_path;
+};
+
+} // namespace kxtest
+
+#endif
