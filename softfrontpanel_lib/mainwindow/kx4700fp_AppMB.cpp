@@ -185,12 +185,9 @@ void kx4700fp_AppMB::createAboutDialog()
     kx4700_revision_query(commonRevision);
     commonRevision[sizeof commonRevision - 1] = '\0';
 
-    const QByteArray sfpVersion = m_model->sfpVersion().toLatin1();
-    const QByteArray driverRevision = m_model->driverRevision().toLatin1();
-    const QByteArray modelNumber = QStringLiteral("%1").arg(m_model->modelNumber, 4).toLatin1();
-    const QByteArray copyright = m_model->copyrightText().toLatin1();
-    auto *about = new kx4700fp_About(sfpVersion.constData(), driverRevision.constData(), modelNumber.constData(),
-                                     copyright.constData(), this, commonRevision);
+    auto *about = new kx4700fp_About(m_model->sfpVersion(), m_model->driverRevision(),
+                                     QStringLiteral("%1").arg(m_model->modelNumber, 4), m_model->copyrightText(), this,
+                                     QString::fromLatin1(commonRevision));
     aboutDialog = about;
     about->setWindowIcon(windowIcon());
     connect(aboutButton, &QPushButton::clicked, about, &QWidget::show);

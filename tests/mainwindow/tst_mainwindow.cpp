@@ -48,6 +48,16 @@ QImage logoImage(const QString &resource)
     return QPixmap(resource).toImage().convertToFormat(QImage::Format_RGB32);
 }
 
+QImage busLogoImage(const kx4700fp_app &frame)
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    const QPixmap pixmap = frame.busLogoLabel()->pixmap();
+#else
+    const QPixmap pixmap = frame.busLogoLabel()->pixmap(Qt::ReturnByValue);
+#endif
+    return pixmap.toImage().convertToFormat(QImage::Format_RGB32);
+}
+
 } // namespace
 
 class tst_mainwindow : public QObject
@@ -93,9 +103,9 @@ private slots:
     {
         auto window = startWith(QString(), QStringLiteral("Run In Demo Mode"));
         QCOMPARE(window->windowTitle(), QStringLiteral("Zentrio 4750 Soft Front Panel"));
-        QCOMPARE(window->locationText(), QStringLiteral("Slot 5"));
-        QCOMPARE(window->busLogoImage(), logoImage(QStringLiteral(":/vxi-logo.bmp")));
-        QCOMPARE(window->activeLed()->value(), 0);
+        QCOMPARE(window->locationLabel()->text(), QStringLiteral("Slot 5"));
+        QCOMPARE(busLogoImage(*window), logoImage(QStringLiteral(":/vxi-logo.bmp")));
+        QCOMPARE(window->ledValue(), 0);
         QCOMPARE(window->tabWidget()->count(), 8);
         QCOMPARE(window->tabWidget()->currentIndex(), 7);
         QCOMPARE(window->tabWidget()->tabText(0), QStringLiteral("FC 1"));
@@ -132,9 +142,9 @@ private slots:
     {
         auto window = startWith(vxiDescription(), QStringLiteral("Auto Find"));
         QCOMPARE(window->connection().demoMode, 0);
-        QCOMPARE(window->activeLed()->value(), 1);
+        QCOMPARE(window->ledValue(), 1);
         QCOMPARE(window->windowTitle(), QStringLiteral("Zentrio 4750 Soft Front Panel"));
-        QCOMPARE(window->locationText(), QStringLiteral("Slot 3"));
+        QCOMPARE(window->locationLabel()->text(), QStringLiteral("Slot 3"));
         QCOMPARE(window->tabWidget()->count(), 8);
         QCOMPARE(window->tabWidget()->currentIndex(), 3); // slot 4, the last occupied one
 
@@ -172,8 +182,8 @@ private slots:
     {
         auto window = startWith(QString::fromLatin1(lxiModule), QStringLiteral("Auto Find"));
         QCOMPARE(window->windowTitle(), QStringLiteral("Zentrio 4750 Soft Front Panel: lxi-4750.lab"));
-        QCOMPARE(window->locationText(), QStringLiteral("lxi-4750.lab"));
-        QCOMPARE(window->busLogoImage(), logoImage(QStringLiteral(":/lxi-logo.bmp")));
+        QCOMPARE(window->locationLabel()->text(), QStringLiteral("lxi-4750.lab"));
+        QCOMPARE(busLogoImage(*window), logoImage(QStringLiteral(":/lxi-logo.bmp")));
         QCOMPARE(window->tabWidget()->count(), 2);
         QCOMPARE(window->tabWidget()->currentIndex(), 0);
         QVERIFY(!window->broadcastGroup());
@@ -182,8 +192,8 @@ private slots:
     void driverWithoutHandleShowsTheDemoDescriptionWithTheRealIdentity()
     {
         auto window = startWith(QString::fromLatin1(noHandleModule), QStringLiteral("Auto Find"));
-        QCOMPARE(window->locationText(), QStringLiteral("Slot 6"));
-        QCOMPARE(window->activeLed()->value(), 1);
+        QCOMPARE(window->locationLabel()->text(), QStringLiteral("Slot 6"));
+        QCOMPARE(window->ledValue(), 1);
         QCOMPARE(window->connection().handle, model.demoHandle());
         QVERIFY(window->connection().demoMode != 0);
         QCOMPARE(window->tabWidget()->count(), 8);
