@@ -170,6 +170,7 @@ private slots:
 
     void sizeAndButtonPlacement();
     void slotClearEmptiesTheField();
+    void focusInPutsTheCursorAfterTheTag();
 };
 
 void tst_digitCtrl::panelControlAtConstruction()
@@ -1024,6 +1025,21 @@ void tst_digitCtrl::slotClearEmptiesTheField()
     control->slotClear(0);
     QCOMPARE(control->lineEditWidget()->text(), QString());
     QCOMPARE(control->intValue, intXXL(3));
+}
+
+void tst_digitCtrl::focusInPutsTheCursorAfterTheTag()
+{
+    window w(panelControl().release());
+    QVERIFY(w.active);
+    w.control->setValue(qint64(0x1234));
+    w.other->setFocus();
+    QTRY_VERIFY(w.other->hasFocus());
+    w.control->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY(w.control->hasFocus());
+    QCOMPARE(w.field()->cursorPosition(), 3);
+    QVERIFY(!w.field()->hasSelectedText());
+    QTest::keyClick(w.field(), Qt::Key_Backspace);
+    QCOMPARE(w.field()->text(), QStringLiteral("124"));
 }
 
 QTEST_MAIN(tst_digitCtrl)
