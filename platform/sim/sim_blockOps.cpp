@@ -106,8 +106,8 @@ ViStatus readFifo(mbCommon_t *common, const char *operation, ViInt32 variant, Vi
     if (!elements && count > 0)
         return call.finish(VI_ERROR_USER_BUF);
     std::vector<uint64_t> read;
-    const ViStatus status = call.run(
-        [&] { return call.module()->readFifo(int(sizeof(T) * 8), variant, slot, port, count, &read); });
+    const ViStatus status =
+        call.run([&] { return call.module()->readFifo(int(sizeof(T) * 8), variant, slot, port, count, &read); });
     if (status >= 0) {
         for (size_t i = 0; i < read.size() && i < count; ++i)
             elements[i] = static_cast<T>(read[i]);
@@ -185,8 +185,8 @@ ViStatus selectIrqLine(mbCommon_t *common, ViInt32 line)
     return call.finish(call.run([&] { return call.module()->selectIrqLine(line); }));
 }
 
-ViStatus installHandler(mbCommon_t *common, ViSession session, ViUInt16 group, ViUInt16 line,
-                        mbIrqHandler_t handler, void *userData)
+ViStatus installHandler(mbCommon_t *common, ViSession session, ViUInt16 group, ViUInt16 line, mbIrqHandler_t handler,
+                        void *userData)
 {
     sim_call call(common, "installHandler", {session, group, line});
     if (!call.module())
@@ -203,14 +203,14 @@ ViStatus uninstallHandler(mbCommon_t *common, ViUInt16 group, ViUInt16 line)
     return call.finish(call.run([&] { return call.module()->uninstallHandler(group, line); }));
 }
 
-ViStatus connectLines(mbCommon_t *common, ViUInt16 srcGroup, ViUInt16 srcLine, ViUInt16 destGroup,
-                      ViUInt16 destLine, ViUInt16 connect)
+ViStatus connectLines(mbCommon_t *common, ViUInt16 srcGroup, ViUInt16 srcLine, ViUInt16 destGroup, ViUInt16 destLine,
+                      ViUInt16 connect)
 {
     sim_call call(common, "connectLines", {srcGroup, srcLine, destGroup, destLine, connect});
     if (!call.module())
         return VI_ERROR_INV_OBJECT;
-    return call.finish(call.run(
-        [&] { return call.module()->connectLines(srcGroup, srcLine, destGroup, destLine, connect != 0); }));
+    return call.finish(
+        call.run([&] { return call.module()->connectLines(srcGroup, srcLine, destGroup, destLine, connect != 0); }));
 }
 
 ViStatus driveLine(mbCommon_t *common, ViUInt16 group, ViUInt16 line, ViInt32 mode, ViInt32 arg1, ViInt32 arg2)
@@ -220,8 +220,7 @@ ViStatus driveLine(mbCommon_t *common, ViUInt16 group, ViUInt16 line, ViInt32 mo
         return VI_ERROR_INV_OBJECT;
     std::vector<sim_triggers::line_t> interrupts;
     const std::shared_ptr<sim_module> module = call.module();
-    const ViStatus status =
-        call.finish(call.run([&] { return module->driveLine(group, line, mode, &interrupts); }));
+    const ViStatus status = call.finish(call.run([&] { return module->driveLine(group, line, mode, &interrupts); }));
     for (const sim_triggers::line_t &source : interrupts)
         sim_interrupts::instance().raise(module, source.first, source.second);
     return status;

@@ -67,8 +67,7 @@ void waitForInterrupts()
     sim_interrupts::instance().waitForDelivery();
 }
 
-bool registerValue(const std::string &resource, int slot, int widthBits, int variant, uint32_t address,
-                   uint64_t *value)
+bool registerValue(const std::string &resource, int slot, int widthBits, int variant, uint32_t address, uint64_t *value)
 {
     uint64_t read = 0;
     const std::shared_ptr<sim_module> module = moduleNamed(resource);

@@ -22,9 +22,9 @@ struct interfaceName {
 };
 
 // Longest prefixes first, so that "GPIB-VXI0::..." is not taken for GPIB.
-const interfaceName interfaceNames[] = {{"GPIB-VXI", VI_INTF_GPIB_VXI}, {"GPIB", VI_INTF_GPIB}, {"VXI", VI_INTF_VXI},
-                                        {"ASRL", VI_INTF_ASRL},         {"PXI", VI_INTF_PXI},   {"TCPIP", VI_INTF_TCPIP},
-                                        {"USB", VI_INTF_USB}};
+const interfaceName interfaceNames[] = {
+    {"GPIB-VXI", VI_INTF_GPIB_VXI}, {"GPIB", VI_INTF_GPIB},   {"VXI", VI_INTF_VXI}, {"ASRL", VI_INTF_ASRL},
+    {"PXI", VI_INTF_PXI},           {"TCPIP", VI_INTF_TCPIP}, {"USB", VI_INTF_USB}};
 
 bool interfaceByName(const std::string &name, ViUInt16 *type)
 {
@@ -219,8 +219,7 @@ bool descriptionParser::parseResource(const QJsonObject &object, const std::stri
     return true;
 }
 
-bool descriptionParser::parseInterface(const QJsonObject &object, const std::string &path,
-                                       sim_resourceDesc *resource)
+bool descriptionParser::parseInterface(const QJsonObject &object, const std::string &path, sim_resourceDesc *resource)
 {
     if (object.contains(QLatin1String("interface"))) {
         std::string name;
@@ -319,8 +318,7 @@ bool descriptionParser::parseVref(const QJsonValue &value, const std::string &pa
     return true;
 }
 
-bool descriptionParser::parseTriggerGroups(const QJsonValue &value, const std::string &path,
-                                           sim_moduleDesc *module)
+bool descriptionParser::parseTriggerGroups(const QJsonValue &value, const std::string &path, sim_moduleDesc *module)
 {
     if (value.isUndefined())
         return true;
@@ -445,10 +443,10 @@ const sim_moduleDesc *sim_description::moduleOf(int index) const
 const std::vector<std::string> &sim_description::operationNames()
 {
     static const std::vector<std::string> names = {
-        "init",          "close",          "attach",          "viOpen",          "resetMotherboard", "resetCards",
-        "readRegister16", "readRegister32", "readRegister64",  "writeRegister16", "writeRegister32",
-        "writeRegister64", "broadcastWrite", "readFifo16",     "readFifo32",      "readFifo64",
-        "writeFifo16",    "writeFifo32",    "writeFifo64",     "setReference",    "selectIrqLine",
-        "installHandler", "uninstallHandler", "connectLines",  "driveLine",       "readLineStates"};
+        "init",           "close",          "attach",         "viOpen",          "resetMotherboard", "resetCards",
+        "readRegister16", "readRegister32", "readRegister64", "writeRegister16", "writeRegister32",  "writeRegister64",
+        "broadcastWrite", "readFifo16",     "readFifo32",     "readFifo64",      "writeFifo16",      "writeFifo32",
+        "writeFifo64",    "setReference",   "selectIrqLine",  "installHandler",  "uninstallHandler", "connectLines",
+        "driveLine",      "readLineStates"};
     return names;
 }

@@ -40,8 +40,8 @@ struct sim_resourceDesc {
     bool busy = false;
     bool attachBusy = false;
     bool intfTypeReadable = true;
-    std::string sameModuleAs;      // descriptor of the resource whose module this one reaches too
-    int moduleOwner = -1;          // index of the resource that owns the module reached, -1 for none
+    std::string sameModuleAs; // descriptor of the resource whose module this one reaches too
+    int moduleOwner = -1;     // index of the resource that owns the module reached, -1 for none
     std::optional<sim_moduleDesc> module;
 };
 
@@ -51,8 +51,7 @@ struct sim_resourceDesc {
 class sim_description
 {
 public:
-    static bool parse(const std::string &text, const std::string &sourceName, sim_description *out,
-                      std::string *error);
+    static bool parse(const std::string &text, const std::string &sourceName, sim_description *out, std::string *error);
 
     // Index of the resource with this descriptor (compared case-insensitively), -1 if none.
     int indexOf(const std::string &descriptor) const;

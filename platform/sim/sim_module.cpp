@@ -36,8 +36,8 @@ bool sameVoltage(double a, double b)
 } // namespace
 
 sim_module::sim_module(std::string descriptor, const sim_moduleDesc &description)
-    : m_descriptor(std::move(descriptor)), m_desc(description), m_triggers(description.triggerGroups,
-                                                                            description.pulseMs)
+    : m_descriptor(std::move(descriptor)), m_desc(description),
+      m_triggers(description.triggerGroups, description.pulseMs)
 {
     publishRecords();
     clearState();

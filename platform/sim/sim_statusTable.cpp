@@ -12,7 +12,10 @@ struct statusEntry {
     const char *text;
 };
 
-#define KX_STATUS(code, text) {code, #code, text}
+#define KX_STATUS(code, text)                                                                                          \
+    {                                                                                                                  \
+        code, #code, text                                                                                              \
+    }
 
 const statusEntry statusEntries[] = {
     KX_STATUS(VI_SUCCESS, "Operation completed successfully."),
