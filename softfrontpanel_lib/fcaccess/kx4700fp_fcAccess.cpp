@@ -90,6 +90,26 @@ QComboBox *createModeBox(ViInt32 capabilities, unsigned firstModeBit, QWidget *p
     return box;
 }
 
+// A null operation pointer is an operation the driver does not offer.
+template <typename Operation, typename... Arguments>
+void callIfPresent(const char *name, Operation operation, Arguments... arguments)
+{
+    if (operation)
+        kx4700fp_deviceCall(name, operation, arguments...);
+}
+
+// The result holder starts at zero and is shown whatever the status, so a failed
+// read shows what the driver left in it.
+template <typename Result, typename Operation, typename... Arguments>
+void readRegister(kx4700fp_digitCtrl *valueCtrl, const char *name, Operation operation, Arguments... arguments)
+{
+    if (!operation)
+        return;
+    Result result = 0;
+    kx4700fp_deviceCall(name, operation, arguments..., &result);
+    valueCtrl->setValue(qint64(result));
+}
+
 } // namespace
 
 kx4700fp_fcAccess::kx4700fp_fcAccess(const kx4700fp_mbConnection &connection, int slot, ViUInt16 cardId,
@@ -272,36 +292,20 @@ void kx4700fp_fcAccess::fcRead()
     const int mode = m_swModeBox->currentData().toInt();
     const ViUInt32 address = ViUInt32(m_addressCtrl->intValue.toInt64());
     const ViUInt16 slot = ViUInt16(m_slot);
-    // A failed read still shows what the result holder contains afterwards.
     switch (mode) {
-    case 0: {
-        if (!fc->readRegister16)
-            return;
-        ViUInt16 result = 0;
-        kx4700fp_deviceCall("readRegister16", fc->readRegister16, m_handle->common, slot, address, &result);
-        m_valueCtrl->setValue(qint64(result));
+    case 0:
+        readRegister<ViUInt16>(m_valueCtrl, "readRegister16", fc->readRegister16, m_handle->common, slot, address);
         break;
-    }
     case 1:
-    case 2: {
-        if (!fc->readRegister32)
-            return;
-        ViUInt32 result = 0;
-        kx4700fp_deviceCall("readRegister32", fc->readRegister32, m_handle->common, modeVariant(mode), slot, address,
-                            &result);
-        m_valueCtrl->setValue(qint64(result));
+    case 2:
+        readRegister<ViUInt32>(m_valueCtrl, "readRegister32", fc->readRegister32, m_handle->common, modeVariant(mode),
+                               slot, address);
         break;
-    }
     case 3:
-    case 4: {
-        if (!fc->readRegister64)
-            return;
-        ViUInt64 result = 0;
-        kx4700fp_deviceCall("readRegister64", fc->readRegister64, m_handle->common, modeVariant(mode), slot, address,
-                            &result);
-        m_valueCtrl->setValue(qint64(result));
+    case 4:
+        readRegister<ViUInt64>(m_valueCtrl, "readRegister64", fc->readRegister64, m_handle->common, modeVariant(mode),
+                               slot, address);
         break;
-    }
     default:
         break;
     }
@@ -318,21 +322,17 @@ void kx4700fp_fcAccess::fcWrite()
     const quint64 value = quint64(m_valueCtrl->intValue.toInt64());
     switch (mode) {
     case 0:
-        if (fc->writeRegister16)
-            kx4700fp_deviceCall("writeRegister16", fc->writeRegister16, m_handle->common, slot, address,
-                                ViUInt16(value));
+        callIfPresent("writeRegister16", fc->writeRegister16, m_handle->common, slot, address, ViUInt16(value));
         break;
     case 1:
     case 2:
-        if (fc->writeRegister32)
-            kx4700fp_deviceCall("writeRegister32", fc->writeRegister32, m_handle->common, modeVariant(mode), slot,
-                                address, ViUInt32(value));
+        callIfPresent("writeRegister32", fc->writeRegister32, m_handle->common, modeVariant(mode), slot, address,
+                      ViUInt32(value));
         break;
     case 3:
     case 4:
-        if (fc->writeRegister64)
-            kx4700fp_deviceCall("writeRegister64", fc->writeRegister64, m_handle->common, modeVariant(mode), slot,
-                                address, ViUInt64(value));
+        callIfPresent("writeRegister64", fc->writeRegister64, m_handle->common, modeVariant(mode), slot, address,
+                      ViUInt64(value));
         break;
     default:
         break;
@@ -342,11 +342,11 @@ void kx4700fp_fcAccess::fcWrite()
 void kx4700fp_fcAccess::fcReset()
 {
     mbFcBlock_t *fc = fcBlock();
-    if (!fc || !fc->resetCards)
+    if (!fc)
         return;
-    // Slots are 1 to 16 at most; anything else selects no card.
+    // The mask has room for slots 1 to 16; any other slot selects no card.
     const ViUInt16 mask = (m_slot >= 1 && m_slot <= 16) ? ViUInt16(1u << (m_slot - 1)) : ViUInt16(0);
-    kx4700fp_deviceCall("resetCards", fc->resetCards, m_handle->common, mask, ViInt32(2));
+    callIfPresent("resetCards", fc->resetCards, m_handle->common, mask, ViInt32(2));
 }
 
 void kx4700fp_fcAccess::nWordChanged(int n)
