@@ -661,9 +661,12 @@ void tst_fcaccess::demoModeCallsNothing()
     QVERIFY(openTab(tab, fullResource, 1));
     QVERIFY(tab.reset);
     typeInto(tab.value, QStringLiteral("FFFF"));
+    // Were a button connected, a failing call would raise a box: reject it, never hang.
+    kxtest_ModalAnswerer answerer;
     for (QPushButton *button : {tab.read, tab.write, tab.reset, tab.readBlock, tab.writeBlock})
         click(button);
     QCOMPARE(int(kxsim::journal().size()), 0);
+    QVERIFY(answerer.seen().isEmpty());
     QCOMPARE(kxsim::cardResets(fullResource, cardSlot), 0);
 
     // The buffer controls still work without the device.
