@@ -83,7 +83,8 @@ int main(int argc, char **argv)
     countBox->setValue(elements);
 
     std::printf("%d transfers of 0x%x elements per width\n", transfers, elements);
-    std::printf("%-14s %16s %16s %16s %12s\n", "mode", "write elem/s", "read elem/s", "memcpy elem/s", "memcpy/read");
+    std::printf("%-14s %14s %14s %14s %13s %12s\n", "mode", "write elem/s", "read elem/s", "memcpy elem/s",
+                "memcpy/write", "memcpy/read");
     const struct {
         const char *mode;
         int width;
@@ -109,7 +110,8 @@ int main(int argc, char **argv)
         const double write = elementsPerSecond(writeNs, qint64(transfers) * elements);
         const double read = elementsPerSecond(readNs, qint64(transfers) * elements);
         const double copy = memcpyElementsPerSecond(mode.width);
-        std::printf("%-14s %16.3e %16.3e %16.3e %12.1f\n", mode.mode, write, read, copy, read > 0 ? copy / read : 0.0);
+        std::printf("%-14s %14.3e %14.3e %14.3e %13.1f %12.1f\n", mode.mode, write, read, copy,
+                    write > 0 ? copy / write : 0.0, read > 0 ? copy / read : 0.0);
     }
 
     tab.reset();
