@@ -1,6 +1,8 @@
 // The model's device picture for the splash, 452 x 194 with a transparent
 // surround: the front of a 4750 carrier with eight function cards.
-#include "kxartwork.h"
+#include "kxart.h"
+
+#include <QFont>
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -8,6 +10,18 @@
 #include <QRadialGradient>
 
 namespace {
+
+const QColor navy(0x1a, 0x2c, 0x5e);
+const QColor navyDark(0x0f, 0x1b, 0x3d);
+const QColor accent(0xe8, 0xa3, 0x3d);
+
+QFont houseFont(int pixelSize, bool bold = false)
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    return font;
+}
 
 const int width = 452;
 const int height = 194;
@@ -73,7 +87,7 @@ void drawLed(QPainter &painter, const QPointF &centre, const QColor &colour, boo
 void drawLabel(QPainter &painter, const QRectF &rect, const QString &text, int pixelSize, const QColor &colour,
                bool bold = true)
 {
-    painter.setFont(kxartwork::font(pixelSize, bold));
+    painter.setFont(houseFont(pixelSize, bold));
     painter.setPen(colour);
     painter.drawText(rect, Qt::AlignCenter, text);
 }
@@ -105,7 +119,7 @@ void drawSmb(QPainter &painter, const QPointF &centre, const QString &name)
     painter.drawEllipse(centre, 3.8, 3.8);
     painter.setBrush(QColor(0x30, 0x33, 0x38));
     painter.drawEllipse(centre, 2.0, 2.0);
-    painter.setFont(kxartwork::font(6, true));
+    painter.setFont(houseFont(6, true));
     painter.setPen(QColor(0x2a, 0x30, 0x3a));
     painter.drawText(QRectF(centre.x() + 5, centre.y() - 5, 16, 10), Qt::AlignVCenter | Qt::AlignLeft, name);
 }
@@ -174,7 +188,7 @@ void drawCard(QPainter &painter, int slot, Card card)
     // Ejector lever just above the lower screw.
     const QRectF lever(panel.left() + 5, panel.bottom() - 19, panel.width() - 10, 5);
     painter.setPen(QPen(QColor(0x0b, 0x12, 0x28), 0.7));
-    painter.setBrush(verticalGradient(lever, QColor(0x3a, 0x55, 0x9a), kxartwork::navy, kxartwork::navyDark));
+    painter.setBrush(verticalGradient(lever, QColor(0x3a, 0x55, 0x9a), navy, navyDark));
     painter.drawRoundedRect(lever, 2, 2);
 
     drawLabel(painter, QRectF(panel.left(), panel.top() + 11, panel.width(), 10), QString::number(slot + 1), 8,
@@ -243,15 +257,15 @@ void drawHeader(QPainter &painter)
     painter.setBrush(
         verticalGradient(plate, QColor(0xf6, 0xf7, 0xf8), QColor(0xe2, 0xe5, 0xe9), QColor(0xc8, 0xcd, 0xd3)));
     painter.drawRoundedRect(plate, 2, 2);
-    drawLabel(painter, plate, QStringLiteral("4750"), 19, kxartwork::navy);
+    drawLabel(painter, plate, QStringLiteral("4750"), 19, navy);
 
-    QFont brand = kxartwork::font(12, true);
+    QFont brand = houseFont(12, true);
     brand.setLetterSpacing(QFont::AbsoluteSpacing, 2.0);
     painter.setFont(brand);
     painter.setPen(Qt::white);
     painter.drawText(QRectF(plate.right() + 10, strip.top() + 3, 200, 14), Qt::AlignLeft | Qt::AlignVCenter,
                      QStringLiteral("ZENTRIO"));
-    QFont line = kxartwork::font(8);
+    QFont line = houseFont(8);
     line.setLetterSpacing(QFont::AbsoluteSpacing, 0.3);
     painter.setFont(line);
     painter.setPen(QColor(0xb8, 0xc2, 0xd6));
@@ -277,7 +291,7 @@ void drawHeader(QPainter &painter)
     }
     // The maker's mark between the texts and the lamps.
     painter.setPen(Qt::NoPen);
-    painter.setBrush(kxartwork::accent);
+    painter.setBrush(accent);
     painter.drawRect(QRectF(strip.right() - 4 * 25 - 10, strip.top() + 6, 2, strip.height() - 12));
 }
 
@@ -315,7 +329,7 @@ void drawChassis(QPainter &painter)
     drawEar(painter, QRectF(width - 42, 4, 30, height - 16));
 }
 
-QByteArray deviceSplash()
+QImage drawDeviceSplash()
 {
     QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -327,9 +341,9 @@ QByteArray deviceSplash()
     for (int slot = 0; slot < 8; ++slot)
         drawCard(painter, slot, cards[slot]);
     painter.end();
-    return kxartwork::png(image.convertToFormat(QImage::Format_ARGB32));
+    return image.convertToFormat(QImage::Format_ARGB32);
 }
 
-const kxartwork::Registration registration("model/kx4750fp_splash.png", deviceSplash);
+[[maybe_unused]] const bool registered = kxart::registerPicture("model/kx4750fp_splash.png", "PNG", drawDeviceSplash);
 
 } // namespace

@@ -1,55 +1,64 @@
-// Writes every registered picture and text into the source tree:
-//   build/tools/artwork/kxartwork <repository root> [path ...]
-// With paths, only those files are written.
-#include "kxartwork.h"
+// Writes every registered picture to its place below the repository root given
+// on the command line; further arguments restrict it to those paths or file names.
+#include "kxart.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QStringList>
 
 #include <cstdio>
 
-namespace {
+namespace kxart {
 
-bool write(const QDir &root, const kxartwork::Artwork &artwork)
+static QList<Picture> &registry()
 {
-    const QByteArray bytes = artwork.producer();
-    const QString path = root.filePath(artwork.path);
-    QFile file(path);
-    if (bytes.isEmpty() || !QDir().mkpath(QFileInfo(path).path()) || !file.open(QIODevice::WriteOnly) ||
-        file.write(bytes) != bytes.size()) {
-        std::fprintf(stderr, "kxartwork: cannot write %s\n", qPrintable(path));
-        return false;
-    }
-    std::printf("%s (%lld bytes)\n", qPrintable(artwork.path), static_cast<long long>(bytes.size()));
+    static QList<Picture> list;
+    return list;
+}
+
+bool registerPicture(const char *path, const char *format, QImage (*draw)())
+{
+    registry().append(Picture{path, format, draw});
     return true;
 }
 
-} // namespace
+const QList<Picture> &pictures()
+{
+    return registry();
+}
+
+} // namespace kxart
 
 int main(int argc, char *argv[])
 {
-    // Drawing needs fonts but no screen.
+    // Drawing needs fonts, not a screen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-
-    const QStringList arguments = app.arguments().mid(1);
+    QStringList arguments = app.arguments().mid(1);
     if (arguments.isEmpty()) {
-        std::fprintf(stderr, "usage: kxartwork <repository root> [path ...]\n");
+        std::fprintf(stderr, "usage: kx_artwork REPOSITORY-ROOT [PATH-OR-FILE-NAME ...]\n");
         return 2;
     }
-    const QDir root(arguments.first());
-    if (!root.exists(QStringLiteral("softfrontpanel_lib"))) {
-        std::fprintf(stderr, "kxartwork: %s is not the repository root\n", qPrintable(root.path()));
+    const QDir root(arguments.takeFirst());
+    if (!root.exists(QStringLiteral("softfrontpanel_lib/resources"))) {
+        std::fprintf(stderr, "%s is not the repository root\n", qPrintable(root.path()));
         return 2;
     }
-    const QStringList only = arguments.mid(1);
-
-    bool ok = true;
-    for (const kxartwork::Artwork &artwork : kxartwork::registered())
-        if (only.isEmpty() || only.contains(artwork.path))
-            ok = write(root, artwork) && ok;
-    return ok ? 0 : 1;
+    int failures = 0;
+    for (const kxart::Picture &picture : kxart::pictures()) {
+        const QString name = QString::fromLatin1(picture.path);
+        if (!arguments.isEmpty() && !arguments.contains(name) && !arguments.contains(QFileInfo(name).fileName()))
+            continue;
+        const QImage image = picture.draw();
+        const QString path = root.filePath(name);
+        if (image.save(path, picture.format)) {
+            std::printf("%s: %d x %d\n", qPrintable(path), image.width(), image.height());
+        } else {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+            ++failures;
+        }
+    }
+    return failures == 0 ? 0 : 1;
 }

@@ -1,7 +1,9 @@
 // The family's splash background, 520 x 400.  The splash generator puts the
 // device picture at (67, 43), 452 x 194, and black text in the light area from
 // y = 236 down, between x = 87 and x = 500.
-#include "kxartwork.h"
+#include "kxart.h"
+
+#include <QFont>
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -9,6 +11,19 @@
 #include <QRadialGradient>
 
 namespace {
+
+const QColor navy(0x1a, 0x2c, 0x5e);
+const QColor navyDark(0x0f, 0x1b, 0x3d);
+const QColor accent(0xe8, 0xa3, 0x3d);
+const QColor paper(0xfb, 0xfc, 0xfe);
+
+QFont houseFont(int pixelSize, bool bold = false)
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    return font;
+}
 
 const int width = 520;
 const int height = 400;
@@ -22,8 +37,8 @@ void drawBackdrop(QPainter &painter)
     QLinearGradient fade(0, headerHeight, 0, textTop + 10);
     fade.setColorAt(0.0, QColor(0xd5, 0xdc, 0xea));
     fade.setColorAt(0.75, QColor(0xe9, 0xed, 0xf4));
-    fade.setColorAt(1.0, kxartwork::paper);
-    painter.fillRect(0, 0, width, height, kxartwork::paper);
+    fade.setColorAt(1.0, paper);
+    painter.fillRect(0, 0, width, height, paper);
     painter.fillRect(QRect(0, headerHeight, width, textTop + 10 - headerHeight), fade);
 
     QRadialGradient glow(QPointF(300, 130), 260);
@@ -68,38 +83,38 @@ void drawLogoMark(QPainter &painter, const QPointF &centre, qreal radius)
     painter.setPen(Qt::NoPen);
     painter.setBrush(Qt::white);
     painter.drawPath(ring.subtracted(slot));
-    painter.setBrush(kxartwork::accent);
+    painter.setBrush(accent);
     painter.drawEllipse(centre, radius * 0.22, radius * 0.22);
 }
 
 void drawFrame(QPainter &painter)
 {
     QLinearGradient band(0, 0, 0, height);
-    band.setColorAt(0.0, kxartwork::navy);
-    band.setColorAt(1.0, kxartwork::navyDark);
+    band.setColorAt(0.0, navy);
+    band.setColorAt(1.0, navyDark);
     painter.fillRect(0, 0, bandWidth, height, band);
 
     QLinearGradient header(0, 0, width, 0);
-    header.setColorAt(0.0, kxartwork::navy);
+    header.setColorAt(0.0, navy);
     header.setColorAt(1.0, QColor(0x24, 0x3d, 0x7e));
     painter.fillRect(bandWidth, 0, width - bandWidth, headerHeight, header);
 
     // Accent rule along the inner edges of the frame.
-    painter.fillRect(bandWidth, headerHeight, width - bandWidth, 2, kxartwork::accent);
-    painter.fillRect(bandWidth, headerHeight, 2, height - headerHeight, kxartwork::accent);
-    painter.fillRect(bandWidth + 2, height - 4, width - bandWidth - 2, 4, kxartwork::navy);
+    painter.fillRect(bandWidth, headerHeight, width - bandWidth, 2, accent);
+    painter.fillRect(bandWidth, headerHeight, 2, height - headerHeight, accent);
+    painter.fillRect(bandWidth + 2, height - 4, width - bandWidth - 2, 4, navy);
 
     drawLogoMark(painter, QPointF(bandWidth / 2.0, headerHeight / 2.0 + 1), 12);
 
     painter.setPen(Qt::white);
-    painter.setFont(kxartwork::font(17, true));
-    QFont wordmark = kxartwork::font(17, true);
+    painter.setFont(houseFont(17, true));
+    QFont wordmark = houseFont(17, true);
     wordmark.setLetterSpacing(QFont::AbsoluteSpacing, 3.0);
     painter.setFont(wordmark);
     painter.drawText(QRect(bandWidth + 14, 0, 200, headerHeight), Qt::AlignVCenter | Qt::AlignLeft,
                      QStringLiteral("ORVANE"));
 
-    QFont tagline = kxartwork::font(10);
+    QFont tagline = houseFont(10);
     tagline.setLetterSpacing(QFont::AbsoluteSpacing, 1.5);
     painter.setFont(tagline);
     painter.setPen(QColor(0xc4, 0xd0, 0xec));
@@ -110,7 +125,7 @@ void drawFrame(QPainter &painter)
     painter.save();
     painter.translate(bandWidth / 2.0 + 5, height - 18);
     painter.rotate(-90);
-    QFont vertical = kxartwork::font(11, true);
+    QFont vertical = houseFont(11, true);
     vertical.setLetterSpacing(QFont::AbsoluteSpacing, 4.0);
     painter.setFont(vertical);
     painter.setPen(QColor(0x8f, 0xa3, 0xd4));
@@ -135,7 +150,7 @@ void drawTextPanel(QPainter &painter)
     painter.fillRect(QRect(87, 365, 413, 1), lower);
 }
 
-QByteArray splashBackground()
+QImage drawSplashBackground()
 {
     QImage image(width, height, QImage::Format_RGB32);
     QPainter painter(&image);
@@ -145,9 +160,10 @@ QByteArray splashBackground()
     drawTextPanel(painter);
     drawFrame(painter);
     painter.end();
-    return kxartwork::png(image);
+    return image;
 }
 
-const kxartwork::Registration registration("softfrontpanel_lib/resources/fp_splash.png", splashBackground);
+[[maybe_unused]] const bool registered =
+    kxart::registerPicture("softfrontpanel_lib/resources/fp_splash.png", "PNG", drawSplashBackground);
 
 } // namespace
