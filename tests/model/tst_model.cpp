@@ -164,17 +164,32 @@ void tst_model::demoTriggerGroups()
 
 void tst_model::sessionEntryPoints()
 {
-    kxsim::reset();
+    std::string error;
+    QVERIFY2(kxsim::loadDescriptionText(R"({"resources": [{"descriptor": "VXI0::16::INSTR", "interface": "VXI",
+        "slot": 3, "logicalAddress": 16, "module": {"modelCode": 4750, "slotCount": 8}}]})",
+                                        "model test", &error),
+             error.c_str());
     kx4750_mb model;
-    // The driver's own answer to a descriptor it cannot open comes back unchanged.
-    ViSession direct = 0;
-    const ViStatus directStatus = kx4750_init("VXI0::999::INSTR", VI_TRUE, VI_TRUE, &direct);
-    ViSession viaModel = 0;
-    QCOMPARE(model.initInstrument("VXI0::999::INSTR", VI_TRUE, VI_TRUE, &viaModel), directStatus);
-    QVERIFY(directStatus < 0);
 
-    kxsim::clearJournal();
-    QCOMPARE(model.closeInstrument(0), kx4750_close(0));
+    ViSession session = 0;
+    QCOMPARE(model.initInstrument("VXI0::16::INSTR", VI_FALSE, VI_TRUE, &session), VI_SUCCESS);
+    QVERIFY(session != 0);
+    const std::vector<kxsim::JournalEntry> inits = kxsim::journalOf("init");
+    QCOMPARE(inits.size(), size_t(1));
+    QCOMPARE(inits.front().resource, std::string("VXI0::16::INSTR"));
+    QCOMPARE(inits.front().args, (std::vector<long long>{VI_FALSE, VI_TRUE}));
+
+    QCOMPARE(model.closeInstrument(session), VI_SUCCESS);
+    QCOMPARE(kxsim::openSessionCount(), 0);
+
+    // Failures come back exactly as the driver gives them.
+    QCOMPARE(model.closeInstrument(session), kx4750_close(session));
+    QVERIFY(model.closeInstrument(session) < 0);
+    ViSession direct = 0, viaModel = 0;
+    const ViStatus notFound = kx4750_init("VXI0::99::INSTR", VI_TRUE, VI_TRUE, &direct);
+    QVERIFY(notFound < 0);
+    QCOMPARE(model.initInstrument("VXI0::99::INSTR", VI_TRUE, VI_TRUE, &viaModel), notFound);
+    kxsim::reset();
 }
 
 QTEST_MAIN(tst_model)
