@@ -1,3 +1,4 @@
+#include "kx4700fp_irqControl.h"
 #include "kx4700fp_irqLog.h"
 #include "kxsim.h"
 #include "kxtest_irqPanel.h"
