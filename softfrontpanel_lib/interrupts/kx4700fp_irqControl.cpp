@@ -9,8 +9,8 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -71,7 +71,7 @@ QLayout *kx4700fp_irqControl::createHandlerBox()
     grid->addWidget(uninstall, 3, 0, 1, 2);
     grid->addWidget(clear, 4, 0, 1, 2);
 
-    m_logView = new QTextEdit;
+    m_logView = new QPlainTextEdit;
     m_logView->setObjectName(QStringLiteral("irqLogView"));
     m_logView->setReadOnly(true);
     m_logView->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
@@ -192,27 +192,35 @@ void kx4700fp_irqControl::timerCallback()
     irqShownCount = shownCount;
 }
 
-QString kx4700fp_irqControl::logText(const std::vector<irqLogEntry_t> &oldestFirst) const
+QString kx4700fp_irqControl::logText(const std::vector<irqLogEntry_t> &oldestFirst)
 {
-    const QString format = tr("%1 Group %2 Line %3 %4");
     QString text;
-    text.reserve(static_cast<int>(oldestFirst.size()) * 64);
-    // Time texts have a resolution of one second, and a storm fills the log with
-    // entries of the same few seconds: convert each second to local time once.
-    qint64 second = -1;
-    QString timeText;
+    text.reserve(static_cast<int>(oldestFirst.size()) * 48);
     for (const irqLogEntry_t &entry : oldestFirst) {
-        if (entry.arrivalMs / 1000 != second) {
-            second = entry.arrivalMs / 1000;
-            timeText = entry.time().toString(Qt::TextDate);
-        }
-        const int group = entry.record.group;
         if (!text.isEmpty())
             text += QLatin1Char('\n');
-        text += format.arg(timeText, QLatin1String(trgGroupNames[group]), QLatin1String(trgLinePrefixes[group]),
-                           QString::number(trgLineNumberBase[group] + entry.record.line));
+        text += logLine(entry);
     }
     return text;
+}
+
+const QString &kx4700fp_irqControl::logLine(const irqLogEntry_t &entry)
+{
+    const qint64 second = entry.arrivalMs / 1000;
+    const int group = entry.record.group;
+    const int line = entry.record.line;
+    cachedLine_t &cached = m_lineCache[group * irqRecordLines + line];
+    if (cached.second == second)
+        return cached.text;
+    if (m_timeTextSecond != second) {
+        m_timeTextSecond = second;
+        m_timeText = entry.time().toString(Qt::TextDate);
+    }
+    cached.second = second;
+    cached.text = tr("%1 Group %2 Line %3 %4")
+                      .arg(m_timeText, QLatin1String(trgGroupNames[group]), QLatin1String(trgLinePrefixes[group]),
+                           QString::number(trgLineNumberBase[group] + line));
+    return cached.text;
 }
 
 void kx4700fp_irqControl::clearLog()

@@ -6,10 +6,11 @@
 
 #include <QDialog>
 
+#include <array>
 #include <vector>
 
 class QComboBox;
-class QTextEdit;
+class QPlainTextEdit;
 class QTimer;
 
 // "Interrupts Panel": installs and removes interrupt handlers for trigger lines
@@ -36,7 +37,8 @@ private:
     const mbTrgGroupInfo_t *trgGroups() const;
     mbIrqBlock_t *irqBlock() const;
     void showVxiLine(int line);
-    QString logText(const std::vector<irqLogEntry_t> &oldestFirst) const;
+    QString logText(const std::vector<irqLogEntry_t> &oldestFirst);
+    const QString &logLine(const irqLogEntry_t &entry);
 
     ViSession m_session;
     int m_demoMode;
@@ -44,10 +46,22 @@ private:
 
     QComboBox *m_groupList = nullptr;
     QComboBox *m_lineList = nullptr;
-    QTextEdit *m_logView = nullptr;
+    // Plain text: a full log is redrawn ten times a second in a storm, and a rich
+    // text view lays out all 1024 lines each time where this lays out what is visible.
+    QPlainTextEdit *m_logView = nullptr;
     QComboBox *m_vxiLineList = nullptr; // only when the VXI interrupt line can be selected
     QTimer *m_timer = nullptr;
     std::vector<irqLogEntry_t> m_snapshot; // kept to spare an allocation per redraw
+
+    // A storm repeats the same few lines within one second, and a line's text
+    // depends only on its second, group and line: each is made once per second.
+    struct cachedLine_t {
+        qint64 second = -1;
+        QString text;
+    };
+    std::array<cachedLine_t, irqRecordGroups * irqRecordLines> m_lineCache;
+    qint64 m_timeTextSecond = -1;
+    QString m_timeText;
 };
 
 #endif

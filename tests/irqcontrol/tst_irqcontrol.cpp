@@ -8,10 +8,10 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
-#include <QTextEdit>
 #include <QtTest>
 
 #include <cstring>
@@ -193,7 +193,7 @@ void tst_irqcontrol::interruptsBetweenTicksGiveOneRebuild()
     QVERIFY(panel.select(QStringLiteral("VXI_TTL"), 7));
     panel.click(QStringLiteral("Install Handler"));
 
-    QSignalSpy redraws(panel.logView(), &QTextEdit::textChanged);
+    QSignalSpy redraws(panel.logView(), &QPlainTextEdit::textChanged);
     QVERIFY(raise(0, 0));
     QVERIFY(raise(4, 7));
     kxsim::waitForInterrupts();
@@ -220,13 +220,13 @@ void tst_irqcontrol::quietTickLeavesViewAlone()
     kxsim::waitForInterrupts();
     panel.tick();
 
-    QTextEdit *view = panel.logView();
+    QPlainTextEdit *view = panel.logView();
     QTextCursor cursor = view->textCursor();
     cursor.setPosition(3);
     cursor.setPosition(12, QTextCursor::KeepAnchor);
     view->setTextCursor(cursor);
     const QString selected = view->textCursor().selectedText();
-    QSignalSpy redraws(view, &QTextEdit::textChanged);
+    QSignalSpy redraws(view, &QPlainTextEdit::textChanged);
     panel.tick();
     panel.tick();
     QCOMPARE(redraws.count(), 0);

@@ -4,7 +4,7 @@
 #include "kxsim.h"
 #include "kxtest_irqPanel.h"
 
-#include <QTextEdit>
+#include <QPlainTextEdit>
 #include <QtTest>
 
 #include <atomic>

@@ -6,8 +6,8 @@
 #include "kxsim.h"
 
 #include <QComboBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTextEdit>
 
 namespace kxtest {
 
@@ -63,9 +63,9 @@ QComboBox *IrqPanel::vxiLineList() const
     return m_dialog->findChild<QComboBox *>(QStringLiteral("irqVxiLineList"));
 }
 
-QTextEdit *IrqPanel::logView() const
+QPlainTextEdit *IrqPanel::logView() const
 {
-    return m_dialog->findChild<QTextEdit *>(QStringLiteral("irqLogView"));
+    return m_dialog->findChild<QPlainTextEdit *>(QStringLiteral("irqLogView"));
 }
 
 QPushButton *IrqPanel::button(const QString &text) const

@@ -10,7 +10,7 @@
 
 class QComboBox;
 class QPushButton;
-class QTextEdit;
+class QPlainTextEdit;
 class kx4700fp_irqControl;
 
 namespace kxtest {
@@ -46,7 +46,7 @@ public:
     QComboBox *groupList() const;
     QComboBox *lineList() const;
     QComboBox *vxiLineList() const; // null when the panel has none
-    QTextEdit *logView() const;
+    QPlainTextEdit *logView() const;
     QPushButton *button(const QString &text) const;
 
     // Picks the group by name as the user does (activated), then the line by index.
