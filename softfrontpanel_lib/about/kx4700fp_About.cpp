@@ -22,6 +22,9 @@ QUrl licenseUsagePageUrl(const QString &host)
     QUrl url;
     url.setScheme(QStringLiteral("https"));
     url.setHost(host);
+    // QUrl drops a host it cannot accept and would leave "https:///..." behind.
+    if (url.host().isEmpty())
+        return QUrl();
     url.setPath(QStringLiteral("/about/third-party-license-usage/"));
     return url;
 }
@@ -142,5 +145,7 @@ void kx4700fp_About::showQtLicense()
 
 void kx4700fp_About::openLicensesWebPage()
 {
-    QDesktopServices::openUrl(licenseUsagePageUrl());
+    const QUrl url = licenseUsagePageUrl();
+    if (url.isValid())
+        QDesktopServices::openUrl(url);
 }

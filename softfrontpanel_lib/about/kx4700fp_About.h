@@ -7,7 +7,8 @@
 class QFormLayout;
 class QLabel;
 
-// The maker's page on how the panel uses third-party software, always over https.
+// The maker's page on how the panel uses third-party software, always over https;
+// an invalid URL when the host is not a host name.
 QUrl licenseUsagePageUrl(const QString &host);
 // The same page on the host chosen when the panel was built.
 QUrl licenseUsagePageUrl();

@@ -1,11 +1,29 @@
 #include "kx4700fp_icons.h"
 
+// clang-format off
 static const char *windowIconXpm[] = {
-    "16 16 5 1",        ". c None",         "w c #FFFFFF",      "b c #1F4FB4",      "g c #8C8C8C",
-    "r c #D81E1E",      ".gggggggggggggg.", "gggggggggggggggg", "ggbbbbbbbbbbbbgg", "ggbbwwbbbbbbbbgg",
-    "ggbwbbwbbbbbbbgg", "ggwbbbbwbbbbbwgg", "ggbbbbbbwbbbwbgg", "ggbbbbbbbwwwbbgg", "ggbbbbbbbbbbbbgg",
-    "gggggggggggggggg", "ggwwwwwwwwwgrrgg", "ggwwwwwwwwwrrrrg", "ggggggggggggrrgg", "gggggggggggggggg",
-    ".gg..........gg.", ".gg..........gg.",
+    "16 16 5 1",
+    ". c None",
+    "w c #FFFFFF",
+    "b c #1F4FB4",
+    "g c #8C8C8C",
+    "r c #D81E1E",
+    ".gggggggggggggg.",
+    "gggggggggggggggg",
+    "ggbbbbbbbbbbbbgg",
+    "ggbbwwbbbbbbbbgg",
+    "ggbwbbwbbbbbbbgg",
+    "ggwbbbbwbbbbbwgg",
+    "ggbbbbbbwbbbwbgg",
+    "ggbbbbbbbwwwbbgg",
+    "ggbbbbbbbbbbbbgg",
+    "ggggggggggggrrgg",
+    "ggwwwwwwwwgrrrrg",
+    "ggwwwwwwwwgrrrrg",
+    "ggggggggggggrrgg",
+    "gggggggggggggggg",
+    ".gg..........gg.",
+    ".gg..........gg.",
 };
 
 static const char *helpIconXpm[] = {
@@ -49,6 +67,8 @@ static const char *stopIconXpm[] = {
     "..rrrrrrrr..", "..rrrrrrrr..", "..rrrrrrrr..", "..rrrrrrrr..", "..rrrrrrrr..",
     "..rrrrrrrr..", "..rrrrrrrr..", "..rrrrrrrr..", "............", "............",
 };
+
+// clang-format on
 
 namespace kx4700fp_icons {
 
