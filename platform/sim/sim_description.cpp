@@ -87,6 +87,7 @@ private:
     bool parseCardIds(const QJsonValue &value, const std::string &path, sim_moduleDesc *module);
     bool parseVref(const QJsonValue &value, const std::string &path, sim_moduleDesc *module);
     bool parseTriggerGroups(const QJsonValue &value, const std::string &path, sim_moduleDesc *module);
+    bool parseTriggerGroup(const QJsonObject &group, const std::string &path, sim_moduleDesc *module);
     bool parseFaults(const QJsonValue &value, const std::string &path, sim_moduleDesc *module);
     bool resolveAliases();
     bool syntaxError(const std::string &text, const QJsonParseError &error);
@@ -276,17 +277,9 @@ bool descriptionParser::parseModule(const QJsonObject &object, const std::string
 
 bool descriptionParser::parseCardIds(const QJsonValue &value, const std::string &path, sim_moduleDesc *module)
 {
-    if (value.isUndefined())
-        return true;
-    if (!value.isArray()) {
-        m_in.fail(path, "expected a list of card IDs");
+    QJsonArray ids;
+    if (!m_in.list(value, path, KX4700_MAX_SLOTS, "card IDs", &ids))
         return false;
-    }
-    const QJsonArray ids = value.toArray();
-    if (ids.size() > KX4700_MAX_SLOTS) {
-        m_in.fail(path, std::to_string(ids.size()) + " card IDs, at most 8 allowed");
-        return false;
-    }
     for (int i = 0; i < ids.size(); ++i) {
         long long id = 0;
         if (!m_in.integer(ids[i], path + "[" + std::to_string(i) + "]", 0, UINT16_MAX, &id))
@@ -298,17 +291,9 @@ bool descriptionParser::parseCardIds(const QJsonValue &value, const std::string 
 
 bool descriptionParser::parseVref(const QJsonValue &value, const std::string &path, sim_moduleDesc *module)
 {
-    if (value.isUndefined())
-        return true;
-    if (!value.isArray()) {
-        m_in.fail(path, "expected a list of volts");
+    QJsonArray volts;
+    if (!m_in.list(value, path, maxVrefValues, "values", &volts))
         return false;
-    }
-    const QJsonArray volts = value.toArray();
-    if (volts.size() > maxVrefValues) {
-        m_in.fail(path, std::to_string(volts.size()) + " values, at most 64 allowed");
-        return false;
-    }
     for (int i = 0; i < volts.size(); ++i) {
         double v = 0.0;
         if (!m_in.real(volts[i], path + "[" + std::to_string(i) + "]", &v))
@@ -320,37 +305,39 @@ bool descriptionParser::parseVref(const QJsonValue &value, const std::string &pa
 
 bool descriptionParser::parseTriggerGroups(const QJsonValue &value, const std::string &path, sim_moduleDesc *module)
 {
-    if (value.isUndefined())
-        return true;
-    if (!value.isArray()) {
-        m_in.fail(path, "expected a list of trigger groups");
+    QJsonArray groups;
+    if (!m_in.list(value, path, KX4700_TRG_GROUP_COUNT, "trigger groups", &groups))
         return false;
-    }
-    const QJsonArray groups = value.toArray();
     for (int i = 0; i < groups.size(); ++i) {
         const std::string item = path + "[" + std::to_string(i) + "]";
         if (!groups[i].isObject()) {
             m_in.fail(item, "expected an object");
             return false;
         }
-        const QJsonObject group = groups[i].toObject();
-        if (!m_in.onlyKnownKeys(group, item, {"group", "flags", "lineCount", "mask"}))
+        if (!parseTriggerGroup(groups[i].toObject(), item, module))
             return false;
-        if (!group.contains(QLatin1String("group"))) {
-            m_in.fail(item + ".group", "missing");
-            return false;
-        }
-        long long number_ = 0, flags = 0, lineCount = 0, mask = 0;
-        if (!number(group, "group", item, 0, KX4700_TRG_GROUP_COUNT - 1, &number_) ||
-            !number(group, "flags", item, INT32_MIN, UINT32_MAX, &flags) ||
-            !number(group, "lineCount", item, 0, maxLineCount, &lineCount) ||
-            !number(group, "mask", item, 0, UINT32_MAX, &mask))
-            return false;
-        mbTrgGroupInfo_t &record = module->triggerGroups[static_cast<size_t>(number_)];
-        record.flags = static_cast<ViInt32>(static_cast<uint32_t>(flags));
-        record.lineCount = static_cast<ViInt32>(lineCount);
-        record.mask = static_cast<ViUInt32>(mask);
     }
+    return true;
+}
+
+bool descriptionParser::parseTriggerGroup(const QJsonObject &group, const std::string &path, sim_moduleDesc *module)
+{
+    if (!m_in.onlyKnownKeys(group, path, {"group", "flags", "lineCount", "mask"}))
+        return false;
+    if (!group.contains(QLatin1String("group"))) {
+        m_in.fail(path + ".group", "missing");
+        return false;
+    }
+    long long groupNumber = 0, flags = 0, lineCount = 0, mask = 0;
+    if (!number(group, "group", path, 0, KX4700_TRG_GROUP_COUNT - 1, &groupNumber) ||
+        !number(group, "flags", path, INT32_MIN, UINT32_MAX, &flags) ||
+        !number(group, "lineCount", path, 0, maxLineCount, &lineCount) ||
+        !number(group, "mask", path, 0, UINT32_MAX, &mask))
+        return false;
+    mbTrgGroupInfo_t &record = module->triggerGroups[static_cast<size_t>(groupNumber)];
+    record.flags = static_cast<ViInt32>(static_cast<uint32_t>(flags));
+    record.lineCount = static_cast<ViInt32>(lineCount);
+    record.mask = static_cast<ViUInt32>(mask);
     return true;
 }
 

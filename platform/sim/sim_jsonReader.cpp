@@ -101,6 +101,25 @@ bool sim_jsonReader::text(const QJsonValue &value, const std::string &path, std:
     return true;
 }
 
+bool sim_jsonReader::list(const QJsonValue &value, const std::string &path, int maxCount, const char *items,
+                          QJsonArray *out)
+{
+    if (value.isUndefined()) {
+        *out = QJsonArray();
+        return true;
+    }
+    if (!value.isArray()) {
+        fail(path, std::string("expected a list of ") + items);
+        return false;
+    }
+    *out = value.toArray();
+    if (out->size() > maxCount) {
+        fail(path, std::to_string(out->size()) + " " + items + ", at most " + std::to_string(maxCount) + " allowed");
+        return false;
+    }
+    return true;
+}
+
 bool sim_jsonReader::status(const QJsonValue &value, const std::string &path, int *out)
 {
     if (value.isString()) {

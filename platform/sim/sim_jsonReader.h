@@ -1,6 +1,7 @@
 #ifndef SIM_JSONREADER_H
 #define SIM_JSONREADER_H
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
 
@@ -23,6 +24,8 @@ public:
     bool real(const QJsonValue &value, const std::string &path, double *out);
     bool boolean(const QJsonValue &value, const std::string &path, bool *out);
     bool text(const QJsonValue &value, const std::string &path, std::string *out);
+    // An optional list of at most maxCount items; absent gives an empty list.
+    bool list(const QJsonValue &value, const std::string &path, int maxCount, const char *items, QJsonArray *out);
     // A status: a number, or the name of a known status such as "VI_ERROR_RSRC_BUSY".
     bool status(const QJsonValue &value, const std::string &path, int *out);
     // Refuses keys outside the known list; keys starting with '_' and "comment" are notes.

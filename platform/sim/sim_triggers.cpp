@@ -43,8 +43,7 @@ ViStatus sim_triggers::connect(int srcGroup, int srcLine, int destGroup, int des
         return KX4700_ERROR_INVALID_LINE;
     if (srcGroup == clockGroup && srcLine < 32 && !(src.mask & (1u << srcLine)))
         return KX4700_ERROR_INVALID_LINE;
-    if (!(src.flags & TRG_GROUP_SOURCE) || !(dest.flags & TRG_GROUP_DEST) || srcGroup >= 32 ||
-        !(dest.mask & (1u << srcGroup)))
+    if (!(src.flags & TRG_GROUP_SOURCE) || !(dest.flags & TRG_GROUP_DEST) || !(dest.mask & (1u << srcGroup)))
         return KX4700_ERROR_ROUTE_NOT_ALLOWED;
     const route_t route{srcGroup, srcLine, destGroup, destLine};
     const bool exists = m_routes.count(route) != 0;

@@ -114,7 +114,7 @@ private slots:
     void statusTexts();
     void brokenDescriptionsAreRefused_data();
     void brokenDescriptionsAreRefused();
-    void unreadableDescriptionFileIsRefused();
+    void descriptionFileNamedByTheEnvironment();
 };
 
 void tst_sim::findListsEveryInstrumentInDescriptionOrder()
@@ -177,7 +177,7 @@ void tst_sim::openAnswersUnknownAndBusy()
 {
     kxsim::loadDescriptionText(R"({"resources": [
         {"descriptor": "GPIB0::3::INSTR", "busy": true},
-        {"descriptor": "VXI0::8::INSTR", "module": {}}]})");
+        {"descriptor": "VXI0::8::INSTR", "intfTypeReadable": false, "module": {}}]})");
     ViSession rm = 0, session = 0;
     viOpenDefaultRM(&rm);
     QCOMPARE(viOpen(rm, "GPIB0::4::INSTR", VI_NULL, 0, &session), VI_ERROR_RSRC_NFOUND);
@@ -185,6 +185,8 @@ void tst_sim::openAnswersUnknownAndBusy()
     QCOMPARE(session, ViSession(0));
     QCOMPARE(viOpen(rm, "vxi0::8::instr", VI_NULL, 0, &session), VI_SUCCESS);
     QVERIFY(session != 0);
+    ViUInt16 type = 0;
+    QCOMPARE(viGetAttribute(session, VI_ATTR_INTF_TYPE, &type), VI_ERROR_NSUP_ATTR);
     QCOMPARE(viOpen(12345, "VXI0::8::INSTR", VI_NULL, 0, &session), VI_ERROR_INV_OBJECT);
     viClose(rm);
 }
@@ -806,13 +808,37 @@ void tst_sim::brokenDescriptionsAreRefused()
     QCOMPARE(session, ViSession(0));
 }
 
-void tst_sim::unreadableDescriptionFileIsRefused()
+void tst_sim::descriptionFileNamedByTheEnvironment()
 {
-    std::string error;
-    QVERIFY(!kxsim::loadDescriptionFile("/nonexistent/lab.json", &error));
-    QVERIFY(statusText(KX4700_ERROR_CONFIGURATION).contains("/nonexistent/lab.json"));
+    QTemporaryDir dir;
+    const QString good = dir.filePath("lab.json"), broken = dir.filePath("broken.json");
+    QFile file(good);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(withModule(R"({"slotCount": 2})").c_str());
+    file.close();
+    file.setFileName(broken);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(withModule(R"({"slotCount": -1})").c_str());
+    file.close();
+
+    qputenv("KX4700_SIM_CONFIG", good.toLocal8Bit());
+    kxsim::reset();
+    {
+        driverSession driver("VXI0::8::INSTR");
+        QVERIFY(driver.handle);
+        QCOMPARE(driver.handle->common->deviceInfo->slotCount, 2);
+    }
+    qputenv("KX4700_SIM_CONFIG", broken.toLocal8Bit());
     kxsim::reset();
     ViSession rm = 0;
+    QCOMPARE(viOpenDefaultRM(&rm), KX4700_ERROR_CONFIGURATION);
+    QVERIFY(statusText(KX4700_ERROR_CONFIGURATION).contains(broken + ": resources[0].module.slotCount"));
+    qputenv("KX4700_SIM_CONFIG", dir.filePath("missing.json").toLocal8Bit());
+    kxsim::reset();
+    QVERIFY(statusText(KX4700_ERROR_CONFIGURATION).contains("missing.json: cannot be read"));
+
+    qunsetenv("KX4700_SIM_CONFIG");
+    kxsim::reset();
     QCOMPARE(viOpenDefaultRM(&rm), VI_SUCCESS);
     viClose(rm);
 }
