@@ -94,13 +94,15 @@ QString logFault(const kxtest::IrqPanel &panel, int period)
     return fault.isEmpty() ? fault : QStringLiteral("view: ") + fault;
 }
 
-// Runs the GUI side until every firing thread is done: redraws as the timer
-// would, clears the log every clearEvery-th round when asked, checks each time.
-QString runGuiWhileFiring(kxtest::IrqPanel &panel, std::vector<std::thread> &threads, std::atomic<int> &finished,
+// Runs the GUI side for the given rounds while the firing threads run, redrawing
+// as the timer would and clearing the log every clearEvery-th round when asked,
+// checking each time; then stops the threads.
+QString runGuiWhileFiring(kxtest::IrqPanel &panel, std::vector<std::thread> &threads, std::atomic<bool> &stop,
                           int period, int clearEvery)
 {
+    constexpr int rounds = 150;
     QString fault;
-    for (int round = 1; finished.load() < static_cast<int>(threads.size()); ++round) {
+    for (int round = 1; round <= rounds; ++round) {
         panel.tick();
         if (fault.isEmpty())
             fault = logFault(panel, period);
@@ -108,9 +110,27 @@ QString runGuiWhileFiring(kxtest::IrqPanel &panel, std::vector<std::thread> &thr
             panel.click(QStringLiteral("Clear Log"));
         QCoreApplication::processEvents();
     }
+    stop = true;
     for (std::thread &thread : threads)
         thread.join();
     return fault;
+}
+
+// For every group in the log, its newest entry must be its thread's last one:
+// entries lost at the new end would show here.
+QString lostAtNewEnd(const std::vector<long long> &firedPerGroup, int period)
+{
+    std::vector<irqLogEntry_t> entries;
+    irqLog.snapshot(entries);
+    std::map<int, int> lastLine;
+    for (const irqLogEntry_t &entry : entries)
+        lastLine[entry.record.group] = entry.record.line;
+    for (const auto &[group, line] : lastLine) {
+        const long long fired = group < static_cast<int>(firedPerGroup.size()) ? firedPerGroup[group] : 0;
+        if (fired == 0 || line != (fired - 1) % period)
+            return QStringLiteral("group %1 ends at line %2 after %3 interrupts").arg(group).arg(line).arg(fired);
+    }
+    return QString();
 }
 
 } // namespace
@@ -141,19 +161,32 @@ void tst_irqlog::cleanup()
 namespace {
 
 constexpr int firingThreads = 4;
-constexpr int callsPerThread = 20000;
 
-// Thread t plays the driver for group t, firing its lines 0..15 in turn.
-std::vector<std::thread> startDirectFiring(std::atomic<int> &finished)
+// Thread t plays the driver for group t, firing its lines 0..15 in turn until
+// stopped, and counts what it fired.
+std::vector<std::thread> startDirectFiring(std::atomic<bool> &stop, std::vector<long long> &fired)
 {
+    fired.assign(firingThreads, 0);
     std::vector<std::thread> threads;
     for (int group = 0; group < firingThreads; ++group)
-        threads.emplace_back([group, &finished] {
-            for (int i = 0; i < callsPerThread; ++i)
-                irqHandlerCallback(nullptr, &irqHandlerRecords[group][i % irqRecordLines]);
-            finished.fetch_add(1);
+        threads.emplace_back([group, &stop, &fired] {
+            long long count = 0;
+            while (!stop.load(std::memory_order_relaxed)) {
+                irqHandlerCallback(nullptr, &irqHandlerRecords[group][count % irqRecordLines]);
+                if (++count % 64 == 0)
+                    std::this_thread::yield(); // let the others and the GUI thread interleave
+            }
+            fired[group] = count;
         });
     return threads;
+}
+
+long long sum(const std::vector<long long> &values)
+{
+    long long total = 0;
+    for (long long value : values)
+        total += value;
+    return total;
 }
 
 const char *const simDescription = R"({"resources": [{
@@ -174,40 +207,37 @@ void tst_irqlog::directCallbacksKeepEveryThreadInOrder()
 {
     kxtest::SimSession none(QString::fromLatin1(simDescription), QStringLiteral("VXI0::16::INSTR"));
     kxtest::IrqPanel panel(none, 1);
-    std::atomic<int> finished{0};
-    std::vector<std::thread> threads = startDirectFiring(finished);
-    const QString fault = runGuiWhileFiring(panel, threads, finished, irqRecordLines, 0);
+    std::atomic<bool> stop{false};
+    std::vector<long long> fired;
+    std::vector<std::thread> threads = startDirectFiring(stop, fired);
+    const QString fault = runGuiWhileFiring(panel, threads, stop, irqRecordLines, 0);
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
 
-    QCOMPARE(irqEventCount.load(), firingThreads * callsPerThread);
+    const long long total = sum(fired);
+    QVERIFY(total > kx4700fp_irqLog::irqLogSize);
+    QCOMPARE(static_cast<long long>(irqEventCount.load()), total);
     panel.tick();
-    QCOMPARE(irqShownCount, firingThreads * callsPerThread);
+    QCOMPARE(static_cast<long long>(irqShownCount), total);
     QCOMPARE(panel.logLines().size(), kx4700fp_irqLog::irqLogSize);
     QVERIFY2(logFault(panel, irqRecordLines).isEmpty(), qPrintable(logFault(panel, irqRecordLines)));
-    // Each thread's last interrupt is in the log: nothing fell off the new end.
-    std::vector<irqLogEntry_t> entries;
-    irqLog.snapshot(entries);
-    std::map<int, int> lastLine;
-    for (const irqLogEntry_t &entry : entries)
-        lastLine[entry.record.group] = entry.record.line;
-    QCOMPARE(lastLine.size(), size_t(firingThreads));
-    for (const auto &[group, line] : lastLine)
-        QCOMPARE(line, (callsPerThread - 1) % irqRecordLines);
+    QVERIFY2(lostAtNewEnd(fired, irqRecordLines).isEmpty(), qPrintable(lostAtNewEnd(fired, irqRecordLines)));
 }
 
 void tst_irqlog::clearsDuringStormKeepLogConsistent()
 {
     kxtest::SimSession none(QString::fromLatin1(simDescription), QStringLiteral("VXI0::16::INSTR"));
     kxtest::IrqPanel panel(none, 1);
-    std::atomic<int> finished{0};
-    std::vector<std::thread> threads = startDirectFiring(finished);
-    const QString fault = runGuiWhileFiring(panel, threads, finished, irqRecordLines, 3);
+    std::atomic<bool> stop{false};
+    std::vector<long long> fired;
+    std::vector<std::thread> threads = startDirectFiring(stop, fired);
+    const QString fault = runGuiWhileFiring(panel, threads, stop, irqRecordLines, 3);
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
 
     panel.tick();
-    QVERIFY(irqEventCount.load() <= firingThreads * callsPerThread);
+    QVERIFY(irqEventCount.load() <= sum(fired));
     QCOMPARE(irqShownCount, irqEventCount.load());
     QVERIFY2(logFault(panel, irqRecordLines).isEmpty(), qPrintable(logFault(panel, irqRecordLines)));
+    QVERIFY2(lostAtNewEnd(fired, irqRecordLines).isEmpty(), qPrintable(lostAtNewEnd(fired, irqRecordLines)));
 
     panel.click(QStringLiteral("Clear Log"));
     irqHandlerCallback(nullptr, &irqHandlerRecords[2][5]);
@@ -229,26 +259,32 @@ void tst_irqlog::simulatorInterruptsFromSeveralThreads()
             panel.click(QStringLiteral("Install Handler"));
         }
 
-    constexpr int raisesPerThread = 3000;
-    std::atomic<int> finished{0};
+    std::atomic<bool> stop{false};
     std::atomic<int> refused{0};
+    std::vector<long long> raised(KX4700_TRG_GROUP_COUNT, 0);
     std::vector<std::thread> threads;
     for (int group : {0, 4})
-        threads.emplace_back([group, &finished, &refused, &resource] {
-            for (int i = 0; i < raisesPerThread; ++i)
-                if (!kxsim::raiseInterrupt(resource, group, i % lines))
+        threads.emplace_back([group, &stop, &refused, &raised, &resource] {
+            // Bounded, so that the delivery queue never grows past what a test waits for.
+            long long count = 0;
+            while (!stop.load(std::memory_order_relaxed) && count < 20000) {
+                if (!kxsim::raiseInterrupt(resource, group, count % lines))
                     refused.fetch_add(1);
-            finished.fetch_add(1);
+                if (++count % 64 == 0)
+                    std::this_thread::yield();
+            }
+            raised[group] = count;
         });
-    const QString fault = runGuiWhileFiring(panel, threads, finished, lines, 0);
+    const QString fault = runGuiWhileFiring(panel, threads, stop, lines, 0);
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
     QCOMPARE(refused.load(), 0);
 
     kxsim::waitForInterrupts();
-    QCOMPARE(irqEventCount.load(), 2 * raisesPerThread);
+    QCOMPARE(static_cast<long long>(irqEventCount.load()), sum(raised));
     panel.tick();
-    QCOMPARE(panel.logLines().size(), kx4700fp_irqLog::irqLogSize);
+    QCOMPARE(panel.logLines().size(), qMin(irqEventCount.load(), kx4700fp_irqLog::irqLogSize));
     QVERIFY2(logFault(panel, lines).isEmpty(), qPrintable(logFault(panel, lines)));
+    QVERIFY2(lostAtNewEnd(raised, lines).isEmpty(), qPrintable(lostAtNewEnd(raised, lines)));
 }
 
 QTEST_MAIN(tst_irqlog)
