@@ -1,0 +1,640 @@
+#include "kx4700fp_digitCtrl.h"
+
+#include "kx4700fp_messages.h"
+#include "kx4700fp_newDoubleValidator.h"
+#include "kx4700fp_newPushButton.h"
+#include "kx4700fp_newlineEdit.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QMenu>
+#include <QMessageBox>
+#include <QRegularExpressionValidator>
+
+#include <cstdio>
+#include <limits>
+
+const kx4700fp_baseInfo_t kx4700fp_digitCtrl::baseTable[kx4700fp_digitCtrl::baseCount] = {
+    {"decimal", 10, 'd', "d", CategorySigned},
+    {"unsigned decimal", 10, 'u', "d", CategoryUnsigned},
+    {"hexadecimal", 16, 'x', "h", CategorySigned | CategoryUnsigned},
+    {"hexadecimal upper", 16, 'X', "H", CategorySigned | CategoryUnsigned},
+    {"octal", 8, 'o', "o", CategorySigned | CategoryUnsigned},
+    {"binary", 2, 0, "b", CategorySigned | CategoryUnsigned},
+    {"float", 0, 'f', "f", CategoryFloating},
+    {"general", 0, 'g', "g", CategoryFloating},
+    {"exponent", 0, 'e', "e", CategoryFloating},
+    {"Exponent", 0, 'E', "E", CategoryFloating},
+};
+
+namespace {
+
+constexpr int minimumBitWidth = 1;
+constexpr int maximumBitWidth = intXXL::bitCount;
+constexpr int maximumStepDigit = 63;
+// A width or precision beyond this cannot show in the display buffer anyway.
+constexpr int maximumFormatNumber = 255;
+
+bool validBitWidth(int bits)
+{
+    return bits >= minimumBitWidth && bits <= maximumBitWidth;
+}
+
+QMessageBox::StandardButton askInformation(const char *text)
+{
+    QMessageBox box(QMessageBox::Information, QString(), QString::fromLatin1(text), QMessageBox::Yes | QMessageBox::No,
+                    QApplication::activeWindow());
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+// A printf-style decimal number (optional sign, digits) at *text; -1 and
+// nothing consumed when there is none.
+int readFormatNumber(const char *&text)
+{
+    const char *p = text;
+    bool negative = false;
+    if (*p == '-' || *p == '+') {
+        negative = *p == '-';
+        ++p;
+    }
+    if (*p < '0' || *p > '9')
+        return -1;
+    int number = 0;
+    for (; *p >= '0' && *p <= '9'; ++p)
+        number = qMin(number * 10 + (*p - '0'), maximumFormatNumber);
+    text = p;
+    return negative ? -number : number;
+}
+
+intXXL absolute(const intXXL &value)
+{
+    return value.isNegative() ? intXXL() - value : value;
+}
+
+intXXL widthMaskFor(int bits)
+{
+    return (intXXL(1) << bits) - intXXL(1);
+}
+
+intXXL typeMaximumFor(int bits, bool isSigned)
+{
+    return isSigned ? (intXXL(1) << (bits - 1)) - intXXL(1) : widthMaskFor(bits);
+}
+
+intXXL typeMinimumFor(int bits, bool isSigned)
+{
+    return isSigned ? intXXL() - (intXXL(1) << (bits - 1)) : intXXL();
+}
+
+} // namespace
+
+kx4700fp_digitCtrl::kx4700fp_digitCtrl(qint64 minimum, qint64 maximum, qint64 step, bool isSigned, int bitWidth,
+                                       const char *format, QWidget *parent)
+    : QAbstractSpinBox(parent), doubleValue(0.0), m_fontMetrics(font())
+{
+    m_mode = IntegerMode;
+    m_isSigned = isSigned;
+    m_bitWidth = qBound(minimumBitWidth, bitWidth, maximumBitWidth);
+    m_categoryMask = isSigned ? CategorySigned : CategoryUnsigned;
+    m_intMinimum = minimum;
+    m_intMaximum = maximum;
+    m_intUpStep = step;
+    m_intDownStep = step;
+    m_intValidator = new QRegularExpressionValidator(this);
+    m_validator = m_intValidator;
+    buildParts();
+    parseFormat(format);
+    setRange(m_intMinimum, m_intMaximum, m_intUpStep, 0);
+    showArrows(true);
+    setReadOnly(false);
+}
+
+kx4700fp_digitCtrl::kx4700fp_digitCtrl(double minimum, double maximum, double step, const char *format, QWidget *parent)
+    : QAbstractSpinBox(parent), doubleValue(0.0), m_fontMetrics(font())
+{
+    m_doubleMinimum = minimum;
+    m_doubleMaximum = maximum;
+    m_doubleUpStep = step;
+    m_doubleDownStep = step;
+    const double infinity = std::numeric_limits<double>::infinity();
+    m_validator = new kx4700fp_newDoubleValidator(-infinity, infinity, 3, this);
+    buildParts();
+    parseFormat(format);
+    setRange(m_doubleMinimum, m_doubleMaximum, m_doubleUpStep);
+    showArrows(true);
+    setReadOnly(false);
+}
+
+kx4700fp_digitCtrl::kx4700fp_digitCtrl(QWidget *parent)
+    : kx4700fp_digitCtrl(-std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity(), 1.0,
+                         "%3.3f", parent)
+{
+}
+
+kx4700fp_digitCtrl::~kx4700fp_digitCtrl() = default;
+
+void kx4700fp_digitCtrl::buildParts()
+{
+    setWrapping(false);
+    m_stepDigit = 0;
+    m_stepPower = 1;
+    m_stepEnabled = StepUpEnabled | StepDownEnabled;
+
+    m_fontMetrics = QFontMetrics(font());
+    m_fontHeight = m_fontMetrics.height();
+    for (int i = 0; i < baseCount; ++i) {
+        m_menuActions[i] = nullptr;
+        m_rowOfPosition[i] = -1;
+        m_positionOfRow[i] = -1;
+    }
+    m_fieldWidth = 9;
+    m_precision = 9;
+
+    m_lineEdit = new kx4700fp_newlineEdit(this);
+    m_lineEdit->setFrame(false);
+    m_lineEdit->setFocusPolicy(Qt::StrongFocus);
+    m_lineEdit->setValidator(m_validator);
+    m_lineEdit->setCursorPosition(3);
+    setLineEdit(m_lineEdit);
+
+    m_menu = new QMenu(this);
+    m_actionGroup = new QActionGroup(m_menu);
+    m_actionGroup->setExclusive(true);
+    int position = 0;
+    for (int row = 0; row < baseCount; ++row) {
+        if (!rowOffered(row))
+            continue;
+        auto *action = new QAction(QString::fromLatin1(baseTable[row].name), m_actionGroup);
+        action->setCheckable(true);
+        m_menu->addAction(action);
+        m_menuActions[position] = action;
+        m_rowOfPosition[position] = row;
+        m_positionOfRow[row] = position;
+        ++position;
+    }
+
+    m_baseButton = new kx4700fp_newPushButton(m_lineEdit);
+    m_baseButton->setCursor(Qt::ArrowCursor);
+    m_baseButton->setAutoDefault(false);
+    m_baseButton->setFocusPolicy(Qt::NoFocus);
+    m_lineEdit->setBaseButton(m_baseButton);
+    m_baseButton->raise();
+    m_baseButton->setPopupMenu(m_menu);
+    if (m_mode == FloatingMode)
+        m_baseButton->hide();
+    placeBaseButton();
+
+    // The commit must run before the control announces returnPressed().
+    connect(m_lineEdit, &QLineEdit::returnPressed, this, &kx4700fp_digitCtrl::newText);
+    connect(m_lineEdit, &QLineEdit::returnPressed, this, &kx4700fp_digitCtrl::retPressed_slot);
+    connect(m_baseButton, &QPushButton::clicked, this, &kx4700fp_digitCtrl::setBase_slot);
+    connect(m_menu, &QMenu::triggered, this, &kx4700fp_digitCtrl::menuClicked_slot);
+}
+
+bool kx4700fp_digitCtrl::rowOffered(int row) const
+{
+    return row >= 0 && row < baseCount && (baseTable[row].categories & m_categoryMask) == m_categoryMask;
+}
+
+void kx4700fp_digitCtrl::parseFormat(const char *format)
+{
+    const char *p = format ? format : "";
+    char conversion = 0;
+    if (*p == '%') {
+        ++p;
+        m_flag = 0;
+        if (*p == '+' || *p == ' ')
+            m_flag = *p++;
+        m_fieldWidth = readFormatNumber(p);
+        m_precision = -1;
+        if (*p == '.') {
+            ++p;
+            m_precision = readFormatNumber(p);
+        }
+        conversion = *p;
+    } else {
+        m_fieldWidth = -1;
+        m_precision = -1;
+        conversion = m_mode == IntegerMode ? 'd' : 'g';
+    }
+
+    const int offered = static_cast<int>(m_actionGroup->actions().size());
+    int position = 0;
+    for (int candidate = offered - 1; candidate >= 1; --candidate) {
+        const char rowConversion = baseTable[m_rowOfPosition[candidate]].conversion;
+        if (rowConversion != 0 && rowConversion == conversion) {
+            position = candidate;
+            break;
+        }
+    }
+    setBase(m_rowOfPosition[position]);
+}
+
+void kx4700fp_digitCtrl::setBase(int row)
+{
+    if (!rowOffered(row)) {
+        const int categories = row >= 0 && row < baseCount ? baseTable[row].categories : 0;
+        kx4700fp_print("base:%d, flag:0x%x, MenuFlag:0x%x\n", row, static_cast<unsigned>(categories),
+                       static_cast<unsigned>(m_categoryMask));
+        askInformation("try missconfigure: non supported new base");
+    } else {
+        m_currentRow = row;
+        m_baseButton->setText(QString::fromLatin1(baseTable[row].letter));
+        m_menuActions[m_positionOfRow[row]]->setChecked(true);
+    }
+    applyBase();
+    updateText();
+}
+
+void kx4700fp_digitCtrl::applyBase()
+{
+    if (!rowOffered(m_currentRow)) {
+        askInformation("missconfiguration! signed variable and conversion flag for only unsigned variable (or swapd)");
+        return;
+    }
+    const kx4700fp_baseInfo_t &info = baseTable[m_currentRow];
+
+    m_displayFormat[0] = '\0';
+    if (info.conversion != 0) {
+        char flag[2] = {m_flag, '\0'};
+        char width[16] = "";
+        char precision[16] = "";
+        if (m_fieldWidth != -1)
+            std::snprintf(width, sizeof width, "%d", m_fieldWidth);
+        if (m_precision != -1)
+            std::snprintf(precision, sizeof precision, ".%d", m_precision);
+        std::snprintf(m_displayFormat, sizeof m_displayFormat, "%%%s%s%s%s%c", flag, width, precision,
+                      m_mode == IntegerMode ? "ll" : "", info.conversion);
+    }
+
+    if (m_mode != IntegerMode)
+        return;
+    intXXL rest = m_isSigned ? typeMinimum() : typeMaximum();
+    int digits = 0;
+    do {
+        rest = rest / static_cast<qint16>(info.base);
+        ++digits;
+    } while (rest != intXXL() && digits < intXXL::bitCount);
+    // A precision of 0 would leave a pattern that matches nothing.
+    if (m_precision > 0)
+        digits = m_precision;
+
+    QString pattern = info.base == 10 ? QStringLiteral("[+-]?[0-") : QStringLiteral("[0-");
+    if (info.base == 16)
+        pattern += QLatin1String("9a-fA-F");
+    else
+        pattern += QString::number(info.base - 1);
+    pattern += QStringLiteral("]{1,%1}").arg(digits);
+    m_pattern.setPattern(pattern);
+    m_intValidator->setRegularExpression(m_pattern);
+}
+
+QString kx4700fp_digitCtrl::pattern() const
+{
+    return m_pattern.pattern();
+}
+
+intXXL kx4700fp_digitCtrl::widthMask() const
+{
+    return widthMaskFor(m_bitWidth);
+}
+
+intXXL kx4700fp_digitCtrl::typeMaximum() const
+{
+    return typeMaximumFor(m_bitWidth, m_isSigned);
+}
+
+intXXL kx4700fp_digitCtrl::typeMinimum() const
+{
+    return typeMinimumFor(m_bitWidth, m_isSigned);
+}
+
+intXXL kx4700fp_digitCtrl::normalised(const intXXL &value) const
+{
+    const intXXL mask = widthMask();
+    if (!m_isSigned)
+        return value & mask;
+    const intXXL signBit = intXXL(1) << (m_bitWidth - 1);
+    if ((value & signBit) != intXXL())
+        return value | ~mask;
+    return value;
+}
+
+QString kx4700fp_digitCtrl::displayText() const
+{
+    char text[256];
+    if (m_mode == FloatingMode) {
+        if (m_displayFormat[0] == '\0')
+            return QString::number(doubleValue);
+        std::snprintf(text, sizeof text, m_displayFormat, doubleValue);
+        return QString::fromLatin1(text);
+    }
+    const kx4700fp_baseInfo_t &info = baseTable[m_currentRow];
+    // Unsigned on purpose: the digits of the 64-bit two's complement, no sign.
+    if (m_displayFormat[0] == '\0')
+        return QString::number(static_cast<quint64>(intValue.toInt64()), info.base);
+    if (info.conversion == 'd')
+        std::snprintf(text, sizeof text, m_displayFormat, static_cast<long long>(intValue.toInt64()));
+    else
+        std::snprintf(text, sizeof text, m_displayFormat,
+                      static_cast<unsigned long long>((intValue & widthMask()).toInt64()));
+    return QString::fromLatin1(text);
+}
+
+void kx4700fp_digitCtrl::updateText()
+{
+    m_lineEdit->setUpdatesEnabled(false);
+    m_lineEdit->setText(displayText());
+    m_lineEdit->setUpdatesEnabled(true);
+    m_lineEdit->update();
+    update();
+}
+
+void kx4700fp_digitCtrl::newText()
+{
+    const QString text = m_lineEdit->text();
+    bool ok = false;
+    if (m_mode == FloatingMode) {
+        const double value = text.toDouble(&ok);
+        if (ok)
+            setValue(value);
+        else
+            updateText();
+        return;
+    }
+    const int base = baseTable[m_currentRow].base;
+    qint64 value = 0;
+    if (m_isSigned && base == 10)
+        value = text.toLongLong(&ok, 10);
+    else
+        value = static_cast<qint64>(text.toULongLong(&ok, base));
+    if (ok)
+        setValue(intXXL(value));
+    else
+        updateText();
+}
+
+bool kx4700fp_digitCtrl::dataTypeAccepted(Mode served) const
+{
+    if (served == m_mode)
+        return true;
+    return askInformation("Data type is wrong! Do you really want to continue?") == QMessageBox::Yes;
+}
+
+void kx4700fp_digitCtrl::setValue(double v)
+{
+    if (!dataTypeAccepted(FloatingMode))
+        return;
+    const double old = doubleValue;
+    const bool editable = !m_lineEdit->isReadOnly();
+    doubleValue = v;
+    if (doubleValue > m_doubleMaximum)
+        doubleValue = m_doubleMaximum;
+    else if (doubleValue < m_doubleMinimum)
+        doubleValue = m_doubleMinimum;
+
+    m_stepEnabled = StepNone;
+    if (editable && (m_doubleMaximum > doubleValue || wrapping()))
+        m_stepEnabled |= StepUpEnabled;
+    if (editable && (doubleValue > m_doubleMinimum || wrapping()))
+        m_stepEnabled |= StepDownEnabled;
+    updateText();
+    if (!(doubleValue == old))
+        emit valueChanged(doubleValue);
+}
+
+void kx4700fp_digitCtrl::setValue(intXXL v)
+{
+    if (!dataTypeAccepted(IntegerMode))
+        return;
+    const intXXL old = intValue;
+    const bool editable = !m_lineEdit->isReadOnly();
+    // Decimal text carries its own sign; in the other bases the digits are the
+    // bit pattern of the width.
+    intValue = baseTable[m_currentRow].base == 10 ? v : normalised(v);
+    if (intValue > m_intMaximum)
+        intValue = m_intMaximum;
+    else if (intValue < m_intMinimum)
+        intValue = m_intMinimum;
+    intValue = intValue & (intXXL(-1) << m_stepDigit);
+
+    m_stepEnabled = StepNone;
+    if (editable && (intValue < m_intMaximum || wrapping()))
+        m_stepEnabled |= StepUpEnabled;
+    if (editable && (intValue > m_intMinimum || wrapping()))
+        m_stepEnabled |= StepDownEnabled;
+    updateText();
+    if (intValue != old)
+        emit valueChanged(static_cast<qint64>(intValue.toInt64()));
+}
+
+void kx4700fp_digitCtrl::setValue(qint64 init)
+{
+    setValue(intXXL(init));
+}
+
+void kx4700fp_digitCtrl::slotClear(int)
+{
+    m_lineEdit->clear();
+}
+
+void kx4700fp_digitCtrl::setRange(intXXL a, intXXL b, intXXL step, int bitWidth)
+{
+    if (!dataTypeAccepted(IntegerMode))
+        return;
+    if (bitWidth != 0 && validBitWidth(bitWidth)) {
+        m_bitWidth = bitWidth;
+        applyBase();
+        updateGeometry();
+    }
+    if (step != intXXL()) {
+        m_intUpStep = absolute(step);
+        m_intDownStep = m_intUpStep;
+    }
+    a = normalised(a);
+    b = normalised(b);
+    m_intMaximum = a > b ? a : b;
+    m_intMinimum = a > b ? b : a;
+    if (m_intMaximum > typeMaximum())
+        m_intMaximum = typeMaximum();
+    if (m_intMinimum < typeMinimum())
+        m_intMinimum = typeMinimum();
+    setValue(intValue);
+}
+
+void kx4700fp_digitCtrl::setRange(double a, double b, double step)
+{
+    if (!dataTypeAccepted(FloatingMode))
+        return;
+    m_doubleMinimum = qMin(a, b);
+    m_doubleMaximum = qMax(a, b);
+    if (step != 0.0) {
+        m_doubleUpStep = qAbs(step);
+        m_doubleDownStep = m_doubleUpStep;
+    }
+    setValue(doubleValue);
+}
+
+void kx4700fp_digitCtrl::setSteps(qint64 step)
+{
+    if (!dataTypeAccepted(IntegerMode))
+        return;
+    m_intUpStep = step;
+    m_intDownStep = step;
+}
+
+void kx4700fp_digitCtrl::setSteps(double step)
+{
+    if (!dataTypeAccepted(FloatingMode))
+        return;
+    m_doubleUpStep = step;
+    m_doubleDownStep = step;
+}
+
+void kx4700fp_digitCtrl::setUpStep(qint64 step)
+{
+    if (dataTypeAccepted(IntegerMode))
+        m_intUpStep = step;
+}
+
+void kx4700fp_digitCtrl::setUpStep(double step)
+{
+    if (dataTypeAccepted(FloatingMode))
+        m_doubleUpStep = step;
+}
+
+void kx4700fp_digitCtrl::setDownStep(qint64 step)
+{
+    if (dataTypeAccepted(IntegerMode))
+        m_intDownStep = step;
+}
+
+void kx4700fp_digitCtrl::setDownStep(double step)
+{
+    if (dataTypeAccepted(FloatingMode))
+        m_doubleDownStep = step;
+}
+
+void kx4700fp_digitCtrl::setBitWidth(int bits)
+{
+    if (!validBitWidth(bits))
+        return;
+    setRange(typeMinimumFor(bits, m_isSigned), typeMaximumFor(bits, m_isSigned), intXXL(), bits);
+}
+
+void kx4700fp_digitCtrl::setStepDigit(int n)
+{
+    if (n < 0 || n > maximumStepDigit)
+        return;
+    m_stepDigit = n;
+    m_stepPower = intXXL(1) << n;
+    setValue(intValue);
+}
+
+void kx4700fp_digitCtrl::showArrows(bool show)
+{
+    setButtonSymbols(show ? UpDownArrows : NoButtons);
+}
+
+void kx4700fp_digitCtrl::showBaseButton(bool show)
+{
+    m_baseButton->setHidden(!show);
+    placeBaseButton();
+}
+
+void kx4700fp_digitCtrl::stepBy(int steps)
+{
+    // A high-resolution wheel reports fractions of a notch as zero steps.
+    if (isReadOnly() || steps == 0)
+        return;
+    newText();
+    if (m_mode == FloatingMode) {
+        double value = doubleValue + steps * (steps > 0 ? m_doubleUpStep : m_doubleDownStep);
+        if (wrapping()) {
+            if (value > m_doubleMaximum)
+                value = m_doubleMinimum;
+            else if (value < m_doubleMinimum)
+                value = m_doubleMaximum;
+        }
+        setValue(value);
+        return;
+    }
+    // One step whatever the count: a register value is never meant to jump by ten.
+    intXXL value = steps > 0 ? intValue + qMax(m_intUpStep, m_stepPower) : intValue - qMax(m_intDownStep, m_stepPower);
+    // Settled here against the limits, before setValue would read a value past
+    // the type maximum as a bit pattern and turn it negative.
+    if (value > m_intMaximum)
+        value = wrapping() ? m_intMinimum : m_intMaximum;
+    else if (value < m_intMinimum)
+        value = wrapping() ? m_intMaximum : m_intMinimum;
+    setValue(value);
+}
+
+QAbstractSpinBox::StepEnabled kx4700fp_digitCtrl::stepEnabled() const
+{
+    return m_stepEnabled;
+}
+
+QList<QAction *> kx4700fp_digitCtrl::baseActions() const
+{
+    return m_actionGroup->actions();
+}
+
+void kx4700fp_digitCtrl::setBase_slot()
+{
+    int position = m_positionOfRow[m_currentRow] + 1;
+    if (position >= static_cast<int>(m_actionGroup->actions().size()))
+        position = 0;
+    m_menuActions[position]->trigger();
+}
+
+void kx4700fp_digitCtrl::menuClicked_slot(QAction *id)
+{
+    int found = -1;
+    for (int position = 0; position < baseCount; ++position) {
+        if (m_menuActions[position] && m_menuActions[position] == id)
+            found = position;
+    }
+    newText();
+    if (found >= 0)
+        setBase(m_rowOfPosition[found]);
+}
+
+void kx4700fp_digitCtrl::retPressed_slot()
+{
+    emit returnPressed();
+}
+
+QSize kx4700fp_digitCtrl::minimumSizeHint() const
+{
+    int sampleLength = 2;
+    if (m_mode == IntegerMode)
+        sampleLength = m_bitWidth > 80 ? 20 : qMin(m_bitWidth / 4, 20);
+    const QSize spinBoxHint = QAbstractSpinBox::minimumSizeHint();
+    int width = m_fontMetrics.horizontalAdvance(QString(sampleLength, QLatin1Char('F'))) + spinBoxHint.width();
+    if (!m_baseButton->isHidden())
+        width += m_fontMetrics.horizontalAdvance(QLatin1Char('H'));
+    return QSize(width, spinBoxHint.height());
+}
+
+void kx4700fp_digitCtrl::resizeEvent(QResizeEvent *event)
+{
+    QAbstractSpinBox::resizeEvent(event);
+    placeBaseButton();
+}
+
+// The button overhangs the field on every side; the field clips it, so only
+// its middle with the tag shows, and the text starts right after it.
+void kx4700fp_digitCtrl::placeBaseButton()
+{
+    QMargins margins = m_lineEdit->textMargins();
+    if (m_baseButton->isHidden()) {
+        margins.setLeft(0);
+    } else {
+        const int h = m_fontMetrics.horizontalAdvance(QLatin1Char('H'));
+        m_baseButton->setGeometry(-(h / 2), -10, 2 * h, m_lineEdit->height() + 20);
+        margins.setLeft(h + h / 2);
+    }
+    m_lineEdit->setTextMargins(margins);
+}

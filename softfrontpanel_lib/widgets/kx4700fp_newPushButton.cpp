@@ -1,0 +1,18 @@
+#include "kx4700fp_newPushButton.h"
+
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QMenu>
+
+kx4700fp_newPushButton::kx4700fp_newPushButton(QWidget *parent) : QPushButton(parent) {}
+
+bool kx4700fp_newPushButton::event(QEvent *event)
+{
+    if (event->type() == QEvent::ContextMenu) {
+        event->accept();
+        if (m_popupMenu)
+            m_popupMenu->exec(QCursor::pos());
+        return true;
+    }
+    return QPushButton::event(event);
+}

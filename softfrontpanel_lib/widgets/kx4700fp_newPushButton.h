@@ -1,0 +1,27 @@
+#ifndef KX4700FP_NEWPUSHBUTTON_H
+#define KX4700FP_NEWPUSHBUTTON_H
+
+#include <QPushButton>
+
+class QMenu;
+
+// The digit control's base button: a click is handled by its owner, a right
+// click pops up the base menu at the mouse cursor. The menu is kept here and
+// not given to QPushButton::setMenu, which would swallow the plain click.
+class kx4700fp_newPushButton : public QPushButton
+{
+    Q_OBJECT
+public:
+    explicit kx4700fp_newPushButton(QWidget *parent = nullptr);
+
+    QMenu *popupMenu() const { return m_popupMenu; }
+    void setPopupMenu(QMenu *menu) { m_popupMenu = menu; }
+
+protected:
+    bool event(QEvent *event) override;
+
+private:
+    QMenu *m_popupMenu = nullptr;
+};
+
+#endif
