@@ -558,8 +558,12 @@ void tst_trgcontrol::failingMonitorShowsOneBox()
     kxtest::resetExitCalls();
     kxtest_ModalAnswerer answerer;
     kx4700fp_trgControl panel(sim.connection(), nullptr);
-    // The box stays open for several monitor ticks before the user answers it.
-    answerer.act([](QWidget *box) {
+    // The box stays open for several monitor ticks before the user answers it. Ticks come
+    // from the box's own event loop; a dispatcher may deliver them while the tick that
+    // opened the box is still running, which the first calls here stand for.
+    answerer.act([&panel](QWidget *box) {
+        tick(&panel);
+        tick(&panel);
         QTimer::singleShot(450, box, [box] { kxtest_ModalAnswerer::clickButton(box, QStringLiteral("No")); });
     });
     button(&panel, "Monitor")->click();
