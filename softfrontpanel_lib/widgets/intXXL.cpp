@@ -24,7 +24,7 @@ intXXL::intXXL(qint64 v) : m_text{}
     words[4] = v < 0 ? 0xFFFFu : 0u;
 }
 
-intXXL::intXXL(const quint16 wordsMostSignificantFirst[wordCount]) : m_text{}
+intXXL::intXXL(const quint16 (&wordsMostSignificantFirst)[wordCount]) : m_text{}
 {
     for (int i = 0; i < wordCount; ++i)
         words[i] = wordsMostSignificantFirst[wordCount - 1 - i];

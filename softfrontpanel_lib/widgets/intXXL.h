@@ -17,7 +17,8 @@ public:
     intXXL();
     // Implicit on purpose: limits and steps are written as plain 64-bit numbers.
     intXXL(qint64 v);
-    explicit intXXL(const quint16 wordsMostSignificantFirst[wordCount]);
+    // Takes an array by reference, so that intXXL(0) stays the number zero.
+    explicit intXXL(const quint16 (&wordsMostSignificantFirst)[wordCount]);
 
     // The low 64 bits; the fifth word is dropped.
     qint64 toInt64() const;

@@ -1,0 +1,67 @@
+#ifndef SIM_DESCRIPTION_H
+#define SIM_DESCRIPTION_H
+
+#include "kx4700.h"
+
+#include <array>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+// What the description says about one family motherboard.
+struct sim_moduleDesc {
+    ViUInt16 modelCode = 4750;
+    int slotCount = 8;
+    std::array<ViUInt16, KX4700_MAX_SLOTS> cardIds{};
+    ViInt32 sysCapabilities = 7;
+    ViInt32 fcCapabilities = 0x1FFD;
+    std::vector<double> vref;
+    ViInt32 irqFlags = 7;
+    ViUInt16 irqLine = 1;
+    std::array<mbTrgGroupInfo_t, KX4700_TRG_GROUP_COUNT> triggerGroups{};
+    ViUInt16 broadcastMask = 0;
+    bool publishHandle = true;
+    int pulseMs = 50;
+    std::string instrumentRevision;
+    std::map<std::string, ViStatus> faults; // operation name -> status it answers
+};
+
+// One VISA resource of the installation.
+struct sim_resourceDesc {
+    std::string descriptor;
+    ViUInt16 interfaceType = VI_INTF_VXI;
+    std::optional<ViInt16> slot;
+    std::optional<ViInt16> logicalAddress;
+    std::string address;
+    std::string hostName;
+    std::string deviceName;
+    int openDelayMs = 0;
+    bool busy = false;
+    bool attachBusy = false;
+    bool intfTypeReadable = true;
+    std::string sameModuleAs; // descriptor of the resource whose module this one reaches too
+    int moduleOwner = -1;     // index of the resource that owns the module reached, -1 for none
+    std::optional<sim_moduleDesc> module;
+};
+
+// A parsed and checked installation description.  Parsing refuses the whole
+// text at the first impossible value, with a message naming the source, the
+// place (JSON path or line:column) and the reason.
+class sim_description
+{
+public:
+    static bool parse(const std::string &text, const std::string &sourceName, sim_description *out, std::string *error);
+
+    // Index of the resource with this descriptor (compared case-insensitively), -1 if none.
+    int indexOf(const std::string &descriptor) const;
+    // The module a resource reaches (its own or that of the resource it aliases), or null.
+    const sim_moduleDesc *moduleOf(int index) const;
+
+    std::vector<sim_resourceDesc> resources;
+    std::string sourceName;
+
+    static const std::vector<std::string> &operationNames();
+};
+
+#endif

@@ -1,0 +1,512 @@
+#include "sim_installation.h"
+
+#include "sim_builtin.h"
+#include "sim_interrupts.h"
+#include "sim_journal.h"
+#include "sim_module.h"
+#include "sim_resourceExpression.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+namespace {
+
+void copyText(const std::string &text, ViChar *buffer)
+{
+    const size_t length = std::min(text.size(), size_t(VI_FIND_BUFLEN - 1));
+    std::memcpy(buffer, text.data(), length);
+    buffer[length] = '\0';
+}
+
+// The board number of "VXI0::16::INSTR", "GPIB-VXI1::..." and so on.
+ViUInt16 interfaceNumber(const std::string &descriptor)
+{
+    size_t i = descriptor.find("::");
+    if (i == std::string::npos)
+        i = descriptor.size();
+    size_t start = i;
+    while (start > 0 && std::isdigit(static_cast<unsigned char>(descriptor[start - 1])))
+        --start;
+    return start < i ? static_cast<ViUInt16>(std::atoi(descriptor.substr(start, i - start).c_str())) : 0;
+}
+
+template <typename T> ViStatus put(void *state, T value)
+{
+    std::memcpy(state, &value, sizeof value);
+    return VI_SUCCESS;
+}
+
+ViStatus putText(void *state, const std::string &text)
+{
+    copyText(text, static_cast<ViChar *>(state));
+    return VI_SUCCESS;
+}
+
+} // namespace
+
+sim_installation &sim_installation::instance()
+{
+    // Never destroyed: sessions may still be closed from other static destructors at exit.
+    static sim_installation *installation = new sim_installation;
+    return *installation;
+}
+
+void sim_installation::ensureLoaded()
+{
+    if (m_loaded)
+        return;
+    sim_description description;
+    std::string error;
+    const char *path = std::getenv("KX4700_SIM_CONFIG");
+    if (path && *path) {
+        QFile file(QString::fromLocal8Bit(path));
+        if (!file.open(QIODevice::ReadOnly))
+            error = std::string(path) + ": cannot be read: " + file.errorString().toStdString();
+        else
+            sim_description::parse(file.readAll().toStdString(), path, &description, &error);
+    } else {
+        sim_description::parse(sim_builtin::descriptionText(), "<built-in description>", &description, &error);
+    }
+    install(std::move(description), error);
+}
+
+void sim_installation::install(sim_description description, std::string error)
+{
+    m_loaded = true;
+    ++m_generation;
+    m_error = std::move(error);
+    m_description = m_error.empty() ? std::move(description) : sim_description();
+    m_modules.assign(m_description.resources.size(), nullptr);
+    for (size_t i = 0; i < m_description.resources.size(); ++i) {
+        const sim_resourceDesc &resource = m_description.resources[i];
+        if (resource.module && resource.moduleOwner == static_cast<int>(i))
+            m_modules[i] = std::make_shared<sim_module>(resource.descriptor, *resource.module);
+    }
+}
+
+bool sim_installation::loadText(const std::string &text, const std::string &sourceName, std::string *error)
+{
+    sim_description description;
+    std::string refusal;
+    sim_description::parse(text, sourceName, &description, &refusal);
+    std::vector<std::unique_ptr<sim_binding>> freed;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        closeAllLocked(&freed);
+        install(std::move(description), refusal);
+    }
+    release(std::move(freed));
+    sim_interrupts::instance().drain();
+    sim_journal::instance().clear();
+    if (error)
+        *error = refusal;
+    return refusal.empty();
+}
+
+bool sim_installation::loadFile(const std::string &path, std::string *error)
+{
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly)) {
+        const std::string refusal = path + ": cannot be read: " + file.errorString().toStdString();
+        std::vector<std::unique_ptr<sim_binding>> freed;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            closeAllLocked(&freed);
+            install(sim_description(), refusal);
+        }
+        release(std::move(freed));
+        if (error)
+            *error = refusal;
+        return false;
+    }
+    return loadText(file.readAll().toStdString(), path, error);
+}
+
+void sim_installation::reset()
+{
+    std::vector<std::unique_ptr<sim_binding>> freed;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        closeAllLocked(&freed);
+        m_loaded = false;
+        ensureLoaded();
+    }
+    release(std::move(freed));
+    sim_interrupts::instance().drain();
+    sim_journal::instance().clear();
+}
+
+std::string sim_installation::configurationError()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    ensureLoaded();
+    return m_error;
+}
+
+ViSession sim_installation::newObjectLocked(sim_session session)
+{
+    const ViObject object = m_nextObject++;
+    m_sessions[object] = std::move(session);
+    return object;
+}
+
+sim_session *sim_installation::sessionLocked(ViObject object, sim_session::kind_t kind)
+{
+    const auto it = m_sessions.find(object);
+    return it != m_sessions.end() && it->second.kind == kind ? &it->second : nullptr;
+}
+
+ViStatus sim_installation::openResourceManager(ViSession *rm)
+{
+    if (!rm)
+        return VI_ERROR_INV_PARAMETER;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    ensureLoaded();
+    *rm = 0;
+    if (!m_error.empty())
+        return KX4700_ERROR_CONFIGURATION;
+    *rm = newObjectLocked(sim_session());
+    return VI_SUCCESS;
+}
+
+ViStatus sim_installation::find(ViSession rm, const char *expression, ViFindList *list, ViUInt32 *count,
+                                ViChar *description)
+{
+    if (list)
+        *list = 0;
+    if (count)
+        *count = 0;
+    if (description)
+        description[0] = '\0';
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!sessionLocked(rm, sim_session::resourceManager))
+        return VI_ERROR_INV_OBJECT;
+    const sim_resourceExpression matcher(expression);
+    if (!matcher.isValid())
+        return VI_ERROR_INV_EXPR;
+    sim_session found;
+    found.kind = sim_session::findList;
+    found.parent = rm;
+    for (const sim_resourceDesc &resource : m_description.resources)
+        if (matcher.matches(resource.descriptor))
+            found.found.push_back(resource.descriptor);
+    if (found.found.empty())
+        return VI_ERROR_RSRC_NFOUND;
+    if (count)
+        *count = static_cast<ViUInt32>(found.found.size());
+    if (description)
+        copyText(found.found.front(), description);
+    found.next = 1;
+    if (list)
+        *list = newObjectLocked(std::move(found));
+    return VI_SUCCESS;
+}
+
+ViStatus sim_installation::findNext(ViFindList list, ViChar *description)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    sim_session *found = sessionLocked(list, sim_session::findList);
+    if (!found)
+        return VI_ERROR_INV_OBJECT;
+    if (found->next >= found->found.size())
+        return VI_ERROR_RSRC_NFOUND;
+    if (description)
+        copyText(found->found[found->next], description);
+    ++found->next;
+    return VI_SUCCESS;
+}
+
+// Waits out the resource's open delay without the lock, so that opens from
+// several threads overlap as they do on a network.
+ViStatus sim_installation::open(ViSession rm, const char *name, ViSession *session)
+{
+    if (!session)
+        return VI_ERROR_INV_PARAMETER;
+    *session = 0;
+    if (!name)
+        return VI_ERROR_INV_RSRC_NAME;
+    int index = -1;
+    int delayMs = 0;
+    unsigned generation = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!sessionLocked(rm, sim_session::resourceManager))
+            return VI_ERROR_INV_OBJECT;
+        index = m_description.indexOf(name);
+        if (index < 0)
+            return VI_ERROR_RSRC_NFOUND;
+        delayMs = m_description.resources[static_cast<size_t>(index)].openDelayMs;
+        generation = m_generation;
+    }
+    if (delayMs > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+    std::lock_guard<std::mutex> lock(m_mutex);
+    // The resource manager may have been closed, or the installation replaced, meanwhile.
+    if (generation != m_generation || !sessionLocked(rm, sim_session::resourceManager))
+        return VI_ERROR_INV_OBJECT;
+    const sim_resourceDesc &resource = m_description.resources[static_cast<size_t>(index)];
+    if (resource.busy)
+        return VI_ERROR_RSRC_BUSY;
+    const std::shared_ptr<sim_module> module = moduleOfResourceLocked(index);
+    const ViStatus fault = module ? module->fault("viOpen") : VI_SUCCESS;
+    if (fault < 0)
+        return fault;
+    sim_session opened;
+    opened.kind = sim_session::instrument;
+    opened.parent = rm;
+    opened.resource = index;
+    *session = newObjectLocked(std::move(opened));
+    return fault;
+}
+
+void sim_installation::closeLocked(ViObject object, std::vector<std::unique_ptr<sim_binding>> *freed)
+{
+    const auto it = m_sessions.find(object);
+    if (it == m_sessions.end())
+        return;
+    const sim_session::kind_t kind = it->second.kind;
+    m_sessions.erase(it);
+    if (kind == sim_session::resourceManager) {
+        std::vector<ViObject> children;
+        for (const auto &entry : m_sessions)
+            if (entry.second.parent == object)
+                children.push_back(entry.first);
+        for (ViObject child : children)
+            closeLocked(child, freed);
+    } else if (kind == sim_session::instrument) {
+        for (auto binding = m_bindings.begin(); binding != m_bindings.end();) {
+            sim_binding &bound = *binding->second;
+            if (bound.session != object || !bound.live) {
+                ++binding;
+                continue;
+            }
+            bound.live = false;
+            bound.module->dropHandlersOf(&bound.common);
+            // Attach records stay until their detach; the driver's own handles go with the session.
+            if (bound.handle) {
+                freed->push_back(std::move(binding->second));
+                binding = m_bindings.erase(binding);
+            } else {
+                ++binding;
+            }
+        }
+    }
+}
+
+void sim_installation::closeAllLocked(std::vector<std::unique_ptr<sim_binding>> *freed)
+{
+    while (!m_sessions.empty())
+        closeLocked(m_sessions.begin()->first, freed);
+}
+
+// An interrupt being delivered may still hold a common object that is going away.
+void sim_installation::release(std::vector<std::unique_ptr<sim_binding>> freed)
+{
+    if (!freed.empty())
+        sim_interrupts::instance().waitIdle();
+}
+
+ViStatus sim_installation::close(ViObject object)
+{
+    std::vector<std::unique_ptr<sim_binding>> freed;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_sessions.count(object))
+            return VI_ERROR_INV_OBJECT;
+        closeLocked(object, &freed);
+    }
+    release(std::move(freed));
+    return VI_SUCCESS;
+}
+
+int sim_installation::openSessionCount()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    int count = 0;
+    for (const auto &entry : m_sessions)
+        count += entry.second.kind != sim_session::findList;
+    return count;
+}
+
+ViStatus sim_installation::getAttribute(ViObject object, ViAttr attribute, void *state)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto it = m_sessions.find(object);
+    if (it == m_sessions.end())
+        return VI_ERROR_INV_OBJECT;
+    if (!state)
+        return VI_ERROR_USER_BUF;
+    const sim_session &session = it->second;
+    if (session.kind == sim_session::findList)
+        return VI_ERROR_NSUP_ATTR;
+    if (attribute == VI_ATTR_USER_DATA)
+        return put(state, reinterpret_cast<ViAddr>(static_cast<uintptr_t>(session.userData)));
+    if (attribute == VI_ATTR_TMO_VALUE)
+        return put(state, session.timeout);
+    if (session.kind != sim_session::instrument)
+        return VI_ERROR_NSUP_ATTR;
+    const sim_resourceDesc &resource = m_description.resources[static_cast<size_t>(session.resource)];
+    const bool network = resource.interfaceType == VI_INTF_TCPIP;
+    switch (attribute) {
+    case VI_ATTR_RSRC_NAME:
+        return putText(state, resource.descriptor);
+    case VI_ATTR_INTF_TYPE:
+        return resource.intfTypeReadable ? put(state, resource.interfaceType) : VI_ERROR_NSUP_ATTR;
+    case VI_ATTR_INTF_NUM:
+        return put(state, interfaceNumber(resource.descriptor));
+    case VI_ATTR_SLOT:
+        return !network && resource.slot ? put(state, *resource.slot) : VI_ERROR_NSUP_ATTR;
+    case VI_ATTR_VXI_LA:
+        return !network && resource.logicalAddress ? put(state, *resource.logicalAddress) : VI_ERROR_NSUP_ATTR;
+    case VI_ATTR_TCPIP_ADDR:
+        return network ? putText(state, resource.address) : VI_ERROR_NSUP_ATTR;
+    case VI_ATTR_TCPIP_HOSTNAME:
+        return network ? putText(state, resource.hostName) : VI_ERROR_NSUP_ATTR;
+    case VI_ATTR_TCPIP_DEVICE_NAME:
+        return network ? putText(state, resource.deviceName) : VI_ERROR_NSUP_ATTR;
+    default:
+        return VI_ERROR_NSUP_ATTR;
+    }
+}
+
+ViStatus sim_installation::setAttribute(ViObject object, ViAttr attribute, ViAttrState state)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto it = m_sessions.find(object);
+    if (it == m_sessions.end())
+        return VI_ERROR_INV_OBJECT;
+    sim_session &session = it->second;
+    if (session.kind == sim_session::findList)
+        return VI_ERROR_NSUP_ATTR;
+    switch (attribute) {
+    case VI_ATTR_USER_DATA:
+        session.userData = state;
+        return VI_SUCCESS;
+    case VI_ATTR_TMO_VALUE:
+        session.timeout = static_cast<ViUInt32>(state);
+        return VI_SUCCESS;
+    case VI_ATTR_RSRC_NAME:
+    case VI_ATTR_INTF_TYPE:
+    case VI_ATTR_INTF_NUM:
+    case VI_ATTR_SLOT:
+    case VI_ATTR_VXI_LA:
+    case VI_ATTR_TCPIP_ADDR:
+    case VI_ATTR_TCPIP_HOSTNAME:
+    case VI_ATTR_TCPIP_DEVICE_NAME:
+        return VI_ERROR_ATTR_READONLY;
+    default:
+        return VI_ERROR_NSUP_ATTR;
+    }
+}
+
+std::shared_ptr<sim_module> sim_installation::moduleOfResourceLocked(int index) const
+{
+    if (index < 0 || index >= static_cast<int>(m_description.resources.size()))
+        return nullptr;
+    const int owner = m_description.resources[static_cast<size_t>(index)].moduleOwner;
+    return owner < 0 ? nullptr : m_modules[static_cast<size_t>(owner)];
+}
+
+bool sim_installation::sessionResource(ViSession session, sim_resourceDesc *resource,
+                                       std::shared_ptr<sim_module> *module)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const sim_session *open = sessionLocked(session, sim_session::instrument);
+    if (!open)
+        return false;
+    *resource = m_description.resources[static_cast<size_t>(open->resource)];
+    *module = moduleOfResourceLocked(open->resource);
+    return true;
+}
+
+ViSession sim_installation::parentOf(ViSession session)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const sim_session *open = sessionLocked(session, sim_session::instrument);
+    return open ? open->parent : 0;
+}
+
+namespace {
+
+void *lookupBlock(mbCommon_t *common, ViInt32 kind, ViInt32 instance)
+{
+    if (instance != 1)
+        return nullptr;
+    const std::shared_ptr<sim_module> module = sim_installation::instance().moduleOf(common);
+    return module ? module->block(kind) : nullptr;
+}
+
+} // namespace
+
+mbCommon_t *sim_installation::bind(ViSession session, const std::shared_ptr<sim_module> &module, bool withHandle)
+{
+    auto binding = std::make_unique<sim_binding>();
+    binding->session = session;
+    binding->module = module;
+    binding->common.deviceInfo = module->deviceInfo();
+    binding->common.blockLookup = lookupBlock;
+    if (withHandle) {
+        binding->handle = std::make_unique<mbHandle_t>();
+        mbHandle_t &handle = *binding->handle;
+        std::memset(&handle, 0, sizeof handle);
+        handle.common = &binding->common;
+        handle.modelNumber = 4750;
+        handle.sys = static_cast<mbSysBlock_t *>(module->block(0));
+        handle.fc = static_cast<mbFcBlock_t *>(module->block(1));
+        handle.vref = static_cast<mbVrefBlock_t *>(module->block(2));
+        handle.irq = static_cast<mbIrqBlock_t *>(module->block(3));
+        handle.trg = static_cast<mbTrgBlock_t *>(module->block(4));
+    }
+    mbCommon_t *common = &binding->common;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const sim_session *open = sessionLocked(session, sim_session::instrument);
+    binding->live = open != nullptr;
+    if (binding->handle)
+        binding->handle->rmSession = open ? open->parent : 0;
+    m_bindings[common] = std::move(binding);
+    return common;
+}
+
+mbHandle_t *sim_installation::driverHandle(ViSession session)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (const auto &entry : m_bindings)
+        if (entry.second->session == session && entry.second->live && entry.second->handle)
+            return entry.second->handle.get();
+    return nullptr;
+}
+
+void sim_installation::unbind(const mbCommon_t *common)
+{
+    std::unique_ptr<sim_binding> binding;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const auto it = m_bindings.find(common);
+        if (it == m_bindings.end() || it->second->handle)
+            return;
+        binding = std::move(it->second);
+        m_bindings.erase(it);
+    }
+    binding->module->dropHandlersOf(&binding->common);
+    sim_interrupts::instance().waitIdle();
+}
+
+std::shared_ptr<sim_module> sim_installation::moduleOf(const mbCommon_t *common)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto it = m_bindings.find(common);
+    return it != m_bindings.end() && it->second->live ? it->second->module : nullptr;
+}
+
+std::shared_ptr<sim_module> sim_installation::moduleByDescriptor(const std::string &descriptor)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    ensureLoaded();
+    return moduleOfResourceLocked(m_description.indexOf(descriptor));
+}

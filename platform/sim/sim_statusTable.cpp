@@ -1,0 +1,84 @@
+#include "sim_statusTable.h"
+
+#include "kx4750.h"
+
+#include <strings.h>
+
+namespace {
+
+struct statusEntry {
+    ViStatus code;
+    const char *name;
+    const char *text;
+};
+
+#define KX_STATUS(code, text)                                                                                          \
+    {                                                                                                                  \
+        code, #code, text                                                                                              \
+    }
+
+const statusEntry statusEntries[] = {
+    KX_STATUS(VI_SUCCESS, "Operation completed successfully."),
+    KX_STATUS(VI_WARN_NSUP_ID_QUERY, "Identification query not supported."),
+    KX_STATUS(VI_WARN_NSUP_RESET, "Reset not supported."),
+    KX_STATUS(VI_WARN_UNKNOWN_STATUS, "The status code passed to the operation could not be interpreted."),
+    KX_STATUS(VI_ERROR_SYSTEM_ERROR, "Unknown system error (miscellaneous error)."),
+    KX_STATUS(VI_ERROR_INV_OBJECT, "The given session or object reference is invalid."),
+    KX_STATUS(VI_ERROR_RSRC_LOCKED, "Specified type of lock cannot be obtained, or specified operation cannot be "
+                                    "performed, because the resource is locked."),
+    KX_STATUS(VI_ERROR_INV_EXPR, "Invalid expression specified for search."),
+    KX_STATUS(VI_ERROR_RSRC_NFOUND, "Insufficient location information or the requested device or resource is not "
+                                    "present in the system."),
+    KX_STATUS(VI_ERROR_INV_RSRC_NAME, "Invalid resource reference specified. Parsing error."),
+    KX_STATUS(VI_ERROR_TMO, "Timeout expired before operation completed."),
+    KX_STATUS(VI_ERROR_ATTR_READONLY, "The specified attribute is read-only."),
+    KX_STATUS(VI_ERROR_NSUP_ATTR, "The specified attribute is not defined or supported by the referenced session, "
+                                  "event, or find list."),
+    KX_STATUS(VI_ERROR_NSUP_OPER, "The given session or object reference does not support this operation."),
+    KX_STATUS(VI_ERROR_RSRC_BUSY, "The resource is valid, but VISA cannot currently access it."),
+    KX_STATUS(VI_ERROR_INV_PARAMETER, "The value of some parameter (which parameter is not known) is invalid."),
+    KX_STATUS(VI_ERROR_USER_BUF, "A specified user buffer is not valid or cannot be accessed for the required size."),
+    KX_STATUS(VI_ERROR_PARAMETER1, "Parameter 1 out of range."),
+    KX_STATUS(VI_ERROR_PARAMETER2, "Parameter 2 out of range."),
+    KX_STATUS(VI_ERROR_PARAMETER3, "Parameter 3 out of range."),
+    KX_STATUS(VI_ERROR_PARAMETER4, "Parameter 4 out of range."),
+    KX_STATUS(VI_ERROR_PARAMETER5, "Parameter 5 out of range."),
+    KX_STATUS(VI_ERROR_FAIL_ID_QUERY, "Instrument identification query failed."),
+    KX_STATUS(VI_ERROR_INV_RESPONSE, "Error interpreting instrument response."),
+    KX_STATUS(KX4700_ERROR_SLOT_EMPTY, "No function card in the addressed slot."),
+    KX_STATUS(KX4700_ERROR_INVALID_SLOT, "Slot number outside the slots of this motherboard."),
+    KX_STATUS(KX4700_ERROR_INVALID_VALUE, "Value not accepted by the motherboard."),
+    KX_STATUS(KX4700_ERROR_INVALID_GROUP, "Trigger group not present on this motherboard."),
+    KX_STATUS(KX4700_ERROR_INVALID_LINE, "Trigger line not present in this group."),
+    KX_STATUS(KX4700_ERROR_ROUTE_NOT_ALLOWED, "This source line cannot be routed to this destination."),
+    KX_STATUS(KX4700_ERROR_NOT_CONTROLLABLE, "The lines of this trigger group cannot be driven by software."),
+    KX_STATUS(KX4700_ERROR_NOT_MONITORABLE, "The lines of this trigger group cannot be monitored."),
+    KX_STATUS(KX4700_ERROR_NOT_SUPPORTED, "Operation or access mode not supported by this motherboard."),
+    KX_STATUS(KX4700_ERROR_NOT_FAMILY_MODULE, "The resource is not a motherboard of the 4700 family."),
+    KX_STATUS(KX4700_ERROR_CONFIGURATION, "The installation description was refused."),
+    KX_STATUS(KX4700_ERROR_INVALID_MODE, "Access mode variant not accepted (only 0 and 1 exist)."),
+    KX_STATUS(KX4700_WARN_FIFO_SHORT, "FIFO held fewer elements than requested; the rest was filled with zeros."),
+    KX_STATUS(KX4700_WARN_ROUTE_EXISTS, "Trigger route already in the requested state; nothing changed."),
+};
+
+#undef KX_STATUS
+
+} // namespace
+
+const char *sim_statusTable::textOf(ViStatus status)
+{
+    for (const statusEntry &entry : statusEntries)
+        if (entry.code == status)
+            return entry.text;
+    return nullptr;
+}
+
+bool sim_statusTable::codeOf(const std::string &name, ViStatus *status)
+{
+    for (const statusEntry &entry : statusEntries)
+        if (strcasecmp(entry.name, name.c_str()) == 0) {
+            *status = entry.code;
+            return true;
+        }
+    return false;
+}

@@ -1,0 +1,55 @@
+// The VISA entry points of the simulated installation.
+#include "sim_installation.h"
+#include "sim_statusTable.h"
+
+#include <cstdio>
+#include <cstring>
+
+ViStatus viOpenDefaultRM(ViPSession rmSession)
+{
+    return sim_installation::instance().openResourceManager(rmSession);
+}
+
+ViStatus viFindRsrc(ViSession rmSession, ViConstString expression, ViPFindList findList, ViPUInt32 count,
+                    ViChar description[])
+{
+    return sim_installation::instance().find(rmSession, expression, findList, count, description);
+}
+
+ViStatus viFindNext(ViFindList findList, ViChar description[])
+{
+    return sim_installation::instance().findNext(findList, description);
+}
+
+ViStatus viOpen(ViSession rmSession, ViConstRsrc name, ViAccessMode, ViUInt32, ViPSession session)
+{
+    return sim_installation::instance().open(rmSession, name, session);
+}
+
+ViStatus viClose(ViObject object)
+{
+    return sim_installation::instance().close(object);
+}
+
+ViStatus viGetAttribute(ViObject object, ViAttr attribute, void *state)
+{
+    return sim_installation::instance().getAttribute(object, attribute, state);
+}
+
+ViStatus viSetAttribute(ViObject object, ViAttr attribute, ViAttrState state)
+{
+    return sim_installation::instance().setAttribute(object, attribute, state);
+}
+
+ViStatus viStatusDesc(ViObject, ViStatus status, ViChar description[])
+{
+    if (!description)
+        return VI_ERROR_USER_BUF;
+    const char *text = sim_statusTable::textOf(status);
+    if (text) {
+        std::snprintf(description, VI_FIND_BUFLEN, "%s", text);
+        return VI_SUCCESS;
+    }
+    std::snprintf(description, VI_FIND_BUFLEN, "Unknown status 0x%08X.", static_cast<unsigned>(status));
+    return VI_WARN_UNKNOWN_STATUS;
+}

@@ -1,0 +1,112 @@
+#include "kx4700fp_mbEnterAddress.h"
+
+#include "kx4700fp_connectionIcon.h"
+#include "kx4700fp_descriptors.h"
+#include "kx4700fp_genMB.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSettings>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int rememberedCount = 5;
+
+QString positionKey(int position)
+{
+    return QStringLiteral("%1.Descriptor").arg(position);
+}
+
+// A hand-edited value with unquoted commas reads back as a list; keep its text.
+QString descriptorText(const QVariant &value)
+{
+    if (value.userType() == QMetaType::QStringList)
+        return value.toStringList().join(QLatin1Char(','));
+    return value.toString();
+}
+
+QString toolTipText()
+{
+    const QString host = QLatin1String(exampleHostAddress);
+    return QStringLiteral("Enter the Instrument descriptor for the Module you want to connect to.<br>Examples:<br>"
+                          "<b>VXI0::1::INSTR</b> - VXI mainframe 0, Module with Logical Address 1<br>"
+                          "<b>TCPIP::%1::INSTR</b> - Network Instrument with IP Address %1")
+        .arg(host);
+}
+
+} // namespace
+
+kx4700fp_mbEnterAddress::kx4700fp_mbEnterAddress(kx4700fp_genMB *model)
+    : QDialog(nullptr), descriptorBox(new QComboBox(this)), modelGroup(QStringLiteral("%1").arg(model->modelNumber, 4)),
+      descriptorFilePath(::descriptorFilePath()), modelNumber(model->modelNumber)
+{
+    setWindowTitle(QStringLiteral("Zentrio ") + modelGroup + QStringLiteral(" SFP: Enter Module Address"));
+    setWindowIcon(kx4700fp_connectionIcon());
+
+    auto *okButton = new QPushButton(QStringLiteral("OK"), this);
+    auto *cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+
+    auto *entryRow = new QHBoxLayout;
+    entryRow->addWidget(new QLabel(QStringLiteral("Instrument Descriptor:"), this));
+    entryRow->addWidget(descriptorBox);
+    auto *buttonRow = new QHBoxLayout;
+    buttonRow->addStretch();
+    buttonRow->addWidget(okButton);
+    buttonRow->addWidget(cancelButton);
+    auto *layout = new QVBoxLayout;
+    layout->addLayout(entryRow);
+    layout->addLayout(buttonRow);
+    setLayout(layout);
+
+    descriptorBox->setEditable(true);
+    descriptorBox->setMinimumWidth(18 * fontMetrics().height());
+    descriptorBox->setToolTip(toolTipText());
+
+    connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void kx4700fp_mbEnterAddress::loadDescriptors()
+{
+    QSettings settings(descriptorFilePath, QSettings::IniFormat);
+    settings.beginGroup(modelGroup);
+
+    descriptorBox->clear();
+    recentDescriptors.clear();
+    for (int position = 1; position <= rememberedCount; ++position)
+        recentDescriptors.append(descriptorText(settings.value(positionKey(position))));
+    recentDescriptors.removeAll(QString());
+    descriptorBox->addItems(recentDescriptors);
+
+    if (descriptorBox->currentText().isEmpty()) {
+        const QString first = positionKey(1);
+        descriptorBox->addItem(settings.contains(first) ? descriptorText(settings.value(first))
+                                                        : defaultDescriptor(modelNumber));
+    }
+    settings.endGroup();
+}
+
+QString kx4700fp_mbEnterAddress::saveDescriptor()
+{
+    const QString entered = descriptorBox->currentText();
+    if (entered.isEmpty())
+        return QString();
+
+    QDir().mkpath(QFileInfo(descriptorFilePath).absolutePath());
+    QSettings settings(descriptorFilePath, QSettings::IniFormat);
+    settings.beginGroup(modelGroup);
+
+    recentDescriptors.removeOne(entered);
+    recentDescriptors.prepend(entered);
+    if (recentDescriptors.size() > rememberedCount)
+        recentDescriptors.removeLast();
+    for (int position = 1; position <= rememberedCount; ++position)
+        settings.setValue(positionKey(position), recentDescriptors.value(position - 1));
+    settings.endGroup();
+    return entered;
+}

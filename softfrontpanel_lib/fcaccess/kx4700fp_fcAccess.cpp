@@ -1,0 +1,425 @@
+#include "kx4700fp_fcAccess.h"
+
+#include "kx4700fp_deviceCall.h"
+#include "kx4700fp_digitCtrl.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QSpinBox>
+
+#include <iterator>
+#include <limits>
+
+namespace {
+
+// Access modes 0 to 4, shared by registers and FIFO blocks.
+const char *const modeTexts[] = {"Single Width", "Double Width", "Double Height", "Quadro Width", "Quadro Height"};
+constexpr int modeCount = int(std::size(modeTexts));
+
+const ViUInt32 fifoPorts[] = {0x1000, 0x2000, 0x4000, 0x6000, 0x8000, 0xA000, 0xC000};
+
+int modeWidth(int mode)
+{
+    switch (mode) {
+    case 1:
+    case 2:
+        return 32;
+    case 3:
+    case 4:
+        return 64;
+    default:
+        return 16;
+    }
+}
+
+// The Height modes pass variant 1, the Width modes variant 0.
+ViInt32 modeVariant(int mode)
+{
+    return (mode == 2 || mode == 4) ? 1 : 0;
+}
+
+// The limits go in as 64-bit values; the control normalises them to the signed
+// range of the width.
+void setWidth(kx4700fp_digitCtrl *control, int widthBits)
+{
+    switch (widthBits) {
+    case 32:
+        control->setRange(qint64(0x80000000), qint64(0x7FFFFFFF), qint64(1), 32);
+        break;
+    case 64:
+        control->setRange(std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max(), qint64(1), 64);
+        break;
+    default:
+        control->setRange(qint64(0x8000), qint64(0x7FFF), qint64(1), 16);
+        break;
+    }
+}
+
+kx4700fp_digitCtrl *createHexControl(QWidget *parent)
+{
+    return new kx4700fp_digitCtrl(0x8000, 0x7FFF, 1, true, 16, "%X", parent);
+}
+
+void setHelp(QWidget *widget, const QString &text)
+{
+    widget->setWhatsThis(text);
+    widget->setToolTip(text);
+}
+
+QPushButton *createActionButton(const char *text, QWidget *parent)
+{
+    auto *button = new QPushButton(QString::fromLatin1(text), parent);
+    // Clicking takes the focus from a digit control, which commits its typed text first.
+    button->setFocusPolicy(Qt::StrongFocus);
+    return button;
+}
+
+QComboBox *createModeBox(ViInt32 capabilities, unsigned firstModeBit, QWidget *parent)
+{
+    auto *box = new QComboBox(parent);
+    for (int mode = 0; mode < modeCount; ++mode) {
+        if (quint32(capabilities) & (firstModeBit << mode))
+            box->addItem(QString::fromLatin1(modeTexts[mode]), mode);
+    }
+    return box;
+}
+
+// A null operation pointer is an operation the driver does not offer.
+template <typename Operation, typename... Arguments>
+void callIfPresent(const char *name, Operation operation, Arguments... arguments)
+{
+    if (operation)
+        kx4700fp_deviceCall(name, operation, arguments...);
+}
+
+// The result holder starts at zero and is shown whatever the status, so a failed
+// read shows what the driver left in it.
+template <typename Result, typename Operation, typename... Arguments>
+void readRegister(kx4700fp_digitCtrl *valueCtrl, const char *name, Operation operation, Arguments... arguments)
+{
+    if (!operation)
+        return;
+    Result result = 0;
+    kx4700fp_deviceCall(name, operation, arguments..., &result);
+    valueCtrl->setValue(qint64(result));
+}
+
+} // namespace
+
+kx4700fp_fcAccess::kx4700fp_fcAccess(const kx4700fp_mbConnection &connection, int slot, ViUInt16 cardId,
+                                     QWidget *parent)
+    : QWidget(parent), m_demoMode(connection.demoMode), m_handle(connection.handle), m_slot(slot)
+{
+    m_capabilities = fcBlock() ? fcBlock()->capabilities : 0;
+    setHelp(this, QStringLiteral("This Tab allows to access the registers of Function Card %1").arg(slot));
+
+    auto *grid = new QGridLayout(this);
+    grid->setSizeConstraint(QLayout::SetMinimumSize);
+    auto *idLabel = new QLabel(QStringLiteral("Function Card ID: 0x%1").arg(cardId, 0, 16), this);
+    idLabel->setObjectName(QStringLiteral("cardId"));
+    grid->addWidget(idLabel, 0, 0, 1, 2, Qt::AlignCenter);
+    grid->addWidget(createRegisterGroup(), 1, 0);
+    if (m_capabilities & KX4700_FC_CAP_RESET)
+        grid->addWidget(createResetButton(), 2, 0);
+    grid->addWidget(createFifoGroup(), 1, 1, 2, 1);
+
+    connect(m_swModeBox, qOverload<int>(&QComboBox::activated), this, &kx4700fp_fcAccess::swModeChanged);
+    connect(m_blkModeBox, qOverload<int>(&QComboBox::activated), this, &kx4700fp_fcAccess::blkModeChanged);
+    connect(m_countBox, qOverload<int>(&QSpinBox::valueChanged), this, &kx4700fp_fcAccess::nWordChanged);
+    connect(m_idxBox, qOverload<int>(&QSpinBox::valueChanged), this, &kx4700fp_fcAccess::idxChanged);
+    connect(m_elementCtrl, qOverload<qint64>(&kx4700fp_digitCtrl::valueChanged), this, &kx4700fp_fcAccess::valChanged);
+
+    // The value and element controls start with the width of the mode shown, so
+    // a wide register value is not clamped on display and browsing the buffer
+    // in a wide FIFO mode never stores a clamped element back.
+    if (m_swModeBox->count() > 0)
+        swModeChanged(m_swModeBox->currentIndex());
+    if (m_blkModeBox->count() > 0)
+        blkModeChanged(m_blkModeBox->currentIndex());
+
+    if (!m_demoMode)
+        connectButtons();
+}
+
+QGroupBox *kx4700fp_fcAccess::createRegisterGroup()
+{
+    auto *group = new QGroupBox(QStringLiteral("Register Access"), this);
+    auto *grid = new QGridLayout(group);
+    grid->setSizeConstraint(QLayout::SetMinimumSize);
+
+    m_swModeBox = createModeBox(m_capabilities, KX4700_FC_CAP_REG_MODE(0), group);
+    m_swModeBox->setObjectName(QStringLiteral("swMode"));
+    grid->addWidget(new QLabel(QStringLiteral("Access Mode"), group), 0, 0);
+    grid->addWidget(m_swModeBox, 0, 1);
+
+    m_addressCtrl = createHexControl(group);
+    m_addressCtrl->setObjectName(QStringLiteral("address"));
+    setHelp(m_addressCtrl, QStringLiteral("Specifies the address of Function Card register to access\n"
+                                          "Value should be in hexadecimal format"));
+    grid->addWidget(new QLabel(QStringLiteral("Register Address"), group), 1, 0);
+    grid->addWidget(m_addressCtrl, 1, 1);
+
+    m_valueCtrl = createHexControl(group);
+    m_valueCtrl->setObjectName(QStringLiteral("value"));
+    setHelp(m_valueCtrl, QStringLiteral("Specifies the value to be written to\n"
+                                        "Or displays the value retrieved from the\n"
+                                        "selected Function Card register\n"
+                                        "The value displayed and should be written\n"
+                                        "in hexadecimal format"));
+    grid->addWidget(new QLabel(QStringLiteral("Register Value"), group), 2, 0);
+    grid->addWidget(m_valueCtrl, 2, 1);
+
+    m_readButton = createActionButton("Read", group);
+    m_readButton->setObjectName(QStringLiteral("read"));
+    setHelp(m_readButton, QStringLiteral("Reads the value from the\nselected Function Card register"));
+    m_writeButton = createActionButton("Write", group);
+    m_writeButton->setObjectName(QStringLiteral("write"));
+    setHelp(m_writeButton, QStringLiteral("Writes specified Value to the\nselected Function Card register"));
+    grid->addWidget(m_readButton, 3, 0);
+    grid->addWidget(m_writeButton, 3, 1);
+    return group;
+}
+
+QWidget *kx4700fp_fcAccess::createResetButton()
+{
+    auto *row = new QWidget(this);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_resetButton = createActionButton("Reset Function Card", row);
+    m_resetButton->setObjectName(QStringLiteral("reset"));
+    setHelp(m_resetButton, QStringLiteral("Reset particular function card to the default state"));
+    layout->addStretch();
+    layout->addWidget(m_resetButton);
+    layout->addStretch();
+    return row;
+}
+
+QGroupBox *kx4700fp_fcAccess::createFifoGroup()
+{
+    auto *group = new QGroupBox(QStringLiteral("FIFO Block Access"), this);
+    auto *grid = new QGridLayout(group);
+    grid->setSizeConstraint(QLayout::SetMinimumSize);
+
+    m_blkModeBox = createModeBox(m_capabilities, KX4700_FC_CAP_FIFO_MODE(0), group);
+    m_blkModeBox->setObjectName(QStringLiteral("blkMode"));
+    grid->addWidget(new QLabel(QStringLiteral("Access Mode"), group), 0, 0);
+    grid->addWidget(m_blkModeBox, 0, 1);
+
+    m_portBox = new QComboBox(group);
+    m_portBox->setObjectName(QStringLiteral("port"));
+    for (const ViUInt32 port : fifoPorts)
+        m_portBox->addItem(QStringLiteral("0x%1").arg(port, 0, 16));
+    setHelp(m_portBox, QStringLiteral("Specifies the address of the FC FIFO port"));
+    grid->addWidget(new QLabel(QStringLiteral("Fifo Port Address"), group), 1, 0);
+    grid->addWidget(m_portBox, 1, 1);
+
+    m_countBox = new QSpinBox(group);
+    m_countBox->setObjectName(QStringLiteral("count"));
+    m_countBox->setRange(1, kx4700fp_fifoBuffer::elementCount(64));
+    m_countBox->setValue(0x1000);
+    setHelp(m_countBox, QStringLiteral("Specifies the number of 16-bit words to be transferred\n"
+                                       "to / from Function Card FIFO\n"
+                                       "Maximum size limited by 0x10000 words"));
+    grid->addWidget(new QLabel(QStringLiteral("Words to transfer"), group), 2, 0);
+    grid->addWidget(m_countBox, 2, 1);
+
+    m_readBlockButton = createActionButton("Read Block", group);
+    m_readBlockButton->setObjectName(QStringLiteral("readBlock"));
+    setHelp(m_readBlockButton, QStringLiteral("Starts the Block Read from the FIFO\nof Function Card %1").arg(m_slot));
+    m_writeBlockButton = createActionButton("Write Block", group);
+    m_writeBlockButton->setObjectName(QStringLiteral("writeBlock"));
+    setHelp(m_writeBlockButton, QStringLiteral("Starts the Block Write to the FIFO\nof Function Card %1").arg(m_slot));
+    grid->addWidget(m_readBlockButton, 3, 0);
+    grid->addWidget(m_writeBlockButton, 3, 1);
+
+    auto *line = new QFrame(group);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    grid->addWidget(line, 4, 0, 1, 2);
+
+    m_idxBox = new QSpinBox(group);
+    m_idxBox->setObjectName(QStringLiteral("idx"));
+    m_idxBox->setRange(0, m_countBox->value() - 1);
+    setHelp(m_idxBox, QStringLiteral("Selects the index of value from the FIFO buffer\nto be displayed"));
+    m_elementCtrl = createHexControl(group);
+    m_elementCtrl->setObjectName(QStringLiteral("element"));
+    setHelp(m_elementCtrl, QStringLiteral("Displays one element from FIFO buffer\nselected by 'Idx' control"));
+    auto *elementRow = new QHBoxLayout;
+    elementRow->addWidget(new QLabel(QStringLiteral("Idx"), group));
+    elementRow->addWidget(m_idxBox);
+    elementRow->addWidget(new QLabel(QStringLiteral("Value"), group));
+    elementRow->addWidget(m_elementCtrl, 1);
+    grid->addLayout(elementRow, 5, 0, 1, 2);
+    return group;
+}
+
+void kx4700fp_fcAccess::connectButtons()
+{
+    connect(m_readButton, &QPushButton::clicked, this, &kx4700fp_fcAccess::fcRead);
+    connect(m_writeButton, &QPushButton::clicked, this, &kx4700fp_fcAccess::fcWrite);
+    if (m_resetButton)
+        connect(m_resetButton, &QPushButton::clicked, this, &kx4700fp_fcAccess::fcReset);
+    connect(m_readBlockButton, &QPushButton::clicked, this, &kx4700fp_fcAccess::fcReadBlock);
+    connect(m_writeBlockButton, &QPushButton::clicked, this, &kx4700fp_fcAccess::fcWriteBlock);
+}
+
+mbFcBlock_t *kx4700fp_fcAccess::fcBlock() const
+{
+    return m_handle ? m_handle->fc : nullptr;
+}
+
+int kx4700fp_fcAccess::blockMode() const
+{
+    return m_blkModeBox->currentData().toInt();
+}
+
+void kx4700fp_fcAccess::swModeChanged(int index)
+{
+    setWidth(m_valueCtrl, modeWidth(m_swModeBox->itemData(index).toInt()));
+}
+
+void kx4700fp_fcAccess::fcRead()
+{
+    mbFcBlock_t *fc = fcBlock();
+    if (!fc)
+        return;
+    const int mode = m_swModeBox->currentData().toInt();
+    const ViUInt32 address = ViUInt32(m_addressCtrl->intValue.toInt64());
+    const ViUInt16 slot = ViUInt16(m_slot);
+    switch (mode) {
+    case 0:
+        readRegister<ViUInt16>(m_valueCtrl, "readRegister16", fc->readRegister16, m_handle->common, slot, address);
+        break;
+    case 1:
+    case 2:
+        readRegister<ViUInt32>(m_valueCtrl, "readRegister32", fc->readRegister32, m_handle->common, modeVariant(mode),
+                               slot, address);
+        break;
+    case 3:
+    case 4:
+        readRegister<ViUInt64>(m_valueCtrl, "readRegister64", fc->readRegister64, m_handle->common, modeVariant(mode),
+                               slot, address);
+        break;
+    default:
+        break;
+    }
+}
+
+void kx4700fp_fcAccess::fcWrite()
+{
+    mbFcBlock_t *fc = fcBlock();
+    if (!fc)
+        return;
+    const int mode = m_swModeBox->currentData().toInt();
+    const ViUInt32 address = ViUInt32(m_addressCtrl->intValue.toInt64());
+    const ViUInt16 slot = ViUInt16(m_slot);
+    const quint64 value = quint64(m_valueCtrl->intValue.toInt64());
+    switch (mode) {
+    case 0:
+        callIfPresent("writeRegister16", fc->writeRegister16, m_handle->common, slot, address, ViUInt16(value));
+        break;
+    case 1:
+    case 2:
+        callIfPresent("writeRegister32", fc->writeRegister32, m_handle->common, modeVariant(mode), slot, address,
+                      ViUInt32(value));
+        break;
+    case 3:
+    case 4:
+        callIfPresent("writeRegister64", fc->writeRegister64, m_handle->common, modeVariant(mode), slot, address,
+                      ViUInt64(value));
+        break;
+    default:
+        break;
+    }
+}
+
+void kx4700fp_fcAccess::fcReset()
+{
+    mbFcBlock_t *fc = fcBlock();
+    if (!fc)
+        return;
+    // The mask has room for slots 1 to 16; any other slot selects no card.
+    const ViUInt16 mask = (m_slot >= 1 && m_slot <= 16) ? ViUInt16(1u << (m_slot - 1)) : ViUInt16(0);
+    callIfPresent("resetCards", fc->resetCards, m_handle->common, mask, ViInt32(2));
+}
+
+void kx4700fp_fcAccess::nWordChanged(int n)
+{
+    m_idxBox->setMaximum(n - 1);
+}
+
+void kx4700fp_fcAccess::idxChanged(int i)
+{
+    const QScopedValueRollback<bool> showing(m_showingElement, true);
+    m_elementCtrl->setValue(fifoBuffer.element(modeWidth(blockMode()), i));
+}
+
+void kx4700fp_fcAccess::valChanged(qint64 v)
+{
+    if (m_showingElement)
+        return;
+    fifoBuffer.setElement(modeWidth(blockMode()), m_idxBox->value(), v);
+}
+
+void kx4700fp_fcAccess::blkModeChanged(int index)
+{
+    {
+        // Narrowing the control clamps the element it shows; that is not an edit.
+        const QScopedValueRollback<bool> showing(m_showingElement, true);
+        setWidth(m_elementCtrl, modeWidth(m_blkModeBox->itemData(index).toInt()));
+    }
+    idxChanged(m_idxBox->value());
+}
+
+void kx4700fp_fcAccess::transferBlock(bool toCard)
+{
+    mbFcBlock_t *fc = fcBlock();
+    const int portIndex = m_portBox->currentIndex();
+    if (!fc || portIndex < 0)
+        return;
+    const int mode = blockMode();
+    const ViUInt16 slot = ViUInt16(m_slot);
+    const ViUInt32 port = fifoPorts[portIndex];
+    // The count goes to the driver as given, in every width; the buffer holds
+    // 0x10000 elements of the widest one.
+    const ViUInt32 count = ViUInt32(m_countBox->value());
+    switch (mode) {
+    case 0:
+        if (mbFifo16_t operation = toCard ? fc->writeFifo16 : fc->readFifo16)
+            kx4700fp_deviceCall(toCard ? "writeFifo16" : "readFifo16", operation, m_handle->common, slot, port, count,
+                                fifoBuffer.view16());
+        break;
+    case 1:
+    case 2:
+        if (mbFifo32_t operation = toCard ? fc->writeFifo32 : fc->readFifo32)
+            kx4700fp_deviceCall(toCard ? "writeFifo32" : "readFifo32", operation, m_handle->common, modeVariant(mode),
+                                slot, port, count, fifoBuffer.view32());
+        break;
+    case 3:
+    case 4:
+        if (mbFifo64_t operation = toCard ? fc->writeFifo64 : fc->readFifo64)
+            kx4700fp_deviceCall(toCard ? "writeFifo64" : "readFifo64", operation, m_handle->common, modeVariant(mode),
+                                slot, port, count, fifoBuffer.view64());
+        break;
+    default:
+        break;
+    }
+}
+
+void kx4700fp_fcAccess::fcReadBlock()
+{
+    transferBlock(false);
+    // Also after a failure: the shown element follows whatever the driver left in the buffer.
+    idxChanged(m_idxBox->value());
+}
+
+void kx4700fp_fcAccess::fcWriteBlock()
+{
+    transferBlock(true);
+}

@@ -1,0 +1,72 @@
+#ifndef KX4700FP_FCACCESS_H
+#define KX4700FP_FCACCESS_H
+
+#include "kx4700fp_fifoBuffer.h"
+#include "kx4700fp_mbConnection.h"
+
+#include <QWidget>
+
+class QComboBox;
+class QGroupBox;
+class QPushButton;
+class QSpinBox;
+class kx4700fp_digitCtrl;
+
+// One function-card slot of the motherboard: single register access in the
+// access modes the card block offers, the card reset, and block transfers
+// between the tab's own buffer and the card's FIFO ports.
+// The buffer is part of the object (0x80000 bytes), so the tab is created with new.
+class kx4700fp_fcAccess : public QWidget
+{
+    Q_OBJECT
+public:
+    kx4700fp_fcAccess(const kx4700fp_mbConnection &connection, int slot, ViUInt16 cardId, QWidget *parent);
+
+private slots:
+    void fcRead();
+    void fcWrite();
+    void fcReset();
+    void fcReadBlock();
+    void fcWriteBlock();
+    void nWordChanged(int n);
+    void idxChanged(int i);
+    void valChanged(qint64 v);
+    void swModeChanged(int index);
+    void blkModeChanged(int index);
+
+private:
+    QGroupBox *createRegisterGroup();
+    QGroupBox *createFifoGroup();
+    QWidget *createResetButton();
+    void connectButtons();
+    void transferBlock(bool toCard);
+    mbFcBlock_t *fcBlock() const;
+    int blockMode() const;
+
+    int m_demoMode;
+    mbHandle_t *m_handle;
+    int m_slot;
+    ViInt32 m_capabilities;
+
+    QComboBox *m_swModeBox = nullptr;
+    kx4700fp_digitCtrl *m_addressCtrl = nullptr;
+    kx4700fp_digitCtrl *m_valueCtrl = nullptr;
+    QPushButton *m_readButton = nullptr;
+    QPushButton *m_writeButton = nullptr;
+    QPushButton *m_resetButton = nullptr;
+
+    QComboBox *m_blkModeBox = nullptr;
+    QComboBox *m_portBox = nullptr;
+    QSpinBox *m_countBox = nullptr;
+    QSpinBox *m_idxBox = nullptr;
+    kx4700fp_digitCtrl *m_elementCtrl = nullptr;
+    QPushButton *m_readBlockButton = nullptr;
+    QPushButton *m_writeBlockButton = nullptr;
+    // Set while the tab itself puts an element into the element control, so
+    // that only the user's edits are stored back into the buffer.
+    bool m_showingElement = false;
+
+    kx4700fp_fifoBuffer fifoBuffer;
+};
+
+#endif

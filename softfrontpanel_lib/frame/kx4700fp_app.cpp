@@ -1,0 +1,321 @@
+#include "kx4700fp_app.h"
+
+#include "kx4700fp_icons.h"
+#include "kx4700fp_led.h"
+#include "kx4700fp_messages.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QVBoxLayout>
+#include <QWhatsThis>
+
+namespace {
+
+const char *const continuousWhatsThis = "<html>Starts the repetitive data acquisition (or continuous data acquisition, "
+                                        "when file storage option is turned on)</html>";
+
+// Plastique is the family's look; where its plugin is missing (Qt 6) Fusion is the
+// closest built-in style.
+void applyApplicationStyle()
+{
+    const QString current = QApplication::style()->objectName();
+    for (const char *name : {"Plastique", "Fusion"}) {
+        if (current.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+            return;
+        if (QStyle *style = QStyleFactory::create(QLatin1String(name))) {
+            QApplication::setStyle(style);
+            return;
+        }
+    }
+}
+
+void setHelpTexts(QWidget *widget, const QString &text)
+{
+    widget->setWhatsThis(text);
+    widget->setToolTip(text);
+}
+
+QPushButton *checkableButton(const QString &text, const QString &help, const char *objectName)
+{
+    auto *button = new QPushButton(text);
+    button->setObjectName(QLatin1String(objectName));
+    button->setCheckable(true);
+    setHelpTexts(button, help);
+    return button;
+}
+
+QLabel *pixmapLabel(const QString &resource, const char *objectName)
+{
+    auto *label = new QLabel;
+    label->setObjectName(QLatin1String(objectName));
+    label->setPixmap(QPixmap(resource));
+    return label;
+}
+
+} // namespace
+
+kx4700fp_app::kx4700fp_app() : QWidget(nullptr)
+{
+    applyApplicationStyle();
+
+    const int h = fontMetrics().height();
+    auto *mainColumn = new QVBoxLayout;
+    mainColumn->setSpacing(h);
+    mainColumn->setContentsMargins(0, 0, 0, 0);
+    auto *bodyRow = new QHBoxLayout;
+    bodyRow->setSpacing(h);
+    bodyRow->setContentsMargins(h / 2, 0, 0, h / 2);
+    setContentLayout(mainColumn);
+
+    setWindowIcon(QIcon(kx4700fp_icons::windowIcon()));
+    buildControls();
+
+    mainColumn->addLayout(buildTitleStrip());
+    mainColumn->addLayout(bodyRow);
+    bodyRow->addWidget(contentArea);
+    bodyRow->addLayout(buildControlColumn(h));
+
+    m_frameBuilt = true;
+    mainColumn->setSizeConstraint(QLayout::SetMinimumSize);
+    centreOnScreen(this);
+}
+
+void kx4700fp_app::buildControls()
+{
+    m_makerLogoLabel = pixmapLabel(QStringLiteral(":/orvane-logo.bmp"), "makerLogo");
+    m_busLogoLabel = pixmapLabel(QStringLiteral(":/vxi-logo.bmp"), "busLogo");
+    m_titleLabel = new QLabel;
+    m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
+    m_titleLabel->setStyleSheet(QStringLiteral("QLabel { background-color: #1a2c5e; color: #ffffff; font: bold 20px}"));
+    m_titleLabel->setAlignment(Qt::AlignCenter);
+    m_titleLabel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
+
+    contentArea = new QWidget;
+    contentArea->setObjectName(QStringLiteral("contentArea"));
+
+    m_led = new kx4700fp_led(QStringLiteral("Active"), Qt::green, Qt::magenta);
+    m_led->setObjectName(QStringLiteral("activeLed"));
+    m_led->setWhatsThis(QStringLiteral("Green light means that the Soft Front Panel works\nin Real (not Demo) mode."));
+    m_locationLabel = new QLabel;
+    m_locationLabel->setObjectName(QStringLiteral("locationLabel"));
+    m_locationLabel->hide();
+
+    m_autoscaleLabel = new QLabel(QStringLiteral("Autoscale"));
+    m_autoscaleButton = checkableButton(QStringLiteral("ON"),
+                                        QStringLiteral("Enables/disables plot autorescale feature"), "autoscaleButton");
+    m_autoscaleButton->setChecked(true);
+    m_identLabel = new QLabel(QStringLiteral("Identify"));
+    m_identButton = checkableButton(
+        QStringLiteral("OFF"), QStringLiteral("Enables/disables visual identification mechanism"), "identifyButton");
+    m_singleShotButton =
+        checkableButton(QString(), QStringLiteral("Starts the single-shot data acquisition"), "singleShotButton");
+    m_singleShotButton->setIcon(QIcon(kx4700fp_icons::startIcon()));
+    m_continuousButton = checkableButton(QString(), QLatin1String(continuousWhatsThis), "continuousButton");
+    m_continuousButton->setIcon(QIcon(kx4700fp_icons::contStartIcon()));
+    setAcquisitionControlsVisible(false);
+
+    m_resetButton = new QPushButton(QStringLiteral("Reset Device"));
+    m_resetButton->setObjectName(QStringLiteral("resetButton"));
+    setHelpTexts(m_resetButton, QStringLiteral("Reset the device to the default state"));
+
+    const QPixmap help = kx4700fp_icons::helpIcon();
+    m_helpButton = new QPushButton(QIcon(help), QString());
+    m_helpButton->setObjectName(QStringLiteral("helpButton"));
+    m_helpButton->setIconSize(help.size());
+    m_helpButton->setWhatsThis(QStringLiteral("Show on-line help for Instrument Soft Front Panel components"));
+    aboutButton = new QPushButton(QStringLiteral("About"));
+    aboutButton->setObjectName(QStringLiteral("aboutButton"));
+    aboutButton->setWhatsThis(QStringLiteral("Displays \"About\" panel"));
+    m_closeButton = new QPushButton(QStringLiteral("Close"));
+    m_closeButton->setObjectName(QStringLiteral("closeButton"));
+    m_closeButton->setWhatsThis(QStringLiteral("Close main panel and terminates program"));
+
+    connect(m_autoscaleButton, &QPushButton::toggled, this, &kx4700fp_app::autoscaleToggledSlot);
+    connect(m_identButton, &QPushButton::toggled, this, &kx4700fp_app::identToggledSlot);
+    connect(m_singleShotButton, &QPushButton::toggled, this, &kx4700fp_app::startToggledSlot);
+    connect(m_continuousButton, &QPushButton::toggled, this, &kx4700fp_app::startContToggledSlot);
+    connect(m_resetButton, &QPushButton::clicked, this, &kx4700fp_app::resetPressed);
+    connect(m_helpButton, &QPushButton::clicked, this, &kx4700fp_app::enterWIT);
+    connect(m_closeButton, &QPushButton::clicked, this, &QWidget::close);
+}
+
+QLayout *kx4700fp_app::buildTitleStrip()
+{
+    auto *titleStrip = new QHBoxLayout;
+    titleStrip->setSpacing(0);
+    titleStrip->addWidget(m_makerLogoLabel);
+    titleStrip->addWidget(m_titleLabel);
+    titleStrip->addWidget(m_busLogoLabel);
+    return titleStrip;
+}
+
+QVBoxLayout *kx4700fp_app::buildControlColumn(int h)
+{
+    auto *ledColumn = new QVBoxLayout;
+    ledColumn->setSpacing(h);
+    ledColumn->addWidget(m_led);
+    ledColumn->addWidget(m_locationLabel);
+    auto *ledBox = new QGroupBox;
+    ledBox->setLayout(ledColumn);
+
+    auto *controlColumn = new QVBoxLayout;
+    controlColumn->setSpacing(h / 2);
+    controlColumn->setContentsMargins(0, 0, h / 2, h / 2);
+    controlColumn->addWidget(ledBox);
+    controlColumn->addStretch();
+    controlColumn->addWidget(m_autoscaleLabel);
+    controlColumn->addWidget(m_autoscaleButton);
+    controlColumn->addStretch();
+    controlColumn->addWidget(m_identLabel);
+    controlColumn->addWidget(m_identButton);
+    controlColumn->addStretch();
+    controlColumn->addWidget(m_singleShotButton);
+    controlColumn->addWidget(m_continuousButton);
+    controlColumn->addStretch();
+    controlColumn->addWidget(m_resetButton);
+    controlColumn->addStretch();
+    controlColumn->addWidget(m_helpButton);
+    controlColumn->addWidget(aboutButton);
+    controlColumn->addWidget(m_closeButton);
+    return controlColumn;
+}
+
+void kx4700fp_app::setContentLayout(QLayout *layout)
+{
+    if (m_frameBuilt)
+        contentArea->setLayout(layout);
+    else
+        setLayout(layout);
+}
+
+void kx4700fp_app::setTitleText(const QString &text)
+{
+    m_titleLabel->setText(text);
+}
+
+void kx4700fp_app::setLocationText(const QString &text, const QString &whatsThis)
+{
+    m_locationLabel->setText(text);
+    m_locationLabel->setVisible(!text.isEmpty());
+    if (!whatsThis.isEmpty())
+        m_locationLabel->setWhatsThis(whatsThis);
+}
+
+void kx4700fp_app::showLxiLogo(bool show)
+{
+    if (show)
+        m_busLogoLabel->setPixmap(QPixmap(QStringLiteral(":/lxi-logo.bmp")));
+}
+
+void kx4700fp_app::setDemoMode(bool demo)
+{
+    m_led->setValue(demo ? 0 : 1);
+}
+
+void kx4700fp_app::centreOnScreen(QWidget *widget)
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    widget->move((available.width() - widget->width()) / 2, (available.height() - widget->height()) / 2);
+}
+
+int kx4700fp_app::ledValue() const
+{
+    return m_led->value();
+}
+
+void kx4700fp_app::setAcquisitionControlsVisible(bool visible)
+{
+    for (QWidget *widget : {static_cast<QWidget *>(m_autoscaleLabel), static_cast<QWidget *>(m_autoscaleButton),
+                            static_cast<QWidget *>(m_identLabel), static_cast<QWidget *>(m_identButton),
+                            static_cast<QWidget *>(m_singleShotButton), static_cast<QWidget *>(m_continuousButton)})
+        widget->setVisible(visible);
+}
+
+void kx4700fp_app::enterWIT()
+{
+    QWhatsThis::enterWhatsThisMode();
+}
+
+void kx4700fp_app::userBreak()
+{
+    if (m_continuousButton->isChecked())
+        m_continuousButton->toggle();
+    if (m_singleShotButton->isChecked())
+        m_singleShotButton->toggle();
+    enableStart();
+}
+
+void kx4700fp_app::enableStart()
+{
+    m_continuousButton->setEnabled(true);
+    m_singleShotButton->setEnabled(true);
+}
+
+void kx4700fp_app::autoscaleToggledSlot(bool status)
+{
+    m_autoscaleButton->setText(status ? QStringLiteral("ON") : QStringLiteral("OFF"));
+    emit autoscaleToggled(status);
+}
+
+void kx4700fp_app::identToggledSlot(bool status)
+{
+    m_identButton->setText(status ? QStringLiteral("ON") : QStringLiteral("OFF"));
+    emit identToggled(status);
+}
+
+void kx4700fp_app::startToggledSlot(bool status)
+{
+    if (status) {
+        m_singleShotButton->setIcon(QIcon(kx4700fp_icons::stopIcon()));
+        setHelpTexts(m_singleShotButton, QStringLiteral("Breaks the Single-Shot Data Acquisition"));
+        m_continuousButton->setEnabled(false);
+        emit startSingle();
+    } else {
+        m_singleShotButton->setIcon(QIcon(kx4700fp_icons::startIcon()));
+        setHelpTexts(m_singleShotButton, QStringLiteral("Starts the Single-Shot Data Acquisition"));
+        m_continuousButton->setEnabled(false);
+        m_singleShotButton->setEnabled(false);
+        emit breakSingle();
+    }
+}
+
+void kx4700fp_app::startContToggledSlot(bool status)
+{
+    if (status) {
+        m_continuousButton->setIcon(QIcon(kx4700fp_icons::stopIcon()));
+        setHelpTexts(m_continuousButton, QStringLiteral("Stops the Data Acquisition process"));
+        m_singleShotButton->setEnabled(false);
+        emit startCont();
+    } else {
+        m_continuousButton->setIcon(QIcon(kx4700fp_icons::contStartIcon()));
+        setHelpTexts(m_continuousButton, QLatin1String(continuousWhatsThis));
+        m_continuousButton->setEnabled(false);
+        m_singleShotButton->setEnabled(false);
+        emit stopCont();
+    }
+}
+
+void kx4700fp_app::closeEvent(QCloseEvent *event)
+{
+    const auto answer = QMessageBox::question(
+        QApplication::activeWindow(), QStringLiteral("Zentrio ") + modelNumberString + QStringLiteral(" SFP"),
+        QStringLiteral("Do you really want to exit?"), QMessageBox::Yes | QMessageBox::No);
+    if (answer == QMessageBox::Yes)
+        event->accept();
+    else
+        event->ignore();
+}

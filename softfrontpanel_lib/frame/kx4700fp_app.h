@@ -1,0 +1,96 @@
+#ifndef KX4700FP_APP_H
+#define KX4700FP_APP_H
+
+#include <QWidget>
+
+class QCloseEvent;
+class QDialog;
+class QLabel;
+class QLayout;
+class QPushButton;
+class QVBoxLayout;
+class kx4700fp_led;
+
+// The window frame every panel of the family shares: title strip with the maker
+// and bus logos, a content area that the panel fills, and the control column
+// with the "Active" lamp, the location and the common buttons.
+class kx4700fp_app : public QWidget
+{
+    Q_OBJECT
+public:
+    kx4700fp_app();
+
+    // Until the frame is built the layout goes onto the frame itself, afterwards
+    // onto contentArea, so a subclass's layout always lands in the content area.
+    void setContentLayout(QLayout *layout);
+    void setTitleText(const QString &text);
+    // An empty text hides the label; an empty What's This text keeps the old one.
+    void setLocationText(const QString &text, const QString &whatsThis);
+    // Only ever switches to the LXI logo; false leaves the bus logo as it is.
+    void showLxiLogo(bool show);
+    // The "Active" lamp is lit only for a real connection.
+    void setDemoMode(bool demo);
+    // Centres the widget, at its current size, in the primary screen's available area.
+    static void centreOnScreen(QWidget *widget);
+
+    int ledValue() const;
+    QLabel *titleLabel() const { return m_titleLabel; }
+    QLabel *locationLabel() const { return m_locationLabel; }
+    QLabel *busLogoLabel() const { return m_busLogoLabel; }
+    QPushButton *resetButton() const { return m_resetButton; }
+
+    // The panel's own widgets go here, through setContentLayout.
+    QWidget *contentArea = nullptr;
+    // Connected by the panel to its About dialog, which it also stores here.
+    QPushButton *aboutButton = nullptr;
+    QDialog *aboutDialog = nullptr;
+
+public slots:
+    void enterWIT();
+    // Ends a running acquisition as if the user had released its button.
+    void userBreak();
+    void enableStart();
+
+signals:
+    void autoscaleToggled(bool status);
+    void identToggled(bool status);
+    void startSingle();
+    void breakSingle();
+    void startCont();
+    void stopCont();
+    void resetPressed();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    // Panels with measurement functions show the autoscale, identify and start controls.
+    void setAcquisitionControlsVisible(bool visible);
+
+private slots:
+    void autoscaleToggledSlot(bool status);
+    void identToggledSlot(bool status);
+    void startToggledSlot(bool status);
+    void startContToggledSlot(bool status);
+
+private:
+    void buildControls();
+    QLayout *buildTitleStrip();
+    QVBoxLayout *buildControlColumn(int h);
+
+    bool m_frameBuilt = false;
+    QLabel *m_makerLogoLabel = nullptr;
+    QLabel *m_titleLabel = nullptr;
+    QLabel *m_busLogoLabel = nullptr;
+    kx4700fp_led *m_led = nullptr;
+    QLabel *m_locationLabel = nullptr;
+    QLabel *m_autoscaleLabel = nullptr;
+    QPushButton *m_autoscaleButton = nullptr;
+    QLabel *m_identLabel = nullptr;
+    QPushButton *m_identButton = nullptr;
+    QPushButton *m_singleShotButton = nullptr;
+    QPushButton *m_continuousButton = nullptr;
+    QPushButton *m_resetButton = nullptr;
+    QPushButton *m_helpButton = nullptr;
+    QPushButton *m_closeButton = nullptr;
+};
+
+#endif

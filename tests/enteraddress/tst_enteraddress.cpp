@@ -1,0 +1,347 @@
+#include "kx4700fp_connectionIcon.h"
+#include "kx4700fp_genMB.h"
+#include "kx4700fp_mbEnterAddress.h"
+#include "kxtest_modalAnswerer.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// Only the model number matters to the address dialog.
+class numberOnlyModel : public kx4700fp_genMB
+{
+public:
+    explicit numberOnlyModel(int number) { modelNumber = number; }
+    ViStatus initInstrument(ViConstRsrc, ViBoolean, ViBoolean, ViSession *) override { return VI_ERROR_NSUP_OPER; }
+    ViStatus closeInstrument(ViSession) override { return VI_ERROR_NSUP_OPER; }
+    mbHandle_t *demoHandle() override { return nullptr; }
+    QString sfpVersion() override { return QString(); }
+    QString modelDescription() override { return QString(); }
+    QString driverRevision() override { return QString(); }
+    QString copyrightText() override { return QString(); }
+};
+
+QStringList itemTexts(const QComboBox *box)
+{
+    QStringList texts;
+    for (int i = 0; i < box->count(); ++i)
+        texts << box->itemText(i);
+    return texts;
+}
+
+} // namespace
+
+class tst_enteraddress : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void appearance();
+    void connectionIconFollowsPattern();
+    void loading_data();
+    void loading();
+    void saving_data();
+    void saving();
+    void firstSaveCreatesFolderAndAllKeys();
+    void otherModelsGroupsAreKept();
+    void emptyEntryLeavesFileUntouched();
+    void cancelReturnsRejected();
+    void okAcceptsTypedText();
+    void unreadableFilesNeverBreakTheDialog_data();
+    void unreadableFilesNeverBreakTheDialog();
+
+private:
+    QString filePath() const { return profile->path() + QStringLiteral("/Orvane/DefaultInstrDescr.ini"); }
+    void writeFile(const QByteArray &content);
+    QByteArray readFile() const;
+    QComboBox *box(kx4700fp_mbEnterAddress &dialog) { return dialog.findChild<QComboBox *>(); }
+
+    std::unique_ptr<QTemporaryDir> profile;
+    numberOnlyModel model{4750};
+};
+
+void tst_enteraddress::init()
+{
+    profile = std::make_unique<QTemporaryDir>();
+    QVERIFY(profile->isValid());
+    qputenv("ALLUSERSPROFILE", QFile::encodeName(profile->path()));
+}
+
+void tst_enteraddress::cleanup()
+{
+    qunsetenv("ALLUSERSPROFILE");
+    profile.reset();
+}
+
+void tst_enteraddress::writeFile(const QByteArray &content)
+{
+    QVERIFY(QDir().mkpath(QFileInfo(filePath()).absolutePath()));
+    QFile file(filePath());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+QByteArray tst_enteraddress::readFile() const
+{
+    QFile file(filePath());
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.readAll();
+}
+
+void tst_enteraddress::appearance()
+{
+    kx4700fp_mbEnterAddress dialog(&model);
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Zentrio 4750 SFP: Enter Module Address"));
+    QVERIFY(!dialog.parent());
+    QVERIFY(!dialog.windowIcon().isNull());
+    QVERIFY(box(dialog)->isEditable());
+    QCOMPARE(box(dialog)->minimumWidth(), 18 * dialog.fontMetrics().height());
+    QCOMPARE(box(dialog)->toolTip(),
+             QStringLiteral("Enter the Instrument descriptor for the Module you want to connect to.<br>Examples:<br>"
+                            "<b>VXI0::1::INSTR</b> - VXI mainframe 0, Module with Logical Address 1<br>"
+                            "<b>TCPIP::192.168.0.100::INSTR</b> - Network Instrument with IP Address 192.168.0.100"));
+    QCOMPARE(dialog.findChild<QLabel *>()->text(), QStringLiteral("Instrument Descriptor:"));
+    QCOMPARE(kxtest_ModalAnswerer::buttonTexts(&dialog), (QStringList{"OK", "Cancel"}));
+
+    numberOnlyModel small(51);
+    kx4700fp_mbEnterAddress padded(&small);
+    QCOMPARE(padded.windowTitle(), QStringLiteral("Zentrio   51 SFP: Enter Module Address"));
+}
+
+void tst_enteraddress::connectionIconFollowsPattern()
+{
+    const QImage image = kx4700fp_connectionPixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(image.size(), QSize(16, 16));
+    QCOMPARE(image.pixel(0, 0), qRgb(0x80, 0x80, 0x80));
+    QCOMPARE(image.pixel(12, 0), qRgb(0xff, 0, 0));
+    QCOMPARE(image.pixel(0, 7), qRgb(0, 0, 0xff));
+    QCOMPARE(image.pixel(0, 12), qRgb(0xff, 0xff, 0xff));
+    QCOMPARE(qAlpha(image.pixel(15, 0)), 0);
+    QCOMPARE(qAlpha(image.pixel(7, 5)), 0);
+    QCOMPARE(image.pixel(15, 15), qRgb(0xff, 0xff, 0xff));
+    QCOMPARE(image.pixel(8, 9), qRgb(0x80, 0x80, 0x80));
+}
+
+void tst_enteraddress::loading_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("items");
+
+    QTest::newRow("no file") << QByteArray() << QStringList{"VXI0::1::INSTR"};
+    QTest::newRow("group missing") << QByteArray("[4751]\n1.Descriptor=VXI3::1::INSTR\n")
+                                   << QStringList{"VXI0::1::INSTR"};
+    QTest::newRow("1.Descriptor present but empty") << QByteArray("[4750]\n1.Descriptor=\n") << QStringList{""};
+    QTest::newRow("all five, in key order")
+        << QByteArray("[4750]\n5.Descriptor=E\n1.Descriptor=A\n2.Descriptor=B\n3.Descriptor=C\n4.Descriptor=D\n")
+        << QStringList{"A", "B", "C", "D", "E"};
+    QTest::newRow("gaps closed") << QByteArray("[4750]\n1.Descriptor=VXI0::7::INSTR\n2.Descriptor=\n"
+                                               "3.Descriptor=TCPIP0::10.0.0.3::INSTR\n")
+                                 << QStringList{"VXI0::7::INSTR", "TCPIP0::10.0.0.3::INSTR"};
+    QTest::newRow("key 1 absent, key 2 set")
+        << QByteArray("[4750]\n2.Descriptor=VXI0::2::INSTR\n") << QStringList{"VXI0::2::INSTR"};
+    QTest::newRow("keys beyond five ignored")
+        << QByteArray("[4750]\n6.Descriptor=F\n") << QStringList{"VXI0::1::INSTR"};
+    QTest::newRow("unquoted comma") << QByteArray("[4750]\n1.Descriptor=ASRL1::INSTR,x\n")
+                                    << QStringList{"ASRL1::INSTR,x"};
+}
+
+void tst_enteraddress::loading()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, items);
+    if (!file.isEmpty())
+        writeFile(file);
+    const QByteArray before = readFile();
+
+    kx4700fp_mbEnterAddress dialog(&model);
+    dialog.loadDescriptors();
+    QCOMPARE(itemTexts(box(dialog)), items);
+    QCOMPARE(box(dialog)->currentIndex(), 0);
+    QCOMPARE(readFile(), before);
+    QCOMPARE(QFile::exists(filePath()), !file.isEmpty());
+
+    // Loading again rebuilds rather than appends.
+    dialog.loadDescriptors();
+    QCOMPARE(itemTexts(box(dialog)), items);
+}
+
+void tst_enteraddress::saving_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("entered");
+    QTest::addColumn<QStringList>("remembered");
+
+    const QByteArray five("[4750]\n1.Descriptor=A\n2.Descriptor=B\n3.Descriptor=C\n4.Descriptor=D\n5.Descriptor=E\n");
+    QTest::newRow("remembered moves to front") << five << "C" << QStringList{"C", "A", "B", "D", "E"};
+    QTest::newRow("first stays first") << five << "A" << QStringList{"A", "B", "C", "D", "E"};
+    QTest::newRow("sixth drops the fifth") << five << "F" << QStringList{"F", "A", "B", "C", "D"};
+    QTest::newRow("gap closed on save") << QByteArray("[4750]\n1.Descriptor=A\n2.Descriptor=\n3.Descriptor=C\n") << "N"
+                                        << QStringList{"N", "A", "C", "", ""};
+    QTest::newRow("exactly as typed") << QByteArray() << " vxi0::3::instr "
+                                      << QStringList{" vxi0::3::instr ", "", "", "", ""};
+    QTest::newRow("over empty 1.Descriptor")
+        << QByteArray("[4750]\n1.Descriptor=\n") << "VXI0::5::INSTR" << QStringList{"VXI0::5::INSTR", "", "", "", ""};
+}
+
+void tst_enteraddress::saving()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, entered);
+    QFETCH(QStringList, remembered);
+    if (!file.isEmpty())
+        writeFile(file);
+
+    kx4700fp_mbEnterAddress dialog(&model);
+    dialog.loadDescriptors();
+    box(dialog)->setEditText(entered);
+    QCOMPARE(dialog.saveDescriptor(), entered);
+
+    QSettings settings(filePath(), QSettings::IniFormat);
+    settings.beginGroup(QStringLiteral("4750"));
+    QStringList written;
+    for (int n = 1; n <= 5; ++n) {
+        const QString key = QStringLiteral("%1.Descriptor").arg(n);
+        QVERIFY2(settings.contains(key), qPrintable(key));
+        written << settings.value(key).toString();
+    }
+    QCOMPARE(written, remembered);
+
+    // What was saved is what the next showing offers, in the same order.
+    dialog.loadDescriptors();
+    remembered.removeAll(QString());
+    QCOMPARE(itemTexts(box(dialog)), remembered);
+}
+
+void tst_enteraddress::firstSaveCreatesFolderAndAllKeys()
+{
+    QVERIFY(!QDir(profile->path() + QStringLiteral("/Orvane")).exists());
+    kx4700fp_mbEnterAddress dialog(&model);
+    dialog.loadDescriptors();
+    box(dialog)->setEditText(QStringLiteral("TCPIP0::10.0.0.7::INSTR"));
+    QCOMPARE(dialog.saveDescriptor(), QStringLiteral("TCPIP0::10.0.0.7::INSTR"));
+
+    QSettings settings(filePath(), QSettings::IniFormat);
+    QCOMPARE(settings.childGroups(), QStringList{"4750"});
+    settings.beginGroup(QStringLiteral("4750"));
+    QCOMPARE(settings.childKeys().size(), 5);
+    QCOMPARE(settings.value(QStringLiteral("1.Descriptor")).toString(), QStringLiteral("TCPIP0::10.0.0.7::INSTR"));
+    for (int n = 2; n <= 5; ++n)
+        QCOMPARE(settings.value(QStringLiteral("%1.Descriptor").arg(n)).toString(), QString());
+}
+
+void tst_enteraddress::otherModelsGroupsAreKept()
+{
+    writeFile("[4751]\n1.Descriptor=VXI9::9::INSTR\n");
+    kx4700fp_mbEnterAddress dialog(&model);
+    dialog.loadDescriptors();
+    box(dialog)->setEditText(QStringLiteral("VXI0::4::INSTR"));
+    dialog.saveDescriptor();
+
+    QSettings settings(filePath(), QSettings::IniFormat);
+    QCOMPARE(settings.value(QStringLiteral("4751/1.Descriptor")).toString(), QStringLiteral("VXI9::9::INSTR"));
+    QCOMPARE(settings.value(QStringLiteral("4750/1.Descriptor")).toString(), QStringLiteral("VXI0::4::INSTR"));
+}
+
+void tst_enteraddress::emptyEntryLeavesFileUntouched()
+{
+    const QByteArray content("[4750]\n1.Descriptor=\n3.Descriptor=X\n");
+    writeFile(content);
+    kx4700fp_mbEnterAddress dialog(&model);
+    dialog.loadDescriptors();
+    box(dialog)->setEditText(QString());
+    QCOMPARE(dialog.saveDescriptor(), QString());
+    QCOMPARE(readFile(), content);
+
+    // Without a file, an empty entry creates none.
+    QVERIFY(QFile::remove(filePath()));
+    QCOMPARE(dialog.saveDescriptor(), QString());
+    QVERIFY(!QFile::exists(filePath()));
+}
+
+void tst_enteraddress::cancelReturnsRejected()
+{
+    const QByteArray content("[4750]\n1.Descriptor=VXI0::2::INSTR\n");
+    writeFile(content);
+    kx4700fp_mbEnterAddress dialog(&model);
+    dialog.loadDescriptors();
+
+    kxtest_ModalAnswerer answerer;
+    answerer.act([](QWidget *window) {
+        window->findChild<QComboBox *>()->setEditText(QStringLiteral("VXI0::9::INSTR"));
+        QVERIFY(kxtest_ModalAnswerer::clickButton(window, QStringLiteral("Cancel")));
+    });
+    QCOMPARE(dialog.exec(), int(QDialog::Rejected));
+    QCOMPARE(readFile(), content);
+
+    // Closing the window rejects as well.
+    answerer.act([](QWidget *window) { window->close(); });
+    QCOMPARE(dialog.exec(), int(QDialog::Rejected));
+    QVERIFY(answerer.unexpected().isEmpty());
+}
+
+void tst_enteraddress::okAcceptsTypedText()
+{
+    kx4700fp_mbEnterAddress dialog(&model);
+    dialog.loadDescriptors();
+    kxtest_ModalAnswerer answerer;
+    answerer.act([](QWidget *window) {
+        window->findChild<QComboBox *>()->setEditText(QStringLiteral("VXI1::3::INSTR"));
+        QVERIFY(kxtest_ModalAnswerer::clickButton(window, QStringLiteral("OK")));
+    });
+    QCOMPARE(dialog.exec(), int(QDialog::Accepted));
+    QCOMPARE(dialog.saveDescriptor(), QStringLiteral("VXI1::3::INSTR"));
+    QVERIFY(answerer.unexpected().isEmpty());
+}
+
+void tst_enteraddress::unreadableFilesNeverBreakTheDialog_data()
+{
+    QTest::addColumn<QByteArray>("content");
+
+    QByteArray binary;
+    quint32 state = 4750;
+    for (int i = 0; i < 64 * 1024; ++i) {
+        state = state * 1664525u + 1013904223u;
+        binary.append(char(state >> 24));
+    }
+    QTest::newRow("binary") << binary;
+    QTest::newRow("not ini") << QByteArray("[[[4750\n=\n==[\n\\\\\\\n1.Descriptor\n\"unterminated\n]]]\n");
+    QTest::newRow("very long value") << "[4750]\n1.Descriptor=" + QByteArray(1 << 20, 'V') +
+                                            "\n2.Descriptor=VXI0::2::INSTR\n";
+    QTest::newRow("nul bytes") << QByteArray("[4750]\n1.Descriptor=VX\0I0::1::INSTR\n", 36);
+    QTest::newRow("variant value") << QByteArray("[4750]\n1.Descriptor=@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\xff)\n");
+}
+
+void tst_enteraddress::unreadableFilesNeverBreakTheDialog()
+{
+    QFETCH(QByteArray, content);
+    writeFile(content);
+
+    kx4700fp_mbEnterAddress dialog(&model);
+    dialog.loadDescriptors();
+    QVERIFY(box(dialog)->count() >= 1);
+    QVERIFY(box(dialog)->count() <= 5);
+
+    kxtest_ModalAnswerer answerer;
+    answerer.answer(QStringLiteral("Cancel"));
+    QCOMPARE(dialog.exec(), int(QDialog::Rejected));
+
+    box(dialog)->setEditText(QStringLiteral("VXI0::8::INSTR"));
+    QCOMPARE(dialog.saveDescriptor(), QStringLiteral("VXI0::8::INSTR"));
+    dialog.loadDescriptors();
+    QVERIFY(box(dialog)->count() >= 1);
+}
+
+QTEST_MAIN(tst_enteraddress)
+#include "tst_enteraddress.moc"

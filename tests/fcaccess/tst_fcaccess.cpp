@@ -1,0 +1,696 @@
+#include "kx4700fp_digitCtrl.h"
+#include "kx4700fp_fcAccess.h"
+#include "kx4750.h"
+#include "kxsim.h"
+#include "kxtest_modalAnswerer.h"
+#include "kxtest_support.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QValidator>
+
+#include <memory>
+
+namespace {
+
+const char *const fullResource = "VXI0::16::INSTR";
+const char *const faultyResource = "VXI0::24::INSTR";
+const int cardSlot = 3;
+
+// Two modules with every access mode and the reset (0x1F7D); the second
+// fails its reads with a time-out.
+const char *const description = R"({
+  "resources": [
+    {"descriptor": "VXI0::16::INSTR", "interface": "VXI", "slot": 0, "logicalAddress": 16,
+     "module": {"modelCode": 4750, "slotCount": 8, "cardIds": ["0x4751", 0, "0x4753", 0, 0, 0, 0, 0],
+                "fcCapabilities": "0x1F7D"}},
+    {"descriptor": "VXI0::24::INSTR", "interface": "VXI", "slot": 0, "logicalAddress": 24,
+     "module": {"modelCode": 4750, "slotCount": 8, "cardIds": ["0x4751", 0, "0x4753", 0, 0, 0, 0, 0],
+                "fcCapabilities": "0x1F7D",
+                "faults": {"readRegister16": -1073807339, "readFifo16": -1073807339}}}
+  ]
+})";
+
+QList<qint64> argsOf(const kxsim::JournalEntry &entry)
+{
+    return QList<qint64>(entry.args.begin(), entry.args.end());
+}
+
+QList<quint64> dataOf(const kxsim::JournalEntry &entry)
+{
+    return QList<quint64>(entry.data.begin(), entry.data.end());
+}
+
+QStringList itemTexts(const QComboBox *box)
+{
+    QStringList texts;
+    for (int i = 0; i < box->count(); ++i)
+        texts << box->itemText(i);
+    return texts;
+}
+
+// Picks an item with the arrow keys, as a user does on a closed combo box, so
+// that activated(int) is emitted.
+bool pickItem(QComboBox *box, const QString &text)
+{
+    const int target = box->findText(text);
+    if (target < 0)
+        return false;
+    if (box->currentIndex() == target)
+        emit box->activated(target);
+    while (box->currentIndex() < target)
+        QTest::keyClick(box, Qt::Key_Down);
+    while (box->currentIndex() > target)
+        QTest::keyClick(box, Qt::Key_Up);
+    return box->currentIndex() == target;
+}
+
+// Types into a digit control; the text is committed when the focus leaves it.
+void typeInto(kx4700fp_digitCtrl *control, const QString &text)
+{
+    auto *edit = control->findChild<QLineEdit *>();
+    QVERIFY(edit);
+    control->setFocus();
+    QVERIFY(edit->hasFocus());
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+}
+
+void click(QPushButton *button)
+{
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+bool patternAccepts(kx4700fp_digitCtrl *control, QString text)
+{
+    const QValidator *validator = control->findChild<QLineEdit *>()->validator();
+    int position = 0;
+    return validator && validator->validate(text, position) == QValidator::Acceptable;
+}
+
+// A function-card tab and the controls the tests work with.
+struct Tab {
+    std::unique_ptr<kx4700fp_fcAccess> widget;
+    QComboBox *swMode = nullptr;
+    kx4700fp_digitCtrl *address = nullptr;
+    kx4700fp_digitCtrl *value = nullptr;
+    QPushButton *read = nullptr;
+    QPushButton *write = nullptr;
+    QPushButton *reset = nullptr;
+    QComboBox *blkMode = nullptr;
+    QComboBox *port = nullptr;
+    QSpinBox *count = nullptr;
+    QSpinBox *idx = nullptr;
+    kx4700fp_digitCtrl *element = nullptr;
+    QPushButton *readBlock = nullptr;
+    QPushButton *writeBlock = nullptr;
+
+    bool complete() const
+    {
+        return widget && swMode && address && value && read && write && blkMode && port && count && idx && element &&
+               readBlock && writeBlock;
+    }
+};
+
+Tab buildTab(const kx4700fp_mbConnection &connection, int slot, ViUInt16 cardId)
+{
+    Tab tab;
+    tab.widget = std::make_unique<kx4700fp_fcAccess>(connection, slot, cardId, nullptr);
+    QWidget *w = tab.widget.get();
+    tab.swMode = w->findChild<QComboBox *>(QStringLiteral("swMode"));
+    tab.address = w->findChild<kx4700fp_digitCtrl *>(QStringLiteral("address"));
+    tab.value = w->findChild<kx4700fp_digitCtrl *>(QStringLiteral("value"));
+    tab.read = w->findChild<QPushButton *>(QStringLiteral("read"));
+    tab.write = w->findChild<QPushButton *>(QStringLiteral("write"));
+    tab.reset = w->findChild<QPushButton *>(QStringLiteral("reset"));
+    tab.blkMode = w->findChild<QComboBox *>(QStringLiteral("blkMode"));
+    tab.port = w->findChild<QComboBox *>(QStringLiteral("port"));
+    tab.count = w->findChild<QSpinBox *>(QStringLiteral("count"));
+    tab.idx = w->findChild<QSpinBox *>(QStringLiteral("idx"));
+    tab.element = w->findChild<kx4700fp_digitCtrl *>(QStringLiteral("element"));
+    tab.readBlock = w->findChild<QPushButton *>(QStringLiteral("readBlock"));
+    tab.writeBlock = w->findChild<QPushButton *>(QStringLiteral("writeBlock"));
+    return tab;
+}
+
+} // namespace
+
+class tst_fcaccess : public QObject
+{
+    Q_OBJECT
+
+private:
+    // A tab on slot 3 of a simulated module, shown and active so that typing
+    // and focus changes work as for a user.
+    bool openTab(Tab &tab, const char *resource, int demoMode = 0);
+    // A tab on a hand-made card block with that capability word and no operations.
+    Tab offlineTab(ViInt32 capabilities);
+
+    ViSession m_session = VI_NULL;
+    mbFcBlock_t m_offlineBlock = {};
+    mbHandle_t m_offlineHandle = {};
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void capabilitiesChooseModesAndReset_data();
+    void capabilitiesChooseModesAndReset();
+    void textsNameTheCardAndSlot();
+    void resetAndReadAddressTheSlot();
+    void registerRoundTrip_data();
+    void registerRoundTrip();
+    void highAddressIsSignExtended();
+    void wideModeWidensValueControl();
+    void failedReadStillShowsResult();
+    void initialBufferViews();
+    void countLimitsIndex();
+    void editedElementIsWritten_data();
+    void editedElementIsWritten();
+    void blockRoundTrip_data();
+    void blockRoundTrip();
+    void modeSwitchKeepsBuffer();
+    void wideFirstModeKeepsBuffer();
+    void failedBlockReadRedisplays();
+    void shortBlockReadRedisplays();
+    void demoModeCallsNothing();
+    void absentHandleCallsNothing();
+};
+
+bool tst_fcaccess::openTab(Tab &tab, const char *resource, int demoMode)
+{
+    if (kx4750_init(resource, VI_TRUE, VI_FALSE, &m_session) != VI_SUCCESS)
+        return false;
+    kx4700fp_mbConnection connection;
+    connection.session = m_session;
+    connection.demoMode = demoMode;
+    if (viGetAttribute(m_session, VI_ATTR_USER_DATA, &connection.handle) != VI_SUCCESS || !connection.handle)
+        return false;
+    kxsim::clearJournal();
+    tab = buildTab(connection, cardSlot, 0x4753);
+    tab.widget->show();
+    return tab.complete() && QTest::qWaitForWindowActive(tab.widget.get());
+}
+
+Tab tst_fcaccess::offlineTab(ViInt32 capabilities)
+{
+    m_offlineBlock = mbFcBlock_t{};
+    m_offlineBlock.version = 1;
+    m_offlineBlock.capabilities = capabilities;
+    m_offlineHandle = mbHandle_t{};
+    m_offlineHandle.fc = &m_offlineBlock;
+    kx4700fp_mbConnection connection;
+    connection.demoMode = 1;
+    connection.handle = &m_offlineHandle;
+    return buildTab(connection, cardSlot, 0x4753);
+}
+
+void tst_fcaccess::initTestCase()
+{
+    kxtest::catchExit();
+}
+
+void tst_fcaccess::init()
+{
+    std::string error;
+    QVERIFY2(kxsim::loadDescriptionText(description, "fcaccess", &error), error.c_str());
+    kxtest::resetExitCalls();
+}
+
+void tst_fcaccess::cleanup()
+{
+    if (m_session != VI_NULL)
+        kx4750_close(m_session);
+    m_session = VI_NULL;
+}
+
+void tst_fcaccess::cleanupTestCase()
+{
+    kxsim::reset();
+}
+
+void tst_fcaccess::capabilitiesChooseModesAndReset_data()
+{
+    QTest::addColumn<int>("capabilities");
+    QTest::addColumn<QStringList>("registerModes");
+    QTest::addColumn<QStringList>("fifoModes");
+    QTest::addColumn<bool>("hasReset");
+
+    const QStringList all{"Single Width", "Double Width", "Double Height", "Quadro Width", "Quadro Height"};
+    QTest::newRow("demo 0x105") << 0x105 << QStringList{"Single Width"} << QStringList{"Single Width"} << true;
+    QTest::newRow("every mode, no reset") << 0x1F7C << all << all << false;
+    QTest::newRow("registers only") << 0x7D << all << QStringList{} << true;
+    QTest::newRow("fifo only") << 0x1F00 << QStringList{} << all << false;
+    QTest::newRow("widths 32 and 64") << 0xA28 << QStringList{"Double Width", "Quadro Width"}
+                                      << QStringList{"Double Width", "Quadro Width"} << false;
+    QTest::newRow("heights") << 0x1450 << QStringList{"Double Height", "Quadro Height"}
+                             << QStringList{"Double Height", "Quadro Height"} << false;
+}
+
+void tst_fcaccess::capabilitiesChooseModesAndReset()
+{
+    QFETCH(int, capabilities);
+    QFETCH(QStringList, registerModes);
+    QFETCH(QStringList, fifoModes);
+    QFETCH(bool, hasReset);
+
+    const Tab tab = offlineTab(capabilities);
+    QVERIFY(tab.complete());
+    QCOMPARE(itemTexts(tab.swMode), registerModes);
+    QCOMPARE(itemTexts(tab.blkMode), fifoModes);
+    QCOMPARE(tab.reset != nullptr, hasReset);
+    const QStringList modeTexts{"Single Width", "Double Width", "Double Height", "Quadro Width", "Quadro Height"};
+    for (int i = 0; i < tab.swMode->count(); ++i)
+        QCOMPARE(tab.swMode->itemData(i).toInt(), modeTexts.indexOf(tab.swMode->itemText(i)));
+    for (int i = 0; i < tab.blkMode->count(); ++i)
+        QCOMPARE(tab.blkMode->itemData(i).toInt(), modeTexts.indexOf(tab.blkMode->itemText(i)));
+}
+
+void tst_fcaccess::textsNameTheCardAndSlot()
+{
+    const Tab tab = offlineTab(0x1F7D);
+    QVERIFY(tab.complete() && tab.reset);
+    auto *idLabel = tab.widget->findChild<QLabel *>(QStringLiteral("cardId"));
+    QVERIFY(idLabel);
+    QCOMPARE(idLabel->text(), QStringLiteral("Function Card ID: 0x4753"));
+    QCOMPARE(tab.widget->toolTip(), QStringLiteral("This Tab allows to access the registers of Function Card 3"));
+    QCOMPARE(tab.widget->whatsThis(), tab.widget->toolTip());
+    QCOMPARE(tab.reset->text(), QStringLiteral("Reset Function Card"));
+    QCOMPARE(tab.reset->toolTip(), QStringLiteral("Reset particular function card to the default state"));
+    QCOMPARE(tab.readBlock->toolTip(), QStringLiteral("Starts the Block Read from the FIFO\nof Function Card 3"));
+    QCOMPARE(tab.writeBlock->whatsThis(), QStringLiteral("Starts the Block Write to the FIFO\nof Function Card 3"));
+    QCOMPARE(tab.read->focusPolicy(), Qt::StrongFocus);
+    QCOMPARE(tab.write->focusPolicy(), Qt::StrongFocus);
+    QCOMPARE(itemTexts(tab.port), (QStringList{"0x1000", "0x2000", "0x4000", "0x6000", "0x8000", "0xa000", "0xc000"}));
+    QCOMPARE(tab.count->minimum(), 1);
+    QCOMPARE(tab.count->maximum(), 0x10000);
+    QCOMPARE(tab.count->value(), 0x1000);
+    QCOMPARE(tab.idx->maximum(), 0xFFF);
+    QCOMPARE(tab.value->text(), QStringLiteral("0"));
+}
+
+void tst_fcaccess::resetAndReadAddressTheSlot()
+{
+    Tab tab;
+    QVERIFY(openTab(tab, fullResource));
+    QVERIFY(tab.reset);
+
+    click(tab.reset);
+    const auto resets = kxsim::journalOf("resetCards");
+    QCOMPARE(int(resets.size()), 1);
+    QCOMPARE(argsOf(resets[0]), (QList<qint64>{0x4, 2}));
+    QCOMPARE(kxsim::cardResets(fullResource, cardSlot), 1);
+
+    click(tab.read);
+    const auto reads = kxsim::journalOf("readRegister16");
+    QCOMPARE(int(reads.size()), 1);
+    QCOMPARE(argsOf(reads[0]), (QList<qint64>{cardSlot, 0}));
+}
+
+void tst_fcaccess::registerRoundTrip_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("readOperation");
+    QTest::addColumn<QString>("writeOperation");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("variant"); // -1: the 16-bit operations take none
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<quint64>("passed");
+
+    QTest::newRow("Single Width") << "Single Width"
+                                  << "readRegister16"
+                                  << "writeRegister16" << 16 << -1 << "FFFF" << quint64(0xFFFF);
+    QTest::newRow("Double Width") << "Double Width"
+                                  << "readRegister32"
+                                  << "writeRegister32" << 32 << 0 << "89ABCDEF" << quint64(0x89ABCDEF);
+    QTest::newRow("Double Height") << "Double Height"
+                                   << "readRegister32"
+                                   << "writeRegister32" << 32 << 1 << "7654321" << quint64(0x7654321);
+    QTest::newRow("Quadro Width") << "Quadro Width"
+                                  << "readRegister64"
+                                  << "writeRegister64" << 64 << 0 << "FEDCBA9876543210" << quint64(0xFEDCBA9876543210);
+    QTest::newRow("Quadro Height") << "Quadro Height"
+                                   << "readRegister64"
+                                   << "writeRegister64" << 64 << 1 << "123456789ABCDEF0" << quint64(0x123456789ABCDEF0);
+}
+
+void tst_fcaccess::registerRoundTrip()
+{
+    QFETCH(QString, mode);
+    QFETCH(QString, readOperation);
+    QFETCH(QString, writeOperation);
+    QFETCH(int, width);
+    QFETCH(int, variant);
+    QFETCH(QString, typed);
+    QFETCH(quint64, passed);
+
+    Tab tab;
+    QVERIFY(openTab(tab, fullResource));
+    QVERIFY(pickItem(tab.swMode, mode));
+    typeInto(tab.address, QStringLiteral("1A"));
+    typeInto(tab.value, typed);
+    click(tab.write);
+
+    QList<qint64> expected{cardSlot, 0x1A, qint64(passed)};
+    if (variant >= 0)
+        expected.prepend(variant);
+    const auto writes = kxsim::journalOf(writeOperation.toStdString());
+    QCOMPARE(int(writes.size()), 1);
+    QCOMPARE(argsOf(writes[0]), expected);
+    uint64_t stored = 0;
+    QVERIFY(kxsim::registerValue(fullResource, cardSlot, width, qMax(variant, 0), 0x1A, &stored));
+    QCOMPARE(quint64(stored), passed);
+    if (variant >= 0) {
+        uint64_t other = 0;
+        const bool present = kxsim::registerValue(fullResource, cardSlot, width, 1 - variant, 0x1A, &other);
+        QVERIFY(!present || other != passed);
+    }
+
+    tab.value->setValue(qint64(0));
+    QCOMPARE(tab.value->text(), QStringLiteral("0"));
+    click(tab.read);
+    expected.removeLast();
+    const auto reads = kxsim::journalOf(readOperation.toStdString());
+    QCOMPARE(int(reads.size()), 1);
+    QCOMPARE(argsOf(reads[0]), expected);
+    QCOMPARE(tab.value->text(), typed);
+    QCOMPARE(quint64(tab.value->intValue.toInt64()) & (width == 64 ? ~0ull : (1ull << width) - 1), passed);
+}
+
+void tst_fcaccess::highAddressIsSignExtended()
+{
+    Tab tab;
+    QVERIFY(openTab(tab, fullResource));
+    typeInto(tab.address, QStringLiteral("8000"));
+    click(tab.read);
+    const auto reads = kxsim::journalOf("readRegister16");
+    QCOMPARE(int(reads.size()), 1);
+    QCOMPARE(argsOf(reads[0]), (QList<qint64>{cardSlot, 0xFFFF8000}));
+}
+
+void tst_fcaccess::wideModeWidensValueControl()
+{
+    Tab tab;
+    QVERIFY(openTab(tab, fullResource));
+    QVERIFY(!patternAccepts(tab.value, QStringLiteral("12345")));
+
+    QVERIFY(pickItem(tab.swMode, QStringLiteral("Double Width")));
+    QVERIFY(patternAccepts(tab.value, QStringLiteral("12345678")));
+    QVERIFY(!patternAccepts(tab.value, QStringLiteral("123456789")));
+    tab.value->setValue(qint64(0x80000000));
+    QCOMPARE(tab.value->text(), QStringLiteral("80000000"));
+    QVERIFY(!patternAccepts(tab.address, QStringLiteral("12345")));
+
+    QVERIFY(pickItem(tab.swMode, QStringLiteral("Quadro Height")));
+    QVERIFY(patternAccepts(tab.value, QStringLiteral("1234567890ABCDEF")));
+
+    QVERIFY(pickItem(tab.swMode, QStringLiteral("Single Width")));
+    QVERIFY(!patternAccepts(tab.value, QStringLiteral("12345")));
+}
+
+void tst_fcaccess::failedReadStillShowsResult()
+{
+    Tab tab;
+    QVERIFY(openTab(tab, faultyResource));
+    tab.value->setValue(qint64(0x1234));
+    QCOMPARE(tab.value->text(), QStringLiteral("1234"));
+
+    kxtest_ModalAnswerer answerer;
+    answerer.answer(QStringLiteral("No"));
+    click(tab.read);
+
+    QCOMPARE(answerer.seen().size(), 1);
+    QVERIFY(answerer.seen()[0].title.endsWith(QStringLiteral(" SFP Error message")));
+    QVERIFY(answerer.seen()[0].text.startsWith(QStringLiteral("Function Call failed due to [")));
+    QVERIFY(answerer.unexpected().isEmpty());
+    QCOMPARE(kxtest::exitCalls(), 0);
+    const auto reads = kxsim::journalOf("readRegister16");
+    QCOMPARE(int(reads.size()), 1);
+    QCOMPARE(reads[0].status, VI_ERROR_TMO);
+    // The result holder starts at zero and the failed call left it there.
+    QCOMPARE(tab.value->text(), QStringLiteral("0"));
+}
+
+void tst_fcaccess::initialBufferViews()
+{
+    Tab tab;
+    QVERIFY(openTab(tab, fullResource));
+    tab.idx->setValue(5);
+    QCOMPARE(tab.element->text(), QStringLiteral("5"));
+
+    tab.count->setValue(0x10000);
+    tab.idx->setValue(0x8000);
+    QCOMPARE(tab.element->text(), QStringLiteral("8000"));
+    QCOMPARE(tab.element->intValue.toInt64(), qint64(-32768));
+
+    QVERIFY(pickItem(tab.blkMode, QStringLiteral("Double Width")));
+    tab.idx->setValue(0);
+    QCOMPARE(tab.element->text(), QStringLiteral("10000"));
+    tab.idx->setValue(1);
+    QCOMPARE(tab.element->text(), QStringLiteral("30002"));
+
+    QVERIFY(pickItem(tab.blkMode, QStringLiteral("Quadro Height")));
+    QCOMPARE(tab.element->text(), QStringLiteral("7000600050004"));
+    // Beyond the pattern the buffer is zero.
+    tab.idx->setValue(0x4000);
+    QCOMPARE(tab.element->text(), QStringLiteral("0"));
+}
+
+void tst_fcaccess::countLimitsIndex()
+{
+    Tab tab;
+    QVERIFY(openTab(tab, fullResource));
+    tab.idx->setValue(0xFFF);
+    tab.count->setValue(1);
+    QCOMPARE(tab.idx->maximum(), 0);
+    QCOMPARE(tab.idx->value(), 0);
+    QCOMPARE(tab.element->text(), QStringLiteral("0"));
+
+    tab.count->setValue(0x10000);
+    QCOMPARE(tab.idx->maximum(), 0xFFFF);
+    tab.idx->setValue(0xFFFF);
+    QCOMPARE(tab.idx->value(), 0xFFFF);
+    QCOMPARE(tab.element->text(), QStringLiteral("FFFF"));
+}
+
+void tst_fcaccess::editedElementIsWritten_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<quint64>("stored");
+    QTest::newRow("FFFF") << "FFFF" << quint64(0xFFFF);
+    QTest::newRow("8000, held as -32768") << "8000" << quint64(0x8000);
+}
+
+void tst_fcaccess::editedElementIsWritten()
+{
+    QFETCH(QString, typed);
+    QFETCH(quint64, stored);
+
+    Tab tab;
+    QVERIFY(openTab(tab, fullResource));
+    tab.idx->setValue(3);
+    typeInto(tab.element, typed);
+    tab.count->setValue(4);
+    click(tab.writeBlock);
+
+    const auto writes = kxsim::journalOf("writeFifo16");
+    QCOMPARE(int(writes.size()), 1);
+    QCOMPARE(argsOf(writes[0]), (QList<qint64>{cardSlot, 0x1000, 4}));
+    const QList<quint64> sent{0, 1, 2, stored};
+    QCOMPARE(dataOf(writes[0]), sent);
+    const auto queued = kxsim::fifoContents(fullResource, cardSlot, 0x1000);
+    QCOMPARE(QList<quint64>(queued.begin(), queued.end()), sent);
+
+    tab.idx->setValue(2);
+    tab.idx->setValue(3);
+    QCOMPARE(tab.element->text(), typed);
+}
+
+void tst_fcaccess::blockRoundTrip_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("readOperation");
+    QTest::addColumn<QString>("writeOperation");
+    QTest::addColumn<int>("variant");            // -1: the 16-bit operations take none
+    QTest::addColumn<QList<quint64>>("initial"); // the first two elements of the view after construction
+    QTest::addColumn<QList<quint64>>("incoming");
+    QTest::addColumn<QString>("shown"); // element 1 after reading
+
+    QTest::newRow("Single Width") << "Single Width"
+                                  << "readFifo16"
+                                  << "writeFifo16" << -1 << QList<quint64>{0, 1} << QList<quint64>{0x1234, 0xBEEF}
+                                  << "BEEF";
+    QTest::newRow("Double Width") << "Double Width"
+                                  << "readFifo32"
+                                  << "writeFifo32" << 0 << QList<quint64>{0x10000, 0x30002}
+                                  << QList<quint64>{0x11112222, 0x89ABCDEF} << "89ABCDEF";
+    QTest::newRow("Double Height") << "Double Height"
+                                   << "readFifo32"
+                                   << "writeFifo32" << 1 << QList<quint64>{0x10000, 0x30002}
+                                   << QList<quint64>{7, 0xFFFFFFFF} << "FFFFFFFF";
+    QTest::newRow("Quadro Width") << "Quadro Width"
+                                  << "readFifo64"
+                                  << "writeFifo64" << 0 << QList<quint64>{0x3000200010000, 0x7000600050004}
+                                  << QList<quint64>{1, 0xFEDCBA9876543210} << "FEDCBA9876543210";
+    QTest::newRow("Quadro Height") << "Quadro Height"
+                                   << "readFifo64"
+                                   << "writeFifo64" << 1 << QList<quint64>{0x3000200010000, 0x7000600050004}
+                                   << QList<quint64>{2, 0x8000000000000000} << "8000000000000000";
+}
+
+void tst_fcaccess::blockRoundTrip()
+{
+    QFETCH(QString, mode);
+    QFETCH(QString, readOperation);
+    QFETCH(QString, writeOperation);
+    QFETCH(int, variant);
+    QFETCH(QList<quint64>, initial);
+    QFETCH(QList<quint64>, incoming);
+    QFETCH(QString, shown);
+
+    Tab tab;
+    QVERIFY(openTab(tab, fullResource));
+    QVERIFY(pickItem(tab.blkMode, mode));
+    QVERIFY(pickItem(tab.port, QStringLiteral("0xa000")));
+    tab.count->setValue(2);
+    QList<qint64> expected{cardSlot, 0xA000, 2};
+    if (variant >= 0)
+        expected.prepend(variant);
+
+    click(tab.writeBlock);
+    auto writes = kxsim::journalOf(writeOperation.toStdString());
+    QCOMPARE(int(writes.size()), 1);
+    QCOMPARE(argsOf(writes[0]), expected);
+    QCOMPARE(dataOf(writes[0]), initial);
+
+    kxsim::setFifoContents(fullResource, cardSlot, 0xA000, std::vector<uint64_t>(incoming.begin(), incoming.end()));
+    tab.idx->setValue(1);
+    click(tab.readBlock);
+    const auto reads = kxsim::journalOf(readOperation.toStdString());
+    QCOMPARE(int(reads.size()), 1);
+    QCOMPARE(argsOf(reads[0]), expected);
+    QCOMPARE(reads[0].status, VI_SUCCESS);
+    QCOMPARE(tab.element->text(), shown);
+
+    // What was read is what the next block write sends.
+    click(tab.writeBlock);
+    writes = kxsim::journalOf(writeOperation.toStdString());
+    QCOMPARE(int(writes.size()), 2);
+    QCOMPARE(dataOf(writes[1]), incoming);
+}
+
+void tst_fcaccess::modeSwitchKeepsBuffer()
+{
+    Tab tab;
+    QVERIFY(openTab(tab, fullResource));
+    QVERIFY(pickItem(tab.blkMode, QStringLiteral("Quadro Width")));
+    QCOMPARE(tab.element->text(), QStringLiteral("3000200010000"));
+    // Narrowing the element control must not store its clamped value.
+    QVERIFY(pickItem(tab.blkMode, QStringLiteral("Single Width")));
+    QCOMPARE(tab.element->text(), QStringLiteral("0"));
+    QVERIFY(pickItem(tab.blkMode, QStringLiteral("Double Width")));
+    QCOMPARE(tab.element->text(), QStringLiteral("10000"));
+}
+
+void tst_fcaccess::wideFirstModeKeepsBuffer()
+{
+    // The first offered modes are 32 bits wide: the controls start that wide,
+    // so neither a register value nor a buffer element is clamped to 16 bits.
+    const Tab tab = offlineTab(0xA28);
+    QVERIFY(tab.complete());
+    QVERIFY(patternAccepts(tab.value, QStringLiteral("12345678")));
+    QCOMPARE(tab.element->text(), QStringLiteral("10000"));
+    tab.idx->setValue(1);
+    QCOMPARE(tab.element->text(), QStringLiteral("30002"));
+    tab.idx->setValue(0);
+    QCOMPARE(tab.element->text(), QStringLiteral("10000"));
+}
+
+void tst_fcaccess::failedBlockReadRedisplays()
+{
+    Tab tab;
+    QVERIFY(openTab(tab, faultyResource));
+    tab.idx->setValue(2);
+    kxtest_ModalAnswerer answerer;
+    answerer.answer(QStringLiteral("No"));
+    click(tab.readBlock);
+
+    QCOMPARE(answerer.seen().size(), 1);
+    QVERIFY(answerer.seen()[0].text.startsWith(QStringLiteral("Function Call failed due to [")));
+    QCOMPARE(kxtest::exitCalls(), 0);
+    const auto reads = kxsim::journalOf("readFifo16");
+    QCOMPARE(int(reads.size()), 1);
+    QCOMPARE(reads[0].status, VI_ERROR_TMO);
+    QCOMPARE(tab.element->text(), QStringLiteral("2"));
+}
+
+void tst_fcaccess::shortBlockReadRedisplays()
+{
+    Tab tab;
+    QVERIFY(openTab(tab, fullResource));
+    tab.idx->setValue(2);
+    QCOMPARE(tab.element->text(), QStringLiteral("2"));
+    kxsim::setFifoContents(fullResource, cardSlot, 0x1000, {0xAAAA});
+
+    kxtest_ModalAnswerer answerer;
+    answerer.answer(QStringLiteral("OK"));
+    tab.count->setValue(4);
+    click(tab.readBlock);
+
+    QCOMPARE(answerer.seen().size(), 1);
+    QVERIFY(answerer.seen()[0].title.endsWith(QStringLiteral(" SFP Warning message")));
+    QVERIFY(answerer.seen()[0].text.startsWith(QStringLiteral("Warning [")));
+    const auto reads = kxsim::journalOf("readFifo16");
+    QCOMPARE(int(reads.size()), 1);
+    QCOMPARE(reads[0].status, KX4700_WARN_FIFO_SHORT);
+    // The short read filled zeros after its one element.
+    QCOMPARE(tab.element->text(), QStringLiteral("0"));
+    tab.idx->setValue(0);
+    QCOMPARE(tab.element->text(), QStringLiteral("AAAA"));
+}
+
+void tst_fcaccess::demoModeCallsNothing()
+{
+    Tab tab;
+    QVERIFY(openTab(tab, fullResource, 1));
+    QVERIFY(tab.reset);
+    typeInto(tab.value, QStringLiteral("FFFF"));
+    // Were a button connected, a failing call would raise a box: reject it, never hang.
+    kxtest_ModalAnswerer answerer;
+    for (QPushButton *button : {tab.read, tab.write, tab.reset, tab.readBlock, tab.writeBlock})
+        click(button);
+    QCOMPARE(int(kxsim::journal().size()), 0);
+    QVERIFY(answerer.seen().isEmpty());
+    QCOMPARE(kxsim::cardResets(fullResource, cardSlot), 0);
+
+    // The buffer controls still work without the device.
+    tab.idx->setValue(3);
+    typeInto(tab.element, QStringLiteral("ABC"));
+    tab.idx->setFocus();
+    tab.idx->setValue(4);
+    tab.idx->setValue(3);
+    QCOMPARE(tab.element->text(), QStringLiteral("ABC"));
+}
+
+void tst_fcaccess::absentHandleCallsNothing()
+{
+    const Tab tab = buildTab(kx4700fp_mbConnection{}, cardSlot, 0);
+    QVERIFY(tab.complete());
+    QCOMPARE(tab.swMode->count(), 0);
+    QCOMPARE(tab.blkMode->count(), 0);
+    QVERIFY(!tab.reset);
+    kxsim::clearJournal();
+    for (QPushButton *button : {tab.read, tab.write, tab.readBlock, tab.writeBlock})
+        button->click();
+    QCOMPARE(int(kxsim::journal().size()), 0);
+    QCOMPARE(tab.element->text(), QStringLiteral("0"));
+}
+
+QTEST_MAIN(tst_fcaccess)
+#include "tst_fcaccess.moc"
