@@ -51,6 +51,28 @@ double memcpyElementsPerSecond(int widthBits)
     return elementsPerSecond(timer.nsecsElapsed(), qint64(rounds) * elements);
 }
 
+// The simulated driver called directly with a buffer of its own: what is left
+// of the panel's figures is the panel's share.
+void printDriverAlone(const mbHandle_t *handle)
+{
+    std::vector<ViUInt16> buffer(elements);
+    qint64 writeNs = 0;
+    qint64 readNs = 0;
+    QElapsedTimer timer;
+    for (int i = 0; i < transfers; ++i) {
+        kxsim::clearJournal();
+        timer.start();
+        handle->fc->writeFifo16(handle->common, 1, 0x1000, elements, buffer.data());
+        writeNs += timer.nsecsElapsed();
+        timer.start();
+        handle->fc->readFifo16(handle->common, 1, 0x1000, elements, buffer.data());
+        readNs += timer.nsecsElapsed();
+    }
+    std::printf("%-14s %14.3e %14.3e   (driver called directly, no panel)\n", "Single Width",
+                elementsPerSecond(writeNs, qint64(transfers) * elements),
+                elementsPerSecond(readNs, qint64(transfers) * elements));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -113,6 +135,8 @@ int main(int argc, char **argv)
         std::printf("%-14s %14.3e %14.3e %14.3e %13.1f %12.1f\n", mode.mode, write, read, copy,
                     write > 0 ? copy / write : 0.0, read > 0 ? copy / read : 0.0);
     }
+
+    printDriverAlone(connection.handle);
 
     tab.reset();
     kx4750_close(session);

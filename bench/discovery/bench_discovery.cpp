@@ -1,0 +1,118 @@
+// Discovery of N network resources that each take D ms to open, against querying
+// the same resources one after another. Prints wall time / D (ideal: 1 up to 128
+// resources, 2 at 256, as at most 128 are queried at once) and the speed-up.
+//
+//   bench_discovery [D in ms, default 200]
+
+#include "kx4700fp_discovery.h"
+#include "kx4700fp_genMB.h"
+#include "kxsim.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+class benchModel : public kx4700fp_genMB
+{
+public:
+    benchModel() { modelNumber = 4750; }
+    ViStatus initInstrument(ViConstRsrc, ViBoolean, ViBoolean, ViSession *) override { return VI_ERROR_NSUP_OPER; }
+    ViStatus closeInstrument(ViSession) override { return VI_ERROR_NSUP_OPER; }
+    mbHandle_t *demoHandle() override { return nullptr; }
+    QString sfpVersion() override { return QString(); }
+    QString modelDescription() override { return QString(); }
+    QString driverRevision() override { return QString(); }
+    QString copyrightText() override { return QString(); }
+};
+
+std::string networkAddress(int n)
+{
+    return "10.20." + std::to_string(n / 250) + "." + std::to_string(n % 250 + 1);
+}
+
+std::string descriptorOf(int n)
+{
+    return "TCPIP0::" + networkAddress(n) + "::INSTR";
+}
+
+std::string description(int count, int delayMs)
+{
+    std::string json = "{\"resources\": [";
+    for (int n = 0; n < count; ++n) {
+        json += n ? "," : "";
+        json += "{\"descriptor\": \"" + descriptorOf(n) + "\", \"interface\": \"TCPIP\", \"address\": \"" +
+                networkAddress(n) + "\", \"deviceName\": \"inst0\", \"openDelayMs\": " + std::to_string(delayMs) +
+                ", \"module\": {\"modelCode\": 4750}}";
+    }
+    return json + "]}";
+}
+
+double seconds(const QElapsedTimer &clock)
+{
+    return static_cast<double>(clock.nsecsElapsed()) / 1e9;
+}
+
+double parallelSeconds(benchModel &model, int count)
+{
+    QElapsedTimer clock;
+    clock.start();
+    const QList<resourceInfo_t> found = discoverResources(nullptr, &model);
+    const double elapsed = seconds(clock);
+    if (found.size() != count)
+        std::fprintf(stderr, "discovery found %d of %d resources\n", found.size(), count);
+    return elapsed;
+}
+
+double serialSeconds(benchModel &model, int count)
+{
+    ViSession rm = VI_NULL;
+    if (viOpenDefaultRM(&rm) != VI_SUCCESS)
+        return 0;
+    QElapsedTimer clock;
+    clock.start();
+    for (int n = 0; n < count; ++n) {
+        getResourceInfo_params_t item;
+        item.model = &model;
+        item.resourceManager = rm;
+        item.info.descriptor = QString::fromStdString(descriptorOf(n));
+        getResourceInfo(&item);
+    }
+    const double elapsed = seconds(clock);
+    viClose(rm);
+    return elapsed;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    const int delayMs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
+    const double delay = delayMs / 1000.0;
+    benchModel model;
+
+    std::printf("D = %d ms, %d cores\n", delayMs, QThread::idealThreadCount());
+    std::printf("%5s  %10s  %8s  %6s  %10s  %8s\n", "N", "parallel", "wall/D", "ideal", "serial", "speed-up");
+    for (int count : {1, 16, 128, 256}) {
+        std::string error;
+        if (!kxsim::loadDescriptionText(description(count, delayMs), "bench", &error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 1;
+        }
+        const double parallel = parallelSeconds(model, count);
+        const double serial = serialSeconds(model, count);
+        const int ideal = (count + 127) / 128;
+        std::printf("%5d  %9.3fs  %8.2f  %6d  %9.3fs  %7.1fx\n", count, parallel, parallel / delay, ideal, serial,
+                    serial / parallel);
+        std::fflush(stdout);
+    }
+    return 0;
+}

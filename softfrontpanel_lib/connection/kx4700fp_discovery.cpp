@@ -1,0 +1,226 @@
+#include "kx4700fp_discovery.h"
+
+#include "kx4700.h"
+#include "kx4700fp_descriptors.h"
+#include "kx4700fp_genMB.h"
+#include "kx4700fp_messages.h"
+
+#include <QFutureWatcher>
+#include <QProgressDialog>
+#include <QThreadPool>
+#include <QVector>
+#include <QtConcurrent>
+
+#include <vector>
+
+namespace {
+
+constexpr int maxQueryThreads = 128;
+// Family-generic panels accept every module of the family.
+constexpr int genericModelNumber = 4700;
+// Some modules of this model still report the code of their predecessor board.
+constexpr ViUInt16 legacyModelCode = 0x0AC1;
+constexpr qint16 thisModelCode = 4750;
+
+// Closes a VISA object when the scope that opened it ends, so no return path leaks it.
+class visaObjectCloser
+{
+public:
+    visaObjectCloser() = default;
+    ~visaObjectCloser()
+    {
+        if (object != VI_NULL)
+            viClose(object);
+    }
+    visaObjectCloser(const visaObjectCloser &) = delete;
+    visaObjectCloser &operator=(const visaObjectCloser &) = delete;
+
+    ViObject object = VI_NULL;
+};
+
+// VISA text out of a buffer that it may have filled without a terminating NUL.
+QString bufferText(const ViChar *buffer, int size)
+{
+    return QString::fromLatin1(buffer, static_cast<int>(qstrnlen(buffer, static_cast<uint>(size))));
+}
+
+QString readTextAttribute(ViSession session, ViAttr attribute)
+{
+    ViChar text[256] = {};
+    viGetAttribute(session, attribute, text);
+    return bufferText(text, sizeof text);
+}
+
+// Unsigned decimal of the attribute's 16 bits, "?" when VISA cannot read it.
+QString readNumberAttribute(ViSession session, ViAttr attribute)
+{
+    ViUInt16 value = 0;
+    if (viGetAttribute(session, attribute, &value) != VI_SUCCESS)
+        return QStringLiteral("?");
+    return QString::number(value);
+}
+
+QString modelCodeText(qint16 modelCode)
+{
+    return QString::number(static_cast<ViUInt16>(modelCode));
+}
+
+void describeModule(ViSession session, resourceInfo_t &info)
+{
+    ViUInt16 interfaceType = 0;
+    if (viGetAttribute(session, VI_ATTR_INTF_TYPE, &interfaceType) != VI_SUCCESS)
+        return;
+    if (interfaceType == VI_INTF_TCPIP) {
+        info.networkAddress = readTextAttribute(session, VI_ATTR_TCPIP_ADDR);
+        info.columns = QStringList{info.networkAddress, readTextAttribute(session, VI_ATTR_TCPIP_DEVICE_NAME),
+                                   QStringLiteral("%1 LXI").arg(modelCodeText(info.modelCode))};
+    } else {
+        info.columns = QStringList{QStringLiteral("Slot %1").arg(readNumberAttribute(session, VI_ATTR_SLOT)),
+                                   readNumberAttribute(session, VI_ATTR_VXI_LA),
+                                   QStringLiteral("%1 MB").arg(modelCodeText(info.modelCode))};
+    }
+}
+
+bool isWantedModel(qint16 modelCode, int wantedModel)
+{
+    return modelCode == wantedModel || wantedModel == 0 || wantedModel == genericModelNumber;
+}
+
+QList<resourceInfo_t> withoutRepeatedNetworkDevices(const QList<resourceInfo_t> &records)
+{
+    QList<resourceInfo_t> kept;
+    QStringList keptAddresses;
+    for (const resourceInfo_t &record : records) {
+        if (!record.networkAddress.isEmpty()) {
+            if (keptAddresses.contains(record.networkAddress))
+                continue;
+            keptAddresses.append(record.networkAddress);
+        }
+        kept.append(record);
+    }
+    return kept;
+}
+
+// Network resources may each take a whole VISA time-out to answer, so they are all
+// queried at once on the pool; the rest answer quickly and were queried inline.
+void queryOnThreadPool(QWidget *selectionDialog, kx4700fp_genMB *model, QVector<getResourceInfo_params_t *> &work)
+{
+    QProgressDialog progress(selectionDialog);
+    progress.setWindowTitle(QStringLiteral("Zentrio %1").arg(model->modelNumber));
+    progress.setLabelText(QStringLiteral("Searching..."));
+    progress.setCancelButton(nullptr);
+
+    QFutureWatcher<void> watcher;
+    QObject::connect(&watcher, &QFutureWatcher<void>::finished, &progress, &QProgressDialog::reset);
+    QObject::connect(&watcher, &QFutureWatcher<void>::progressRangeChanged, &progress, &QProgressDialog::setRange);
+    QObject::connect(&watcher, &QFutureWatcher<void>::progressValueChanged, &progress, &QProgressDialog::setValue);
+
+    // The watcher reports even a map that is already over through posted events,
+    // which the dialog's own modal loop delivers: its reset then ends the run.
+    const QFuture<void> future = QtConcurrent::map(work, getResourceInfo);
+    watcher.setFuture(future);
+    progress.exec();
+    watcher.waitForFinished();
+}
+
+} // namespace
+
+void getResourceInfo(getResourceInfo_params_t *params)
+{
+    if (params->done)
+        return;
+    resourceInfo_t info = params->info;
+    const QByteArray descriptor = info.descriptor.toLatin1();
+
+    ViSession session = VI_NULL;
+    ViStatus status = viOpen(params->resourceManager, descriptor.constData(), VI_NULL, 0, &session);
+    if (status < VI_SUCCESS) {
+        if (status == VI_ERROR_RSRC_BUSY)
+            kx4700fp_print("viOpen() for %s failed with VI_ERROR_RSRC_BUSY!\n", descriptor.constData());
+        return;
+    }
+    visaObjectCloser sessionCloser;
+    sessionCloser.object = session;
+
+    mbHandle_t record{};
+    record.reserved08 = 0;
+    record.rmSession = params->resourceManager;
+    record.modelNumber = 0;
+    record.reserved14 = 0;
+    status = kx4700_attach(session, &record);
+    if (status < VI_SUCCESS) {
+        if (status == VI_ERROR_RSRC_BUSY)
+            kx4700fp_print("kx4700_attach() for %s failed with VI_ERROR_RSRC_BUSY while previous viOpen succeeded!\n",
+                           descriptor.constData());
+        return;
+    }
+
+    mbCommon_t *common = record.common;
+    if (common && common->deviceInfo) {
+        if (common->blockLookup)
+            record.sys = static_cast<mbSysBlock_t *>(common->blockLookup(common, 0, 1));
+        const ViUInt16 modelCode = common->deviceInfo->modelCode;
+        info.modelCode = modelCode == legacyModelCode ? thisModelCode : static_cast<qint16>(modelCode);
+        info.matches = false;
+        describeModule(session, info);
+        if (!info.columns.isEmpty())
+            info.matches = isWantedModel(info.modelCode, params->model->modelNumber);
+    }
+
+    kx4700_detach(&record);
+    params->info = info;
+}
+
+QList<resourceInfo_t> discoverResources(QWidget *selectionDialog, kx4700fp_genMB *model)
+{
+    visaObjectCloser resourceManager;
+    ViSession rmSession = VI_NULL;
+    const ViStatus openStatus = viOpenDefaultRM(&rmSession);
+    resourceManager.object = rmSession;
+    if (openStatus < VI_SUCCESS)
+        return {};
+
+    // Declared after the resource manager so that it is closed first.
+    visaObjectCloser findList;
+    ViFindList findHandle = VI_NULL;
+    ViUInt32 count = 0;
+    ViChar buffer[VI_FIND_BUFLEN] = {};
+    ViStatus status = viFindRsrc(rmSession, "?*INSTR", &findHandle, &count, buffer);
+    findList.object = findHandle;
+    if (status != VI_SUCCESS || count == 0)
+        return {};
+
+    QList<resourceInfo_t> records;
+    do {
+        resourceInfo_t record;
+        record.descriptor = bufferText(buffer, sizeof buffer);
+        records.append(record);
+        --count;
+        status = viFindNext(findHandle, buffer);
+    } while (status == VI_SUCCESS && count > 0);
+
+    std::vector<getResourceInfo_params_t> items(static_cast<size_t>(records.size()));
+    QVector<getResourceInfo_params_t *> work;
+    work.reserve(records.size());
+    QThreadPool::globalInstance()->setMaxThreadCount(qMin(records.size(), maxQueryThreads));
+    for (int n = 0; n < records.size(); ++n) {
+        getResourceInfo_params_t &item = items[static_cast<size_t>(n)];
+        item.model = model;
+        item.resourceManager = rmSession;
+        item.info = records[n];
+        item.done = false;
+        if (!isNetworkDescriptor(item.info.descriptor)) {
+            getResourceInfo(&item);
+            item.done = true;
+        }
+        work.append(&item);
+    }
+
+    queryOnThreadPool(selectionDialog, model, work);
+
+    for (int n = 0; n < records.size(); ++n)
+        records[n] = items[static_cast<size_t>(n)].info;
+    records = withoutRepeatedNetworkDevices(records);
+    sortByDescriptor(records, [](const resourceInfo_t &record) { return record.descriptor; });
+    return records;
+}

@@ -1,0 +1,262 @@
+#include "kx4700fp_mbSelect.h"
+
+#include "kx4700fp_connectionIcon.h"
+#include "kx4700fp_descriptors.h"
+#include "kx4700fp_deviceCall.h"
+#include "kx4700fp_discovery.h"
+#include "kx4700fp_genMB.h"
+#include "kx4700fp_mbEnterAddress.h"
+#include "kx4700fp_messages.h"
+
+#include <QDebug>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QString modelNumberText(const kx4700fp_genMB *model)
+{
+    return QStringLiteral("%1").arg(model->modelNumber, 4);
+}
+
+QString selectTitle(const kx4700fp_genMB *model)
+{
+    return QStringLiteral("Zentrio ") + modelNumberText(model) + QStringLiteral(" SFP: Select Module");
+}
+
+bool isSelectable(const QTreeWidgetItem *item)
+{
+    return item && (item->flags() & Qt::ItemIsSelectable);
+}
+
+// A question that only its buttons answer: with action-role buttons alone the box
+// has no escape button, so Escape and the window's close button do nothing.
+// Answers the index of the button clicked; the first one is the default.
+int askWithoutEscape(QWidget *parent, const QString &title, const QString &text, const QStringList &buttons)
+{
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, parent);
+    QList<QAbstractButton *> added;
+    for (const QString &buttonText : buttons)
+        added.append(box.addButton(buttonText, QMessageBox::ActionRole));
+    box.setDefaultButton(static_cast<QPushButton *>(added.first()));
+    box.setEscapeButton(nullptr);
+    box.exec();
+    return added.indexOf(box.clickedButton());
+}
+
+enum class connectChoice { autoFind, demo, enterAddress, cancel };
+
+// "How to connect": built once per flow and shown again on every return to it.
+class connectionQuestion
+{
+public:
+    explicit connectionQuestion(const kx4700fp_genMB *model)
+        : box(QMessageBox::Question, selectTitle(model),
+              QStringLiteral("How to connect to Zentrio %1 Module?").arg(modelNumberText(model)), QMessageBox::NoButton,
+              nullptr),
+          autoFind(box.addButton(QStringLiteral("Auto Find"), QMessageBox::ActionRole)),
+          demo(box.addButton(QStringLiteral("Run In Demo Mode"), QMessageBox::ActionRole)),
+          enterAddress(box.addButton(QStringLiteral("Enter Address"), QMessageBox::ActionRole))
+    {
+        box.addButton(QMessageBox::Cancel);
+        box.setWindowIcon(kx4700fp_connectionIcon());
+    }
+
+    // Cancel, Escape and closing the box all answer cancel.
+    connectChoice ask()
+    {
+        box.setDefaultButton(autoFind);
+        box.exec();
+        const QAbstractButton *answer = box.clickedButton();
+        if (answer == autoFind)
+            return connectChoice::autoFind;
+        if (answer == demo)
+            return connectChoice::demo;
+        if (answer == enterAddress)
+            return connectChoice::enterAddress;
+        return connectChoice::cancel;
+    }
+
+private:
+    QMessageBox box;
+    QPushButton *autoFind;
+    QPushButton *demo;
+    QPushButton *enterAddress;
+};
+
+// Loops until the user accepts a non-empty descriptor; false when the dialog is cancelled.
+bool askForDescriptor(kx4700fp_mbEnterAddress &enterAddress, QString &descriptor)
+{
+    for (;;) {
+        enterAddress.loadDescriptors();
+        if (enterAddress.exec() != QDialog::Accepted)
+            return false;
+        descriptor = enterAddress.saveDescriptor();
+        if (!descriptor.isEmpty())
+            return true;
+        showWarningMessage(QStringLiteral("You have not entered Instrument Descriptor"));
+    }
+}
+
+} // namespace
+
+kx4700fp_mbSelect::kx4700fp_mbSelect(kx4700fp_genMB *model)
+    : QDialog(nullptr), okButton(new QPushButton(QStringLiteral("OK"), this)), tree(new QTreeWidget(this)),
+      cancelButton(new QPushButton(QStringLiteral("Cancel"), this)), model(model)
+{
+    setWindowTitle(selectTitle(model));
+    setWindowIcon(kx4700fp_connectionIcon());
+
+    auto *buttonRow = new QHBoxLayout;
+    buttonRow->addStretch();
+    buttonRow->addWidget(okButton);
+    buttonRow->addWidget(cancelButton);
+    auto *layout = new QVBoxLayout;
+    layout->addWidget(tree);
+    layout->addLayout(buttonRow);
+    setLayout(layout);
+
+    tree->setColumnCount(3);
+    tree->setHeaderLabels({QStringLiteral("System"), QStringLiteral("Log Addr"), QStringLiteral("Module")});
+    const int lineHeight = fontMetrics().height();
+    tree->setMinimumSize(24 * lineHeight, 14 * lineHeight);
+    tree->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
+
+    connect(tree, &QTreeWidget::itemDoubleClicked, this, &kx4700fp_mbSelect::dblClick);
+    connect(okButton, &QPushButton::clicked, this, &kx4700fp_mbSelect::okPressed);
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+
+    resize(sizeHint());
+}
+
+int kx4700fp_mbSelect::findModules()
+{
+    tree->clear();
+    const QList<resourceInfo_t> records = discoverResources(this, model);
+
+    int selectable = 0;
+    QTreeWidgetItem *interfaceRow = nullptr;
+    QString currentGroup;
+    for (const resourceInfo_t &record : records) {
+        const QString group = interfaceGroup(record.descriptor);
+        if (!interfaceRow || group != currentGroup) {
+            interfaceRow = new QTreeWidgetItem(tree, QStringList{group});
+            interfaceRow->setExpanded(true);
+            interfaceRow->setFlags(Qt::ItemIsEnabled);
+            currentGroup = group;
+        }
+        if (record.columns.isEmpty())
+            continue;
+        auto *moduleRow = new QTreeWidgetItem(interfaceRow, record.columns);
+        moduleRow->setData(0, Qt::StatusTipRole, record.descriptor);
+        moduleRow->setExpanded(true);
+        if (record.matches) {
+            moduleRow->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+            ++selectable;
+            descriptor = record.descriptor;
+        } else {
+            moduleRow->setFlags(Qt::ItemIsEnabled);
+        }
+    }
+    tree->resizeColumnToContents(0);
+    tree->resizeColumnToContents(1);
+    return selectable;
+}
+
+void kx4700fp_mbSelect::okPressed()
+{
+    QTreeWidgetItem *current = tree->currentItem();
+    if (isSelectable(current)) {
+        descriptor = current->data(0, Qt::StatusTipRole).toString();
+        accept();
+        return;
+    }
+    qDebug("%s", "Select one available motherboard and then click \"OK\" \nor click \"Cancel\" to quit");
+}
+
+void kx4700fp_mbSelect::dblClick(QTreeWidgetItem *item)
+{
+    if (!isSelectable(item))
+        return;
+    tree->setCurrentItem(item);
+    okPressed();
+}
+
+kx4700fp_mbSelect::flowStep kx4700fp_mbSelect::autoFindStep()
+{
+    const int found = findModules();
+    if (found >= 2)
+        return exec() == QDialog::Accepted ? flowStep::connect : flowStep::giveUp;
+    if (found == 1)
+        return flowStep::connect;
+
+    const int answer =
+        askWithoutEscape(this, selectTitle(model),
+                         QStringLiteral("No Zentrio %1 Module found on your system.").arg(modelNumberText(model)),
+                         {QStringLiteral("Try Again"), QStringLiteral("Run In Demo Mode"), QStringLiteral("Cancel")});
+    if (answer == 0)
+        return flowStep::question;
+    return answer == 1 ? flowStep::demo : flowStep::giveUp;
+}
+
+kx4700fp_mbSelect::flowStep kx4700fp_mbSelect::connectStep()
+{
+    const QByteArray resourceName = descriptor.toLatin1();
+    const ViStatus status = model->initInstrument(resourceName.constData(), VI_TRUE, VI_TRUE, &session);
+    if (status == VI_SUCCESS)
+        return flowStep::connected;
+
+    // A warning still hands out a session; it is not used, so it must not stay open.
+    if (status > VI_SUCCESS && session != VI_NULL)
+        kx4700fp_deviceCall("closeInstrument", [this] { return model->closeInstrument(session); });
+    session = VI_NULL;
+
+    const QString text = QStringLiteral("Selected Zentrio %1 Module is unavailable.\nError: %2")
+                             .arg(modelNumberText(model), driverStatusText(status));
+    const int answer =
+        askWithoutEscape(this, selectTitle(model), text, {QStringLiteral("Try Again"), QStringLiteral("Cancel")});
+    return answer == 0 ? flowStep::question : flowStep::giveUp;
+}
+
+int kx4700fp_mbSelect::connectModule()
+{
+    kx4700fp_mbEnterAddress enterAddress(model);
+    connectionQuestion question(model);
+
+    flowStep step = flowStep::question;
+    for (;;) {
+        switch (step) {
+        case flowStep::question:
+            switch (question.ask()) {
+            case connectChoice::autoFind:
+                step = autoFindStep();
+                break;
+            case connectChoice::enterAddress:
+                step = askForDescriptor(enterAddress, descriptor) ? flowStep::connect : flowStep::giveUp;
+                break;
+            case connectChoice::demo:
+                step = flowStep::demo;
+                break;
+            case connectChoice::cancel:
+                step = flowStep::giveUp;
+                break;
+            }
+            break;
+        case flowStep::connect:
+            step = connectStep();
+            break;
+        case flowStep::demo:
+            demoMode = 1;
+            descriptor = QLatin1String(defaultVxiDescriptor);
+            return 1;
+        case flowStep::connected:
+            return 1;
+        case flowStep::giveUp:
+            return 0;
+        }
+    }
+}

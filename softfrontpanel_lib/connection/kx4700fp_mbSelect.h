@@ -1,0 +1,51 @@
+#ifndef KX4700FP_MBSELECT_H
+#define KX4700FP_MBSELECT_H
+
+#include "visa.h"
+
+#include <QDialog>
+#include <QString>
+
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class kx4700fp_genMB;
+
+// Lists what a search found, one row per interface with its modules below, and
+// lets the user pick a module of this model. It also runs the connection flow,
+// whose outcome the motherboard window reads from descriptor, demoMode and session.
+class kx4700fp_mbSelect : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit kx4700fp_mbSelect(kx4700fp_genMB *model);
+
+    // Searches, rebuilds the tree and answers how many modules can be selected;
+    // descriptor then holds the last of them.
+    virtual int findModules();
+    // 1 once connected or in demo mode, 0 when the user gave up.
+    int connectModule();
+
+public slots:
+    void dblClick(QTreeWidgetItem *item);
+    void okPressed();
+
+private:
+    QPushButton *okButton;
+    QTreeWidget *tree;
+    QPushButton *cancelButton;
+
+public:
+    QString descriptor;
+    int demoMode = 0;
+    ViSession session = VI_NULL;
+
+private:
+    enum class flowStep { question, connect, demo, connected, giveUp };
+    flowStep autoFindStep();
+    flowStep connectStep();
+
+    kx4700fp_genMB *model;
+};
+
+#endif

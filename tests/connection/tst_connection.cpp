@@ -1,0 +1,571 @@
+#include "kx4700fp_genMB.h"
+#include "kx4700fp_mbSelect.h"
+#include "kx4700fp_messages.h"
+#include "kx4750.h"
+#include "kxsim.h"
+#include "kxtest_modalAnswerer.h"
+#include "kxtest_support.h"
+
+#include <QComboBox>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// Model 4750 reaching the simulated instrument driver.
+class driverModel : public kx4700fp_genMB
+{
+public:
+    driverModel() { modelNumber = 4750; }
+    ViStatus initInstrument(ViConstRsrc resourceName, ViBoolean idQuery, ViBoolean reset, ViSession *session) override
+    {
+        return kx4750_init(resourceName, idQuery, reset, session);
+    }
+    ViStatus closeInstrument(ViSession session) override { return kx4750_close(session); }
+    mbHandle_t *demoHandle() override { return nullptr; }
+    QString sfpVersion() override { return QString(); }
+    QString modelDescription() override { return QString(); }
+    QString driverRevision() override { return QString(); }
+    QString copyrightText() override { return QString(); }
+};
+
+QByteArray vxi(const QByteArray &descriptor, int la, const QByteArray &module = "{\"modelCode\": 4750}")
+{
+    return "{\"descriptor\": \"" + descriptor + "\", \"interface\": \"VXI\", \"slot\": " + QByteArray::number(la) +
+           ", \"logicalAddress\": " + QByteArray::number(la) + ", \"module\": " + module + "}";
+}
+
+QByteArray resourcesJson(const QByteArray &resources)
+{
+    return "{\"resources\": [" + resources + "]}";
+}
+
+const char questionTitle[] = "Zentrio 4750 SFP: Select Module";
+const char questionText[] = "How to connect to Zentrio 4750 Module?";
+const char notFoundText[] = "No Zentrio 4750 Module found on your system.";
+
+// Module rows of the selection tree, by descriptor.
+QTreeWidgetItem *moduleRow(QTreeWidget *tree, const QString &descriptor)
+{
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        if ((*it)->data(0, Qt::StatusTipRole).toString() == descriptor)
+            return *it;
+    return nullptr;
+}
+
+QStringList titlesAndTexts(const QList<kxtest_ModalAnswerer::Seen> &seen)
+{
+    QStringList list;
+    for (const auto &window : seen)
+        if (window.className != QLatin1String("QProgressDialog"))
+            list << (window.text.isEmpty() ? window.title : window.text);
+    return list;
+}
+
+void pressKey(QWidget *window, Qt::Key key)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &press);
+}
+
+} // namespace
+
+class tst_connection : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void selectionDialogAppearance();
+    void questionBoxAppearance();
+    void oneMatchConnectsWithoutTheDialog();
+    void severalMatchesShowTheDialog();
+    void cancellingTheSelectionGivesUp();
+    void otherModelIsListedButNotSelectable();
+    void interfaceRowsAndHint();
+    void failedInterfaceKeepsItsRow();
+    void secondSearchRebuildsTheTree();
+    void oddResourcesStillBuildATree();
+    void notFoundTryAgainReturnsToTheQuestion();
+    void notFoundOffersDemoMode();
+    void followUpQuestionsIgnoreEscapeAndClose();
+    void questionCancelledGivesUp_data();
+    void questionCancelledGivesUp();
+    void demoModeOpensNoSession();
+    void initWarningCountsAsFailure();
+    void initErrorAsksToTryAgain();
+    void enteredAddressConnectsAndIsRemembered();
+    void emptyDescriptorWarnsAndRefills();
+    void cancellingTheAddressGivesUp();
+
+private:
+    void load(const QByteArray &json);
+    void closeSession(kx4700fp_mbSelect &select);
+
+    std::unique_ptr<QTemporaryDir> profile;
+    driverModel model;
+};
+
+void tst_connection::initTestCase()
+{
+    kxtest::initResources();
+    kxtest::catchExit();
+    modelNumberString = QStringLiteral("4750");
+}
+
+void tst_connection::init()
+{
+    profile = std::make_unique<QTemporaryDir>();
+    qputenv("ALLUSERSPROFILE", QFile::encodeName(profile->path()));
+    kxsim::reset();
+    kxtest::resetExitCalls();
+}
+
+void tst_connection::cleanup()
+{
+    QCOMPARE(kxsim::openSessionCount(), 0);
+    QCOMPARE(kxtest::exitCalls(), 0);
+    qunsetenv("ALLUSERSPROFILE");
+}
+
+void tst_connection::load(const QByteArray &json)
+{
+    std::string error;
+    QVERIFY2(kxsim::loadDescriptionText(json.toStdString(), "<test>", &error), error.c_str());
+}
+
+void tst_connection::closeSession(kx4700fp_mbSelect &select)
+{
+    QVERIFY(select.session != VI_NULL);
+    QCOMPARE(kx4750_close(select.session), VI_SUCCESS);
+}
+
+void tst_connection::selectionDialogAppearance()
+{
+    kx4700fp_mbSelect select(&model);
+    QCOMPARE(select.windowTitle(), QString::fromLatin1(questionTitle));
+    QVERIFY(!select.parent());
+    QVERIFY(!select.windowIcon().isNull());
+    QVERIFY(select.descriptor.isEmpty());
+    QCOMPARE(select.demoMode, 0);
+    QCOMPARE(select.session, ViSession(0));
+    auto *tree = select.findChild<QTreeWidget *>();
+    QCOMPARE(tree->columnCount(), 3);
+    QCOMPARE(tree->headerItem()->text(0), QStringLiteral("System"));
+    QCOMPARE(tree->headerItem()->text(1), QStringLiteral("Log Addr"));
+    QCOMPARE(tree->headerItem()->text(2), QStringLiteral("Module"));
+    QCOMPARE(tree->minimumWidth(), 24 * select.fontMetrics().height());
+    QCOMPARE(kxtest_ModalAnswerer::buttonTexts(&select), (QStringList{"OK", "Cancel"}));
+}
+
+void tst_connection::questionBoxAppearance()
+{
+    kx4700fp_mbSelect select(&model);
+    kxtest_ModalAnswerer answerer;
+    QIcon icon;
+    answerer.act([&icon](QWidget *window) {
+        icon = window->windowIcon();
+        kxtest_ModalAnswerer::clickButton(window, QStringLiteral("Cancel"));
+    });
+    QCOMPARE(select.connectModule(), 0);
+    const auto seen = answerer.seen();
+    QCOMPARE(seen.size(), 1);
+    QCOMPARE(seen[0].title, QString::fromLatin1(questionTitle));
+    QCOMPARE(seen[0].text, QString::fromLatin1(questionText));
+    QCOMPARE(seen[0].buttons, (QStringList{"Auto Find", "Run In Demo Mode", "Enter Address", "Cancel"}));
+    QCOMPARE(seen[0].defaultButton, QStringLiteral("Auto Find"));
+    QVERIFY(!icon.isNull());
+}
+
+void tst_connection::oneMatchConnectsWithoutTheDialog()
+{
+    load(resourcesJson(vxi("VXI0::16::INSTR", 16) + "," + vxi("VXI0::17::INSTR", 17, "{\"modelCode\": 4752}")));
+    kx4700fp_mbSelect select(&model);
+    kxtest_ModalAnswerer answerer;
+    answerer.answer(QStringLiteral("Auto Find"));
+    QCOMPARE(select.connectModule(), 1);
+    QCOMPARE(titlesAndTexts(answerer.seen()), QStringList{questionText});
+    QCOMPARE(select.descriptor, QStringLiteral("VXI0::16::INSTR"));
+    QCOMPARE(select.demoMode, 0);
+    const auto inits = kxsim::journalOf("init");
+    QCOMPARE(int(inits.size()), 1);
+    QCOMPARE(QString::fromStdString(inits[0].resource), QStringLiteral("VXI0::16::INSTR"));
+    closeSession(select);
+}
+
+void tst_connection::severalMatchesShowTheDialog()
+{
+    load(resourcesJson(vxi("VXI0::16::INSTR", 16) + "," + vxi("VXI0::17::INSTR", 17) + "," + vxi("VXI1::5::INSTR", 5)));
+    kx4700fp_mbSelect select(&model);
+    kxtest_ModalAnswerer answerer;
+    answerer.answer(QStringLiteral("Auto Find"));
+    QString descriptorBeforeChoice;
+    answerer.act([&select, &descriptorBeforeChoice](QWidget *window) {
+        QCOMPARE(window, static_cast<QWidget *>(&select));
+        descriptorBeforeChoice = select.descriptor;
+        auto *tree = window->findChild<QTreeWidget *>();
+        tree->setCurrentItem(moduleRow(tree, QStringLiteral("VXI0::16::INSTR")));
+        kxtest_ModalAnswerer::clickButton(window, QStringLiteral("OK"));
+    });
+    QCOMPARE(select.connectModule(), 1);
+    // Without a choice the last matching row in tree order is the descriptor.
+    QCOMPARE(descriptorBeforeChoice, QStringLiteral("VXI1::5::INSTR"));
+    QCOMPARE(select.descriptor, QStringLiteral("VXI0::16::INSTR"));
+    QCOMPARE(titlesAndTexts(answerer.seen()), (QStringList{questionText, questionTitle}));
+    QCOMPARE(QString::fromStdString(kxsim::journalOf("init").at(0).resource), QStringLiteral("VXI0::16::INSTR"));
+    closeSession(select);
+}
+
+void tst_connection::cancellingTheSelectionGivesUp()
+{
+    load(resourcesJson(vxi("VXI0::16::INSTR", 16) + "," + vxi("VXI0::17::INSTR", 17)));
+    kx4700fp_mbSelect select(&model);
+    kxtest_ModalAnswerer answerer;
+    answerer.answer(QStringLiteral("Auto Find"));
+    answerer.answer(QStringLiteral("Cancel"));
+    QCOMPARE(select.connectModule(), 0);
+    QCOMPARE(titlesAndTexts(answerer.seen()), (QStringList{questionText, questionTitle}));
+    QVERIFY(kxsim::journalOf("init").empty());
+}
+
+void tst_connection::otherModelIsListedButNotSelectable()
+{
+    load(resourcesJson(vxi("VXI0::16::INSTR", 16) + "," + vxi("VXI0::17::INSTR", 17) + "," +
+                       vxi("VXI0::18::INSTR", 18, "{\"modelCode\": 4752}")));
+    kx4700fp_mbSelect select(&model);
+    QCOMPARE(select.findModules(), 2);
+    auto *tree = select.findChild<QTreeWidget *>();
+    QTreeWidgetItem *other = moduleRow(tree, QStringLiteral("VXI0::18::INSTR"));
+    QVERIFY(other);
+    QCOMPARE(other->text(0), QStringLiteral("Slot 18"));
+    QCOMPARE(other->text(2), QStringLiteral("4752 MB"));
+    QVERIFY(other->flags() & Qt::ItemIsEnabled);
+    QVERIFY(!(other->flags() & Qt::ItemIsSelectable));
+    QVERIFY(moduleRow(tree, QStringLiteral("VXI0::16::INSTR"))->flags() & Qt::ItemIsSelectable);
+
+    select.descriptor = QStringLiteral("unchanged");
+    select.show();
+    select.dblClick(other);
+    QCOMPARE(select.descriptor, QStringLiteral("unchanged"));
+    QVERIFY(select.isVisible());
+    QCOMPARE(select.result(), int(QDialog::Rejected));
+
+    // Double-clicking a module of this model accepts it.
+    select.dblClick(moduleRow(tree, QStringLiteral("VXI0::17::INSTR")));
+    QCOMPARE(select.descriptor, QStringLiteral("VXI0::17::INSTR"));
+    QCOMPARE(select.result(), int(QDialog::Accepted));
+}
+
+void tst_connection::interfaceRowsAndHint()
+{
+    load(resourcesJson(vxi("VXI0::16::INSTR", 16) + "," + vxi("VXI1::2::INSTR", 2) + "," +
+                       "{\"descriptor\": \"TCPIP0::10.0.0.5::INSTR\", \"interface\": \"TCPIP\", \"address\": "
+                       "\"10.0.0.5\", \"deviceName\": \"inst0\", \"module\": {\"modelCode\": 4750}}"));
+    kx4700fp_mbSelect select(&model);
+    QCOMPARE(select.findModules(), 3);
+    auto *tree = select.findChild<QTreeWidget *>();
+    QCOMPARE(tree->topLevelItemCount(), 3);
+    QCOMPARE(tree->topLevelItem(0)->text(0), QStringLiteral("TCPIP0"));
+    QCOMPARE(tree->topLevelItem(1)->text(0), QStringLiteral("VXI0"));
+    QCOMPARE(tree->topLevelItem(2)->text(0), QStringLiteral("VXI1"));
+    QTreeWidgetItem *network = tree->topLevelItem(0)->child(0);
+    QCOMPARE(network->text(0), QStringLiteral("10.0.0.5"));
+    QCOMPARE(network->text(1), QStringLiteral("inst0"));
+    QCOMPARE(network->text(2), QStringLiteral("4750 LXI"));
+    for (int n = 0; n < tree->topLevelItemCount(); ++n) {
+        QTreeWidgetItem *row = tree->topLevelItem(n);
+        QVERIFY(row->isExpanded());
+        QCOMPARE(row->flags(), Qt::ItemFlags(Qt::ItemIsEnabled));
+    }
+
+    select.show();
+    tree->setCurrentItem(tree->topLevelItem(1));
+    const char hint[] = "Select one available motherboard and then click \"OK\" \nor click \"Cancel\" to quit";
+    QTest::ignoreMessage(QtDebugMsg, hint);
+    select.descriptor = QStringLiteral("unchanged");
+    QVERIFY(kxtest_ModalAnswerer::clickButton(&select, QStringLiteral("OK")));
+    QVERIFY(select.isVisible());
+    QCOMPARE(select.descriptor, QStringLiteral("unchanged"));
+
+    // No current row at all: the same hint.
+    tree->setCurrentItem(nullptr);
+    QTest::ignoreMessage(QtDebugMsg, hint);
+    select.okPressed();
+    QVERIFY(select.isVisible());
+}
+
+void tst_connection::failedInterfaceKeepsItsRow()
+{
+    load(resourcesJson("{\"descriptor\": \"GPIB0::3::INSTR\", \"interface\": \"GPIB\"},"
+                       "{\"descriptor\": \"GPIB0::4::INSTR\", \"interface\": \"GPIB\", \"busy\": true}," +
+                       vxi("VXI0::16::INSTR", 16)));
+    kx4700fp_mbSelect select(&model);
+    kxtest::StdoutCapture capture;
+    QCOMPARE(select.findModules(), 1);
+    QVERIFY(capture.text().contains(QStringLiteral("viOpen() for GPIB0::4::INSTR failed with VI_ERROR_RSRC_BUSY!")));
+    auto *tree = select.findChild<QTreeWidget *>();
+    QCOMPARE(tree->topLevelItemCount(), 2);
+    QCOMPARE(tree->topLevelItem(0)->text(0), QStringLiteral("GPIB0"));
+    QCOMPARE(tree->topLevelItem(0)->childCount(), 0);
+    QCOMPARE(tree->topLevelItem(1)->childCount(), 1);
+    QCOMPARE(select.descriptor, QStringLiteral("VXI0::16::INSTR"));
+}
+
+void tst_connection::secondSearchRebuildsTheTree()
+{
+    load(resourcesJson(vxi("VXI0::16::INSTR", 16) + "," + vxi("VXI0::17::INSTR", 17)));
+    kx4700fp_mbSelect select(&model);
+    QCOMPARE(select.findModules(), 2);
+    load(resourcesJson(vxi("VXI0::17::INSTR", 17, "{\"faults\": {\"attach\": \"-0x40003FF0\"}}") + "," +
+                       vxi("VXI0::16::INSTR", 16)));
+    QCOMPARE(select.findModules(), 1);
+    auto *tree = select.findChild<QTreeWidget *>();
+    QCOMPARE(tree->topLevelItemCount(), 1);
+    QCOMPARE(tree->topLevelItem(0)->childCount(), 1);
+    QVERIFY(!moduleRow(tree, QStringLiteral("VXI0::17::INSTR")));
+}
+
+void tst_connection::oddResourcesStillBuildATree()
+{
+    const QByteArray longName = "TCPIP0::" + QByteArray(255 - 15, 'h') + "::INSTR";
+    load(
+        resourcesJson("{\"descriptor\": \"" + longName + "\", \"interface\": \"TCPIP\", \"address\": \"" +
+                      QByteArray(300, '9') + "\", \"module\": {\"modelCode\": 4750}}," +
+                      "{\"descriptor\": \"0odd::INSTR\", \"interface\": \"ASRL\", \"module\": {}}," +
+                      "{\"descriptor\": \"noColonINSTR\", \"interface\": \"USB\", \"module\": {\"modelCode\": 4750}}," +
+                      vxi("vxi0::3::INSTR", 3)));
+    kx4700fp_mbSelect select(&model);
+    QCOMPARE(select.findModules(), 4);
+    auto *tree = select.findChild<QTreeWidget *>();
+    QStringList groups;
+    for (int n = 0; n < tree->topLevelItemCount(); ++n)
+        groups << tree->topLevelItem(n)->text(0);
+    QCOMPARE(groups, (QStringList{"0odd", "TCPIP0", "noColonINSTR", "vxi0"}));
+    QCOMPARE(tree->topLevelItem(0)->child(0)->text(0), QStringLiteral("Slot ?"));
+    QCOMPARE(tree->topLevelItem(1)->child(0)->data(0, Qt::StatusTipRole).toString(), QString::fromLatin1(longName));
+}
+
+void tst_connection::notFoundTryAgainReturnsToTheQuestion()
+{
+    load(resourcesJson(vxi("VXI0::18::INSTR", 18, "{\"modelCode\": 4752}")));
+    kx4700fp_mbSelect select(&model);
+    kxtest_ModalAnswerer answerer;
+    answerer.answer(QStringLiteral("Auto Find"));
+    answerer.answer(QStringLiteral("Try Again"));
+    answerer.answer(QStringLiteral("Cancel"));
+    QCOMPARE(select.connectModule(), 0);
+
+    const auto seen = answerer.seen();
+    QCOMPARE(titlesAndTexts(seen), (QStringList{questionText, notFoundText, questionText}));
+    const auto &notFound = seen[seen.size() - 2];
+    QCOMPARE(notFound.title, QString::fromLatin1(questionTitle));
+    QCOMPARE(notFound.buttons, (QStringList{"Try Again", "Run In Demo Mode", "Cancel"}));
+    QCOMPARE(notFound.defaultButton, QStringLiteral("Try Again"));
+    QCOMPARE(seen.last().defaultButton, QStringLiteral("Auto Find"));
+    QVERIFY(answerer.unexpected().isEmpty());
+}
+
+void tst_connection::notFoundOffersDemoMode()
+{
+    load(resourcesJson(QByteArray()));
+    kx4700fp_mbSelect select(&model);
+    kxtest_ModalAnswerer answerer;
+    answerer.answer(QStringLiteral("Auto Find"));
+    answerer.answer(QStringLiteral("Run In Demo Mode"));
+    QCOMPARE(select.connectModule(), 1);
+    QCOMPARE(select.demoMode, 1);
+    QCOMPARE(select.descriptor, QStringLiteral("VXI0::1::INSTR"));
+    // Nothing found: no progress dialog was ever shown.
+    QCOMPARE(titlesAndTexts(answerer.seen()), (QStringList{questionText, notFoundText}));
+    QCOMPARE(answerer.seen().size(), 2);
+}
+
+// Neither Escape nor the window's close button answers the follow-up questions.
+void tst_connection::followUpQuestionsIgnoreEscapeAndClose()
+{
+    load(resourcesJson(vxi("VXI0::16::INSTR", 16, "{\"modelCode\": 4750, \"faults\": {\"init\": \"-0x40003FF0\"}}")));
+    kx4700fp_mbSelect select(&model);
+    kxtest_ModalAnswerer answerer;
+    int stillOpen = 0;
+    const auto tryEscapeThenCancel = [&stillOpen](QWidget *window) {
+        pressKey(window, Qt::Key_Escape);
+        window->close();
+        if (window->isVisible())
+            ++stillOpen;
+        kxtest_ModalAnswerer::clickButton(window, QStringLiteral("Cancel"));
+    };
+    answerer.answer(QStringLiteral("Enter Address"));
+    answerer.answer(QStringLiteral("OK"));
+    answerer.act(tryEscapeThenCancel);
+    QCOMPARE(select.connectModule(), 0);
+    QCOMPARE(stillOpen, 1);
+    QVERIFY(answerer.seen().last().text.startsWith(QStringLiteral("Selected Zentrio 4750 Module is unavailable.")));
+
+    load(resourcesJson(QByteArray()));
+    answerer.clear();
+    answerer.answer(QStringLiteral("Auto Find"));
+    answerer.act(tryEscapeThenCancel);
+    QCOMPARE(select.connectModule(), 0);
+    QCOMPARE(stillOpen, 2);
+    QCOMPARE(answerer.seen().last().text, QString::fromLatin1(notFoundText));
+}
+
+void tst_connection::questionCancelledGivesUp_data()
+{
+    QTest::addColumn<int>("how");
+    QTest::newRow("Cancel") << 0;
+    QTest::newRow("Escape") << 1;
+    QTest::newRow("close button") << 2;
+}
+
+void tst_connection::questionCancelledGivesUp()
+{
+    QFETCH(int, how);
+    kx4700fp_mbSelect select(&model);
+    kxtest_ModalAnswerer answerer;
+    answerer.act([how](QWidget *window) {
+        if (how == 0)
+            kxtest_ModalAnswerer::clickButton(window, QStringLiteral("Cancel"));
+        else if (how == 1)
+            pressKey(window, Qt::Key_Escape);
+        else
+            window->close();
+    });
+    QCOMPARE(select.connectModule(), 0);
+    QCOMPARE(answerer.seen().size(), 1);
+    QVERIFY(kxsim::journalOf("init").empty());
+}
+
+void tst_connection::demoModeOpensNoSession()
+{
+    kx4700fp_mbSelect select(&model);
+    kxtest_ModalAnswerer answerer;
+    answerer.answer(QStringLiteral("Run In Demo Mode"));
+    QCOMPARE(select.connectModule(), 1);
+    QCOMPARE(select.demoMode, 1);
+    QCOMPARE(select.descriptor, QStringLiteral("VXI0::1::INSTR"));
+    QCOMPARE(kxsim::openSessionCount(), 0);
+    QVERIFY(kxsim::journalOf("init").empty());
+    QCOMPARE(answerer.seen().size(), 1);
+}
+
+void tst_connection::initWarningCountsAsFailure()
+{
+    load(resourcesJson(vxi("VXI0::16::INSTR", 16, "{\"modelCode\": 4750, \"faults\": {\"init\": \"0x3FFC0101\"}}")));
+    kx4700fp_mbSelect select(&model);
+    kxtest_ModalAnswerer answerer;
+    answerer.answer(QStringLiteral("Auto Find"));
+    answerer.answer(QStringLiteral("Try Again"));
+    answerer.answer(QStringLiteral("Cancel"));
+    QCOMPARE(select.connectModule(), 0);
+
+    const auto seen = answerer.seen();
+    const QString expected = QStringLiteral("Selected Zentrio 4750 Module is unavailable.\nError: %1")
+                                 .arg(driverStatusText(VI_WARN_NSUP_ID_QUERY));
+    QCOMPARE(titlesAndTexts(seen), (QStringList{questionText, expected, questionText}));
+    QVERIFY(!driverStatusText(VI_WARN_NSUP_ID_QUERY).isEmpty());
+    const auto &unavailable = seen[seen.size() - 2];
+    QCOMPARE(unavailable.title, QString::fromLatin1(questionTitle));
+    QCOMPARE(unavailable.buttons, (QStringList{"Try Again", "Cancel"}));
+    QCOMPARE(unavailable.defaultButton, QStringLiteral("Try Again"));
+    QCOMPARE(seen.last().defaultButton, QStringLiteral("Auto Find"));
+    // "Try Again" went back to the question, not straight to another open.
+    QCOMPARE(int(kxsim::journalOf("init").size()), 1);
+    QCOMPARE(select.session, ViSession(VI_NULL));
+    // cleanup() checks that the warned session was closed.
+}
+
+void tst_connection::initErrorAsksToTryAgain()
+{
+    load(resourcesJson(vxi("VXI0::16::INSTR", 16)));
+    kx4700fp_mbSelect select(&model);
+    kxtest_ModalAnswerer answerer;
+    answerer.answer(QStringLiteral("Enter Address"));
+    answerer.act([](QWidget *window) {
+        window->findChild<QComboBox *>()->setEditText(QStringLiteral("VXI7::1::INSTR"));
+        kxtest_ModalAnswerer::clickButton(window, QStringLiteral("OK"));
+    });
+    answerer.answer(QStringLiteral("Try Again"));
+    answerer.answer(QStringLiteral("Enter Address"));
+    QString offered;
+    answerer.act([&offered](QWidget *window) {
+        offered = window->findChild<QComboBox *>()->currentText();
+        window->findChild<QComboBox *>()->setEditText(QStringLiteral("VXI0::16::INSTR"));
+        kxtest_ModalAnswerer::clickButton(window, QStringLiteral("OK"));
+    });
+    QCOMPARE(select.connectModule(), 1);
+    QCOMPARE(offered, QStringLiteral("VXI7::1::INSTR"));
+    QCOMPARE(select.descriptor, QStringLiteral("VXI0::16::INSTR"));
+    QVERIFY(answerer.unexpected().isEmpty());
+    closeSession(select);
+}
+
+void tst_connection::enteredAddressConnectsAndIsRemembered()
+{
+    load(resourcesJson(vxi("VXI0::16::INSTR", 16)));
+    kx4700fp_mbSelect select(&model);
+    kxtest_ModalAnswerer answerer;
+    answerer.answer(QStringLiteral("Enter Address"));
+    QString offered;
+    answerer.act([&offered](QWidget *window) {
+        offered = window->findChild<QComboBox *>()->currentText();
+        window->findChild<QComboBox *>()->setEditText(QStringLiteral("VXI0::16::INSTR"));
+        kxtest_ModalAnswerer::clickButton(window, QStringLiteral("OK"));
+    });
+    QCOMPARE(select.connectModule(), 1);
+    QCOMPARE(offered, QStringLiteral("VXI0::1::INSTR"));
+    QCOMPARE(select.descriptor, QStringLiteral("VXI0::16::INSTR"));
+    QCOMPARE(select.demoMode, 0);
+    QSettings file(profile->path() + QStringLiteral("/Orvane/DefaultInstrDescr.ini"), QSettings::IniFormat);
+    QCOMPARE(file.value(QStringLiteral("4750/1.Descriptor")).toString(), QStringLiteral("VXI0::16::INSTR"));
+    closeSession(select);
+}
+
+void tst_connection::emptyDescriptorWarnsAndRefills()
+{
+    kx4700fp_mbSelect select(&model);
+    kxtest_ModalAnswerer answerer;
+    answerer.answer(QStringLiteral("Enter Address"));
+    answerer.act([](QWidget *window) {
+        window->findChild<QComboBox *>()->setEditText(QString());
+        kxtest_ModalAnswerer::clickButton(window, QStringLiteral("OK"));
+    });
+    answerer.answer(QStringLiteral("OK"));
+    QStringList refilled;
+    answerer.act([&refilled](QWidget *window) {
+        auto *box = window->findChild<QComboBox *>();
+        for (int i = 0; i < box->count(); ++i)
+            refilled << box->itemText(i);
+        kxtest_ModalAnswerer::clickButton(window, QStringLiteral("Cancel"));
+    });
+    QCOMPARE(select.connectModule(), 0);
+
+    const auto seen = answerer.seen();
+    QCOMPARE(seen.size(), 4);
+    QCOMPARE(seen[2].text, QStringLiteral("You have not entered Instrument Descriptor"));
+    QCOMPARE(seen[2].title, QStringLiteral("Zentrio 4750 SFP Warning message"));
+    QCOMPARE(seen[2].buttons, QStringList{"OK"});
+    QCOMPARE(seen[3].title, QStringLiteral("Zentrio 4750 SFP: Enter Module Address"));
+    QCOMPARE(refilled, QStringList{"VXI0::1::INSTR"});
+    QVERIFY(!QFile::exists(profile->path() + QStringLiteral("/Orvane/DefaultInstrDescr.ini")));
+}
+
+void tst_connection::cancellingTheAddressGivesUp()
+{
+    kx4700fp_mbSelect select(&model);
+    kxtest_ModalAnswerer answerer;
+    answerer.answer(QStringLiteral("Enter Address"));
+    answerer.act([](QWidget *window) { window->close(); });
+    QCOMPARE(select.connectModule(), 0);
+    QCOMPARE(answerer.seen().size(), 2);
+    QVERIFY(!QFile::exists(profile->path() + QStringLiteral("/Orvane/DefaultInstrDescr.ini")));
+}
+
+QTEST_MAIN(tst_connection)
+#include "tst_connection.moc"
