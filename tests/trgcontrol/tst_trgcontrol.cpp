@@ -1,5 +1,8 @@
 #include "kx4700fp_led.h"
 #include "kx4700fp_trgControl.h"
+#include "kx4750.h"
+#include "kx4750_mb.h"
+#include "kxsim.h"
 #include "kxtest_modalAnswerer.h"
 #include "kxtest_support.h"
 
@@ -16,34 +19,16 @@
 
 namespace {
 
-// The model's built-in demo description, as far as the panel reads it.
-struct DemoDescription {
-    std::array<mbTrgGroupInfo_t, KX4700_TRG_GROUP_COUNT> groups{};
-    mbTrgBlock_t trg{};
-    mbHandle_t handle{};
-
-    DemoDescription()
-    {
-        groups[0] = {0xF, 8, 0x31};
-        groups[2] = {0x2, 8, 0x08};
-        groups[3] = {0x1, 17, 0x19};
-        groups[4] = {0xF, 8, 0x09};
-        groups[5] = {0x9, 2, 0x09};
-        groups[9] = {0x2, 1, 0x31};
-        trg.version = 1;
-        trg.groupMask = 0x23D;
-        trg.groups = groups.data();
-        handle.trg = &trg;
-    }
-
-    kx4700fp_mbConnection connection()
-    {
-        kx4700fp_mbConnection result;
-        result.demoMode = 1;
-        result.handle = &handle;
-        return result;
-    }
-};
+// Demo mode as the motherboard window sets it up: the model's built-in description.
+kx4700fp_mbConnection demoConnection()
+{
+    static kx4750_mb model;
+    kx4700fp_mbConnection result;
+    result.demoMode = 1;
+    result.model = &model;
+    result.handle = model.demoHandle();
+    return result;
+}
 
 QStringList texts(const QComboBox *list)
 {
@@ -120,6 +105,85 @@ QString visibleCaptions(QWidget *panel, const char *side)
     return shown.join(QLatin1Char(','));
 }
 
+const char *const simResource = "VXI0::16::INSTR";
+
+// The demo description's trigger groups on a simulated module, plus FC_B as a
+// source that no destination accepts.
+std::string simDescription(const std::string &faults = std::string())
+{
+    return R"({"resources": [{"descriptor": "VXI0::16::INSTR", "interface": "VXI", "slot": 0,
+        "logicalAddress": 16, "module": {"modelCode": 4750, "slotCount": 8,
+        "triggerGroups": [
+            {"group": 0, "flags": "0xF", "lineCount": 8, "mask": "0x31"},
+            {"group": 1, "flags": "0x1", "lineCount": 8, "mask": "0"},
+            {"group": 2, "flags": "0x2", "lineCount": 8, "mask": "0x08"},
+            {"group": 3, "flags": "0x1", "lineCount": 17, "mask": "0x19"},
+            {"group": 4, "flags": "0xF", "lineCount": 8, "mask": "0x09"},
+            {"group": 5, "flags": "0x9", "lineCount": 2, "mask": "0x09"},
+            {"group": 9, "flags": "0x2", "lineCount": 1, "mask": "0x31"}],
+        "pulseMs": 5000, "faults": {)" +
+           faults + "}}}]}";
+}
+
+// A driver session on the simulated module, closed again at the end of the test.
+struct SimSession {
+    ViSession session = VI_NULL;
+    mbHandle_t *handle = nullptr;
+
+    bool open(const std::string &description)
+    {
+        std::string error;
+        if (!kxsim::loadDescriptionText(description, "trgcontrol", &error)) {
+            qWarning("description refused: %s", error.c_str());
+            return false;
+        }
+        if (kx4750_init(simResource, VI_TRUE, VI_TRUE, &session) != VI_SUCCESS)
+            return false;
+        if (viGetAttribute(session, VI_ATTR_USER_DATA, &handle) != VI_SUCCESS || !handle)
+            return false;
+        kxsim::clearJournal();
+        return true;
+    }
+    ~SimSession()
+    {
+        if (session != VI_NULL)
+            kx4750_close(session);
+        kxsim::reset();
+    }
+    kx4700fp_mbConnection connection(int demoMode = 0) const
+    {
+        kx4700fp_mbConnection result;
+        result.session = session;
+        result.demoMode = demoMode;
+        result.handle = handle;
+        return result;
+    }
+};
+
+std::vector<long long> lastArgs(const std::string &operation)
+{
+    const auto entries = kxsim::journalOf(operation);
+    return entries.empty() ? std::vector<long long>{} : entries.back().args;
+}
+
+ViUInt32 ledWord(QWidget *panel, const char *side)
+{
+    ViUInt32 word = 0;
+    for (int line = 0; line < kx4700fp_trgControl::monitoredLines; ++line) {
+        if (lineLed(panel, side, line)->value() != 0)
+            word |= 1u << line;
+    }
+    return word;
+}
+
+void setAllLineLeds(QWidget *panel, int value)
+{
+    for (const char *side : {"src", "dest"}) {
+        for (int line = 0; line < kx4700fp_trgControl::monitoredLines; ++line)
+            lineLed(panel, side, line)->setValue(value);
+    }
+}
+
 } // namespace
 
 class tst_trgcontrol : public QObject
@@ -134,6 +198,14 @@ private slots:
     void closeHidesAndTheTimerRuns();
     void demoMonitorBlinksOnly();
     void missingTriggerBlockGivesEmptyPanel();
+    void connectAndDisconnectReachTheDriver();
+    void noDestinationMeansNoRoute();
+    void driveModesOnTheChosenLine();
+    void monitorShowsDrivenAndRoutedLines();
+    void bitsAboveTheLineCountStayHidden();
+    void warningReadStillUpdatesAllLeds();
+    void failingMonitorShowsOneBox();
+    void demoFlagKeepsTheDeviceUntouched();
 };
 
 void tst_trgcontrol::initTestCase()
@@ -143,8 +215,7 @@ void tst_trgcontrol::initTestCase()
 
 void tst_trgcontrol::layoutAndLamps()
 {
-    DemoDescription demo;
-    kx4700fp_trgControl panel(demo.connection(), nullptr);
+    kx4700fp_trgControl panel(demoConnection(), nullptr);
     QCOMPARE(panel.windowTitle(), QStringLiteral("Triggers Panel"));
     QCOMPARE(panel.layout()->sizeConstraint(), QLayout::SetMinimumSize);
 
@@ -173,8 +244,7 @@ void tst_trgcontrol::layoutAndLamps()
 
 void tst_trgcontrol::demoDescriptionLists()
 {
-    DemoDescription demo;
-    kx4700fp_trgControl panel(demo.connection(), nullptr);
+    kx4700fp_trgControl panel(demoConnection(), nullptr);
     QCOMPARE(texts(list(&panel, "srcGroupList")), (QStringList{"FC_A", "CCLK", "VXI_TTL", "VXI_ECL"}));
     QCOMPARE(texts(list(&panel, "trgGroupList")), (QStringList{"FC_A", "VXI_TTL"}));
     QCOMPARE(texts(list(&panel, "monGroupList")), (QStringList{"FC_A", "VXI_TTL", "VXI_ECL"}));
@@ -191,8 +261,7 @@ void tst_trgcontrol::demoDescriptionLists()
 
 void tst_trgcontrol::changingSourceResetsDestination()
 {
-    DemoDescription demo;
-    kx4700fp_trgControl panel(demo.connection(), nullptr);
+    kx4700fp_trgControl panel(demoConnection(), nullptr);
     QComboBox *destGroups = list(&panel, "destGroupList");
     choose(destGroups, 2);
     QCOMPARE(texts(list(&panel, "destLineList")), QStringList{"IRQ 0"});
@@ -212,8 +281,7 @@ void tst_trgcontrol::changingSourceResetsDestination()
 
 void tst_trgcontrol::monitorRowsFollowTheGroup()
 {
-    DemoDescription demo;
-    kx4700fp_trgControl panel(demo.connection(), nullptr);
+    kx4700fp_trgControl panel(demoConnection(), nullptr);
     const QString fcCaptions = QStringLiteral("FC 1,FC 2,FC 3,FC 4,FC 5,FC 6,FC 7,FC 8");
     QCOMPARE(visibleCaptions(&panel, "src"), fcCaptions);
     QCOMPARE(visibleCaptions(&panel, "dest"), fcCaptions);
@@ -228,9 +296,8 @@ void tst_trgcontrol::monitorRowsFollowTheGroup()
 
 void tst_trgcontrol::closeHidesAndTheTimerRuns()
 {
-    DemoDescription demo;
     auto parent = std::make_unique<QWidget>();
-    auto *panel = new kx4700fp_trgControl(demo.connection(), parent.get());
+    auto *panel = new kx4700fp_trgControl(demoConnection(), parent.get());
     QCOMPARE(panel->parentWidget(), parent.get());
     QTimer *timer = monitorTimer(panel);
     QVERIFY(timer->isActive());
@@ -251,9 +318,8 @@ void tst_trgcontrol::closeHidesAndTheTimerRuns()
 
 void tst_trgcontrol::demoMonitorBlinksOnly()
 {
-    DemoDescription demo;
     kxtest_ModalAnswerer answerer;
-    kx4700fp_trgControl panel(demo.connection(), nullptr);
+    kx4700fp_trgControl panel(demoConnection(), nullptr);
     monitorTimer(&panel)->stop();
     kx4700fp_led *lamp = led(&panel, "monitorLed");
 
@@ -297,6 +363,222 @@ void tst_trgcontrol::missingTriggerBlockGivesEmptyPanel()
         for (const char *text : {"Connect", "Disconnect", "Assert", "Deassert", "Pulse", "Update"})
             button(&panel, QLatin1String(text))->click();
     }
+    QVERIFY(answerer.seen().isEmpty());
+}
+
+void tst_trgcontrol::connectAndDisconnectReachTheDriver()
+{
+    SimSession sim;
+    QVERIFY(sim.open(simDescription()));
+    kxtest_ModalAnswerer answerer;
+    kx4700fp_trgControl panel(sim.connection(), nullptr);
+    monitorTimer(&panel)->stop();
+
+    choose(list(&panel, "srcGroupList"), 2);         // CCLK
+    list(&panel, "srcLineList")->setCurrentIndex(1); // "16 MHz", clock line 3
+    choose(list(&panel, "destGroupList"), 1);        // VXI_TTL
+    list(&panel, "destLineList")->setCurrentIndex(5);
+    button(&panel, "Connect")->click();
+    QCOMPARE(lastArgs("connectLines"), (std::vector<long long>{3, 3, 4, 5, 1}));
+    QVERIFY(kxsim::routeExists(simResource, 3, 3, 4, 5));
+
+    button(&panel, "Disconnect")->click();
+    QCOMPARE(lastArgs("connectLines"), (std::vector<long long>{3, 3, 4, 5, 0}));
+    QVERIFY(!kxsim::routeExists(simResource, 3, 3, 4, 5));
+    QCOMPARE(kxsim::journalOf("connectLines").size(), size_t(2));
+    QVERIFY(answerer.seen().isEmpty());
+}
+
+void tst_trgcontrol::noDestinationMeansNoRoute()
+{
+    SimSession sim;
+    QVERIFY(sim.open(simDescription()));
+    kxtest_ModalAnswerer answerer;
+    kx4700fp_trgControl panel(sim.connection(), nullptr);
+    monitorTimer(&panel)->stop();
+
+    choose(list(&panel, "srcGroupList"), 1); // FC_B: no destination group takes it
+    QCOMPARE(list(&panel, "srcGroupList")->currentText(), QStringLiteral("FC_B"));
+    QCOMPARE(list(&panel, "destGroupList")->count(), 0);
+    QCOMPARE(list(&panel, "destLineList")->count(), 0);
+    button(&panel, "Connect")->click();
+    button(&panel, "Disconnect")->click();
+    QVERIFY(kxsim::journalOf("connectLines").empty());
+    QVERIFY(!kxsim::routeExists(simResource, 1, 0, 0, 0));
+    QVERIFY(answerer.seen().isEmpty());
+}
+
+void tst_trgcontrol::driveModesOnTheChosenLine()
+{
+    SimSession sim;
+    QVERIFY(sim.open(simDescription()));
+    kxtest_ModalAnswerer answerer;
+    kx4700fp_trgControl panel(sim.connection(), nullptr);
+    monitorTimer(&panel)->stop();
+
+    choose(list(&panel, "trgGroupList"), 1); // VXI_TTL
+    list(&panel, "trgLineList")->setCurrentIndex(3);
+    button(&panel, "Pulse")->click();
+    QCOMPARE(lastArgs("driveLine"), (std::vector<long long>{4, 3, 2, 0, 0}));
+    button(&panel, "Assert")->click();
+    QCOMPARE(lastArgs("driveLine"), (std::vector<long long>{4, 3, 1, 0, 0}));
+    button(&panel, "Deassert")->click();
+    QCOMPARE(lastArgs("driveLine"), (std::vector<long long>{4, 3, 0, 0, 0}));
+
+    choose(list(&panel, "trgGroupList"), 0); // FC_A: its labels start at 1, the line number at 0
+    list(&panel, "trgLineList")->setCurrentIndex(0);
+    button(&panel, "Assert")->click();
+    QCOMPARE(lastArgs("driveLine"), (std::vector<long long>{0, 0, 1, 0, 0}));
+    QVERIFY(answerer.seen().isEmpty());
+}
+
+void tst_trgcontrol::monitorShowsDrivenAndRoutedLines()
+{
+    SimSession sim;
+    QVERIFY(sim.open(simDescription()));
+    kxtest_ModalAnswerer answerer;
+    kx4700fp_trgControl panel(sim.connection(), nullptr);
+    monitorTimer(&panel)->stop();
+
+    // FC_A line 0 (FC 1) routed to VXI_TTL line 2, then driven.
+    choose(list(&panel, "destGroupList"), 1);
+    list(&panel, "destLineList")->setCurrentIndex(2);
+    button(&panel, "Connect")->click();
+    list(&panel, "trgLineList")->setCurrentIndex(0);
+    button(&panel, "Assert")->click();
+    // VXI_TTL line 6 pulsed (held long by the description).
+    choose(list(&panel, "trgGroupList"), 1);
+    list(&panel, "trgLineList")->setCurrentIndex(6);
+    button(&panel, "Pulse")->click();
+
+    choose(list(&panel, "monGroupList"), 1); // VXI_TTL
+    button(&panel, "Update")->click();
+    QCOMPARE(lastArgs("readLineStates"), std::vector<long long>{4});
+    QVERIFY(kxsim::destLineStates(simResource, 4) & (1u << 2));
+    QCOMPARE(ledWord(&panel, "src"), kxsim::sourceLineStates(simResource, 4));
+    QCOMPARE(ledWord(&panel, "dest"), kxsim::destLineStates(simResource, 4));
+    QVERIFY((ledWord(&panel, "src") | ledWord(&panel, "dest")) & (1u << 6));
+
+    // Continuous monitoring follows the lines without another click.
+    choose(list(&panel, "trgGroupList"), 0);
+    list(&panel, "trgLineList")->setCurrentIndex(0);
+    button(&panel, "Deassert")->click();
+    button(&panel, "Monitor")->click();
+    tick(&panel);
+    QCOMPARE(led(&panel, "monitorLed")->value(), 1);
+    QVERIFY(!(ledWord(&panel, "dest") & (1u << 2)));
+    QCOMPARE(ledWord(&panel, "dest"), kxsim::destLineStates(simResource, 4));
+    QCOMPARE(kxsim::journalOf("readLineStates").size(), size_t(2));
+    QVERIFY(answerer.seen().isEmpty());
+}
+
+void tst_trgcontrol::bitsAboveTheLineCountStayHidden()
+{
+    SimSession sim;
+    QVERIFY(sim.open(simDescription()));
+    // The panel is told FC_A has two lines while the module drives all eight.
+    std::array<mbTrgGroupInfo_t, KX4700_TRG_GROUP_COUNT> groups;
+    std::copy(sim.handle->trg->groups, sim.handle->trg->groups + KX4700_TRG_GROUP_COUNT, groups.begin());
+    groups[0].lineCount = 2;
+    mbTrgBlock_t block = *sim.handle->trg;
+    block.groups = groups.data();
+    mbHandle_t handle = *sim.handle;
+    handle.trg = &block;
+    kx4700fp_mbConnection connection = sim.connection();
+    connection.handle = &handle;
+
+    kxtest_ModalAnswerer answerer;
+    kx4700fp_trgControl panel(connection, nullptr);
+    monitorTimer(&panel)->stop();
+    QCOMPARE(visibleCaptions(&panel, "src"), QStringLiteral("FC 1,FC 2"));
+    QCOMPARE(list(&panel, "trgLineList")->count(), 2);
+
+    QCOMPARE(sim.handle->trg->driveLine(sim.handle->common, 0, 5, KX4700_TRG_ASSERT, 0, 0), VI_SUCCESS);
+    const ViUInt32 sourceStates = kxsim::sourceLineStates(simResource, 0);
+    const ViUInt32 destStates = kxsim::destLineStates(simResource, 0);
+    QVERIFY((sourceStates | destStates) & (1u << 5));
+    button(&panel, "Update")->click();
+    QCOMPARE(ledWord(&panel, "src"), sourceStates);
+    QCOMPARE(ledWord(&panel, "dest"), destStates);
+    QVERIFY(lineLed(&panel, "src", 5)->isHidden());
+
+    choose(list(&panel, "monGroupList"), 1); // VXI_TTL, eight lines: line 5 shows what was read
+    QVERIFY(!lineLed(&panel, "src", 5)->isHidden());
+    QCOMPARE(ledWord(&panel, "src"), sourceStates);
+    QCOMPARE(ledWord(&panel, "dest"), destStates);
+    QVERIFY(answerer.seen().isEmpty());
+}
+
+void tst_trgcontrol::warningReadStillUpdatesAllLeds()
+{
+    SimSession sim;
+    QVERIFY(sim.open(simDescription(R"("readLineStates": "0x3FFC0901")")));
+    kxtest_ModalAnswerer answerer;
+    kx4700fp_trgControl panel(sim.connection(), nullptr);
+    monitorTimer(&panel)->stop();
+    setAllLineLeds(&panel, 1);
+
+    answerer.answer(QStringLiteral("OK"));
+    button(&panel, "Update")->click();
+    QCOMPARE(answerer.seen().size(), 1);
+    QVERIFY(answerer.seen().first().text.startsWith(QStringLiteral("Warning [")));
+    // Nothing is driven, so whatever the driver left in the words, every lamp went out.
+    QCOMPARE(ledWord(&panel, "src"), 0u);
+    QCOMPARE(ledWord(&panel, "dest"), 0u);
+    QVERIFY(answerer.unexpected().isEmpty());
+}
+
+void tst_trgcontrol::failingMonitorShowsOneBox()
+{
+    SimSession sim;
+    QVERIFY(sim.open(simDescription(R"("readLineStates": "-0x40003FF0")")));
+    kxtest::resetExitCalls();
+    kxtest_ModalAnswerer answerer;
+    kx4700fp_trgControl panel(sim.connection(), nullptr);
+    // The box stays open for several monitor ticks before the user answers it. Ticks come
+    // from the box's own event loop; a dispatcher may deliver them while the tick that
+    // opened the box is still running, which the first calls here stand for.
+    answerer.act([&panel](QWidget *box) {
+        tick(&panel);
+        tick(&panel);
+        QTimer::singleShot(450, box, [box] { kxtest_ModalAnswerer::clickButton(box, QStringLiteral("No")); });
+    });
+    button(&panel, "Monitor")->click();
+    QTRY_COMPARE_WITH_TIMEOUT(button(&panel, "Monitor")->isChecked(), false, 3000);
+    QTest::qWait(350);
+
+    QCOMPARE(answerer.seen().size(), 1);
+    QVERIFY(answerer.seen().first().text.startsWith(QStringLiteral("Function Call failed due to [")));
+    QVERIFY(answerer.unexpected().isEmpty());
+    QCOMPARE(kxsim::journalOf("readLineStates").size(), size_t(1));
+    QCOMPARE(kxtest::exitCalls(), 0);
+    QCOMPARE(led(&panel, "monitorLed")->value(), 0);
+
+    // Checking "Monitor" again is the user's decision to go on.
+    answerer.answer(QStringLiteral("No"));
+    button(&panel, "Monitor")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(answerer.seen().size() == 2 && !button(&panel, "Monitor")->isChecked(), 3000);
+    QVERIFY(answerer.unexpected().isEmpty());
+}
+
+void tst_trgcontrol::demoFlagKeepsTheDeviceUntouched()
+{
+    SimSession sim;
+    QVERIFY(sim.open(simDescription()));
+    kxtest_ModalAnswerer answerer;
+    kx4700fp_trgControl panel(sim.connection(1), nullptr);
+    monitorTimer(&panel)->stop();
+    QCOMPARE(texts(list(&panel, "srcGroupList")), (QStringList{"FC_A", "FC_B", "CCLK", "VXI_TTL", "VXI_ECL"}));
+
+    for (const char *text : {"Connect", "Disconnect", "Assert", "Deassert", "Pulse", "Update"})
+        button(&panel, QLatin1String(text))->click();
+    button(&panel, "Monitor")->click();
+    tick(&panel);
+    tick(&panel);
+    tick(&panel);
+    QCOMPARE(led(&panel, "monitorLed")->value(), 1);
+    for (const char *operation : {"connectLines", "driveLine", "readLineStates"})
+        QVERIFY2(kxsim::journalOf(operation).empty(), operation);
     QVERIFY(answerer.seen().isEmpty());
 }
 
