@@ -1,5 +1,6 @@
 #include "kx4700fp_irqControl.h"
 #include "kx4700fp_irqLog.h"
+#include "kx4750_mb.h"
 #include "kxsim.h"
 #include "kxtest_irqPanel.h"
 #include "kxtest_modalAnswerer.h"
@@ -76,6 +77,7 @@ private slots:
     void vxiLineSelect();
     void refusedVxiLineReturnsToLineInUse();
     void demoModeCallsNothing();
+    void demoDescriptionLists();
 };
 
 void tst_irqcontrol::initTestCase()
@@ -414,6 +416,29 @@ void tst_irqcontrol::demoModeCallsNothing()
     }
     QVERIFY(kxsim::journal().empty());
     QVERIFY(answerer.seen().isEmpty());
+}
+
+void tst_irqcontrol::demoDescriptionLists()
+{
+    kx4750_mb model;
+    kx4700fp_mbConnection connection;
+    connection.demoMode = 1;
+    connection.model = &model;
+    connection.handle = model.demoHandle();
+    kxsim::clearJournal();
+    kxtest::IrqPanel panel(connection);
+    QStringList groups;
+    for (int i = 0; i < panel.groupList()->count(); ++i)
+        groups << panel.groupList()->itemText(i);
+    QCOMPARE(groups, (QStringList{"FC_A", "VXI_TTL", "VXI_ECL"}));
+    QCOMPARE(panel.lineList()->count(), 8);
+    QCOMPARE(panel.lineList()->itemText(0), QStringLiteral("FC 1"));
+    QCOMPARE(panel.lineList()->itemText(7), QStringLiteral("FC 8"));
+    QVERIFY(panel.vxiLineList());
+    QCOMPARE(panel.vxiLineList()->currentText(), QStringLiteral("IRQ 1"));
+    panel.click(QStringLiteral("Install Handler"));
+    emit panel.vxiLineList()->activated(3);
+    QVERIFY(kxsim::journal().empty());
 }
 
 QTEST_MAIN(tst_irqcontrol)

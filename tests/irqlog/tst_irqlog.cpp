@@ -94,15 +94,20 @@ QString logFault(const kxtest::IrqPanel &panel, int period)
     return fault.isEmpty() ? fault : QStringLiteral("view: ") + fault;
 }
 
-// Runs the GUI side for the given rounds while the firing threads run, redrawing
-// as the timer would and clearing the log every clearEvery-th round when asked,
-// checking each time; then stops the threads.
+// What the firing threads have fired so far, in steps of firingStep.
+std::atomic<long long> firedSoFar{0};
+constexpr int firingStep = 64;
+
+// Runs the GUI side while the firing threads run, redrawing as the timer would
+// and clearing the log every clearEvery-th round when asked, checking each time;
+// stops the threads once enough rounds have run and the log has wrapped a few times.
 QString runGuiWhileFiring(kxtest::IrqPanel &panel, std::vector<std::thread> &threads, std::atomic<bool> &stop,
                           int period, int clearEvery)
 {
     constexpr int rounds = 150;
+    constexpr long long enoughFired = 8 * kx4700fp_irqLog::irqLogSize;
     QString fault;
-    for (int round = 1; round <= rounds; ++round) {
+    for (int round = 1; round <= rounds || firedSoFar.load() < enoughFired; ++round) {
         panel.tick();
         if (fault.isEmpty())
             fault = logFault(panel, period);
@@ -148,6 +153,7 @@ private slots:
 
 void tst_irqlog::init()
 {
+    firedSoFar = 0;
     kxsim::reset();
     kxtest::resetIrqLog();
 }
@@ -173,8 +179,10 @@ std::vector<std::thread> startDirectFiring(std::atomic<bool> &stop, std::vector<
             long long count = 0;
             while (!stop.load(std::memory_order_relaxed)) {
                 irqHandlerCallback(nullptr, &irqHandlerRecords[group][count % irqRecordLines]);
-                if (++count % 64 == 0)
+                if (++count % firingStep == 0) {
+                    firedSoFar.fetch_add(firingStep);
                     std::this_thread::yield(); // let the others and the GUI thread interleave
+                }
             }
             fired[group] = count;
         });
@@ -270,8 +278,10 @@ void tst_irqlog::simulatorInterruptsFromSeveralThreads()
             while (!stop.load(std::memory_order_relaxed) && count < 20000) {
                 if (!kxsim::raiseInterrupt(resource, group, count % lines))
                     refused.fetch_add(1);
-                if (++count % 64 == 0)
+                if (++count % firingStep == 0) {
+                    firedSoFar.fetch_add(firingStep);
                     std::this_thread::yield();
+                }
             }
             raised[group] = count;
         });

@@ -37,13 +37,24 @@ SimSession::~SimSession()
         kx4750_close(session);
 }
 
-IrqPanel::IrqPanel(const SimSession &sim, int demoMode)
+namespace {
+
+kx4700fp_mbConnection connectionTo(const SimSession &sim, int demoMode)
 {
     kx4700fp_mbConnection connection;
     connection.session = sim.session;
     connection.demoMode = demoMode;
     connection.handle = sim.handle;
-    m_dialog = std::make_unique<kx4700fp_irqControl>(connection, nullptr);
+    return connection;
+}
+
+} // namespace
+
+IrqPanel::IrqPanel(const SimSession &sim, int demoMode) : IrqPanel(connectionTo(sim, demoMode)) {}
+
+IrqPanel::IrqPanel(const kx4700fp_mbConnection &connection)
+    : m_dialog(std::make_unique<kx4700fp_irqControl>(connection, nullptr))
+{
 }
 
 IrqPanel::~IrqPanel() = default;

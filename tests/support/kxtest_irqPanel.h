@@ -2,6 +2,7 @@
 #define KXTEST_IRQPANEL_H
 
 #include "kx4700.h"
+#include "kx4700fp_mbConnection.h"
 
 #include <QString>
 #include <QStringList>
@@ -40,6 +41,7 @@ class IrqPanel
 {
 public:
     IrqPanel(const SimSession &sim, int demoMode = 0);
+    explicit IrqPanel(const kx4700fp_mbConnection &connection);
     ~IrqPanel();
 
     kx4700fp_irqControl *dialog() const { return m_dialog.get(); }
