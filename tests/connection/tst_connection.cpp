@@ -1,7 +1,7 @@
-#include "kx4700fp_genMB.h"
 #include "kx4700fp_mbSelect.h"
 #include "kx4700fp_messages.h"
 #include "kx4750.h"
+#include "kx4750_mb.h"
 #include "kxsim.h"
 #include "kxtest_modalAnswerer.h"
 #include "kxtest_support.h"
@@ -15,23 +15,6 @@
 #include <memory>
 
 namespace {
-
-// Model 4750 reaching the simulated instrument driver.
-class driverModel : public kx4700fp_genMB
-{
-public:
-    driverModel() { modelNumber = 4750; }
-    ViStatus initInstrument(ViConstRsrc resourceName, ViBoolean idQuery, ViBoolean reset, ViSession *session) override
-    {
-        return kx4750_init(resourceName, idQuery, reset, session);
-    }
-    ViStatus closeInstrument(ViSession session) override { return kx4750_close(session); }
-    mbHandle_t *demoHandle() override { return nullptr; }
-    QString sfpVersion() override { return QString(); }
-    QString modelDescription() override { return QString(); }
-    QString driverRevision() override { return QString(); }
-    QString copyrightText() override { return QString(); }
-};
 
 QByteArray vxi(const QByteArray &descriptor, int la, const QByteArray &module = "{\"modelCode\": 4750}")
 {
@@ -109,7 +92,7 @@ private:
     void closeSession(kx4700fp_mbSelect &select);
 
     std::unique_ptr<QTemporaryDir> profile;
-    driverModel model;
+    kx4750_mb model;
 };
 
 void tst_connection::initTestCase()

@@ -1,7 +1,7 @@
 #include "kx4700fp_discovery.h"
-#include "kx4700fp_genMB.h"
 #include "kxsim.h"
 #include "kxtest_modalAnswerer.h"
+#include "kxtest_numberOnlyModel.h"
 #include "kxtest_support.h"
 
 #include <QProgressDialog>
@@ -10,19 +10,6 @@
 
 namespace {
 
-// Discovery reads only the wanted model number.
-class numberOnlyModel : public kx4700fp_genMB
-{
-public:
-    explicit numberOnlyModel(int number) { modelNumber = number; }
-    ViStatus initInstrument(ViConstRsrc, ViBoolean, ViBoolean, ViSession *) override { return VI_ERROR_NSUP_OPER; }
-    ViStatus closeInstrument(ViSession) override { return VI_ERROR_NSUP_OPER; }
-    mbHandle_t *demoHandle() override { return nullptr; }
-    QString sfpVersion() override { return QString(); }
-    QString modelDescription() override { return QString(); }
-    QString driverRevision() override { return QString(); }
-    QString copyrightText() override { return QString(); }
-};
 
 QByteArray resourcesJson(const QByteArray &resources)
 {
@@ -92,7 +79,7 @@ private slots:
 
 private:
     void load(const QByteArray &json);
-    numberOnlyModel model{4750};
+    kxtest_numberOnlyModel model{4750};
 };
 
 void tst_discovery::init()
@@ -153,7 +140,7 @@ void tst_discovery::matching()
     QFETCH(QString, moduleText);
 
     load(resourcesJson(vxi("VXI0::1::INSTR", 1, 1, modelCode)));
-    numberOnlyModel wantedModel(wanted);
+    kxtest_numberOnlyModel wantedModel(wanted);
     const QList<resourceInfo_t> records = discoverResources(nullptr, &wantedModel);
     QCOMPARE(records.size(), 1);
     QCOMPARE(records[0].matches, matches);

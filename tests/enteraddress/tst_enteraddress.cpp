@@ -1,7 +1,7 @@
 #include "kx4700fp_connectionIcon.h"
-#include "kx4700fp_genMB.h"
 #include "kx4700fp_mbEnterAddress.h"
 #include "kxtest_modalAnswerer.h"
+#include "kxtest_numberOnlyModel.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -16,19 +16,6 @@
 
 namespace {
 
-// Only the model number matters to the address dialog.
-class numberOnlyModel : public kx4700fp_genMB
-{
-public:
-    explicit numberOnlyModel(int number) { modelNumber = number; }
-    ViStatus initInstrument(ViConstRsrc, ViBoolean, ViBoolean, ViSession *) override { return VI_ERROR_NSUP_OPER; }
-    ViStatus closeInstrument(ViSession) override { return VI_ERROR_NSUP_OPER; }
-    mbHandle_t *demoHandle() override { return nullptr; }
-    QString sfpVersion() override { return QString(); }
-    QString modelDescription() override { return QString(); }
-    QString driverRevision() override { return QString(); }
-    QString copyrightText() override { return QString(); }
-};
 
 QStringList itemTexts(const QComboBox *box)
 {
@@ -68,7 +55,7 @@ private:
     QComboBox *box(kx4700fp_mbEnterAddress &dialog) { return dialog.findChild<QComboBox *>(); }
 
     std::unique_ptr<QTemporaryDir> profile;
-    numberOnlyModel model{4750};
+    kxtest_numberOnlyModel model{4750};
 };
 
 void tst_enteraddress::init()
@@ -115,7 +102,7 @@ void tst_enteraddress::appearance()
     QCOMPARE(dialog.findChild<QLabel *>()->text(), QStringLiteral("Instrument Descriptor:"));
     QCOMPARE(kxtest_ModalAnswerer::buttonTexts(&dialog), (QStringList{"OK", "Cancel"}));
 
-    numberOnlyModel small(51);
+    kxtest_numberOnlyModel small(51);
     kx4700fp_mbEnterAddress padded(&small);
     QCOMPARE(padded.windowTitle(), QStringLiteral("Zentrio   51 SFP: Enter Module Address"));
 }
