@@ -1,89 +1,82 @@
 #include "kx4700fp_led.h"
 
 #include <QFontMetrics>
-#include <QImage>
-#include <QPainter>
+#include <QPalette>
 #include <QSignalSpy>
 #include <QtTest>
 
-#include <memory>
+#include <cmath>
 
 namespace {
 
-const QColor grey(0x80, 0x80, 0x80);
+const QColor windowColour(0x80, 0x80, 0x80);
 
-// Counts the paint events a widget receives.
-class paintCounter : public QObject
+class PaintCounter : public QObject
 {
 public:
-    explicit paintCounter(QWidget *widget) { widget->installEventFilter(this); }
+    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
     int count = 0;
 
 protected:
-    bool eventFilter(QObject *, QEvent *event) override
+    bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Paint)
             ++count;
-        return false;
+        return QObject::eventFilter(watched, event);
     }
 };
 
-// An LED on a grey background, so that the light and dark bevels stand out
-// as greys lighter or darker than the background.
-std::unique_ptr<kx4700fp_led> greyLed(int pixelSize, const QString &label)
+QFont fontOfPixelSize(int pixelSize)
 {
-    auto led = std::make_unique<kx4700fp_led>(label, Qt::blue, Qt::magenta);
-    QFont font = led->font();
+    QFont font;
     font.setPixelSize(pixelSize);
-    led->setFont(font);
-    QPalette palette = led->palette();
-    palette.setColor(QPalette::Window, grey);
-    led->setPalette(palette);
-    led->setValue(1);
-    return led;
+    return font;
 }
 
-QImage rendered(kx4700fp_led &led, int width)
-{
-    led.resize(width, led.minimumSizeHint().height());
-    QImage image(led.size(), QImage::Format_ARGB32);
-    image.fill(grey);
-    led.render(&image);
-    return image;
-}
+// A shown window with a mid-grey background, so the bevel's light and dark
+// halves both differ from it, holding one LED sized to its hint.
+struct Host {
+    QWidget window;
+    kx4700fp_led *led = nullptr;
 
-// Greys of the bevel pens, blended with the background by antialiasing.
-enum class Shade { Lighter, Darker };
-bool isShade(QRgb pixel, Shade shade)
-{
-    const int r = qRed(pixel);
-    if (r != qGreen(pixel) || r != qBlue(pixel))
-        return false;
-    return shade == Shade::Lighter ? r > 0x88 : r < 0x78;
-}
-
-// How many pixels of that shade the lamp square (x0, 0, h, h) holds in its
-// upper-left and its lower-right half.
-QPair<int, int> shadeByHalf(const QImage &image, int x0, int h, Shade shade)
-{
-    int upperLeft = 0;
-    int lowerRight = 0;
-    for (int y = 0; y < h; ++y) {
-        for (int x = x0; x < x0 + h; ++x) {
-            if (!isShade(image.pixel(x, y), shade))
-                continue;
-            if ((x - x0) + y < h - 1)
-                ++upperLeft;
-            else if ((x - x0) + y > h - 1)
-                ++lowerRight;
-        }
+    Host()
+    {
+        QPalette palette = window.palette();
+        palette.setColor(QPalette::Window, windowColour);
+        palette.setColor(QPalette::WindowText, Qt::black);
+        window.setPalette(palette);
+        window.resize(300, 100);
     }
-    return qMakePair(upperLeft, lowerRight);
-}
+    kx4700fp_led *add(kx4700fp_led *newLed, int pixelSize = 24)
+    {
+        led = newLed;
+        led->setFont(fontOfPixelSize(pixelSize));
+        led->resize(led->minimumSizeHint());
+        window.show();
+        return led;
+    }
+    bool exposed() { return QTest::qWaitForWindowExposed(&window); }
+    int h() const { return QFontMetrics(led->font()).height(); }
+    QImage image() const { return led->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    int x0() const { return ((led->width() - led->minimumSizeHint().width()) >> 1) + 2; }
+    QColor lampCentre() const { return QColor(image().pixel(x0() + h() / 2, h() / 2)); }
+};
 
-int fontHeight(const QWidget &widget)
+// Greys of the lamp's pixels outside its fill, in the quadrant given by the
+// signs of dx and dy from the lamp's centre.
+QList<int> rimGreys(const QImage &image, int x0, int h, int signX, int signY)
 {
-    return QFontMetrics(widget.font()).height();
+    QList<int> greys;
+    const double cx = x0 + h / 2.0, cy = h / 2.0, r = h / 2.0, fill = (h - 6) / 2.0 + 1;
+    for (int y = 0; y < h; ++y)
+        for (int x = x0; x < x0 + h; ++x) {
+            const double dx = x + 0.5 - cx, dy = y + 0.5 - cy;
+            const double distance = std::sqrt(dx * dx + dy * dy);
+            if (distance < fill || distance > r || dx * signX <= 0 || dy * signY <= 0)
+                continue;
+            greys.append(qGray(image.pixel(x, y)));
+        }
+    return greys;
 }
 
 } // namespace
@@ -92,200 +85,263 @@ class tst_led : public QObject
 {
     Q_OBJECT
 private slots:
-    void construction();
+    void offColourMarker();
     void fillColour_data();
     void fillColour();
     void toggleValue();
-    void settersRepaint();
+    void unchangedValueIsNotPainted();
     void minimumSizeHint_data();
     void minimumSizeHint();
-    void smallFontDrawsAPlainCircle();
-    void largeFontDrawsTheBevel();
-    void lampIsCentredInAWiderWidget();
     void emptyLabelDrawsNoText();
+    void lampShape_data();
+    void lampShape();
+    void centredInWiderWidget();
+    void colourNameConstructor_data();
+    void colourNameConstructor();
 };
 
-void tst_led::construction()
+void tst_led::offColourMarker()
 {
-    kx4700fp_led marker(QStringLiteral("Active"), Qt::green, Qt::magenta);
-    QCOMPARE(marker.value(), 0);
-    QCOMPARE(marker.label(), QStringLiteral("Active"));
-    QCOMPARE(marker.onColor(), QColor(Qt::green));
-    QCOMPARE(marker.offColor(), marker.palette().color(QPalette::Window));
-    QCOMPARE(marker.fillColor(), marker.palette().color(QPalette::Window));
-    QCOMPARE(marker.sizePolicy().horizontalPolicy(), QSizePolicy::Maximum);
-    QCOMPARE(marker.sizePolicy().verticalPolicy(), QSizePolicy::Maximum);
+    Host host;
+    auto *marked = new kx4700fp_led(QStringLiteral("Active"), Qt::green, Qt::magenta, &host.window);
+    QCOMPARE(marked->value(), 0);
+    QCOMPARE(marked->offColor(), windowColour);
+    QCOMPARE(marked->sizePolicy().horizontalPolicy(), QSizePolicy::Maximum);
+    QCOMPARE(marked->sizePolicy().verticalPolicy(), QSizePolicy::Maximum);
 
-    kx4700fp_led given(QString(), Qt::green, Qt::darkGray);
-    QCOMPARE(given.offColor(), QColor(Qt::darkGray));
-
-    kx4700fp_led unnamed(QStringLiteral("x"), static_cast<const char *>(nullptr));
-    QCOMPARE(unnamed.onColor(), QColor(0xFF, 0x00, 0x00));
-    QCOMPARE(unnamed.offColor(), unnamed.palette().color(QPalette::Window));
-    QCOMPARE(unnamed.sizePolicy().horizontalPolicy(), QSizePolicy::Maximum);
-    unnamed.setValue(1);
-    QCOMPARE(unnamed.fillColor(), QColor(0xFF, 0x00, 0x00));
-
-    kx4700fp_led named(QStringLiteral("x"), "navy");
-    QCOMPARE(named.onColor(), QColor(Qt::darkBlue));
+    auto *given = host.add(new kx4700fp_led(QStringLiteral("Active"), Qt::green, Qt::darkRed, &host.window));
+    QCOMPARE(given->offColor(), QColor(Qt::darkRed));
+    QVERIFY(host.exposed());
+    QCOMPARE(host.lampCentre(), QColor(Qt::darkRed));
 }
 
 void tst_led::fillColour_data()
 {
     QTest::addColumn<int>("value");
-    QTest::addColumn<bool>("state2Set");
+    QTest::addColumn<bool>("state2ColourSet");
     QTest::addColumn<QColor>("expected");
-    const QColor on(Qt::green);
-    const QColor off(Qt::darkGray);
-    const QColor state2(Qt::yellow);
-    QTest::newRow("0") << 0 << true << off;
-    QTest::newRow("1") << 1 << true << on;
-    QTest::newRow("2 without a state-2 colour") << 2 << false << on;
-    QTest::newRow("2 with a state-2 colour") << 2 << true << state2;
-    QTest::newRow("3") << 3 << true << on;
-    QTest::newRow("-1") << -1 << true << on;
+
+    QTest::newRow("0") << 0 << false << QColor(Qt::darkRed);
+    QTest::newRow("1") << 1 << false << QColor(Qt::blue);
+    QTest::newRow("2 without state-2 colour") << 2 << false << QColor(Qt::blue);
+    QTest::newRow("2 with state-2 colour") << 2 << true << QColor(Qt::yellow);
+    QTest::newRow("1 with state-2 colour") << 1 << true << QColor(Qt::blue);
+    QTest::newRow("3 with state-2 colour") << 3 << true << QColor(Qt::blue);
+    QTest::newRow("-1 with state-2 colour") << -1 << true << QColor(Qt::blue);
+    QTest::newRow("0 with state-2 colour") << 0 << true << QColor(Qt::darkRed);
 }
 
 void tst_led::fillColour()
 {
     QFETCH(int, value);
-    QFETCH(bool, state2Set);
+    QFETCH(bool, state2ColourSet);
     QFETCH(QColor, expected);
-    auto led = greyLed(20, QString());
-    led->setOnColor(Qt::green);
-    led->setOffColor(Qt::darkGray);
-    if (state2Set)
+
+    Host host;
+    kx4700fp_led *led = host.add(new kx4700fp_led(QString(), Qt::blue, Qt::darkRed, &host.window));
+    QVERIFY(host.exposed());
+    if (state2ColourSet)
         led->setState2Color(Qt::yellow);
     led->setValue(value);
+    QCOMPARE(led->value(), value);
     QCOMPARE(led->fillColor(), expected);
-
-    const int h = fontHeight(*led);
-    const QImage image = rendered(*led, led->minimumSizeHint().width());
-    QCOMPARE(QColor(image.pixel(2 + h / 2, h / 2)), expected);
+    QCOMPARE(host.lampCentre(), expected);
 }
 
 void tst_led::toggleValue()
 {
-    kx4700fp_led led(QString(), Qt::green, Qt::magenta);
-    QSignalSpy toggled(&led, &kx4700fp_led::valueToggled);
-    led.toggleValue();
-    QCOMPARE(led.value(), 1);
+    Host host;
+    kx4700fp_led *led = host.add(new kx4700fp_led(QStringLiteral("Mon"), Qt::blue, Qt::magenta, &host.window));
+    QVERIFY(host.exposed());
+    PaintCounter paints(led);
+    QSignalSpy toggled(led, &kx4700fp_led::valueToggled);
+
+    led->setValue(2);
+    QCOMPARE(toggled.count(), 0);
+    led->toggleValue();
+    QCOMPARE(led->value(), 0);
     QCOMPARE(toggled.count(), 1);
-    led.setValue(2);
-    QCOMPARE(toggled.count(), 1);
-    led.toggleValue();
-    QCOMPARE(led.value(), 0);
+    led->toggleValue();
+    QCOMPARE(led->value(), 1);
     QCOMPARE(toggled.count(), 2);
+    led->toggleValue();
+    QCOMPARE(led->value(), 0);
+    QCOMPARE(toggled.count(), 3);
+    // Every change above was painted at once.
+    QCOMPARE(paints.count, 4);
+    QCOMPARE(host.lampCentre(), windowColour);
 }
 
-void tst_led::settersRepaint()
+void tst_led::unchangedValueIsNotPainted()
 {
-    kx4700fp_led led(QStringLiteral("Active"), Qt::green, Qt::magenta);
-    led.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&led));
+    Host host;
+    kx4700fp_led *led = host.add(new kx4700fp_led(QStringLiteral("Trg"), Qt::blue, Qt::magenta, &host.window));
+    QVERIFY(host.exposed());
     QCoreApplication::processEvents();
-    paintCounter paints(&led);
-    QSignalSpy toggled(&led, &kx4700fp_led::valueToggled);
+    PaintCounter paints(led);
+    QSignalSpy toggled(led, &kx4700fp_led::valueToggled);
 
-    // Each change is painted at once, without the event loop.
-    led.setValue(1);
-    QCOMPARE(paints.count, 1);
-    led.setValue(1);
-    QCOMPARE(paints.count, 1);
-    led.setLabel(QStringLiteral("Active"));
-    QCOMPARE(paints.count, 1);
-    led.setLabel(QStringLiteral("Busy"));
+    led->setValue(0);
+    led->setLabel(QStringLiteral("Trg"));
+    QCoreApplication::processEvents();
+    QCOMPARE(paints.count, 0);
+
+    led->setValue(1);
+    QCOMPARE(paints.count, 1); // synchronously, without the event loop
+    led->setValue(1);
+    led->setLabel(QStringLiteral("Trg 2"));
     QCOMPARE(paints.count, 2);
-    led.setOnColor(Qt::green);
-    QCOMPARE(paints.count, 3);
-    led.setOffColor(Qt::red);
+    led->setOnColor(Qt::blue); // colours repaint even when unchanged
+    led->setOffColor(led->offColor());
     QCOMPARE(paints.count, 4);
-    led.setState2Color(Qt::black);
-    QCOMPARE(paints.count, 5);
-    led.toggleValue();
-    QCOMPARE(paints.count, 6);
-    QCOMPARE(toggled.count(), 1);
+    QCOMPARE(toggled.count(), 0);
 }
 
 void tst_led::minimumSizeHint_data()
 {
-    QTest::addColumn<int>("pixelSize");
     QTest::addColumn<QString>("label");
-    QTest::newRow("small, Active") << 7 << QStringLiteral("Active");
-    QTest::newRow("large, Active") << 21 << QStringLiteral("Active");
-    QTest::newRow("empty label") << 13 << QString();
+    QTest::addColumn<int>("pixelSize");
+    QTest::newRow("empty, small font") << QString() << 7;
+    QTest::newRow("empty, large font") << QString() << 24;
+    QTest::newRow("label") << QStringLiteral("Active") << 13;
 }
 
 void tst_led::minimumSizeHint()
 {
-    QFETCH(int, pixelSize);
     QFETCH(QString, label);
-    auto led = greyLed(pixelSize, label);
-    const QFontMetrics metrics(led->font());
+    QFETCH(int, pixelSize);
+    kx4700fp_led led(label, Qt::green, Qt::magenta);
+    led.setFont(fontOfPixelSize(pixelSize));
+    const QFontMetrics metrics(led.font());
     const int h = metrics.height();
-    const int w = metrics.horizontalAdvance(label);
-    QCOMPARE(led->minimumSizeHint(), QSize(h + w + ((h + 1) >> 1) + 1, h + 2));
-    QCOMPARE(led->sizeHint(), QSize(-1, -1));
-}
-
-void tst_led::smallFontDrawsAPlainCircle()
-{
-    auto led = greyLed(6, QString());
-    const int h = fontHeight(*led);
-    QVERIFY2(h < 10, qPrintable(QString::number(h)));
-    const QImage image = rendered(*led, led->minimumSizeHint().width());
-    QCOMPARE(QColor(image.pixel(2 + h / 2, h / 2)), QColor(Qt::blue));
-    const auto lighter = shadeByHalf(image, 2, h, Shade::Lighter);
-    QCOMPARE(lighter.first + lighter.second, 0);
-}
-
-void tst_led::largeFontDrawsTheBevel()
-{
-    auto led = greyLed(24, QString());
-    const int h = fontHeight(*led);
-    QVERIFY2(h >= 10, qPrintable(QString::number(h)));
-    const QImage image = rendered(*led, led->minimumSizeHint().width());
-    QCOMPARE(QColor(image.pixel(2 + h / 2, h / 2)), QColor(Qt::blue));
-    const auto lighter = shadeByHalf(image, 2, h, Shade::Lighter);
-    const auto darker = shadeByHalf(image, 2, h, Shade::Darker);
-    QVERIFY2(lighter.first > 0 && lighter.second == 0,
-             qPrintable(QStringLiteral("%1 %2").arg(lighter.first).arg(lighter.second)));
-    QVERIFY2(darker.second > 0 && darker.first == 0,
-             qPrintable(QStringLiteral("%1 %2").arg(darker.first).arg(darker.second)));
-}
-
-void tst_led::lampIsCentredInAWiderWidget()
-{
-    auto led = greyLed(20, QStringLiteral("Active"));
-    const int h = fontHeight(*led);
-    const int hint = led->minimumSizeHint().width();
-    const int extra = 2 * h + 1;
-    const QImage image = rendered(*led, hint + extra);
-    const int x0 = (extra >> 1) + 2;
-    QCOMPARE(QColor(image.pixel(x0 + h / 2, h / 2)), QColor(Qt::blue));
-    for (int x = 0; x < x0 - 1; ++x)
-        QCOMPARE(QColor(image.pixel(x, h / 2)), grey);
+    const int textWidth = label.isEmpty() ? 0 : metrics.horizontalAdvance(label);
+    QCOMPARE(led.minimumSizeHint(), QSize(h + textWidth + ((h + 1) >> 1) + 1, h + 2));
+    QCOMPARE(led.sizeHint(), QSize(-1, -1));
 }
 
 void tst_led::emptyLabelDrawsNoText()
 {
-    auto led = greyLed(20, QString());
-    const int h = fontHeight(*led);
-    const QImage image = rendered(*led, led->minimumSizeHint().width() + 40);
-    const int x0 = (40 >> 1) + 2;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = x0 + h + 1; x < image.width(); ++x)
-            QCOMPARE(QColor(image.pixel(x, y)), grey);
-    }
-
-    led->setLabel(QStringLiteral("Active"));
-    const QImage labelled = rendered(*led, led->minimumSizeHint().width());
+    Host host;
+    kx4700fp_led *led = host.add(new kx4700fp_led(QString(), Qt::blue, Qt::magenta, &host.window));
+    led->resize(led->minimumSizeHint().width() + 60, led->minimumSizeHint().height());
+    QVERIFY(host.exposed());
+    const QImage image = host.image();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = host.x0() + host.h() + 1; x < image.width(); ++x)
+            QCOMPARE(QColor(image.pixel(x, y)), windowColour);
+    // The label, once given, is drawn right of the lamp.
+    led->setLabel(QStringLiteral("WWW"));
+    led->resize(led->minimumSizeHint());
+    const QImage labelled = host.image();
     bool textDrawn = false;
-    for (int y = 0; y < labelled.height() && !textDrawn; ++y) {
-        for (int x = 2 + h + (h >> 1); x < labelled.width() && !textDrawn; ++x)
-            textDrawn = QColor(labelled.pixel(x, y)) != grey;
-    }
+    for (int y = 0; y < labelled.height() && !textDrawn; ++y)
+        for (int x = host.x0() + host.h() + 1; x < labelled.width() && !textDrawn; ++x)
+            textDrawn = QColor(labelled.pixel(x, y)) != windowColour;
     QVERIFY(textDrawn);
+}
+
+void tst_led::lampShape_data()
+{
+    QTest::addColumn<int>("pixelSize");
+    QTest::addColumn<bool>("bevelled");
+
+    // The pixel sizes around the font height of 10 where the lamp changes shape.
+    int below = 0, from = 0;
+    for (int pixelSize = 1; pixelSize < 40 && !from; ++pixelSize) {
+        const int h = QFontMetrics(fontOfPixelSize(pixelSize)).height();
+        if (h < 10)
+            below = pixelSize;
+        else
+            from = pixelSize;
+    }
+    QVERIFY(below && from);
+    QTest::newRow("font below 10 pixels, small") << 5 << false;
+    QTest::newRow("font just below 10 pixels") << below << false;
+    QTest::newRow("font of 10 pixels or more") << from << true;
+    QTest::newRow("font far above 10 pixels") << 24 << true;
+}
+
+void tst_led::lampShape()
+{
+    QFETCH(int, pixelSize);
+    QFETCH(bool, bevelled);
+
+    Host host;
+    kx4700fp_led *led = host.add(new kx4700fp_led(QString(), Qt::blue, Qt::magenta, &host.window), pixelSize);
+    QVERIFY(host.exposed());
+    QCOMPARE(host.h() >= 10, bevelled);
+    led->setValue(1);
+    QCOMPARE(host.lampCentre(), QColor(Qt::blue));
+
+    const QImage image = host.image();
+    const int bg = qGray(windowColour.rgb());
+    const QList<int> upperLeft = rimGreys(image, host.x0(), host.h(), -1, -1);
+    const QList<int> lowerRight = rimGreys(image, host.x0(), host.h(), 1, 1);
+    QVERIFY(!upperLeft.isEmpty() && !lowerRight.isEmpty());
+    const int lightest = *std::max_element(upperLeft.begin(), upperLeft.end());
+    const int darkest = *std::min_element(lowerRight.begin(), lowerRight.end());
+    if (bevelled) {
+        // Light upper-left bevel, dark lower-right bevel.
+        QVERIFY2(lightest > bg + 30, qPrintable(QString::number(lightest)));
+        QVERIFY2(darkest < bg - 30, qPrintable(QString::number(darkest)));
+        // Between the bevels, one pixel in, a ring in the window colour (wide enough to see from 20 pixels).
+        if (host.h() >= 20) {
+            const double r = host.h() / 2.0, cx = host.x0() + r;
+            QList<int> deviations;
+            for (int degrees = 0; degrees < 360; degrees += 10) {
+                const double angle = qDegreesToRadians(double(degrees));
+                const int x = int(std::floor(cx + (r - 1) * std::cos(angle)));
+                const int y = int(std::floor(r - (r - 1) * std::sin(angle)));
+                deviations.append(std::abs(qGray(image.pixel(x, y)) - bg));
+            }
+            std::sort(deviations.begin(), deviations.end());
+            const int median = deviations.at(deviations.size() / 2);
+            QVERIFY2(median < 20, qPrintable(QString::number(median)));
+        }
+    } else {
+        // A plain disc outlined with the painter's pen, nothing lighter than the window.
+        QVERIFY2(lightest <= bg, qPrintable(QString::number(lightest)));
+        QVERIFY2(darkest < bg - 30, qPrintable(QString::number(darkest)));
+    }
+}
+
+void tst_led::centredInWiderWidget()
+{
+    Host host;
+    kx4700fp_led *led = host.add(new kx4700fp_led(QStringLiteral("Active"), Qt::blue, Qt::magenta, &host.window));
+    led->setValue(1);
+    const int hintWidth = led->minimumSizeHint().width();
+    led->resize(hintWidth + 40, led->height());
+    QVERIFY(host.exposed());
+    const int h = host.h();
+    const QImage image = host.image();
+    QCOMPARE(QColor(image.pixel(22 + h / 2, h / 2)), QColor(Qt::blue));
+    // Where the lamp would start in a widget of its hint width.
+    QCOMPARE(QColor(image.pixel(3, h / 2)), windowColour);
+}
+
+void tst_led::colourNameConstructor_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QColor>("on");
+    QTest::newRow("null") << QByteArray() << QColor(0xFF, 0, 0);
+    QTest::newRow("named") << QByteArray("blue") << QColor(Qt::blue);
+    QTest::newRow("hex") << QByteArray("#00ff00") << QColor(Qt::green);
+}
+
+void tst_led::colourNameConstructor()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(QColor, on);
+    Host host;
+    kx4700fp_led *led =
+        host.add(new kx4700fp_led(QStringLiteral("Lamp"), name.isNull() ? nullptr : name.constData(), &host.window));
+    QCOMPARE(led->onColor(), on);
+    QCOMPARE(led->offColor(), windowColour);
+    QVERIFY(host.exposed());
+    QCOMPARE(host.lampCentre(), windowColour);
+    led->setValue(1);
+    QCOMPARE(host.lampCentre(), on);
 }
 
 QTEST_MAIN(tst_led)

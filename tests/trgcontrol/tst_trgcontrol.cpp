@@ -1,6 +1,7 @@
 #include "kx4700fp_led.h"
 #include "kx4700fp_trgControl.h"
 #include "kx4750.h"
+#include "kx4750_mb.h"
 #include "kxsim.h"
 #include "kxtest_modalAnswerer.h"
 #include "kxtest_support.h"
@@ -18,34 +19,16 @@
 
 namespace {
 
-// The model's built-in demo description, as far as the panel reads it.
-struct DemoDescription {
-    std::array<mbTrgGroupInfo_t, KX4700_TRG_GROUP_COUNT> groups{};
-    mbTrgBlock_t trg{};
-    mbHandle_t handle{};
-
-    DemoDescription()
-    {
-        groups[0] = {0xF, 8, 0x31};
-        groups[2] = {0x2, 8, 0x08};
-        groups[3] = {0x1, 17, 0x19};
-        groups[4] = {0xF, 8, 0x09};
-        groups[5] = {0x9, 2, 0x09};
-        groups[9] = {0x2, 1, 0x31};
-        trg.version = 1;
-        trg.groupMask = 0x23D;
-        trg.groups = groups.data();
-        handle.trg = &trg;
-    }
-
-    kx4700fp_mbConnection connection()
-    {
-        kx4700fp_mbConnection result;
-        result.demoMode = 1;
-        result.handle = &handle;
-        return result;
-    }
-};
+// Demo mode as the motherboard window sets it up: the model's built-in description.
+kx4700fp_mbConnection demoConnection()
+{
+    static kx4750_mb model;
+    kx4700fp_mbConnection result;
+    result.demoMode = 1;
+    result.model = &model;
+    result.handle = model.demoHandle();
+    return result;
+}
 
 QStringList texts(const QComboBox *list)
 {
@@ -232,8 +215,7 @@ void tst_trgcontrol::initTestCase()
 
 void tst_trgcontrol::layoutAndLamps()
 {
-    DemoDescription demo;
-    kx4700fp_trgControl panel(demo.connection(), nullptr);
+    kx4700fp_trgControl panel(demoConnection(), nullptr);
     QCOMPARE(panel.windowTitle(), QStringLiteral("Triggers Panel"));
     QCOMPARE(panel.layout()->sizeConstraint(), QLayout::SetMinimumSize);
 
@@ -262,8 +244,7 @@ void tst_trgcontrol::layoutAndLamps()
 
 void tst_trgcontrol::demoDescriptionLists()
 {
-    DemoDescription demo;
-    kx4700fp_trgControl panel(demo.connection(), nullptr);
+    kx4700fp_trgControl panel(demoConnection(), nullptr);
     QCOMPARE(texts(list(&panel, "srcGroupList")), (QStringList{"FC_A", "CCLK", "VXI_TTL", "VXI_ECL"}));
     QCOMPARE(texts(list(&panel, "trgGroupList")), (QStringList{"FC_A", "VXI_TTL"}));
     QCOMPARE(texts(list(&panel, "monGroupList")), (QStringList{"FC_A", "VXI_TTL", "VXI_ECL"}));
@@ -280,8 +261,7 @@ void tst_trgcontrol::demoDescriptionLists()
 
 void tst_trgcontrol::changingSourceResetsDestination()
 {
-    DemoDescription demo;
-    kx4700fp_trgControl panel(demo.connection(), nullptr);
+    kx4700fp_trgControl panel(demoConnection(), nullptr);
     QComboBox *destGroups = list(&panel, "destGroupList");
     choose(destGroups, 2);
     QCOMPARE(texts(list(&panel, "destLineList")), QStringList{"IRQ 0"});
@@ -301,8 +281,7 @@ void tst_trgcontrol::changingSourceResetsDestination()
 
 void tst_trgcontrol::monitorRowsFollowTheGroup()
 {
-    DemoDescription demo;
-    kx4700fp_trgControl panel(demo.connection(), nullptr);
+    kx4700fp_trgControl panel(demoConnection(), nullptr);
     const QString fcCaptions = QStringLiteral("FC 1,FC 2,FC 3,FC 4,FC 5,FC 6,FC 7,FC 8");
     QCOMPARE(visibleCaptions(&panel, "src"), fcCaptions);
     QCOMPARE(visibleCaptions(&panel, "dest"), fcCaptions);
@@ -317,9 +296,8 @@ void tst_trgcontrol::monitorRowsFollowTheGroup()
 
 void tst_trgcontrol::closeHidesAndTheTimerRuns()
 {
-    DemoDescription demo;
     auto parent = std::make_unique<QWidget>();
-    auto *panel = new kx4700fp_trgControl(demo.connection(), parent.get());
+    auto *panel = new kx4700fp_trgControl(demoConnection(), parent.get());
     QCOMPARE(panel->parentWidget(), parent.get());
     QTimer *timer = monitorTimer(panel);
     QVERIFY(timer->isActive());
@@ -340,9 +318,8 @@ void tst_trgcontrol::closeHidesAndTheTimerRuns()
 
 void tst_trgcontrol::demoMonitorBlinksOnly()
 {
-    DemoDescription demo;
     kxtest_ModalAnswerer answerer;
-    kx4700fp_trgControl panel(demo.connection(), nullptr);
+    kx4700fp_trgControl panel(demoConnection(), nullptr);
     monitorTimer(&panel)->stop();
     kx4700fp_led *lamp = led(&panel, "monitorLed");
 

@@ -236,6 +236,7 @@ QImage drawAboutStrip()
     return image;
 }
 
-[[maybe_unused]] const bool registered = kxart::registerPicture("about.png", "PNG", drawAboutStrip);
+[[maybe_unused]] const bool registered =
+    kxart::registerPicture("softfrontpanel_lib/resources/about.png", "PNG", drawAboutStrip);
 
 } // namespace

@@ -7,14 +7,14 @@
 namespace kxart {
 
 struct Picture {
-    const char *fileName; // written below the output folder
-    const char *format;   // "BMP", "PNG"
+    const char *path;   // relative to the repository root
+    const char *format; // "BMP", "PNG"
     QImage (*draw)();
 };
 
 // Each picture's source file registers it from a static initialiser, so adding a
 // picture means adding a file.
-bool registerPicture(const char *fileName, const char *format, QImage (*draw)());
+bool registerPicture(const char *path, const char *format, QImage (*draw)());
 const QList<Picture> &pictures();
 
 } // namespace kxart

@@ -223,8 +223,11 @@ QImage drawLxiLogo()
     return finished(image);
 }
 
-[[maybe_unused]] const bool makerRegistered = kxart::registerPicture("orvane-logo.bmp", "BMP", drawMakerLogo);
-[[maybe_unused]] const bool vxiRegistered = kxart::registerPicture("vxi-logo.bmp", "BMP", drawVxiLogo);
-[[maybe_unused]] const bool lxiRegistered = kxart::registerPicture("lxi-logo.bmp", "BMP", drawLxiLogo);
+[[maybe_unused]] const bool makerRegistered =
+    kxart::registerPicture("softfrontpanel_lib/resources/orvane-logo.bmp", "BMP", drawMakerLogo);
+[[maybe_unused]] const bool vxiRegistered =
+    kxart::registerPicture("softfrontpanel_lib/resources/vxi-logo.bmp", "BMP", drawVxiLogo);
+[[maybe_unused]] const bool lxiRegistered =
+    kxart::registerPicture("softfrontpanel_lib/resources/lxi-logo.bmp", "BMP", drawLxiLogo);
 
 } // namespace

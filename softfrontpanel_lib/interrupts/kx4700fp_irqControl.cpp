@@ -1,0 +1,231 @@
+#include "kx4700fp_irqControl.h"
+
+#include "kx4700fp_deviceCall.h"
+#include "kx4700fp_messages.h"
+#include "kx4700fp_trgGroups.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int refreshPeriodMs = 100;
+constexpr int vxiIrqLineCount = 7;
+
+QPushButton *createButton(const QString &text, const QString &whatsThis)
+{
+    auto *button = new QPushButton(text);
+    button->setWhatsThis(whatsThis);
+    button->setToolTip(whatsThis);
+    return button;
+}
+
+} // namespace
+
+kx4700fp_irqControl::kx4700fp_irqControl(const kx4700fp_mbConnection &connection, QWidget *parent)
+    : QDialog(parent), m_session(connection.session), m_demoMode(connection.demoMode), m_handle(connection.handle)
+{
+    setWindowTitle(QStringLiteral("Interrupts Panel"));
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
+    auto *handlerBox = new QGroupBox(QStringLiteral("Interrupt Handlers"));
+    handlerBox->setLayout(createHandlerBox());
+    layout->addWidget(handlerBox);
+    layout->addStretch();
+    layout->addLayout(createBottomRow());
+
+    fillGroupList(m_groupList, trgGroups(), trgGroupRole::Interrupt);
+    irqGroupChanged(0);
+
+    m_timer = new QTimer(this);
+    connect(m_timer, &QTimer::timeout, this, &kx4700fp_irqControl::timerCallback);
+    m_timer->start(refreshPeriodMs);
+}
+
+QLayout *kx4700fp_irqControl::createHandlerBox()
+{
+    m_groupList = new QComboBox;
+    m_groupList->setObjectName(QStringLiteral("irqGroupList"));
+    m_groupList->setWhatsThis(tr("Trigger groups whose lines can raise interrupts"));
+    m_lineList = new QComboBox;
+    m_lineList->setObjectName(QStringLiteral("irqLineList"));
+    m_lineList->setWhatsThis(tr("Line of the group to install or uninstall a handler for"));
+    auto *install = createButton(QStringLiteral("Install Handler"), tr("Installs a handler for the chosen line"));
+    auto *uninstall = createButton(QStringLiteral("Uninstall Handler"), tr("Removes the handler of the chosen line"));
+    auto *clear = createButton(QStringLiteral("Clear Log"), tr("Empties the interrupt log"));
+
+    auto *grid = new QGridLayout;
+    grid->addWidget(new QLabel(QStringLiteral("Group")), 0, 0, Qt::AlignRight);
+    grid->addWidget(m_groupList, 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Line")), 1, 0, Qt::AlignRight);
+    grid->addWidget(m_lineList, 1, 1);
+    grid->addWidget(install, 2, 0, 1, 2);
+    grid->addWidget(uninstall, 3, 0, 1, 2);
+    grid->addWidget(clear, 4, 0, 1, 2);
+
+    m_logView = new QPlainTextEdit;
+    m_logView->setObjectName(QStringLiteral("irqLogView"));
+    m_logView->setReadOnly(true);
+    m_logView->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
+    m_logView->setWhatsThis(tr("The newest 1024 interrupts, oldest first"));
+
+    auto *row = new QHBoxLayout;
+    row->addLayout(grid);
+    row->addWidget(m_logView, 100);
+
+    connect(m_groupList, qOverload<int>(&QComboBox::activated), this, &kx4700fp_irqControl::irqGroupChanged);
+    connect(install, &QPushButton::clicked, this, &kx4700fp_irqControl::irqInstall);
+    connect(uninstall, &QPushButton::clicked, this, &kx4700fp_irqControl::irqUninstall);
+    connect(clear, &QPushButton::clicked, this, &kx4700fp_irqControl::clearLog);
+    return row;
+}
+
+QLayout *kx4700fp_irqControl::createBottomRow()
+{
+    auto *row = new QHBoxLayout;
+    const mbIrqBlock_t *irq = irqBlock();
+    if (irq && (irq->flags & KX4700_IRQ_CAP_VXI_LINE)) {
+        m_vxiLineList = new QComboBox;
+        m_vxiLineList->setObjectName(QStringLiteral("irqVxiLineList"));
+        m_vxiLineList->setWhatsThis(tr("VXI interrupt line the motherboard uses"));
+        m_vxiLineList->addItem(QStringLiteral("NONE"));
+        for (int line = 1; line <= vxiIrqLineCount; ++line)
+            m_vxiLineList->addItem(tr("IRQ %1").arg(line));
+        if (irq->currentLine)
+            showVxiLine(*irq->currentLine);
+        connect(m_vxiLineList, qOverload<int>(&QComboBox::activated), this, &kx4700fp_irqControl::irqLineSelect);
+        row->addWidget(new QLabel(QStringLiteral("VXI IRQ Line")));
+        row->addWidget(m_vxiLineList);
+    }
+    row->addStretch();
+    auto *close = new QPushButton(QStringLiteral("Close"));
+    close->setWhatsThis(QStringLiteral("Closes Interrupts Panel"));
+    close->setAutoDefault(false);
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    row->addWidget(close);
+    return row;
+}
+
+const mbTrgGroupInfo_t *kx4700fp_irqControl::trgGroups() const
+{
+    return m_handle && m_handle->trg ? m_handle->trg->groups : nullptr;
+}
+
+mbIrqBlock_t *kx4700fp_irqControl::irqBlock() const
+{
+    return m_handle ? m_handle->irq : nullptr;
+}
+
+void kx4700fp_irqControl::showVxiLine(int line)
+{
+    if (line >= 0 && line <= vxiIrqLineCount)
+        m_vxiLineList->setCurrentIndex(line);
+}
+
+void kx4700fp_irqControl::irqGroupChanged(int idx)
+{
+    fillLineList(m_lineList, trgGroups(), trgItemNumber(m_groupList, idx));
+}
+
+void kx4700fp_irqControl::irqInstall()
+{
+    const int group = trgCurrentNumber(m_groupList);
+    const int line = trgCurrentNumber(m_lineList);
+    if (group < 0 || line < 0 || m_demoMode)
+        return;
+    if (group >= irqRecordGroups || line >= irqRecordLines) {
+        showWarningMessage(tr("No interrupt handler can be installed for Group %1 Line %2: "
+                              "handlers exist for the first %3 lines of a group only.")
+                               .arg(QLatin1String(trgGroupNames[group]), trgLineLabel(group, line, this))
+                               .arg(irqRecordLines));
+        return;
+    }
+    mbIrqBlock_t *irq = irqBlock();
+    if (!irq || !irq->installHandler)
+        return;
+    kx4700fp_deviceCall("installHandler", irq->installHandler, m_handle->common, m_session,
+                        static_cast<ViUInt16>(group), static_cast<ViUInt16>(line), irqHandlerCallback,
+                        static_cast<void *>(&irqHandlerRecords[group][line]));
+}
+
+void kx4700fp_irqControl::irqUninstall()
+{
+    const int group = trgCurrentNumber(m_groupList);
+    const int line = trgCurrentNumber(m_lineList);
+    if (group < 0 || line < 0 || m_demoMode)
+        return;
+    mbIrqBlock_t *irq = irqBlock();
+    if (!irq || !irq->uninstallHandler)
+        return;
+    kx4700fp_deviceCall("uninstallHandler", irq->uninstallHandler, m_handle->common, static_cast<ViUInt16>(group),
+                        static_cast<ViUInt16>(line));
+}
+
+void kx4700fp_irqControl::irqLineSelect(int index)
+{
+    mbIrqBlock_t *irq = irqBlock();
+    if (m_demoMode || !irq || !irq->selectIrqLine)
+        return;
+    const ViStatus status =
+        kx4700fp_deviceCall("selectIrqLine", irq->selectIrqLine, m_handle->common, static_cast<ViInt32>(index));
+    // A refused choice must not stay on show: the list returns to the line in use.
+    if (status < 0 && irq->currentLine && m_vxiLineList)
+        showVxiLine(*irq->currentLine);
+}
+
+void kx4700fp_irqControl::timerCallback()
+{
+    if (irqEventCount.load(std::memory_order_relaxed) == irqShownCount)
+        return;
+    // The count taken with the entries, not a later one: an interrupt arriving
+    // while the text is built must still make the next tick redraw.
+    const int shownCount = irqLog.snapshot(m_snapshot);
+    m_logView->setPlainText(logText(m_snapshot));
+    irqShownCount = shownCount;
+}
+
+QString kx4700fp_irqControl::logText(const std::vector<irqLogEntry_t> &oldestFirst)
+{
+    QString text;
+    text.reserve(static_cast<int>(oldestFirst.size()) * 48);
+    for (const irqLogEntry_t &entry : oldestFirst) {
+        if (!text.isEmpty())
+            text += QLatin1Char('\n');
+        text += logLine(entry);
+    }
+    return text;
+}
+
+const QString &kx4700fp_irqControl::logLine(const irqLogEntry_t &entry)
+{
+    const qint64 second = entry.arrivalMs / 1000;
+    const int group = entry.record.group;
+    const int line = entry.record.line;
+    cachedLine_t &cached = m_lineCache[group * irqRecordLines + line];
+    if (cached.second == second)
+        return cached.text;
+    if (m_timeTextSecond != second) {
+        m_timeTextSecond = second;
+        m_timeText = entry.time().toString(Qt::TextDate);
+    }
+    cached.second = second;
+    cached.text = tr("%1 Group %2 Line %3 %4")
+                      .arg(m_timeText, QLatin1String(trgGroupNames[group]), QLatin1String(trgLinePrefixes[group]),
+                           QString::number(trgLineNumberBase[group] + line));
+    return cached.text;
+}
+
+void kx4700fp_irqControl::clearLog()
+{
+    irqLog.clear();
+    irqShownCount = 0;
+    m_logView->clear();
+}

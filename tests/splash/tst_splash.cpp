@@ -1,0 +1,210 @@
+#include "kx4700fp_splashLabel.h"
+#include "kxtest_support.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QtTest>
+
+static void initLibraryResources()
+{
+    Q_INIT_RESOURCE(kx4700fp);
+}
+
+static void cleanupLibraryResources()
+{
+    Q_CLEANUP_RESOURCE(kx4700fp);
+}
+
+namespace {
+
+const QString deviceSizeLine = QStringLiteral(
+    "The size of the image of the device, that is to be used in the splash screen, is not as required!!!\n");
+const QRgb red = qRgb(255, 0, 0);
+const QRgb green = qRgb(0, 255, 0);
+const QRgb blue = qRgb(0, 0, 255);
+
+struct Splash {
+    QImage image;
+    QString console;
+};
+
+Splash makeSplash(float scale, int margin, int modelNumber, bool hexadecimal, const QString &copyright,
+                  const QString &description)
+{
+    kxtest::StdoutCapture capture;
+    const kx4700fp_splashLabel label(scale, margin, modelNumber, hexadecimal, copyright, description);
+    return {label.toImage().convertToFormat(QImage::Format_RGB32), capture.text()};
+}
+
+QFont boldFont(const QFont &base, int pointSize)
+{
+    QFont font(base);
+    font.setWeight(QFont::Bold);
+    font.setPointSize(pointSize);
+    return font;
+}
+
+// The splash as its layout rules describe it, drawn independently of the generator.
+QImage referenceSplash(float scale, int margin, const QString &title, const QString &copyright,
+                       const QString &description, const QString &devicePicture)
+{
+    QPixmap pixmap(QStringLiteral(":/fp_splash.png"));
+    QPainter painter(&pixmap);
+    const QFont titleFont = boldFont(painter.font(), int(scale * 18.0));
+    const QFont descriptionFont = boldFont(painter.font(), int(scale * 12.0));
+    const QFont copyrightFont = boldFont(painter.font(), 8);
+    const int hT = QFontMetrics(titleFont).height();
+    const int hC = QFontMetrics(copyrightFont).height();
+
+    painter.setFont(titleFont);
+    painter.drawText(QRect(margin + 67, 236 + hT / 2, 453 - 2 * margin, hT), Qt::AlignCenter, title);
+    painter.setFont(descriptionFont);
+    painter.drawText(QRect(margin + 67, 236 + 2 * hT, 453 - 2 * margin, 164 - 2 * hT - 3 * hC),
+                     Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, description);
+    painter.setFont(copyrightFont);
+    painter.drawText(QRect(margin + 67, 400 - 2 * hC, 453 - 2 * margin, hC), Qt::AlignCenter, copyright);
+    if (!devicePicture.isEmpty())
+        painter.drawPixmap(67, 43, QPixmap(devicePicture));
+    painter.end();
+    return pixmap.toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+struct ColourArea {
+    int count = 0;
+    QRect bounds;
+};
+
+ColourArea areaOf(const QImage &image, QRgb colour)
+{
+    ColourArea area;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if ((image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF)) {
+                ++area.count;
+                area.bounds |= QRect(x, y, 1, 1);
+            }
+    return area;
+}
+
+} // namespace
+
+class tst_splash : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void layout_data();
+    void layout();
+    void devicePicture_data();
+    void devicePicture();
+    void missingBackground();
+};
+
+void tst_splash::initTestCase()
+{
+    kxtest::initResources();
+    const QImage background(QStringLiteral(":/fp_splash.png"));
+    QCOMPARE(background.size(), QSize(520, 400));
+    QCOMPARE(QImage(QStringLiteral(":/kx4750fp_splash.png")).size(), QSize(452, 194));
+    // The picture tests look for pure colours that the background must not contain.
+    for (QRgb colour : {red, green, blue})
+        QCOMPARE(areaOf(background.convertToFormat(QImage::Format_RGB32), colour).count, 0);
+}
+
+void tst_splash::layout_data()
+{
+    QTest::addColumn<float>("scale");
+    QTest::addColumn<int>("margin");
+    QTest::addColumn<int>("modelNumber");
+    QTest::addColumn<bool>("hexadecimal");
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("devicePicture");
+    QTest::addColumn<QString>("console");
+
+    const QString description = QStringLiteral("Low Performance Motherboard");
+    const QString wrapping = QStringLiteral("A carrier for up to eight function cards, reached over VXI or as an "
+                                            "LXI module on the network");
+    QTest::newRow("start-up") << 1.0f << 20 << 4750 << false << description << "Zentrio 4750"
+                              << ":/kx4750fp_splash.png"
+                              << "";
+    // The device picture's name carries the number in the same form as the title.
+    QTest::newRow("hexadecimal 4750") << 1.0f << 20 << 4750 << true << description << "Zentrio 128e"
+                                      << "" << deviceSizeLine;
+    QTest::newRow("hexadecimal 9120") << 1.0f << 20 << 9120 << true << description << "Zentrio 23a0"
+                                      << ":/kx23a0fp_splash.png"
+                                      << "";
+    QTest::newRow("padded to four") << 1.0f << 20 << 7 << false << description << "Zentrio    7"
+                                    << "" << deviceSizeLine;
+    QTest::newRow("scaled, wide margin, wrapped") << 1.5f << 40 << 9002 << false << wrapping << "Zentrio 9002"
+                                                  << ":/kx9002fp_splash.png"
+                                                  << "";
+    QTest::newRow("small, no margin") << 0.5f << 0 << 9003 << false << wrapping << "Zentrio 9003"
+                                      << "" << deviceSizeLine;
+}
+
+void tst_splash::layout()
+{
+    QFETCH(float, scale);
+    QFETCH(int, margin);
+    QFETCH(int, modelNumber);
+    QFETCH(bool, hexadecimal);
+    QFETCH(QString, description);
+    QFETCH(QString, title);
+    QFETCH(QString, devicePicture);
+    QFETCH(QString, console);
+
+    const QString copyright = QStringLiteral("\u00A9 2009-2026 Orvane Instruments");
+    const Splash splash = makeSplash(scale, margin, modelNumber, hexadecimal, copyright, description);
+    QCOMPARE(splash.console, console);
+    QCOMPARE(splash.image.size(), QSize(520, 400));
+    const QImage expected = referenceSplash(scale, margin, title, copyright, description, devicePicture);
+    QVERIFY(splash.image == expected);
+}
+
+void tst_splash::devicePicture_data()
+{
+    QTest::addColumn<int>("modelNumber");
+    QTest::addColumn<QRgb>("colour");
+    QTest::addColumn<QRect>("drawnAt");
+    QTest::addColumn<QString>("console");
+
+    const QRect window(67, 38, 453, 199);
+    const QRect device(67, 43, 452, 194);
+    QTest::newRow("520 x 400 picture is cut to its window") << 9001 << green << window << "";
+    QTest::newRow("452 x 194 picture") << 9002 << blue << device << "";
+    QTest::newRow("wrongly sized picture") << 9003 << blue << QRect() << deviceSizeLine;
+    QTest::newRow("no picture") << 9004 << blue << QRect() << deviceSizeLine;
+    QTest::newRow("wrongly sized bitmap, then the picture") << 9005 << blue << device << "";
+    QTest::newRow("bitmap before picture") << 9006 << green << window << "";
+}
+
+void tst_splash::devicePicture()
+{
+    QFETCH(int, modelNumber);
+    QFETCH(QRgb, colour);
+    QFETCH(QRect, drawnAt);
+    QFETCH(QString, console);
+
+    const Splash splash =
+        makeSplash(1.0f, 20, modelNumber, false, QStringLiteral("copyright"), QStringLiteral("description"));
+    QCOMPARE(splash.console, console);
+    const ColourArea drawn = areaOf(splash.image, colour);
+    QCOMPARE(drawn.bounds, drawnAt);
+    QCOMPARE(drawn.count, drawnAt.width() * drawnAt.height());
+    // The rest of a bitmap, and anything not chosen, stays out of the splash.
+    QCOMPARE(areaOf(splash.image, red).count, 0);
+    QCOMPARE(areaOf(splash.image, colour == green ? blue : green).count, 0);
+}
+
+void tst_splash::missingBackground()
+{
+    cleanupLibraryResources();
+    const kx4700fp_splashLabel label(1.0f, 20, 4750, false, QStringLiteral("copyright"), QStringLiteral("description"));
+    initLibraryResources();
+    QVERIFY(label.isNull());
+}
+
+QTEST_MAIN(tst_splash)
+#include "tst_splash.moc"
