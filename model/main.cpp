@@ -1,5 +1,6 @@
 #include "kx4700fp_splashLabel.h"
 #include "kx4750_mb.h"
+#include "kx4750fp_App.h"
 
 #include <QApplication>
 #include <QSplashScreen>
@@ -16,6 +17,12 @@ void runPanel(int &argc, char **argv)
     auto splash = std::make_unique<QSplashScreen>(
         kx4700fp_splashLabel(1.0f, 20, model.modelNumber, false, model.copyrightText(), model.modelDescription()));
     splash->show();
+
+    // Connects before anything is shown; giving up ends the process here.
+    kx4750fp_App window(&model);
+    window.show();
+    splash->finish(&window);
+    splash.reset();
 
     app.exec();
 }

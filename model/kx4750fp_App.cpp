@@ -1,0 +1,3 @@
+#include "kx4750fp_App.h"
+
+kx4750fp_App::kx4750fp_App(kx4700fp_genMB *model) : kx4700fp_AppMB(model) {}

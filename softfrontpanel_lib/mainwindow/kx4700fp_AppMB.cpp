@@ -1,0 +1,308 @@
+#include "kx4700fp_AppMB.h"
+
+#include "kx4700fp_About.h"
+#include "kx4700fp_deviceCall.h"
+#include "kx4700fp_digitCtrl.h"
+#include "kx4700fp_fcAccess.h"
+#include "kx4700fp_genMB.h"
+#include "kx4700fp_irqControl.h"
+#include "kx4700fp_mbSelect.h"
+#include "kx4700fp_messages.h"
+#include "kx4700fp_trgControl.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The fixed address an LXI model shows in demo mode.
+const char demoLxiAddress[] = "192.168.1.47";
+
+bool isLxiModel(int modelNumber)
+{
+    return modelNumber >= 5100 && modelNumber <= 5999;
+}
+
+QString referenceText(double volts)
+{
+    if (std::fabs(volts) < 1.0)
+        return QString::asprintf("%.5lf mV", volts * 1000.0);
+    return QString::asprintf("%.7lf V", volts);
+}
+
+kx4700fp_digitCtrl *createBroadcastControl()
+{
+    auto *control = new kx4700fp_digitCtrl(qint64(0x8000), qint64(0x7FFF), qint64(1), true, 16, "%X", nullptr);
+    control->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
+    return control;
+}
+
+} // namespace
+
+kx4700fp_AppMB::kx4700fp_AppMB(kx4700fp_genMB *model) : m_model(model)
+{
+    m_connection.model = model;
+    modelNumberString = QStringLiteral("%1").arg(model->modelNumber, 4);
+
+    auto *mainColumn = new QVBoxLayout;
+    auto *selection = new kx4700fp_mbSelect(model);
+    selection->setWindowIcon(windowIcon());
+    centreOnScreen(selection);
+    setContentLayout(mainColumn);
+    mainColumn->setSizeConstraint(QLayout::SetMinimumSize);
+
+    if (selection->connectModule() == 0) {
+        delete selection;
+        m_connection.demoMode = 1;
+        kx4700fp_exit(0);
+        return;
+    }
+
+    m_connection.demoMode = selection->demoMode;
+    m_connection.session = selection->session;
+    const QString descriptor = selection->descriptor;
+    setDemoMode(m_connection.demoMode != 0);
+
+    ViInt16 slot = 0;
+    ViUInt16 interfaceType = 0;
+    if (m_connection.demoMode == 0) {
+        openSession(descriptor);
+        readSessionIdentity(&slot, &interfaceType);
+        readDriverHandle();
+    } else {
+        slot = 5;
+        interfaceType = isLxiModel(model->modelNumber) ? VI_INTF_TCPIP : VI_INTF_VXI;
+        m_connection.handle = model->demoHandle();
+    }
+
+    showIdentity(slot, interfaceType);
+    createAboutDialog();
+    createCardTabs(mainColumn);
+
+    m_trgPanel = new kx4700fp_trgControl(m_connection, this);
+    m_irqPanel = new kx4700fp_irqControl(m_connection, this);
+
+    auto *lowerRow = new QHBoxLayout;
+    mainColumn->addLayout(lowerRow);
+    auto *controlBox = new QVBoxLayout;
+    lowerRow->addLayout(controlBox);
+    QHBoxLayout *vrefRow = createVrefRow();
+    QHBoxLayout *buttonsRow = createButtonsRow();
+    fillReferenceValues();
+
+    const mbFcBlock_t *fc = m_connection.handle ? m_connection.handle->fc : nullptr;
+    if (fc && (fc->capabilities & KX4700_FC_CAP_BROADCAST)) {
+        controlBox->addLayout(vrefRow);
+        controlBox->addLayout(buttonsRow);
+        lowerRow->addWidget(createBroadcastGroup());
+    } else {
+        lowerRow->addStretch();
+        lowerRow->addLayout(vrefRow);
+        lowerRow->addStretch();
+        lowerRow->addLayout(buttonsRow);
+        lowerRow->addStretch();
+    }
+
+    delete selection;
+}
+
+kx4700fp_AppMB::~kx4700fp_AppMB()
+{
+    if (m_sessionOpen)
+        m_model->closeInstrument(m_connection.session);
+}
+
+// The flow hands over either an open session or only the descriptor.
+void kx4700fp_AppMB::openSession(const QString &descriptor)
+{
+    if (m_connection.session == 0) {
+        const QByteArray resource = descriptor.toLatin1();
+        reportDriverStatus(
+            m_model->initInstrument(resource.constData(), VI_FALSE, VI_TRUE, &m_connection.session));
+    }
+    m_sessionOpen = m_connection.session != 0;
+}
+
+// Without a published handle the window shows the demo description, but keeps
+// the real session's identity.
+void kx4700fp_AppMB::readDriverHandle()
+{
+    mbHandle_t *handle = nullptr;
+    kx4700fp_deviceCall("viGetAttribute(VI_ATTR_USER_DATA)", viGetAttribute, m_connection.session,
+                        VI_ATTR_USER_DATA, static_cast<void *>(&handle));
+    if (handle) {
+        if (m_model->modelNumber == 0)
+            kx4700fp_print("setModel in use!!!! this shall never happen. cleanup this code in the future.\n");
+        m_connection.handle = handle;
+        return;
+    }
+    m_connection.handle = m_model->demoHandle();
+    m_connection.demoMode = 1;
+}
+
+void kx4700fp_AppMB::readSessionIdentity(ViInt16 *slot, ViUInt16 *interfaceType)
+{
+    viGetAttribute(m_connection.session, VI_ATTR_SLOT, slot);
+    viGetAttribute(m_connection.session, VI_ATTR_INTF_TYPE, interfaceType);
+}
+
+void kx4700fp_AppMB::showIdentity(ViInt16 slot, ViUInt16 interfaceType)
+{
+    const QString product = QStringLiteral("Zentrio ") + modelNumberString;
+    if (interfaceType == VI_INTF_TCPIP) {
+        const QString address = m_sessionOpen ? sessionHostName() : QString::fromLatin1(demoLxiAddress);
+        setWindowTitle(product + QStringLiteral(" Soft Front Panel: ") + address);
+        setLocationText(address, QStringLiteral("Shows which LXI module is connected to the Soft Front Panel"));
+    } else {
+        setWindowTitle(product + QStringLiteral(" Soft Front Panel"));
+        setLocationText(QStringLiteral("Slot %1").arg(slot),
+                        QStringLiteral("Shows which VXI module is connected to the Soft Front Panel"));
+    }
+    setTitleText(QStringLiteral("<html>") + product + QStringLiteral("<br><font size='2'>") +
+                 m_model->modelDescription() + QStringLiteral("</font></html>"));
+    showLxiLogo(interfaceType == VI_INTF_TCPIP);
+}
+
+QString kx4700fp_AppMB::sessionHostName() const
+{
+    char host[1024] = {};
+    viGetAttribute(m_connection.session, VI_ATTR_TCPIP_HOSTNAME, host);
+    return QString::fromLatin1(host, static_cast<int>(qstrnlen(host, sizeof host - 1)));
+}
+
+void kx4700fp_AppMB::createAboutDialog()
+{
+    char commonRevision[KX4700_REVISION_LEN] = {};
+    kx4700_revision_query(commonRevision);
+    commonRevision[sizeof commonRevision - 1] = '\0';
+
+    auto *about = new kx4700fp_About(m_model->sfpVersion(), m_model->driverRevision(),
+                                     QStringLiteral("%1").arg(m_model->modelNumber, 4), m_model->copyrightText(), this,
+                                     QString::fromLatin1(commonRevision));
+    aboutDialog = about;
+    about->setWindowIcon(windowIcon());
+    connect(aboutButton, &QPushButton::clicked, about, &QWidget::show);
+}
+
+void kx4700fp_AppMB::createCardTabs(QVBoxLayout *mainColumn)
+{
+    m_tabs = new QTabWidget;
+    mainColumn->addWidget(m_tabs);
+    const mbDeviceInfo_t *info = nullptr;
+    if (m_connection.handle && m_connection.handle->common)
+        info = m_connection.handle->common->deviceInfo;
+    if (!info)
+        return;
+    // The device information holds eight card IDs: a larger count cannot be shown.
+    const int slotCount = std::clamp(info->slotCount, 0, KX4700_MAX_SLOTS);
+    for (int i = 0; i < slotCount; ++i) {
+        const ViUInt16 cardId = info->cardIds[i];
+        auto *tab = new kx4700fp_fcAccess(m_connection, i + 1, cardId, m_tabs);
+        const int index = m_tabs->addTab(tab, tr("FC %1").arg(i + 1));
+        if (m_connection.demoMode != 0 || cardId != 0)
+            m_tabs->setCurrentIndex(index);
+    }
+}
+
+QHBoxLayout *kx4700fp_AppMB::createButtonsRow()
+{
+    auto *row = new QHBoxLayout;
+    auto *triggers = new QPushButton(QStringLiteral("Triggers..."));
+    auto *interrupts = new QPushButton(QStringLiteral("Interrupts..."));
+    row->addWidget(triggers);
+    row->addWidget(interrupts);
+    connect(triggers, &QPushButton::clicked, m_trgPanel, &QWidget::show);
+    connect(interrupts, &QPushButton::clicked, m_irqPanel, &QWidget::show);
+    return row;
+}
+
+QHBoxLayout *kx4700fp_AppMB::createVrefRow()
+{
+    auto *row = new QHBoxLayout;
+    m_vrefLabel = new QLabel(QStringLiteral("Voltage Ref:"));
+    m_vrefList = new QComboBox;
+    m_vrefList->setWhatsThis(QStringLiteral(
+        "Sets the output of on-board Voltage Reference module\nto the selected value (expressed in Volts)"));
+    row->addWidget(m_vrefLabel);
+    row->addWidget(m_vrefList, 200);
+    return row;
+}
+
+void kx4700fp_AppMB::fillReferenceValues()
+{
+    m_vrefCount = 0;
+    const mbVrefBlock_t *vref = m_connection.handle ? m_connection.handle->vref : nullptr;
+    if (vref && vref->valueCount) {
+        // The window holds at most 32 values; a negative count means none.
+        m_vrefCount = std::clamp(*vref->valueCount, 0, maxReferenceValues);
+        if (!vref->values)
+            m_vrefCount = 0;
+        std::copy(vref->values, vref->values + m_vrefCount, m_vrefValues);
+    }
+    m_vrefList->setEnabled(m_vrefCount != 0);
+    for (int i = 0; i < m_vrefCount; ++i)
+        m_vrefList->addItem(referenceText(m_vrefValues[i]), m_vrefValues[i]);
+    connect(m_vrefList, qOverload<int>(&QComboBox::activated), this, &kx4700fp_AppMB::setVref);
+    connect(this, &kx4700fp_app::resetPressed, this, &kx4700fp_AppMB::resetDevice);
+}
+
+QGroupBox *kx4700fp_AppMB::createBroadcastGroup()
+{
+    m_broadcastGroup = new QGroupBox(QStringLiteral("Function Card Broadcast"));
+    auto *row = new QHBoxLayout(m_broadcastGroup);
+    m_bcastMask = createBroadcastControl();
+    m_bcastAddress = createBroadcastControl();
+    m_bcastValue = createBroadcastControl();
+    m_bcastMask->setValue(qint64(m_connection.handle->common->deviceInfo->broadcastMask));
+    auto *write = new QPushButton(QStringLiteral("Write"));
+    row->addWidget(new QLabel(QStringLiteral("FC Mask")));
+    row->addWidget(m_bcastMask);
+    row->addWidget(new QLabel(QStringLiteral("Address")));
+    row->addWidget(m_bcastAddress);
+    row->addWidget(new QLabel(QStringLiteral("Value")));
+    row->addWidget(m_bcastValue);
+    row->addWidget(write);
+    connect(write, &QPushButton::clicked, this, &kx4700fp_AppMB::bcast);
+    return m_broadcastGroup;
+}
+
+void kx4700fp_AppMB::setVref(int idx)
+{
+    const mbHandle_t *handle = m_connection.handle;
+    if (m_connection.demoMode != 0 || !handle || !handle->vref || !handle->vref->setReference)
+        return;
+    if (idx < 0 || idx >= m_vrefCount)
+        return;
+    kx4700fp_deviceCall("setReference", handle->vref->setReference, handle->common, m_vrefValues[idx]);
+}
+
+void kx4700fp_AppMB::resetDevice()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const mbHandle_t *handle = m_connection.handle;
+    if (m_connection.demoMode == 0 && handle && handle->sys && handle->sys->resetMotherboard)
+        kx4700fp_deviceCall("resetMotherboard", handle->sys->resetMotherboard, handle->common);
+    QApplication::restoreOverrideCursor();
+}
+
+// The broadcast controls exist only when the description supports broadcast,
+// which no demo description does, so there is no demo check here.
+void kx4700fp_AppMB::bcast()
+{
+    const mbHandle_t *handle = m_connection.handle;
+    if (!handle || !handle->fc || !handle->fc->broadcastWrite)
+        return;
+    const auto value = static_cast<ViUInt16>(m_bcastValue->intValue.toInt64());
+    const auto address = static_cast<ViUInt32>(m_bcastAddress->intValue.toInt64());
+    const auto mask = static_cast<ViUInt32>(m_bcastMask->intValue.toInt64());
+    kx4700fp_deviceCall("broadcastWrite", handle->fc->broadcastWrite, handle->common, mask, address, value);
+}
