@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QRegularExpressionValidator>
 
+#include <cctype>
 #include <cstdio>
 #include <limits>
 
@@ -48,11 +49,13 @@ QMessageBox::StandardButton askInformation(const char *text)
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
-// A printf-style decimal number (optional sign, digits) at *text; -1 and
-// nothing consumed when there is none.
+// A decimal number at *text as scanf's %d reads it (leading blanks, optional
+// sign, digits); -1 and nothing consumed when there is none.
 int readFormatNumber(const char *&text)
 {
     const char *p = text;
+    while (std::isspace(static_cast<unsigned char>(*p)))
+        ++p;
     bool negative = false;
     if (*p == '-' || *p == '+') {
         negative = *p == '-';

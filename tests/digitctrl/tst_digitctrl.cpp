@@ -272,6 +272,11 @@ void tst_digitCtrl::formatParsing_data()
                                          << "d";
     QTest::newRow("blank flag") << 0 << "% d" << int(Row::RowDecimal) << -1 << -1 << int(' ') << "% lld"
                                 << "d";
+    QTest::newRow("blanks before the width")
+        << 0 << "%  5X" << int(Row::RowHexadecimalUpper) << 5 << -1 << int(' ') << "% 5llX"
+        << "H";
+    QTest::newRow("blanks without a number") << 0 << "%+ X" << int(Row::RowDecimal) << -1 << -1 << int('+') << "%+lld"
+                                             << "d";
     QTest::newRow("precision") << 1 << "%.4x" << int(Row::RowHexadecimal) << -1 << 4 << 0 << "%.4llx"
                                << "h";
     QTest::newRow("length modifier is the letter") << 0 << "%hX" << int(Row::RowDecimal) << -1 << -1 << 0 << "%lld"
