@@ -609,15 +609,23 @@ void kx4700fp_digitCtrl::retPressed_slot()
     emit returnPressed();
 }
 
+// Room for the widest value of the width: with a proportional font a row of
+// 'F' is narrower than most hexadecimal numbers, so every digit is counted as
+// wide as the widest one, and the base button takes the margin it really gets.
 QSize kx4700fp_digitCtrl::minimumSizeHint() const
 {
     int sampleLength = 2;
     if (m_mode == IntegerMode)
         sampleLength = m_bitWidth > 80 ? 20 : qMin(m_bitWidth / 4, 20);
+    int digitWidth = 0;
+    for (const QChar digit : QStringLiteral("0123456789ABCDEF"))
+        digitWidth = qMax(digitWidth, m_fontMetrics.horizontalAdvance(digit));
     const QSize spinBoxHint = QAbstractSpinBox::minimumSizeHint();
-    int width = m_fontMetrics.horizontalAdvance(QString(sampleLength, QLatin1Char('F'))) + spinBoxHint.width();
-    if (!m_baseButton->isHidden())
-        width += m_fontMetrics.horizontalAdvance(QLatin1Char('H'));
+    int width = sampleLength * digitWidth + spinBoxHint.width();
+    if (!m_baseButton->isHidden()) {
+        const int h = m_fontMetrics.horizontalAdvance(QLatin1Char('H'));
+        width += h + h / 2;
+    }
     return QSize(width, spinBoxHint.height());
 }
 

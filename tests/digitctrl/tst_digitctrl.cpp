@@ -169,6 +169,8 @@ private slots:
     void modeMismatchAnsweredYesGoesOn();
 
     void sizeAndButtonPlacement();
+    void widestValueFitsAtMinimumWidth_data();
+    void widestValueFitsAtMinimumWidth();
     void slotClearEmptiesTheField();
     void focusInPutsTheCursorAfterTheTag();
 };
@@ -1013,7 +1015,7 @@ void tst_digitCtrl::sizeAndButtonPlacement()
     w.control->showBaseButton(false);
     QVERIFY(w.control->baseButton()->isHidden());
     QCOMPARE(w.field()->textMargins().left(), 0);
-    QCOMPARE(w.control->minimumSizeHint().width(), withButton - h);
+    QCOMPARE(w.control->minimumSizeHint().width(), withButton - (h + h / 2));
     w.control->showBaseButton(true);
     QCOMPARE(w.field()->textMargins().left(), h + h / 2);
 
@@ -1021,6 +1023,39 @@ void tst_digitCtrl::sizeAndButtonPlacement()
     QCOMPARE(w.control->buttonSymbols(), QAbstractSpinBox::NoButtons);
     w.control->showArrows(true);
     QCOMPARE(w.control->buttonSymbols(), QAbstractSpinBox::UpDownArrows);
+}
+
+void tst_digitCtrl::widestValueFitsAtMinimumWidth_data()
+{
+    QTest::addColumn<int>("bits");
+    QTest::newRow("16 bits") << 16;
+    QTest::newRow("32 bits") << 32;
+    QTest::newRow("64 bits") << 64;
+}
+
+// A layout gives a field no more than its minimum width; every digit of the
+// widest value must still show after the base tag.
+void tst_digitCtrl::widestValueFitsAtMinimumWidth()
+{
+    QFETCH(int, bits);
+    const auto control = panelControl();
+    control->setBitWidth(bits);
+    control->show();
+    control->resize(control->minimumSizeHint());
+    QVERIFY(QTest::qWaitForWindowExposed(control.get()));
+
+    const QFontMetrics metrics(control->font());
+    QChar widest = QLatin1Char('0');
+    for (const QChar digit : QStringLiteral("0123456789ABCDEF")) {
+        if (metrics.horizontalAdvance(digit) > metrics.horizontalAdvance(widest))
+            widest = digit;
+    }
+    QLineEdit *field = control->lineEditWidget();
+    const QMargins margins = field->textMargins();
+    const int lineEditSideMargins = 2 * 2; // QLineEdit keeps two pixels on each side of its text
+    const int room = field->contentsRect().width() - margins.left() - margins.right() - lineEditSideMargins;
+    QVERIFY2(metrics.horizontalAdvance(QString(bits / 4, widest)) <= room,
+             qPrintable(QStringLiteral("room %1").arg(room)));
 }
 
 void tst_digitCtrl::slotClearEmptiesTheField()
