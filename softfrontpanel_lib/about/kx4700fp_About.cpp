@@ -89,6 +89,9 @@ QWidget *kx4700fp_About::buildLicensesBox(int spacing)
     versionRow->setAlignment(Qt::AlignLeft);
     versionRow->addWidget(qtLink);
     versionRow->addWidget(new QLabel(tr(" libraries version %1:").arg(version)));
+    // The row fills its grid cell when the box is wide; the stretch keeps the
+    // link and its text together instead of spreading the space between them.
+    versionRow->addStretch();
     auto *licenseLink = new clickableLabel(qtLicenseLabel(version));
     auto *learnMoreLink = new clickableLabel(QStringLiteral("Learn more about licenses"));
 

@@ -67,6 +67,7 @@ private slots:
     void revisionRows();
     void hardwareInformationIsEmpty();
     void licenceBox();
+    void qtLinkStaysNextToItsText();
     void okHidesAndShowsTheSameAgain();
     void licenceChoice_data();
     void licenceChoice();
@@ -154,6 +155,25 @@ void tst_about::licenceBox()
     for (QLabel *label : about->findChildren<QLabel *>())
         versionShown |= label->text() == QStringLiteral(" libraries version %1:").arg(version);
     QVERIFY(versionShown);
+}
+
+// Long revision texts make the licence box wider than its first row needs.
+void tst_about::qtLinkStaysNextToItsText()
+{
+    kx4700fp_About about(QStringLiteral("4.3.1.12472"), QStringLiteral("4750 instrument driver 2.1.4 (simulated)"),
+                         QStringLiteral("4750"), QStringLiteral("Copyright (C) Orvane Instruments"), nullptr,
+                         QStringLiteral("4700 family common library 3.2.0 (simulated installation)"));
+    about.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&about));
+    const QString versionText = QStringLiteral(" libraries version %1:").arg(QString::fromLatin1(qVersion()));
+    QLabel *version = nullptr;
+    for (QLabel *label : about.findChildren<QLabel *>())
+        if (label->text() == versionText)
+            version = label;
+    QVERIFY(version);
+    const clickableLabel *qt = link(about, QStringLiteral("Qt"));
+    QCOMPARE(qt->width(), qt->sizeHint().width());
+    QCOMPARE(qt->geometry().right() + 1, version->geometry().left());
 }
 
 void tst_about::okHidesAndShowsTheSameAgain()
