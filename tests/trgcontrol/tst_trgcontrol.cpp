@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTimer>
 #include <QtTest>
 
@@ -105,6 +107,15 @@ QString visibleCaptions(QWidget *panel, const char *side)
     return shown.join(QLatin1Char(','));
 }
 
+// The room the list leaves for the text of its current entry.
+int textRoom(QComboBox *list)
+{
+    QStyleOptionComboBox option;
+    option.initFrom(list);
+    option.editable = list->isEditable();
+    return list->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list).width();
+}
+
 const char *const simResource = "VXI0::16::INSTR";
 
 // The demo description's trigger groups on a simulated module, plus FC_B as a
@@ -194,6 +205,7 @@ private slots:
     void layoutAndLamps();
     void demoDescriptionLists();
     void changingSourceResetsDestination();
+    void refilledListsShowTheirWholeText();
     void monitorRowsFollowTheGroup();
     void closeHidesAndTheTimerRuns();
     void demoMonitorBlinksOnly();
@@ -277,6 +289,28 @@ void tst_trgcontrol::changingSourceResetsDestination()
     choose(list(&panel, "srcGroupList"), 3);
     QCOMPARE(texts(destGroups), (QStringList{"FC_A", "IRQ"}));
     QCOMPARE(list(&panel, "destLineList")->count(), 8);
+}
+
+// Lists filled again after the panel was first shown (other groups, longer
+// labels) must grow with their entries instead of cutting them off.
+void tst_trgcontrol::refilledListsShowTheirWholeText()
+{
+    kx4700fp_trgControl panel(demoConnection(), nullptr);
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    choose(list(&panel, "destGroupList"), 2);
+    choose(list(&panel, "srcGroupList"), 1);
+    choose(list(&panel, "destGroupList"), 1);
+    choose(list(&panel, "trgGroupList"), 1);
+    for (const char *name : {"srcLineList", "destGroupList", "destLineList", "trgLineList"}) {
+        QComboBox *refilled = list(&panel, name);
+        QVERIFY2(refilled->fontMetrics().horizontalAdvance(refilled->currentText()) <= textRoom(refilled), name);
+    }
+    choose(list(&panel, "srcGroupList"), 0);
+    choose(list(&panel, "destGroupList"), 2);
+    QComboBox *irqLines = list(&panel, "destLineList");
+    QCOMPARE(irqLines->currentText(), QStringLiteral("IRQ 0"));
+    QVERIFY(irqLines->fontMetrics().horizontalAdvance(irqLines->currentText()) <= textRoom(irqLines));
 }
 
 void tst_trgcontrol::monitorRowsFollowTheGroup()
