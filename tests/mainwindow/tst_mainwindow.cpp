@@ -267,14 +267,24 @@ private slots:
         QCOMPARE(window->vrefList()->count(), 9);
         QMetaObject::invokeMethod(window.get(), "resetPressed");
         QCOMPARE(kxsim::motherboardResets("VXI0::9::INSTR"), 0);
+        // Shown like demo mode, but the session is real and is not left open.
+        window.reset();
+        QCOMPARE(kxsim::openSessionCount(), 0);
     }
 
     void failingDeviceWideOperationShowsTheErrorBox()
     {
         const QString fault = QStringLiteral(R"(, "faults": {"resetMotherboard": %1})").arg(KX4700_ERROR_NOT_SUPPORTED);
         auto window = startWith(vxiDescription(fault), QStringLiteral("Auto Find"));
-        answerer.answer(QStringLiteral("No"));
+        // The box comes while the busy cursor is still set.
+        Qt::CursorShape cursorDuringBox = Qt::ArrowCursor;
+        answerer.act([&cursorDuringBox](QWidget *box) {
+            if (QApplication::overrideCursor())
+                cursorDuringBox = QApplication::overrideCursor()->shape();
+            kxtest_ModalAnswerer::clickButton(box, QStringLiteral("No"));
+        });
         QMetaObject::invokeMethod(window.get(), "resetPressed");
+        QCOMPARE(cursorDuringBox, Qt::WaitCursor);
         const auto box = answerer.seen().last();
         QCOMPARE(box.title, QStringLiteral("Zentrio 4750 SFP Error message"));
         QVERIFY2(box.text.startsWith(QStringLiteral("Function Call failed due to [")), qPrintable(box.text));
