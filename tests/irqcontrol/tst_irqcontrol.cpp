@@ -70,6 +70,7 @@ private slots:
     void quietTickLeavesViewAlone();
     void uninstallStopsTheLog();
     void groupChoiceRebuildsLineList();
+    void refilledLineListShowsItsLongestEntry();
     void lineOutsideRecordTableIsRefused();
     void failedInstallIsReported();
     void vxiLineList_data();
@@ -280,6 +281,25 @@ void tst_irqcontrol::groupChoiceRebuildsLineList()
     QCOMPARE(lines->itemText(0), QStringLiteral("TTL 0"));
     QCOMPARE(lines->itemText(19), QStringLiteral("TTL 19"));
     QCOMPARE(lines->itemData(19).toInt(), 19);
+}
+
+void tst_irqcontrol::refilledLineListShowsItsLongestEntry()
+{
+    QString json = description();
+    json.replace(QStringLiteral(R"({"group": 9, "flags": "0x2", "lineCount": 1, "mask": "0x31"})"),
+                 QStringLiteral(R"({"group": 9, "flags": "0x2", "lineCount": 1, "mask": "0x2031"},
+                    {"group": 13, "flags": "0x1", "lineCount": 12, "mask": "0"})"));
+    kxtest::SimSession sim(json, descriptor);
+    QVERIFY2(sim.ok(), qPrintable(sim.error()));
+    kxtest::IrqPanel panel(sim);
+    panel.dialog()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(panel.dialog()));
+    // Shown with FC 1 ... FC 8; "-unknown- 11" is much wider.
+    QVERIFY(panel.select(QStringLiteral("-to old SFP-"), 11));
+    QComboBox probe;
+    for (int i = 0; i < panel.lineList()->count(); ++i)
+        probe.addItem(panel.lineList()->itemText(i));
+    QTRY_VERIFY(panel.lineList()->width() >= probe.sizeHint().width());
 }
 
 void tst_irqcontrol::lineOutsideRecordTableIsRefused()

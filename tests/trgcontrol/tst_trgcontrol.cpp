@@ -105,6 +105,14 @@ QString visibleCaptions(QWidget *panel, const char *side)
     return shown.join(QLatin1Char(','));
 }
 
+// The width a list needs to show its longest entry in full.
+int fittingWidth(const QComboBox *list)
+{
+    QComboBox probe;
+    probe.addItems(texts(list));
+    return probe.sizeHint().width();
+}
+
 const char *const simResource = "VXI0::16::INSTR";
 
 // The demo description's trigger groups on a simulated module, plus FC_B as a
@@ -195,6 +203,7 @@ private slots:
     void demoDescriptionLists();
     void changingSourceResetsDestination();
     void monitorRowsFollowTheGroup();
+    void refilledListsShowTheirLongestEntry();
     void closeHidesAndTheTimerRuns();
     void demoMonitorBlinksOnly();
     void missingTriggerBlockGivesEmptyPanel();
@@ -292,6 +301,20 @@ void tst_trgcontrol::monitorRowsFollowTheGroup()
 
     choose(list(&panel, "monGroupList"), 0);
     QCOMPARE(visibleCaptions(&panel, "src"), fcCaptions);
+}
+
+void tst_trgcontrol::refilledListsShowTheirLongestEntry()
+{
+    kx4700fp_trgControl panel(demoConnection(), nullptr);
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    // Shown with FC 1 ... FC 8; "IRQ 0" and the clock names are wider.
+    QComboBox *destLines = list(&panel, "destLineList");
+    choose(list(&panel, "destGroupList"), 2);
+    QTRY_VERIFY2(destLines->width() >= fittingWidth(destLines), qPrintable(destLines->currentText()));
+    QComboBox *srcLines = list(&panel, "srcLineList");
+    choose(list(&panel, "srcGroupList"), 1);
+    QTRY_VERIFY2(srcLines->width() >= fittingWidth(srcLines), qPrintable(srcLines->currentText()));
 }
 
 void tst_trgcontrol::closeHidesAndTheTimerRuns()
