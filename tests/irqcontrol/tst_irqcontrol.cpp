@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -65,6 +66,7 @@ private slots:
 
     void interruptFromRoutedLineIsLogged();
     void keepsNewest1024InOrder();
+    void viewEndsAtTheNewestLine();
     void clearLogEmptiesViewAtOnce();
     void interruptsBetweenTicksGiveOneRebuild();
     void quietTickLeavesViewAlone();
@@ -156,6 +158,42 @@ void tst_irqcontrol::keepsNewest1024InOrder()
     QCOMPARE(irqEventCount.load(), total);
     QCOMPARE(irqShownCount, total);
     QCOMPARE(irqLog.entry(0).record.line, quint16((total - 1) % 8));
+}
+
+void tst_irqcontrol::viewEndsAtTheNewestLine()
+{
+    kxtest::SimSession sim(description(), descriptor);
+    QVERIFY2(sim.ok(), qPrintable(sim.error()));
+    kxtest::IrqPanel panel(sim);
+    panel.dialog()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(panel.dialog()));
+    QVERIFY(panel.select(QStringLiteral("FC_A"), 0));
+    panel.click(QStringLiteral("Install Handler"));
+    for (int i = 0; i < 200; ++i)
+        QVERIFY(raise(0, 0));
+    kxsim::waitForInterrupts();
+    panel.tick();
+
+    QScrollBar *scroll = panel.logView()->verticalScrollBar();
+    QVERIFY(scroll->maximum() > 0);
+    QCOMPARE(scroll->value(), scroll->maximum());
+    // Scrolled back to read older lines, the next redraw shows the newest again.
+    scroll->setValue(0);
+    QVERIFY(raise(0, 0));
+    kxsim::waitForInterrupts();
+    panel.tick();
+    QCOMPARE(scroll->value(), scroll->maximum());
+    // So does a view redrawn while the panel was hidden.
+    panel.dialog()->hide();
+    scroll->setValue(0);
+    for (int i = 0; i < 100; ++i)
+        QVERIFY(raise(0, 0));
+    kxsim::waitForInterrupts();
+    panel.tick();
+    panel.dialog()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(panel.dialog()));
+    QVERIFY(scroll->maximum() > 198);
+    QCOMPARE(scroll->value(), scroll->maximum());
 }
 
 void tst_irqcontrol::clearLogEmptiesViewAtOnce()
