@@ -144,28 +144,29 @@ ViStatus writeFifo16(mbCommon_t *common, ViUInt16 slot, ViUInt32 port, ViUInt32 
     return writeFifo(common, "writeFifo16", 0, slot, port, count, elements, {slot, port, count});
 }
 
-ViStatus readFifo32(mbCommon_t *common, ViInt32 variant, ViUInt16 slot, ViUInt32 port, ViUInt32 count,
-                    ViUInt32 *elements)
+// The 32- and 64-bit FIFO operations differ in their element width only; the
+// journal and the faults know each width's operations by their own names.
+template <typename T> struct wideFifoNames;
+template <> struct wideFifoNames<ViUInt32> {
+    static constexpr const char *read = "readFifo32";
+    static constexpr const char *write = "writeFifo32";
+};
+template <> struct wideFifoNames<ViUInt64> {
+    static constexpr const char *read = "readFifo64";
+    static constexpr const char *write = "writeFifo64";
+};
+
+template <typename T>
+ViStatus readWideFifo(mbCommon_t *common, ViInt32 variant, ViUInt16 slot, ViUInt32 port, ViUInt32 count, T *elements)
 {
-    return readFifo(common, "readFifo32", variant, slot, port, count, elements, {variant, slot, port, count});
+    return readFifo(common, wideFifoNames<T>::read, variant, slot, port, count, elements, {variant, slot, port, count});
 }
 
-ViStatus writeFifo32(mbCommon_t *common, ViInt32 variant, ViUInt16 slot, ViUInt32 port, ViUInt32 count,
-                     ViUInt32 *elements)
+template <typename T>
+ViStatus writeWideFifo(mbCommon_t *common, ViInt32 variant, ViUInt16 slot, ViUInt32 port, ViUInt32 count, T *elements)
 {
-    return writeFifo(common, "writeFifo32", variant, slot, port, count, elements, {variant, slot, port, count});
-}
-
-ViStatus readFifo64(mbCommon_t *common, ViInt32 variant, ViUInt16 slot, ViUInt32 port, ViUInt32 count,
-                    ViUInt64 *elements)
-{
-    return readFifo(common, "readFifo64", variant, slot, port, count, elements, {variant, slot, port, count});
-}
-
-ViStatus writeFifo64(mbCommon_t *common, ViInt32 variant, ViUInt16 slot, ViUInt32 port, ViUInt32 count,
-                     ViUInt64 *elements)
-{
-    return writeFifo(common, "writeFifo64", variant, slot, port, count, elements, {variant, slot, port, count});
+    return writeFifo(common, wideFifoNames<T>::write, variant, slot, port, count, elements,
+                     {variant, slot, port, count});
 }
 
 ViStatus setReference(mbCommon_t *common, ViReal64 volts)
@@ -259,10 +260,10 @@ void sim_blockOps::fill(mbSysBlock_t *sys, mbFcBlock_t *fc, mbVrefBlock_t *vref,
     fc->broadcastWrite = broadcastWrite;
     fc->readFifo16 = readFifo16;
     fc->writeFifo16 = writeFifo16;
-    fc->readFifo32 = readFifo32;
-    fc->writeFifo32 = writeFifo32;
-    fc->readFifo64 = readFifo64;
-    fc->writeFifo64 = writeFifo64;
+    fc->readFifo32 = readWideFifo<ViUInt32>;
+    fc->writeFifo32 = writeWideFifo<ViUInt32>;
+    fc->readFifo64 = readWideFifo<ViUInt64>;
+    fc->writeFifo64 = writeWideFifo<ViUInt64>;
 
     vref->setReference = setReference;
 

@@ -1,21 +1,10 @@
 #include "sim_builtin.h"
 
-// A small lab: a VXI mainframe with two 4750 carriers (one with early
-// firmware that reports model code 0x0AC1) and a 4720 carrier, two LXI
-// carriers of model 5120 on the network (one also reachable by host name),
-// and two instruments that are not of the family.
-std::string sim_builtin::descriptionText()
-{
-    return R"json({
-  "resources": [
-    {
-      "descriptor": "VXI0::16::INSTR", "interface": "VXI", "slot": 3, "logicalAddress": 16,
-      "module": {
-        "modelCode": 4750, "slotCount": 8,
-        "cardIds": ["0x4751", "0x4752", 0, "0x4754", 0, 0, 0, 0],
-        "fcCapabilities": "0x1FFD", "broadcastMask": "0x000B",
-        "vref": [0, 4.5, 0.45, 0.045, 0.0045, -0.0045, -0.045, -0.45, -4.5],
-        "irqFlags": 7, "irqLine": 1,
+namespace {
+
+// What every 4750 carrier has, whatever its firmware: the nine reference
+// voltages and the trigger groups FC_A, FC_CLK, CCLK, VXI_TTL, VXI_ECL and IRQ.
+const char *const model4750 = R"json("vref": [0, 4.5, 0.45, 0.045, 0.0045, -0.0045, -0.045, -0.45, -4.5],
         "triggerGroups": [
           {"group": 0, "flags": "0xF", "lineCount": 8, "mask": "0x31"},
           {"group": 2, "flags": "0x2", "lineCount": 8, "mask": "0x08"},
@@ -23,7 +12,26 @@ std::string sim_builtin::descriptionText()
           {"group": 4, "flags": "0xF", "lineCount": 8, "mask": "0x09"},
           {"group": 5, "flags": "0x9", "lineCount": 2, "mask": "0x09"},
           {"group": 9, "flags": "0x2", "lineCount": 1, "mask": "0x31"}
-        ],
+        ])json";
+
+} // namespace
+
+// A small lab: a VXI mainframe with two 4750 carriers (one with early
+// firmware that reports model code 0x0AC1) and a 4720 carrier, two LXI
+// carriers of model 5120 on the network (one also reachable by host name),
+// and two instruments that are not of the family.
+std::string sim_builtin::descriptionText()
+{
+    return std::string(R"json({
+  "resources": [
+    {
+      "descriptor": "VXI0::16::INSTR", "interface": "VXI", "slot": 3, "logicalAddress": 16,
+      "module": {
+        "modelCode": 4750, "slotCount": 8,
+        "cardIds": ["0x4751", "0x4752", 0, "0x4754", 0, 0, 0, 0],
+        "fcCapabilities": "0x1FFD", "broadcastMask": "0x000B",
+        "irqFlags": 7, "irqLine": 1,
+        )json") + model4750 + R"json(,
         "instrumentRevision": "4750 carrier, firmware 2.0.3"
       }
     },
@@ -33,16 +41,8 @@ std::string sim_builtin::descriptionText()
         "modelCode": "0x0AC1", "slotCount": 8,
         "cardIds": [0, 0, "0x4753", 0, 0, 0, 0, 0],
         "fcCapabilities": "0x1F7D", "broadcastMask": 0,
-        "vref": [0, 4.5, 0.45, 0.045, 0.0045, -0.0045, -0.045, -0.45, -4.5],
         "irqFlags": 7, "irqLine": 2,
-        "triggerGroups": [
-          {"group": 0, "flags": "0xF", "lineCount": 8, "mask": "0x31"},
-          {"group": 2, "flags": "0x2", "lineCount": 8, "mask": "0x08"},
-          {"group": 3, "flags": "0x1", "lineCount": 17, "mask": "0x19"},
-          {"group": 4, "flags": "0xF", "lineCount": 8, "mask": "0x09"},
-          {"group": 5, "flags": "0x9", "lineCount": 2, "mask": "0x09"},
-          {"group": 9, "flags": "0x2", "lineCount": 1, "mask": "0x31"}
-        ],
+        )json" + model4750 + R"json(,
         "instrumentRevision": "4750 carrier, firmware 1.1.0"
       }
     },

@@ -126,8 +126,7 @@ void kx4700fp_AppMB::openSession(const QString &descriptor)
 {
     if (m_connection.session == 0) {
         const QByteArray resource = descriptor.toLatin1();
-        reportDriverStatus(
-            m_model->initInstrument(resource.constData(), VI_FALSE, VI_TRUE, &m_connection.session));
+        reportDriverStatus(m_model->initInstrument(resource.constData(), VI_FALSE, VI_TRUE, &m_connection.session));
     }
     m_sessionOpen = m_connection.session != 0;
 }
@@ -137,8 +136,8 @@ void kx4700fp_AppMB::openSession(const QString &descriptor)
 void kx4700fp_AppMB::readDriverHandle()
 {
     mbHandle_t *handle = nullptr;
-    kx4700fp_deviceCall("viGetAttribute(VI_ATTR_USER_DATA)", viGetAttribute, m_connection.session,
-                        VI_ATTR_USER_DATA, static_cast<void *>(&handle));
+    kx4700fp_deviceCall("viGetAttribute(VI_ATTR_USER_DATA)", viGetAttribute, m_connection.session, VI_ATTR_USER_DATA,
+                        static_cast<void *>(&handle));
     if (handle) {
         if (m_model->modelNumber == 0)
             kx4700fp_print("setModel in use!!!! this shall never happen. cleanup this code in the future.\n");
@@ -262,7 +261,9 @@ QGroupBox *kx4700fp_AppMB::createBroadcastGroup()
     m_bcastMask = createBroadcastControl();
     m_bcastAddress = createBroadcastControl();
     m_bcastValue = createBroadcastControl();
-    m_bcastMask->setValue(qint64(m_connection.handle->common->deviceInfo->broadcastMask));
+    const mbCommon_t *common = m_connection.handle->common;
+    if (common && common->deviceInfo)
+        m_bcastMask->setValue(qint64(common->deviceInfo->broadcastMask));
     auto *write = new QPushButton(QStringLiteral("Write"));
     row->addWidget(new QLabel(QStringLiteral("FC Mask")));
     row->addWidget(m_bcastMask);

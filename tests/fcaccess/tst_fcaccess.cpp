@@ -6,6 +6,9 @@
 #include "kxtest_support.h"
 
 #include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -137,6 +140,24 @@ Tab buildTab(const kx4700fp_mbConnection &connection, int slot, ViUInt16 cardId)
     return tab;
 }
 
+// Row, column, row span and column span of a widget in a grid.
+QList<int> cellOf(QGridLayout *grid, QWidget *widget)
+{
+    const int index = grid->indexOf(widget);
+    if (index < 0)
+        return {};
+    int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+    grid->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
+    return {row, column, rowSpan, columnSpan};
+}
+
+QString labelAt(QGridLayout *grid, int row, int column)
+{
+    QLayoutItem *item = grid->itemAtPosition(row, column);
+    auto *label = item ? qobject_cast<QLabel *>(item->widget()) : nullptr;
+    return label ? label->text() : QString();
+}
+
 } // namespace
 
 class tst_fcaccess : public QObject
@@ -163,6 +184,9 @@ private slots:
     void capabilitiesChooseModesAndReset_data();
     void capabilitiesChooseModesAndReset();
     void textsNameTheCardAndSlot();
+    void helpTexts_data();
+    void helpTexts();
+    void gridPlacesTheGroups();
     void resetAndReadAddressTheSlot();
     void registerRoundTrip_data();
     void registerRoundTrip();
@@ -293,6 +317,92 @@ void tst_fcaccess::textsNameTheCardAndSlot()
     QCOMPARE(tab.count->value(), 0x1000);
     QCOMPARE(tab.idx->maximum(), 0xFFF);
     QCOMPARE(tab.value->text(), QStringLiteral("0"));
+}
+
+void tst_fcaccess::helpTexts_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("address") << "address"
+                             << "Specifies the address of Function Card register to access\n"
+                                "Value should be in hexadecimal format";
+    QTest::newRow("value") << "value"
+                           << "Specifies the value to be written to\nOr displays the value retrieved from the\n"
+                              "selected Function Card register\nThe value displayed and should be written\n"
+                              "in hexadecimal format";
+    QTest::newRow("read") << "read"
+                          << "Reads the value from the\nselected Function Card register";
+    QTest::newRow("write") << "write"
+                           << "Writes specified Value to the\nselected Function Card register";
+    QTest::newRow("port") << "port"
+                          << "Specifies the address of the FC FIFO port";
+    QTest::newRow("count") << "count"
+                           << "Specifies the number of 16-bit words to be transferred\n"
+                              "to / from Function Card FIFO\nMaximum size limited by 0x10000 words";
+    QTest::newRow("idx") << "idx"
+                         << "Selects the index of value from the FIFO buffer\nto be displayed";
+    QTest::newRow("element") << "element"
+                             << "Displays one element from FIFO buffer\nselected by 'Idx' control";
+}
+
+void tst_fcaccess::helpTexts()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, text);
+    const Tab tab = offlineTab(0x105);
+    auto *widget = tab.widget->findChild<QWidget *>(control);
+    QVERIFY(widget);
+    QCOMPARE(widget->whatsThis(), text);
+    QCOMPARE(widget->toolTip(), text);
+}
+
+void tst_fcaccess::gridPlacesTheGroups()
+{
+    const Tab tab = offlineTab(0x105);
+    QVERIFY(tab.complete() && tab.reset);
+    auto *grid = qobject_cast<QGridLayout *>(tab.widget->layout());
+    QVERIFY(grid);
+    QCOMPARE(cellOf(grid, tab.widget->findChild<QLabel *>(QStringLiteral("cardId"))), (QList<int>{0, 0, 1, 2}));
+    QWidget *registerGroup = tab.swMode->parentWidget();
+    QWidget *fifoGroup = tab.blkMode->parentWidget();
+    QCOMPARE(qobject_cast<QGroupBox *>(registerGroup)->title(), QStringLiteral("Register Access"));
+    QCOMPARE(qobject_cast<QGroupBox *>(fifoGroup)->title(), QStringLiteral("FIFO Block Access"));
+    QCOMPARE(cellOf(grid, registerGroup), (QList<int>{1, 0, 1, 1}));
+    QCOMPARE(cellOf(grid, tab.reset->parentWidget()), (QList<int>{2, 0, 1, 1}));
+    QCOMPARE(cellOf(grid, fifoGroup), (QList<int>{1, 1, 2, 1}));
+
+    auto *registers = qobject_cast<QGridLayout *>(registerGroup->layout());
+    QVERIFY(registers);
+    QCOMPARE(labelAt(registers, 0, 0), QStringLiteral("Access Mode"));
+    QCOMPARE(labelAt(registers, 1, 0), QStringLiteral("Register Address"));
+    QCOMPARE(labelAt(registers, 2, 0), QStringLiteral("Register Value"));
+    QCOMPARE(cellOf(registers, tab.swMode), (QList<int>{0, 1, 1, 1}));
+    QCOMPARE(cellOf(registers, tab.address), (QList<int>{1, 1, 1, 1}));
+    QCOMPARE(cellOf(registers, tab.value), (QList<int>{2, 1, 1, 1}));
+    QCOMPARE(cellOf(registers, tab.read), (QList<int>{3, 0, 1, 1}));
+    QCOMPARE(cellOf(registers, tab.write), (QList<int>{3, 1, 1, 1}));
+
+    auto *fifo = qobject_cast<QGridLayout *>(fifoGroup->layout());
+    QVERIFY(fifo);
+    QCOMPARE(labelAt(fifo, 0, 0), QStringLiteral("Access Mode"));
+    QCOMPARE(labelAt(fifo, 1, 0), QStringLiteral("Fifo Port Address"));
+    QCOMPARE(labelAt(fifo, 2, 0), QStringLiteral("Words to transfer"));
+    QCOMPARE(cellOf(fifo, tab.blkMode), (QList<int>{0, 1, 1, 1}));
+    QCOMPARE(cellOf(fifo, tab.port), (QList<int>{1, 1, 1, 1}));
+    QCOMPARE(cellOf(fifo, tab.count), (QList<int>{2, 1, 1, 1}));
+    QCOMPARE(cellOf(fifo, tab.readBlock), (QList<int>{3, 0, 1, 1}));
+    QCOMPARE(cellOf(fifo, tab.writeBlock), (QList<int>{3, 1, 1, 1}));
+    auto *line = qobject_cast<QFrame *>(fifo->itemAtPosition(4, 0)->widget());
+    QVERIFY(line);
+    QCOMPARE(line->frameShape(), QFrame::HLine);
+    QCOMPARE(line->frameShadow(), QFrame::Sunken);
+    QLayout *elementRow = fifo->itemAtPosition(5, 0)->layout();
+    QVERIFY(elementRow);
+    QCOMPARE(elementRow->count(), 4);
+    QCOMPARE(qobject_cast<QLabel *>(elementRow->itemAt(0)->widget())->text(), QStringLiteral("Idx"));
+    QCOMPARE(elementRow->itemAt(1)->widget(), tab.idx);
+    QCOMPARE(qobject_cast<QLabel *>(elementRow->itemAt(2)->widget())->text(), QStringLiteral("Value"));
+    QCOMPARE(elementRow->itemAt(3)->widget(), tab.element);
 }
 
 void tst_fcaccess::resetAndReadAddressTheSlot()

@@ -1,14 +1,15 @@
 #include "kx4700fp_digitCtrl.h"
 #include "kx4700fp_irqControl.h"
-#include "kx4700fp_trgControl.h"
 #include "kx4700fp_led.h"
 #include "kx4700fp_messages.h"
+#include "kx4700fp_trgControl.h"
 #include "kx4750_mb.h"
 #include "kx4750fp_App.h"
 #include "kxsim.h"
 #include "kxtest_modalAnswerer.h"
 #include "kxtest_support.h"
 
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -60,6 +61,47 @@ QImage busLogoImage(const kx4700fp_app &frame)
     return pixmap.toImage().convertToFormat(QImage::Format_RGB32);
 }
 
+// A 4750 whose built-in description the test writes; demo mode shows it.
+class handMadeModel : public kx4750_mb
+{
+public:
+    handMadeModel()
+    {
+        handle.common = &common;
+        common.deviceInfo = &info;
+        handle.fc = &fc;
+        handle.vref = &vref;
+        vref.valueCount = &valueCount;
+        vref.values = values;
+        info.slotCount = 2;
+        fc.capabilities = 0x105;
+    }
+    mbHandle_t *demoHandle() override { return &handle; }
+
+    mbHandle_t handle = {};
+    mbCommon_t common = {};
+    mbDeviceInfo_t info = {};
+    mbFcBlock_t fc = {};
+    mbVrefBlock_t vref = {};
+    ViInt32 valueCount = 0;
+    double values[40] = {};
+};
+
+QList<QObject *> itemsOf(QLayout *layout)
+{
+    QList<QObject *> items;
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem *item = layout->itemAt(i);
+        if (item->widget())
+            items << item->widget();
+        else if (item->layout())
+            items << item->layout();
+        else
+            items << nullptr; // stretch
+    }
+    return items;
+}
+
 } // namespace
 
 class tst_mainwindow : public QObject
@@ -67,13 +109,14 @@ class tst_mainwindow : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<kx4750fp_App> startWith(const QString &description, const QString &firstAnswer)
+    std::unique_ptr<kx4750fp_App> startWith(const QString &description, const QString &firstAnswer,
+                                            kx4700fp_genMB *withModel = nullptr)
     {
         std::string error;
         if (!description.isEmpty() && !kxsim::loadDescriptionText(description.toStdString(), "test", &error))
             qFatal("description refused: %s", error.c_str());
         answerer.answer(firstAnswer);
-        auto window = std::make_unique<kx4750fp_App>(&model);
+        auto window = std::make_unique<kx4750fp_App>(withModel ? withModel : &model);
         kxsim::clearJournal();
         return window;
     }
@@ -111,8 +154,30 @@ private slots:
         QCOMPARE(window->tabWidget()->count(), 8);
         QCOMPARE(window->tabWidget()->currentIndex(), 7);
         QCOMPARE(window->tabWidget()->tabText(0), QStringLiteral("FC 1"));
+        QCOMPARE(window->titleLabel()->text(),
+                 QStringLiteral("<html>Zentrio 4750<br><font size='2'>Low Performance Motherboard</font></html>"));
+        QCOMPARE(window->locationLabel()->whatsThis(),
+                 QStringLiteral("Shows which VXI module is connected to the Soft Front Panel"));
+        QCOMPARE(window->vrefList()->whatsThis(),
+                 QStringLiteral("Sets the output of on-board Voltage Reference module\n"
+                                "to the selected value (expressed in Volts)"));
 
-        const QStringList expected = {"0.00000 mV",  "4.5000000 V", "450.00000 mV",  "45.00000 mV", "4.50000 mV",
+        // Without broadcast the lower row spreads out the Vref row and the buttons row.
+        QLayout *mainColumn = window->contentArea->layout();
+        QCOMPARE(itemsOf(mainColumn).value(0), window->tabWidget());
+        QLayout *lowerRow = mainColumn->itemAt(1)->layout();
+        const QList<QObject *> lower = itemsOf(lowerRow);
+        QCOMPARE(lower.size(), 6);
+        QCOMPARE(lowerRow->itemAt(0)->layout()->count(), 0);
+        QVERIFY(!lower[1] && !lower[3] && !lower[5]);
+        QVERIFY(lower[2] && itemsOf(qobject_cast<QLayout *>(lower[2])).contains(window->vrefList()));
+        QCOMPARE(qobject_cast<QBoxLayout *>(lower[2])->stretch(1), 200);
+        auto *buttons = qobject_cast<QLayout *>(lower[4]);
+        QVERIFY(buttons);
+        QCOMPARE(qobject_cast<QPushButton *>(buttons->itemAt(0)->widget())->text(), QStringLiteral("Triggers..."));
+        QCOMPARE(qobject_cast<QPushButton *>(buttons->itemAt(1)->widget())->text(), QStringLiteral("Interrupts..."));
+
+        const QStringList expected = {"0.00000 mV",  "4.5000000 V",  "450.00000 mV",  "45.00000 mV", "4.50000 mV",
                                       "-4.50000 mV", "-45.00000 mV", "-450.00000 mV", "-4.5000000 V"};
         QStringList texts;
         for (int i = 0; i < window->vrefList()->count(); ++i)
@@ -202,20 +267,140 @@ private slots:
         QCOMPARE(window->vrefList()->count(), 9);
         QMetaObject::invokeMethod(window.get(), "resetPressed");
         QCOMPARE(kxsim::motherboardResets("VXI0::9::INSTR"), 0);
+        // Shown like demo mode, but the session is real and is not left open.
+        window.reset();
+        QCOMPARE(kxsim::openSessionCount(), 0);
     }
 
     void failingDeviceWideOperationShowsTheErrorBox()
     {
         const QString fault = QStringLiteral(R"(, "faults": {"resetMotherboard": %1})").arg(KX4700_ERROR_NOT_SUPPORTED);
         auto window = startWith(vxiDescription(fault), QStringLiteral("Auto Find"));
-        answerer.answer(QStringLiteral("No"));
+        // The box comes while the busy cursor is still set.
+        Qt::CursorShape cursorDuringBox = Qt::ArrowCursor;
+        answerer.act([&cursorDuringBox](QWidget *box) {
+            if (QApplication::overrideCursor())
+                cursorDuringBox = QApplication::overrideCursor()->shape();
+            kxtest_ModalAnswerer::clickButton(box, QStringLiteral("No"));
+        });
         QMetaObject::invokeMethod(window.get(), "resetPressed");
+        QCOMPARE(cursorDuringBox, Qt::WaitCursor);
         const auto box = answerer.seen().last();
         QCOMPARE(box.title, QStringLiteral("Zentrio 4750 SFP Error message"));
         QVERIFY2(box.text.startsWith(QStringLiteral("Function Call failed due to [")), qPrintable(box.text));
         QVERIFY(box.text.endsWith(QStringLiteral("]\nDo you want to exit?")));
         QCOMPARE(kxtest::exitCalls(), 0);
         QVERIFY(!QApplication::overrideCursor());
+    }
+
+    void referenceListHoldsAtMost32Values_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("listed");
+        QTest::addColumn<QString>("lastText");
+        QTest::newRow("none") << 0 << 0 << QString();
+        QTest::newRow("negative") << -3 << 0 << QString();
+        QTest::newRow("one") << 1 << 1 << "0.00000 mV";
+        QTest::newRow("two") << 2 << 2 << "250.00000 mV";
+        QTest::newRow("more than 32") << 40 << 32 << "7.7500000 V";
+    }
+
+    void referenceListHoldsAtMost32Values()
+    {
+        QFETCH(int, count);
+        QFETCH(int, listed);
+        QFETCH(QString, lastText);
+        handMadeModel handMade;
+        handMade.valueCount = count;
+        for (int i = 0; i < 40; ++i)
+            handMade.values[i] = 0.25 * i;
+        auto window = startWith(QString(), QStringLiteral("Run In Demo Mode"), &handMade);
+        QCOMPARE(window->vrefCount(), listed);
+        QCOMPARE(window->vrefList()->count(), listed);
+        QCOMPARE(window->vrefList()->isEnabled(), listed != 0);
+        if (listed > 0) {
+            QCOMPARE(window->vrefList()->itemText(listed - 1), lastText);
+            QCOMPARE(window->vrefList()->itemData(listed - 1).toDouble(), 0.25 * (listed - 1));
+        }
+    }
+
+    void lxiModelInDemoModeShowsTheFixedAddress()
+    {
+        handMadeModel lxiModel;
+        lxiModel.modelNumber = 5120;
+        auto window = startWith(QString(), QStringLiteral("Run In Demo Mode"), &lxiModel);
+        QCOMPARE(window->windowTitle(), QStringLiteral("Zentrio 5120 Soft Front Panel: 192.168.1.47"));
+        QCOMPARE(window->locationLabel()->text(), QStringLiteral("192.168.1.47"));
+        QCOMPARE(window->locationLabel()->whatsThis(),
+                 QStringLiteral("Shows which LXI module is connected to the Soft Front Panel"));
+        QCOMPARE(busLogoImage(*window), logoImage(QStringLiteral(":/lxi-logo.bmp")));
+    }
+
+    void broadcastGroupFollowsTheControlBox()
+    {
+        handMadeModel handMade;
+        handMade.fc.capabilities = 0x185;
+        handMade.info.broadcastMask = 0x8001;
+        auto window = startWith(QString(), QStringLiteral("Run In Demo Mode"), &handMade);
+        QGroupBox *group = window->broadcastGroup();
+        QVERIFY(group);
+        QCOMPARE(group->title(), QStringLiteral("Function Card Broadcast"));
+
+        kx4700fp_digitCtrl *controls[] = {window->broadcastMaskControl(), window->broadcastAddressControl(),
+                                          window->broadcastValueControl()};
+        const QList<QObject *> row = itemsOf(group->layout());
+        QCOMPARE(row.size(), 7);
+        const QStringList labels{"FC Mask", "Address", "Value"};
+        for (int i = 0; i < 3; ++i) {
+            auto *label = qobject_cast<QLabel *>(row[2 * i]);
+            QVERIFY(label);
+            QCOMPARE(label->text(), labels[i]);
+            QCOMPARE(row[2 * i + 1], controls[i]);
+            QCOMPARE(controls[i]->bitWidth(), 16);
+            QVERIFY(controls[i]->isSigned());
+            QCOMPARE(controls[i]->minimumValue().toInt64(), qint64(-32768));
+            QCOMPARE(controls[i]->maximumValue().toInt64(), qint64(0x7FFF));
+            QCOMPARE(controls[i]->sizePolicy().horizontalPolicy(), QSizePolicy::Minimum);
+            QCOMPARE(controls[i]->sizePolicy().verticalPolicy(), QSizePolicy::Fixed);
+        }
+        auto *write = qobject_cast<QPushButton *>(row[6]);
+        QVERIFY(write);
+        QCOMPARE(write->text(), QStringLiteral("Write"));
+        QCOMPARE(controls[0]->text(), QStringLiteral("8001"));
+        QCOMPARE(controls[1]->text(), QStringLiteral("0"));
+
+        // The control box holds the Vref row over the buttons row; the group follows it.
+        QLayout *lowerRow = window->contentArea->layout()->itemAt(1)->layout();
+        QCOMPARE(lowerRow->count(), 2);
+        QCOMPARE(lowerRow->itemAt(1)->widget(), group);
+        QLayout *controlBox = lowerRow->itemAt(0)->layout();
+        QCOMPARE(controlBox->count(), 2);
+        QVERIFY(itemsOf(controlBox->itemAt(0)->layout()).contains(window->vrefList()));
+        QCOMPARE(qobject_cast<QPushButton *>(controlBox->itemAt(1)->layout()->itemAt(0)->widget())->text(),
+                 QStringLiteral("Triggers..."));
+    }
+
+    void broadcastWithoutDeviceInformationStartsAtZero()
+    {
+        handMadeModel handMade;
+        handMade.fc.capabilities = 0x80;
+        handMade.common.deviceInfo = nullptr;
+        auto window = startWith(QString(), QStringLiteral("Run In Demo Mode"), &handMade);
+        QCOMPARE(window->tabWidget()->count(), 0);
+        QVERIFY(window->broadcastGroup());
+        QCOMPARE(window->broadcastMaskControl()->text(), QStringLiteral("0"));
+    }
+
+    void unsetModelNumberIsReportedOnARealConnection()
+    {
+        kx4750_mb unset;
+        unset.modelNumber = 0;
+        kxtest::StdoutCapture capture;
+        auto window = startWith(vxiDescription(), QStringLiteral("Auto Find"), &unset);
+        QCOMPARE(window->connection().demoMode, 0);
+        QCOMPARE(capture.text().count(
+                     QStringLiteral("setModel in use!!!! this shall never happen. cleanup this code in the future.\n")),
+                 1);
     }
 
     void givingUpEndsTheProgramWithStatusZero()

@@ -6,7 +6,9 @@
 #include <QElapsedTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <atomic>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -61,6 +63,21 @@ const char *const triggerModule = R"({
         {"group": 5, "flags": "0x9", "lineCount": 2, "mask": "0x09"},
         {"group": 9, "flags": 2, "lineCount": 1, "mask": "0x31"}]})";
 
+// How far a call wrote into a buffer of the given size (prefilled with '#' and
+// followed by more of them), and the text it left there.
+struct Written {
+    size_t bytes = 0;
+    std::string text;
+};
+
+Written writtenBy(size_t size, const std::function<void(char *)> &fill)
+{
+    std::vector<char> buffer(size + 64, '#');
+    fill(buffer.data());
+    const auto last = std::find_if(buffer.rbegin(), buffer.rend(), [](char c) { return c != '#'; });
+    return {size_t(buffer.rend() - last), std::string(buffer.data(), qstrnlen(buffer.data(), buffer.size()))};
+}
+
 struct interruptRecord {
     std::atomic<int> calls{0};
     std::atomic<bool> onOtherThread{false};
@@ -90,6 +107,8 @@ private slots:
     void openAnswersUnknownAndBusy();
     void networkOpensOverlapAcrossThreads();
     void attributesDescribeTheResource();
+    void attributesWriteTheirWidthOnly_data();
+    void attributesWriteTheirWidthOnly();
     void closingTheResourceManagerClosesItsSessions();
     void attachReachesTheModulesBlocks();
     void attachRefusesResourcesOutsideTheFamily();
@@ -112,6 +131,7 @@ private slots:
     void faultsAnswerForTheirOperation();
     void initFaults();
     void statusTexts();
+    void textsKeepToTheirBuffers();
     void brokenDescriptionsAreRefused_data();
     void brokenDescriptionsAreRefused();
     void descriptionFileNamedByTheEnvironment();
@@ -256,6 +276,56 @@ void tst_sim::attributesDescribeTheResource()
     QCOMPARE(viGetAttribute(vxi, VI_ATTR_USER_DATA, &userData), VI_SUCCESS);
     QCOMPARE(userData, ViAddr(&rm));
     QCOMPARE(viSetAttribute(vxi, VI_ATTR_SLOT, 4), VI_ERROR_ATTR_READONLY);
+    viClose(rm);
+}
+
+void tst_sim::attributesWriteTheirWidthOnly_data()
+{
+    QTest::addColumn<QString>("descriptor");
+    QTest::addColumn<uint>("attribute");
+    QTest::addColumn<int>("width");
+
+    const QString vxi = QStringLiteral("VXI0::8::INSTR");
+    const QString lxi = QStringLiteral("TCPIP0::10.0.0.7::inst0::INSTR");
+    QTest::newRow("interface type") << vxi << uint(VI_ATTR_INTF_TYPE) << 2;
+    QTest::newRow("interface number") << vxi << uint(VI_ATTR_INTF_NUM) << 2;
+    QTest::newRow("slot") << vxi << uint(VI_ATTR_SLOT) << 2;
+    QTest::newRow("logical address") << vxi << uint(VI_ATTR_VXI_LA) << 2;
+    QTest::newRow("time-out") << vxi << uint(VI_ATTR_TMO_VALUE) << 4;
+    QTest::newRow("user data") << vxi << uint(VI_ATTR_USER_DATA) << int(sizeof(ViAddr));
+    // Texts longer than a VISA string are cut to fit its 256 bytes, NUL included.
+    QTest::newRow("resource name") << vxi << uint(VI_ATTR_RSRC_NAME) << int(vxi.size() + 1);
+    QTest::newRow("host name") << lxi << uint(VI_ATTR_TCPIP_HOSTNAME) << VI_FIND_BUFLEN;
+    QTest::newRow("device name") << lxi << uint(VI_ATTR_TCPIP_DEVICE_NAME) << VI_FIND_BUFLEN;
+    QTest::newRow("address") << lxi << uint(VI_ATTR_TCPIP_ADDR) << int(strlen("10.0.0.7") + 1);
+}
+
+void tst_sim::attributesWriteTheirWidthOnly()
+{
+    QFETCH(QString, descriptor);
+    QFETCH(uint, attribute);
+    QFETCH(int, width);
+
+    const std::string longName(400, 'h');
+    const std::string description = R"({"resources": [
+        {"descriptor": "VXI0::8::INSTR", "slot": 2, "logicalAddress": 8},
+        {"descriptor": "TCPIP0::10.0.0.7::inst0::INSTR", "hostName": ")" +
+                                    longName + R"(", "deviceName": ")" + longName + R"("}]})";
+    std::string error;
+    QVERIFY2(kxsim::loadDescriptionText(description, "widths", &error), error.c_str());
+    ViSession rm = 0, session = 0;
+    viOpenDefaultRM(&rm);
+    QCOMPARE(viOpen(rm, descriptor.toLatin1().constData(), VI_NULL, 0, &session), VI_SUCCESS);
+
+    const unsigned char guard = 0xA5;
+    std::vector<unsigned char> buffer(2 * VI_FIND_BUFLEN, guard);
+    QCOMPARE(viGetAttribute(session, attribute, buffer.data()), VI_SUCCESS);
+    int written = int(buffer.size());
+    while (written > 0 && buffer[size_t(written - 1)] == guard)
+        --written;
+    QVERIFY2(written <= width, qPrintable(QString::number(written)));
+    if (width == VI_FIND_BUFLEN)
+        QCOMPARE(buffer[VI_FIND_BUFLEN - 1], static_cast<unsigned char>(0));
     viClose(rm);
 }
 
@@ -739,6 +809,36 @@ void tst_sim::statusTexts()
     char text[VI_FIND_BUFLEN];
     QCOMPARE(viStatusDesc(0, VI_ERROR_INV_OBJECT, text), VI_SUCCESS);
     QVERIFY(qstrlen(text) > 0);
+}
+
+// The buffers the panel hands over: 64 bytes for the driver revision, 1024 for a
+// status text, however long the text behind them.
+void tst_sim::textsKeepToTheirBuffers()
+{
+    std::string error;
+    const std::string revision(300, 'r');
+    QVERIFY2(kxsim::loadDescriptionText(withModule((R"({"instrumentRevision": ")" + revision + R"("})").c_str()),
+                                        "revision", &error),
+             error.c_str());
+    driverSession driver("VXI0::8::INSTR", VI_FALSE);
+    QCOMPARE(driver.status, VI_SUCCESS);
+    Written instrument;
+    const Written ownRevision = writtenBy(KX4750_REVISION_LEN, [&](char *buffer) {
+        instrument = writtenBy(KX4750_REVISION_LEN, [&](char *other) {
+            QCOMPARE(kx4750_revision_query(driver.session, buffer, other), VI_SUCCESS);
+        });
+    });
+    QVERIFY(ownRevision.bytes <= KX4750_REVISION_LEN && !ownRevision.text.empty());
+    QVERIFY(instrument.bytes <= KX4750_REVISION_LEN);
+    QCOMPARE(instrument.text, revision.substr(0, KX4750_REVISION_LEN - 1));
+
+    // A refused description's status text names the file, however long its name.
+    QVERIFY(!kxsim::loadDescriptionText("{", std::string(2000, 'f'), &error));
+    const Written message = writtenBy(KX4700_STATUS_TEXT_LEN,
+                                      [](char *buffer) { kx4700_error_message(KX4700_ERROR_CONFIGURATION, buffer); });
+    QVERIFY(message.bytes <= KX4700_STATUS_TEXT_LEN);
+    QCOMPARE(message.text.size(), size_t(KX4700_STATUS_TEXT_LEN - 1));
+    kxsim::reset();
 }
 
 void tst_sim::brokenDescriptionsAreRefused_data()

@@ -94,6 +94,8 @@ class tst_splash : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
+    void compiledInResources_data();
+    void compiledInResources();
     void layout_data();
     void layout();
     void devicePicture_data();
@@ -110,6 +112,42 @@ void tst_splash::initTestCase()
     // The picture tests look for pure colours that the background must not contain.
     for (QRgb colour : {red, green, blue})
         QCOMPARE(areaOf(background.convertToFormat(QImage::Format_RGB32), colour).count, 0);
+}
+
+void tst_splash::compiledInResources_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("bitmapBits");
+
+    QTest::newRow("device picture") << ":/kx4750fp_splash.png" << QSize(452, 194) << 0;
+    QTest::newRow("splash background") << ":/fp_splash.png" << QSize(520, 400) << 0;
+    QTest::newRow("About picture") << ":/about.png" << QSize(110, 345) << 0;
+    QTest::newRow("maker logo") << ":/orvane-logo.bmp" << QSize(86, 84) << 24;
+    QTest::newRow("VXI logo") << ":/vxi-logo.bmp" << QSize(146, 84) << 24;
+    QTest::newRow("LXI logo") << ":/lxi-logo.bmp" << QSize(121, 84) << 24;
+    for (const char *text :
+         {":/qt-lgpl-license.txt", ":/qt5-lgpl-license.txt", ":/qwt-lgpl-license.txt", ":/kiss-fft-bsd-license.txt"})
+        QTest::newRow(text) << text << QSize() << 0;
+}
+
+void tst_splash::compiledInResources()
+{
+    QFETCH(QString, path);
+    QFETCH(QSize, size);
+    QFETCH(int, bitmapBits);
+
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path));
+    const QByteArray content = file.readAll();
+    QVERIFY(!content.isEmpty());
+    if (size.isValid())
+        QCOMPARE(QImage::fromData(content).size(), size);
+    if (bitmapBits) {
+        // The bit count of the bitmap's info header, little-endian at offset 28.
+        QVERIFY(content.startsWith("BM") && content.size() > 30);
+        QCOMPARE(quint8(content[28]) | quint8(content[29]) << 8, bitmapBits);
+    }
 }
 
 void tst_splash::layout_data()
