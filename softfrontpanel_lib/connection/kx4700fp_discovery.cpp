@@ -11,6 +11,7 @@
 #include <QVector>
 #include <QtConcurrent>
 
+#include <atomic>
 #include <vector>
 
 namespace {
@@ -21,6 +22,32 @@ constexpr int genericModelNumber = 4700;
 // Some modules of this model still report the code of their predecessor board.
 constexpr ViUInt16 legacyModelCode = 0x0AC1;
 constexpr qint16 thisModelCode = 4750;
+
+// The map's own locking already orders the work items between the GUI thread and the
+// pool, but it lives inside the toolkit, where the thread checker cannot follow it.
+// This release/acquire pair states the same hand-over here, in both directions, so
+// the checker sees it and still reports any real race on the work items.
+std::atomic<unsigned> workItemHandOver{0};
+
+void handWorkItemsOver()
+{
+    workItemHandOver.fetch_add(1, std::memory_order_release);
+}
+
+void takeWorkItemsOver()
+{
+    static_cast<void>(workItemHandOver.load(std::memory_order_acquire));
+}
+
+// Takes the work item over on entry and hands it back on every way out.
+class workItemScope
+{
+public:
+    workItemScope() { takeWorkItemsOver(); }
+    ~workItemScope() { handWorkItemsOver(); }
+    workItemScope(const workItemScope &) = delete;
+    workItemScope &operator=(const workItemScope &) = delete;
+};
 
 // Closes a VISA object when the scope that opened it ends, so no return path leaks it.
 class visaObjectCloser
@@ -117,16 +144,19 @@ void queryOnThreadPool(QWidget *selectionDialog, kx4700fp_genMB *model, QVector<
 
     // The watcher reports even a map that is already over through posted events,
     // which the dialog's own modal loop delivers: its reset then ends the run.
+    handWorkItemsOver();
     const QFuture<void> future = QtConcurrent::map(work, getResourceInfo);
     watcher.setFuture(future);
     progress.exec();
     watcher.waitForFinished();
+    takeWorkItemsOver();
 }
 
 } // namespace
 
 void getResourceInfo(getResourceInfo_params_t *params)
 {
+    const workItemScope handOver;
     if (params->done)
         return;
     resourceInfo_t info = params->info;

@@ -73,6 +73,7 @@ private slots:
     void otherModelIsListedButNotSelectable();
     void interfaceRowsAndHint();
     void failedInterfaceKeepsItsRow();
+    void everyRowIsShownExpanded();
     void secondSearchRebuildsTheTree();
     void oddResourcesStillBuildATree();
     void notFoundTryAgainReturnsToTheQuestion();
@@ -298,6 +299,32 @@ void tst_connection::failedInterfaceKeepsItsRow()
     QCOMPARE(tree->topLevelItem(0)->childCount(), 0);
     QCOMPARE(tree->topLevelItem(1)->childCount(), 1);
     QCOMPARE(select.descriptor, QStringLiteral("VXI0::16::INSTR"));
+}
+
+// What the view lays out, not only what the items claim: an interface row expanded
+// while it had no children yet can still be drawn collapsed.
+void tst_connection::everyRowIsShownExpanded()
+{
+    load(resourcesJson("{\"descriptor\": \"ASRL1::INSTR\", \"interface\": \"ASRL\"}," + vxi("VXI0::16::INSTR", 16) +
+                       "," + vxi("VXI0::17::INSTR", 17) + "," +
+                       "{\"descriptor\": \"TCPIP0::10.0.0.5::INSTR\", \"interface\": \"TCPIP\", \"address\": "
+                       "\"10.0.0.5\", \"module\": {\"modelCode\": 4750}}," +
+                       vxi("VXI1::2::INSTR", 2)));
+    kx4700fp_mbSelect select(&model);
+    auto *tree = select.findChild<QTreeWidget *>();
+    const auto shownRows = [tree] {
+        int shown = 0;
+        for (QTreeWidgetItem *row = tree->topLevelItem(0); row; row = tree->itemBelow(row))
+            ++shown;
+        return shown;
+    };
+    const int allRows = 4 + 4;
+    for (int search = 0; search < 2; ++search) {
+        QCOMPARE(select.findModules(), 4);
+        select.show();
+        QCOMPARE(shownRows(), allRows);
+        select.hide();
+    }
 }
 
 void tst_connection::secondSearchRebuildsTheTree()
