@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -189,6 +190,10 @@ void kx4700fp_irqControl::timerCallback()
     // while the text is built must still make the next tick redraw.
     const int shownCount = irqLog.snapshot(m_snapshot);
     m_logView->setPlainText(logText(m_snapshot));
+    // Rebuilt line by line, the view would follow its last line; a whole new text
+    // starts at the top, which would hide the newest interrupts.
+    QScrollBar *scroll = m_logView->verticalScrollBar();
+    scroll->setValue(scroll->maximum());
     irqShownCount = shownCount;
 }
 

@@ -59,10 +59,6 @@ QComboBox *kx4700fp_trgControl::createList(const QString &name)
 {
     auto *list = new QComboBox(this);
     list->setObjectName(name);
-    // Line and destination lists are refilled when a group is picked, after
-    // the panel has taken its size; room for seven characters keeps longer
-    // labels ("IRQ 0", "10 MHz", "VXI_ECL") whole.
-    list->setMinimumContentsLength(7);
     return list;
 }
 

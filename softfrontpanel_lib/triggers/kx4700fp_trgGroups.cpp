@@ -84,6 +84,16 @@ bool groupQualifies(const mbTrgGroupInfo_t *groups, int group, trgGroupRole role
     return false;
 }
 
+// A list refilled after its first showing would keep the width of its first
+// entries and cut longer labels ("IRQ 0", "10 MHz", "-unknown- 11") short. Its
+// minimum becomes its longest entry, and the panels' minimum-size layouts widen
+// the window where needed.
+void fitToEntries(QComboBox *list)
+{
+    list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    list->setMinimumWidth(list->sizeHint().width());
+}
+
 void addGroup(QComboBox *list, int group)
 {
     list->addItem(QString::fromLatin1(trgGroupNames[group]), group);
@@ -110,23 +120,22 @@ int trgLineCount(const mbTrgGroupInfo_t *groups, int group)
 void fillGroupList(QComboBox *list, const mbTrgGroupInfo_t *groups, trgGroupRole role)
 {
     list->clear();
-    if (!groups)
-        return;
-    for (int group = 0; group < KX4700_TRG_GROUP_COUNT; ++group) {
+    for (int group = 0; groups && group < KX4700_TRG_GROUP_COUNT; ++group) {
         if (groupQualifies(groups, group, role))
             addGroup(list, group);
     }
+    fitToEntries(list);
 }
 
 void fillDestGroupList(QComboBox *list, const mbTrgGroupInfo_t *groups, int sourceGroup)
 {
     list->clear();
-    if (!groups || !isGroupNumber(sourceGroup))
-        return;
-    for (int group = 0; group < KX4700_TRG_GROUP_COUNT; ++group) {
+    const bool routable = groups && isGroupNumber(sourceGroup);
+    for (int group = 0; routable && group < KX4700_TRG_GROUP_COUNT; ++group) {
         if (hasFlag(groups, group, TRG_GROUP_DEST) && maskHasBit(groups[group].mask, sourceGroup))
             addGroup(list, group);
     }
+    fitToEntries(list);
 }
 
 void fillSourceLineList(QComboBox *list, const mbTrgGroupInfo_t *groups, int group)
@@ -143,11 +152,12 @@ void fillSourceLineList(QComboBox *list, const mbTrgGroupInfo_t *groups, int gro
             if (maskHasBit(groups[group].mask, line))
                 list->addItem(QString::fromLatin1(trgClockLineNames[line]), line);
         }
-        return;
+    } else {
+        const QWidget *panel = list->window();
+        for (int line = 0; line < count; ++line)
+            list->addItem(translated(panel, "Alarm %1").arg(line), line);
     }
-    const QWidget *panel = list->window();
-    for (int line = 0; line < count; ++line)
-        list->addItem(translated(panel, "Alarm %1").arg(line), line);
+    fitToEntries(list);
 }
 
 void fillLineList(QComboBox *list, const mbTrgGroupInfo_t *groups, int group)
@@ -157,6 +167,7 @@ void fillLineList(QComboBox *list, const mbTrgGroupInfo_t *groups, int group)
     const QWidget *panel = list->window();
     for (int line = 0; line < count; ++line)
         list->addItem(trgLineLabel(group, line, panel), line);
+    fitToEntries(list);
 }
 
 int trgItemNumber(const QComboBox *list, int index)

@@ -42,6 +42,7 @@ enum class trgGroupRole {
 // The fill functions clear the list and append in ascending order. A null
 // table, or a group number outside 0..15 (an empty group list's "no group"),
 // leaves the list empty. Labels are translated in the context of the list's window.
+// The list's minimum width becomes that of its longest entry.
 void fillGroupList(QComboBox *list, const mbTrgGroupInfo_t *groups, trgGroupRole role);
 // Destination groups a line of sourceGroup can be routed to.
 void fillDestGroupList(QComboBox *list, const mbTrgGroupInfo_t *groups, int sourceGroup);

@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -65,11 +66,13 @@ private slots:
 
     void interruptFromRoutedLineIsLogged();
     void keepsNewest1024InOrder();
+    void viewEndsAtTheNewestLine();
     void clearLogEmptiesViewAtOnce();
     void interruptsBetweenTicksGiveOneRebuild();
     void quietTickLeavesViewAlone();
     void uninstallStopsTheLog();
     void groupChoiceRebuildsLineList();
+    void refilledLineListShowsItsLongestEntry();
     void lineOutsideRecordTableIsRefused();
     void failedInstallIsReported();
     void vxiLineList_data();
@@ -155,6 +158,42 @@ void tst_irqcontrol::keepsNewest1024InOrder()
     QCOMPARE(irqEventCount.load(), total);
     QCOMPARE(irqShownCount, total);
     QCOMPARE(irqLog.entry(0).record.line, quint16((total - 1) % 8));
+}
+
+void tst_irqcontrol::viewEndsAtTheNewestLine()
+{
+    kxtest::SimSession sim(description(), descriptor);
+    QVERIFY2(sim.ok(), qPrintable(sim.error()));
+    kxtest::IrqPanel panel(sim);
+    panel.dialog()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(panel.dialog()));
+    QVERIFY(panel.select(QStringLiteral("FC_A"), 0));
+    panel.click(QStringLiteral("Install Handler"));
+    for (int i = 0; i < 200; ++i)
+        QVERIFY(raise(0, 0));
+    kxsim::waitForInterrupts();
+    panel.tick();
+
+    QScrollBar *scroll = panel.logView()->verticalScrollBar();
+    QVERIFY(scroll->maximum() > 0);
+    QCOMPARE(scroll->value(), scroll->maximum());
+    // Scrolled back to read older lines, the next redraw shows the newest again.
+    scroll->setValue(0);
+    QVERIFY(raise(0, 0));
+    kxsim::waitForInterrupts();
+    panel.tick();
+    QCOMPARE(scroll->value(), scroll->maximum());
+    // So does a view redrawn while the panel was hidden.
+    panel.dialog()->hide();
+    scroll->setValue(0);
+    for (int i = 0; i < 100; ++i)
+        QVERIFY(raise(0, 0));
+    kxsim::waitForInterrupts();
+    panel.tick();
+    panel.dialog()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(panel.dialog()));
+    QVERIFY(scroll->maximum() > 198);
+    QCOMPARE(scroll->value(), scroll->maximum());
 }
 
 void tst_irqcontrol::clearLogEmptiesViewAtOnce()
@@ -280,6 +319,25 @@ void tst_irqcontrol::groupChoiceRebuildsLineList()
     QCOMPARE(lines->itemText(0), QStringLiteral("TTL 0"));
     QCOMPARE(lines->itemText(19), QStringLiteral("TTL 19"));
     QCOMPARE(lines->itemData(19).toInt(), 19);
+}
+
+void tst_irqcontrol::refilledLineListShowsItsLongestEntry()
+{
+    QString json = description();
+    json.replace(QStringLiteral(R"({"group": 9, "flags": "0x2", "lineCount": 1, "mask": "0x31"})"),
+                 QStringLiteral(R"({"group": 9, "flags": "0x2", "lineCount": 1, "mask": "0x2031"},
+                    {"group": 13, "flags": "0x1", "lineCount": 12, "mask": "0"})"));
+    kxtest::SimSession sim(json, descriptor);
+    QVERIFY2(sim.ok(), qPrintable(sim.error()));
+    kxtest::IrqPanel panel(sim);
+    panel.dialog()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(panel.dialog()));
+    // Shown with FC 1 ... FC 8; "-unknown- 11" is much wider.
+    QVERIFY(panel.select(QStringLiteral("-to old SFP-"), 11));
+    QComboBox probe;
+    for (int i = 0; i < panel.lineList()->count(); ++i)
+        probe.addItem(panel.lineList()->itemText(i));
+    QTRY_VERIFY(panel.lineList()->width() >= probe.sizeHint().width());
 }
 
 void tst_irqcontrol::lineOutsideRecordTableIsRefused()

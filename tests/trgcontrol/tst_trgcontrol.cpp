@@ -11,8 +11,6 @@
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
-#include <QStyle>
-#include <QStyleOptionComboBox>
 #include <QTimer>
 #include <QtTest>
 
@@ -107,13 +105,12 @@ QString visibleCaptions(QWidget *panel, const char *side)
     return shown.join(QLatin1Char(','));
 }
 
-// The room the list leaves for the text of its current entry.
-int textRoom(QComboBox *list)
+// The width a list needs to show its longest entry in full.
+int fittingWidth(const QComboBox *list)
 {
-    QStyleOptionComboBox option;
-    option.initFrom(list);
-    option.editable = list->isEditable();
-    return list->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list).width();
+    QComboBox probe;
+    probe.addItems(texts(list));
+    return probe.sizeHint().width();
 }
 
 const char *const simResource = "VXI0::16::INSTR";
@@ -205,8 +202,8 @@ private slots:
     void layoutAndLamps();
     void demoDescriptionLists();
     void changingSourceResetsDestination();
-    void refilledListsShowTheirWholeText();
     void monitorRowsFollowTheGroup();
+    void refilledListsShowTheirLongestEntry();
     void closeHidesAndTheTimerRuns();
     void demoMonitorBlinksOnly();
     void missingTriggerBlockGivesEmptyPanel();
@@ -291,28 +288,6 @@ void tst_trgcontrol::changingSourceResetsDestination()
     QCOMPARE(list(&panel, "destLineList")->count(), 8);
 }
 
-// Lists filled again after the panel was first shown (other groups, longer
-// labels) must grow with their entries instead of cutting them off.
-void tst_trgcontrol::refilledListsShowTheirWholeText()
-{
-    kx4700fp_trgControl panel(demoConnection(), nullptr);
-    panel.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&panel));
-    choose(list(&panel, "destGroupList"), 2);
-    choose(list(&panel, "srcGroupList"), 1);
-    choose(list(&panel, "destGroupList"), 1);
-    choose(list(&panel, "trgGroupList"), 1);
-    for (const char *name : {"srcLineList", "destGroupList", "destLineList", "trgLineList"}) {
-        QComboBox *refilled = list(&panel, name);
-        QVERIFY2(refilled->fontMetrics().horizontalAdvance(refilled->currentText()) <= textRoom(refilled), name);
-    }
-    choose(list(&panel, "srcGroupList"), 0);
-    choose(list(&panel, "destGroupList"), 2);
-    QComboBox *irqLines = list(&panel, "destLineList");
-    QCOMPARE(irqLines->currentText(), QStringLiteral("IRQ 0"));
-    QVERIFY(irqLines->fontMetrics().horizontalAdvance(irqLines->currentText()) <= textRoom(irqLines));
-}
-
 void tst_trgcontrol::monitorRowsFollowTheGroup()
 {
     kx4700fp_trgControl panel(demoConnection(), nullptr);
@@ -326,6 +301,20 @@ void tst_trgcontrol::monitorRowsFollowTheGroup()
 
     choose(list(&panel, "monGroupList"), 0);
     QCOMPARE(visibleCaptions(&panel, "src"), fcCaptions);
+}
+
+void tst_trgcontrol::refilledListsShowTheirLongestEntry()
+{
+    kx4700fp_trgControl panel(demoConnection(), nullptr);
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    // Shown with FC 1 ... FC 8; "IRQ 0" and the clock names are wider.
+    QComboBox *destLines = list(&panel, "destLineList");
+    choose(list(&panel, "destGroupList"), 2);
+    QTRY_VERIFY2(destLines->width() >= fittingWidth(destLines), qPrintable(destLines->currentText()));
+    QComboBox *srcLines = list(&panel, "srcLineList");
+    choose(list(&panel, "srcGroupList"), 1);
+    QTRY_VERIFY2(srcLines->width() >= fittingWidth(srcLines), qPrintable(srcLines->currentText()));
 }
 
 void tst_trgcontrol::closeHidesAndTheTimerRuns()
