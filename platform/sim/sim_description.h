@@ -22,7 +22,8 @@ struct sim_moduleDesc {
     std::array<mbTrgGroupInfo_t, KX4700_TRG_GROUP_COUNT> triggerGroups{};
     ViUInt16 broadcastMask = 0;
     bool publishHandle = true;
-    int pulseMs = 50;
+    // Long enough for the panel's monitor, which reads every 100 ms, to see it.
+    int pulseMs = 300;
     std::string instrumentRevision;
     std::map<std::string, ViStatus> faults; // operation name -> status it answers
 };
