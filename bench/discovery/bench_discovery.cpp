@@ -5,8 +5,8 @@
 //   bench_discovery [D in ms, default 200]
 
 #include "kx4700fp_discovery.h"
-#include "kx4700fp_genMB.h"
 #include "kxsim.h"
+#include "kxtest_numberOnlyModel.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -17,19 +17,6 @@
 #include <vector>
 
 namespace {
-
-class benchModel : public kx4700fp_genMB
-{
-public:
-    benchModel() { modelNumber = 4750; }
-    ViStatus initInstrument(ViConstRsrc, ViBoolean, ViBoolean, ViSession *) override { return VI_ERROR_NSUP_OPER; }
-    ViStatus closeInstrument(ViSession) override { return VI_ERROR_NSUP_OPER; }
-    mbHandle_t *demoHandle() override { return nullptr; }
-    QString sfpVersion() override { return QString(); }
-    QString modelDescription() override { return QString(); }
-    QString driverRevision() override { return QString(); }
-    QString copyrightText() override { return QString(); }
-};
 
 std::string networkAddress(int n)
 {
@@ -58,7 +45,7 @@ double seconds(const QElapsedTimer &clock)
     return static_cast<double>(clock.nsecsElapsed()) / 1e9;
 }
 
-double parallelSeconds(benchModel &model, int count)
+double parallelSeconds(kxtest_numberOnlyModel &model, int count)
 {
     QElapsedTimer clock;
     clock.start();
@@ -69,7 +56,7 @@ double parallelSeconds(benchModel &model, int count)
     return elapsed;
 }
 
-double serialSeconds(benchModel &model, int count)
+double serialSeconds(kxtest_numberOnlyModel &model, int count)
 {
     ViSession rm = VI_NULL;
     if (viOpenDefaultRM(&rm) != VI_SUCCESS)
@@ -97,7 +84,7 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
     const int delayMs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
     const double delay = delayMs / 1000.0;
-    benchModel model;
+    kxtest_numberOnlyModel model(4750);
 
     std::printf("D = %d ms, %d cores\n", delayMs, QThread::idealThreadCount());
     std::printf("%5s  %10s  %8s  %6s  %10s  %8s\n", "N", "parallel", "wall/D", "ideal", "serial", "speed-up");
