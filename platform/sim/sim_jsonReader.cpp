@@ -2,6 +2,8 @@
 
 #include "sim_statusTable.h"
 
+#include <QRegularExpression>
+
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -51,7 +53,7 @@ bool sim_jsonReader::integer(const QJsonValue &value, const std::string &path, l
         number = static_cast<long long>(d);
     } else if (value.isString()) {
         if (!parseInteger(value.toString(), &number)) {
-            fail(path, "\"" + value.toString().toStdString() + "\" is not a number");
+            fail(path, quotedText(value.toString()) + " is not a number");
             return false;
         }
     } else {
@@ -107,21 +109,27 @@ bool sim_jsonReader::text(const QJsonValue &value, const std::string &path, std:
     return true;
 }
 
-std::string sim_jsonReader::keyText(const QString &key)
+std::string sim_jsonReader::quotedText(const QString &text)
 {
-    if (key.isEmpty())
-        return "\"\"";
-    std::string text;
-    for (const QChar ch : key) {
+    std::string quoted = "\"";
+    for (const QChar ch : text) {
         if (ch.unicode() < 0x20 || ch.unicode() == 0x7F) {
             char escaped[8];
             std::snprintf(escaped, sizeof escaped, "\\u%04X", ch.unicode());
-            text += escaped;
+            quoted += escaped;
         } else {
-            text += QString(ch).toStdString();
+            if (ch == QLatin1Char('"') || ch == QLatin1Char('\\'))
+                quoted += '\\';
+            quoted += QString(ch).toStdString();
         }
     }
-    return text;
+    return quoted + "\"";
+}
+
+std::string sim_jsonReader::keyText(const QString &key)
+{
+    static const QRegularExpression plainName(QStringLiteral("^[A-Za-z0-9_]+$"));
+    return plainName.match(key).hasMatch() ? key.toStdString() : quotedText(key);
 }
 
 std::string sim_jsonReader::place(const std::string &path, const QString &key)

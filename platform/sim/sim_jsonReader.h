@@ -33,7 +33,9 @@ public:
     bool onlyKnownKeys(const QJsonObject &object, const std::string &path, std::initializer_list<const char *> known);
 
     static bool parseInteger(const QString &text, long long *out);
-    // A key as a refusal names it: control characters as \uXXXX, an empty key as "".
+    // A text as a refusal quotes it: in double quotes, control characters as \uXXXX.
+    static std::string quotedText(const QString &text);
+    // A key as a place names it: plain names as they are, any other key quoted.
     static std::string keyText(const QString &key);
     // path.key, or the key alone at the top level.
     static std::string place(const std::string &path, const QString &key);

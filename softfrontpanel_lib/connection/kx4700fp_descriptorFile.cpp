@@ -155,8 +155,10 @@ bool kx4700fp_descriptorFile::readContent(QByteArray &content) const
         lastError = file.errorString();
         return false;
     }
-    content = file.read(maximumFileSize + 1);
-    if (content.size() > maximumFileSize) {
+    // Asked before reading, so that an ordinary file costs no buffer of the limit's size.
+    if (file.size() <= maximumFileSize)
+        content = file.readAll();
+    if (file.size() > maximumFileSize || content.size() > maximumFileSize) {
         content.clear();
         lastError = translated("it is larger than 16 MiB");
         return false;
