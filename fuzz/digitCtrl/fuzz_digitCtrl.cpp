@@ -11,13 +11,15 @@
 //
 // Input: width byte, flags byte (bit 0 signed, bit 1 a range of its own given by
 // the next 16 bytes as two big-endian 64-bit numbers), then lines: a row byte
-// and the text, committed as the field does it.
+// and the text (printable ASCII: what can be typed), committed as the field does it.
 
 #include "kx4700fp_digitCtrl.h"
 #include "kxfuzz_support.h"
 
 #include <QLineEdit>
 #include <QValidator>
+
+#include <algorithm>
 
 namespace {
 
@@ -134,7 +136,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const int width = in.byte() % 64 + 1;
     const uint8_t flags = in.byte();
     const bool isSigned = flags & 1;
-    qint64 rangeA = isSigned ? -(qint64(1) << (width - 1)) : 0;
+    qint64 rangeA = isSigned ? qint64(~quint64(0) << (width - 1)) : 0;
     qint64 rangeB = isSigned ? qint64((quint64(1) << (width - 1)) - 1) : -1; // -1: every bit, normalised
     if (flags & 2) {
         rangeA = in.number64();
@@ -166,8 +168,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         control.setBase(row);
         const int base = kx4700fp_digitCtrl::baseTable[row].base;
 
-        // Only what the field lets through can be committed; an unfinished entry
-        // (Intermediate) is committed when the field loses the focus.
+        // Only what can be typed and what the field lets through can be committed;
+        // an unfinished entry (Intermediate) is committed when the field loses the focus.
+        if (std::any_of(text.begin(), text.end(), [](char ch) { return ch < 0x20 || ch > 0x7E; }))
+            continue;
         QString typed = QString::fromLatin1(text);
         int position = 0;
         if (field->validator()->validate(typed, position) == QValidator::Invalid)
