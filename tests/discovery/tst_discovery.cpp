@@ -316,7 +316,8 @@ void tst_discovery::progressStaysUpUntilTheSearchEnds()
     bool found = false;
     bool upAfterEscape = false;
     bool upAfterClose = false;
-    QTimer::singleShot(100, &parent, [&] {
+    // Run by the dialog's own modal loop as soon as it is up.
+    QTimer::singleShot(0, &parent, [&] {
         auto *progress = parent.findChild<QProgressDialog *>();
         found = progress && progress->isVisible();
         if (!found)
