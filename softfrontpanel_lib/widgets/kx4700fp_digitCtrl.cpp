@@ -639,7 +639,7 @@ void kx4700fp_digitCtrl::retPressed_slot()
 
 // Room for the widest value of the width in every base the control offers:
 // the type limit with the most digits in that base (a sign in signed decimal),
-// each digit counted as wide as the widest one of a proportional font. The
+// each digit counted as wide as the widest digit of that base. The
 // base button takes the margin it really gets.
 QSize kx4700fp_digitCtrl::minimumSizeHint() const
 {
@@ -651,12 +651,15 @@ QSize kx4700fp_digitCtrl::minimumSizeHint() const
     };
     int textWidth = 2 * widest(QStringLiteral("0123456789ABCDEF"));
     if (m_mode == IntegerMode) {
-        const int digitWidth = widest(QStringLiteral("0123456789ABCDEFabcdef"));
         for (int position = 0; position < baseCount && m_menuActions[position]; ++position) {
             const int row = m_rowOfPosition[position];
-            int characters = qMax(digitCount(baseTable[row].base), m_fieldWidth);
+            const int base = baseTable[row].base;
+            QString digits = QStringLiteral("0123456789abcdef").left(base);
+            if (baseTable[row].conversion == 'X')
+                digits = digits.toUpper();
+            int characters = qMax(digitCount(base), m_fieldWidth);
             characters = qMax(characters, m_precision);
-            int width = characters * digitWidth;
+            int width = characters * widest(digits);
             if (baseTable[row].conversion == 'd')
                 width += widest(QStringLiteral("+-"));
             textWidth = qMax(textWidth, width);
