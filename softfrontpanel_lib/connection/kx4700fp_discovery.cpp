@@ -5,8 +5,8 @@
 #include "kx4700fp_genMB.h"
 #include "kx4700fp_messages.h"
 
-#include <QFutureWatcher>
 #include <QCloseEvent>
+#include <QFutureWatcher>
 #include <QProgressDialog>
 #include <QThreadPool>
 #include <QVector>

@@ -9,8 +9,8 @@
 #include "kx4700fp_messages.h"
 
 #include <QDebug>
-#include <QHash>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QPushButton>

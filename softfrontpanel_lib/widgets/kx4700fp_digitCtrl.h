@@ -27,8 +27,9 @@ struct kx4700fp_baseInfo_t {
 // The numeric entry field for register addresses and values, card masks and
 // FIFO elements.
 //
-// Integer mode holds a signed or unsigned integer of 1 to 64 bits in intValue, shown in a base the user picks with the button at the
-// left end of the field (click: next base, right click: menu). Floating mode
+// Integer mode holds a signed or unsigned integer of 1 to 64 bits in intValue,
+// shown in a base the user picks with the button at the left end of the field
+// (click: next base, right click: menu). Floating mode
 // holds a double in doubleValue, shown with a printf conversion. The mode is
 // fixed at construction; calling an operation of the other mode asks the user
 // whether to go on.

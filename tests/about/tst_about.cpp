@@ -105,8 +105,7 @@ void tst_about::titleAndTexts()
     // The heading as the label renders it: both lines bold, in the large size.
     QTextDocument rendered;
     rendered.setHtml(heading->text());
-    QCOMPARE(rendered.toPlainText(),
-             QStringLiteral("Zentrio 4750 VXIplug&play Driver\nSoft Front Panel Application"));
+    QCOMPARE(rendered.toPlainText(), QStringLiteral("Zentrio 4750 VXIplug&play Driver\nSoft Front Panel Application"));
     for (QTextBlock block = rendered.begin(); block.isValid(); block = block.next()) {
         for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
             const QTextCharFormat format = fragment.fragment().charFormat();

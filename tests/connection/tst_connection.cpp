@@ -307,9 +307,8 @@ void tst_connection::oneRowPerInterface_data()
 {
     QTest::addColumn<QStringList>("found"); // in find order
     QTest::addColumn<QStringList>("interfaces");
-    QTest::newRow("GPIB-VXI between GPIB")
-        << QStringList{"GPIB0::3::INSTR", "GPIB-VXI0::5::INSTR", "GPIB0::4::INSTR"}
-        << QStringList{"GPIB0", "GPIB-VXI0"};
+    QTest::newRow("GPIB-VXI between GPIB") << QStringList{"GPIB0::3::INSTR", "GPIB-VXI0::5::INSTR", "GPIB0::4::INSTR"}
+                                           << QStringList{"GPIB0", "GPIB-VXI0"};
     QTest::newRow("GPIB between GPIB-VXI")
         << QStringList{"GPIB-VXI0::5::INSTR", "GPIB0::3::INSTR", "GPIB-VXI0::6::INSTR"}
         << QStringList{"GPIB-VXI0", "GPIB0"};

@@ -699,12 +699,12 @@ void tst_digitCtrl::commitRule_data()
     QTest::newRow("signed decimal keeps its sign")
         << true << 64 << int(Row::RowDecimal) << "-9223372036854775808" << true
         << intXXL(std::numeric_limits<qint64>::min()) << intXXL(std::numeric_limits<qint64>::min());
-    QTest::newRow("unsigned decimal top") << false << 64 << int(Row::RowUnsignedDecimal) << "18446744073709551615"
-                                          << true << top64 << top64;
-    QTest::newRow("unsigned decimal clamped") << false << 16 << int(Row::RowUnsignedDecimal) << "70000" << true
-                                              << intXXL(70000) << intXXL(0xFFFF);
-    QTest::newRow("unsigned binary masked") << false << 8 << int(Row::RowBinary) << "111111111" << true
-                                            << intXXL(0x1FF) << intXXL(0xFF);
+    QTest::newRow("unsigned decimal top")
+        << false << 64 << int(Row::RowUnsignedDecimal) << "18446744073709551615" << true << top64 << top64;
+    QTest::newRow("unsigned decimal clamped")
+        << false << 16 << int(Row::RowUnsignedDecimal) << "70000" << true << intXXL(70000) << intXXL(0xFFFF);
+    QTest::newRow("unsigned binary masked")
+        << false << 8 << int(Row::RowBinary) << "111111111" << true << intXXL(0x1FF) << intXXL(0xFF);
     QTest::newRow("not a number") << true << 16 << int(Row::RowOctal) << "9" << false << intXXL() << intXXL();
 }
 

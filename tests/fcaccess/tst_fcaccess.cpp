@@ -521,15 +521,14 @@ void tst_fcaccess::readInEveryBaseWritesBackWhatWasRead_data()
     QTest::newRow("16 FFFF binary") << "Single Width" << 16 << "FFFF" << int(Row::RowBinary) << ones64;
     QTest::newRow("16 7FFF decimal") << "Single Width" << 16 << "7FFF" << int(Row::RowDecimal) << "32767";
     QTest::newRow("32 FFFFFFFF decimal") << "Double Width" << 32 << "FFFFFFFF" << int(Row::RowDecimal) << "-1";
-    QTest::newRow("32 80000000 decimal")
-        << "Double Height" << 32 << "80000000" << int(Row::RowDecimal) << "-2147483648";
+    QTest::newRow("32 80000000 decimal") << "Double Height" << 32 << "80000000" << int(Row::RowDecimal)
+                                         << "-2147483648";
     QTest::newRow("32 FFFFFFFF octal") << "Double Width" << 32 << "FFFFFFFF" << int(Row::RowOctal) << "37777777777";
-    QTest::newRow("64 all ones decimal")
-        << "Quadro Width" << 64 << "FFFFFFFFFFFFFFFF" << int(Row::RowDecimal) << "-1";
-    QTest::newRow("64 bit 63 decimal")
-        << "Quadro Height" << 64 << "8000000000000000" << int(Row::RowDecimal) << "-9223372036854775808";
-    QTest::newRow("64 all ones octal")
-        << "Quadro Width" << 64 << "FFFFFFFFFFFFFFFF" << int(Row::RowOctal) << "1777777777777777777777";
+    QTest::newRow("64 all ones decimal") << "Quadro Width" << 64 << "FFFFFFFFFFFFFFFF" << int(Row::RowDecimal) << "-1";
+    QTest::newRow("64 bit 63 decimal") << "Quadro Height" << 64 << "8000000000000000" << int(Row::RowDecimal)
+                                       << "-9223372036854775808";
+    QTest::newRow("64 all ones octal") << "Quadro Width" << 64 << "FFFFFFFFFFFFFFFF" << int(Row::RowOctal)
+                                       << "1777777777777777777777";
 }
 
 // A register read in any base shows the value the register holds, and Write
