@@ -7,6 +7,7 @@
 #include "kx4700fp_messages.h"
 
 #include <QComboBox>
+#include <QCompleter>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -56,6 +57,9 @@ kx4700fp_mbEnterAddress::kx4700fp_mbEnterAddress(kx4700fp_genMB *model)
     setLayout(layout);
 
     descriptorBox->setEditable(true);
+    // A descriptor is kept as typed: a remembered one that differs only in
+    // letter case must not replace it.
+    descriptorBox->completer()->setCaseSensitivity(Qt::CaseSensitive);
     descriptorBox->setMinimumWidth(18 * fontMetrics().height());
     descriptorBox->setToolTip(toolTipText());
 
