@@ -48,7 +48,7 @@ kx4700fp_digitCtrl *createBroadcastControl()
 
 } // namespace
 
-kx4700fp_AppMB::kx4700fp_AppMB(kx4700fp_genMB *model) : m_model(model)
+kx4700fp_AppMB::kx4700fp_AppMB(kx4700fp_genMB *model, const kx4700fp_connectRequest &request) : m_model(model)
 {
     m_connection.model = model;
     modelNumberString = QStringLiteral("%1").arg(model->modelNumber, 4);
@@ -60,7 +60,7 @@ kx4700fp_AppMB::kx4700fp_AppMB(kx4700fp_genMB *model) : m_model(model)
     setContentLayout(mainColumn);
     mainColumn->setSizeConstraint(QLayout::SetMinimumSize);
 
-    if (selection->connectModule() == 0) {
+    if (selection->connectModule(request) == 0) {
         delete selection;
         m_connection.demoMode = 1;
         kx4700fp_exit(0);
@@ -136,8 +136,8 @@ void kx4700fp_AppMB::openSession(const QString &descriptor)
 void kx4700fp_AppMB::readDriverHandle()
 {
     mbHandle_t *handle = nullptr;
-    kx4700fp_deviceCall("viGetAttribute(VI_ATTR_USER_DATA)", viGetAttribute, m_connection.session, VI_ATTR_USER_DATA,
-                        static_cast<void *>(&handle));
+    kx4700fp_deviceCall("viGetAttribute(vi:x, attribute:x, >attrState:x)", viGetAttribute, m_connection.session,
+                        VI_ATTR_USER_DATA, &handle);
     if (handle) {
         if (m_model->modelNumber == 0)
             kx4700fp_print("setModel in use!!!! this shall never happen. cleanup this code in the future.\n");
@@ -150,8 +150,8 @@ void kx4700fp_AppMB::readDriverHandle()
 
 void kx4700fp_AppMB::readSessionIdentity(ViInt16 *slot, ViUInt16 *interfaceType)
 {
-    viGetAttribute(m_connection.session, VI_ATTR_SLOT, slot);
-    viGetAttribute(m_connection.session, VI_ATTR_INTF_TYPE, interfaceType);
+    kx4700fp_getAttribute(m_connection.session, VI_ATTR_SLOT, slot);
+    kx4700fp_getAttribute(m_connection.session, VI_ATTR_INTF_TYPE, interfaceType);
 }
 
 void kx4700fp_AppMB::showIdentity(ViInt16 slot, ViUInt16 interfaceType)
@@ -174,14 +174,14 @@ void kx4700fp_AppMB::showIdentity(ViInt16 slot, ViUInt16 interfaceType)
 QString kx4700fp_AppMB::sessionHostName() const
 {
     char host[1024] = {};
-    viGetAttribute(m_connection.session, VI_ATTR_TCPIP_HOSTNAME, host);
+    kx4700fp_getTextAttribute(m_connection.session, VI_ATTR_TCPIP_HOSTNAME, host);
     return QString::fromLatin1(host, static_cast<int>(qstrnlen(host, sizeof host - 1)));
 }
 
 void kx4700fp_AppMB::createAboutDialog()
 {
     char commonRevision[KX4700_REVISION_LEN] = {};
-    kx4700_revision_query(commonRevision);
+    kx4700fp_tracedCall("kx4700_revision_query(>revision:256)", kx4700_revision_query, commonRevision);
     commonRevision[sizeof commonRevision - 1] = '\0';
 
     auto *about = new kx4700fp_About(m_model->sfpVersion(), m_model->driverRevision(),
@@ -283,7 +283,7 @@ void kx4700fp_AppMB::setVref(int idx)
         return;
     if (idx < 0 || idx >= m_vrefCount)
         return;
-    kx4700fp_deviceCall("setReference", handle->vref->setReference, handle->common, m_vrefValues[idx]);
+    kx4700fp_deviceCall("setReference(common, volts)", handle->vref->setReference, handle->common, m_vrefValues[idx]);
 }
 
 void kx4700fp_AppMB::resetDevice()
@@ -291,7 +291,7 @@ void kx4700fp_AppMB::resetDevice()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const mbHandle_t *handle = m_connection.handle;
     if (m_connection.demoMode == 0 && handle && handle->sys && handle->sys->resetMotherboard)
-        kx4700fp_deviceCall("resetMotherboard", handle->sys->resetMotherboard, handle->common);
+        kx4700fp_deviceCall("resetMotherboard(common)", handle->sys->resetMotherboard, handle->common);
     QApplication::restoreOverrideCursor();
 }
 
@@ -305,5 +305,5 @@ void kx4700fp_AppMB::bcast()
     const auto value = static_cast<ViUInt16>(m_bcastValue->intValue.toInt64());
     const auto address = static_cast<ViUInt32>(m_bcastAddress->intValue.toInt64());
     const auto mask = static_cast<ViUInt32>(m_bcastMask->intValue.toInt64());
-    kx4700fp_deviceCall("broadcastWrite", handle->fc->broadcastWrite, handle->common, mask, address, value);
+    kx4700fp_deviceCall("broadcastWrite(common, cardMask:x, address:x, value:x)", handle->fc->broadcastWrite, handle->common, mask, address, value);
 }

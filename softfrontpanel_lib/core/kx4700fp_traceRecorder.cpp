@@ -1,0 +1,195 @@
+#include "kx4700fp_traceRecorder.h"
+
+#include "kx4700.h"
+
+#include <QtGlobal>
+
+#include <cstring>
+#include <ctime>
+
+namespace {
+
+// Local time with microseconds, e.g. "2026-12-18 13:22:01.123456".
+QByteArray timeStamp(std::chrono::system_clock::time_point when)
+{
+    const auto sinceEpoch = when.time_since_epoch();
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(sinceEpoch);
+    const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(sinceEpoch - seconds);
+    const std::time_t time = std::time_t(seconds.count());
+    std::tm local{};
+    localtime_r(&time, &local);
+    char text[40];
+    const std::size_t length = std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+    return QByteArray(text, int(length)) + '.' + QByteArray::number(qlonglong(micros.count())).rightJustified(6, '0');
+}
+
+QByteArray durationText(std::chrono::steady_clock::duration duration)
+{
+    const double micros = std::chrono::duration<double, std::micro>(duration).count();
+    if (micros < 1000.0)
+        return "(" + QByteArray::number(micros, 'f', 1) + " us)";
+    return "(" + QByteArray::number(micros / 1000.0, 'f', 3) + " ms)";
+}
+
+// The attributes the panel reads; others show their number only.
+const char *attributeName(ViAttr id)
+{
+    switch (id) {
+    case VI_ATTR_INTF_TYPE:
+        return "VI_ATTR_INTF_TYPE";
+    case VI_ATTR_SLOT:
+        return "VI_ATTR_SLOT";
+    case VI_ATTR_VXI_LA:
+        return "VI_ATTR_VXI_LA";
+    case VI_ATTR_TCPIP_ADDR:
+        return "VI_ATTR_TCPIP_ADDR";
+    case VI_ATTR_TCPIP_HOSTNAME:
+        return "VI_ATTR_TCPIP_HOSTNAME";
+    case VI_ATTR_TCPIP_DEVICE_NAME:
+        return "VI_ATTR_TCPIP_DEVICE_NAME";
+    case VI_ATTR_USER_DATA:
+        return "VI_ATTR_USER_DATA";
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+kx4700fp_traceRecorder::kx4700fp_traceRecorder(const char *signature, bool polled)
+    : m_startTime(std::chrono::system_clock::now()), m_start(std::chrono::steady_clock::now()), m_polled(polled)
+{
+    m_text.reserve(256);
+    m_text += kx4700fp_trace::threadName();
+    m_text += ' ';
+    const char *open = signature ? std::strchr(signature, '(') : nullptr;
+    if (!open) {
+        m_text += signature ? signature : "?";
+        m_text += '(';
+        return;
+    }
+    m_text.append(signature, int(open - signature + 1));
+    // "name", "name:x", ">name:x", ">name:256", separated by commas, up to ')'.
+    const QByteArray list = QByteArray(open + 1).left(QByteArray(open + 1).indexOf(')'));
+    for (QByteArray item : list.split(',')) {
+        item = item.trimmed();
+        if (item.isEmpty())
+            continue;
+        argumentSpec spec;
+        if (item.startsWith('>')) {
+            spec.out = true;
+            item.remove(0, 1);
+        }
+        const int colon = item.indexOf(':');
+        if (colon >= 0) {
+            const QByteArray hint = item.mid(colon + 1);
+            spec.hex = hint == "x";
+            spec.textSize = hint.toInt();
+            item.truncate(colon);
+        }
+        spec.name = item;
+        m_specs.push_back(spec);
+    }
+}
+
+void kx4700fp_traceRecorder::callEnded()
+{
+    m_duration = std::chrono::steady_clock::now() - m_start;
+}
+
+const kx4700fp_traceRecorder::argumentSpec &kx4700fp_traceRecorder::nextSpec()
+{
+    // A signature naming fewer arguments than the call passes shows the rest by position.
+    static const argumentSpec unnamed{QByteArrayLiteral("arg"), false, false, 0};
+    const std::size_t index = m_next++;
+    return index < m_specs.size() ? m_specs[index] : unnamed;
+}
+
+void kx4700fp_traceRecorder::status(ViStatus status)
+{
+    m_text += " status=0x";
+    m_text += QByteArray::number(quint32(status), 16).toUpper().rightJustified(8, '0');
+    if (status == VI_SUCCESS)
+        return;
+    // The common library's own text, as the panel's message boxes show it.
+    char text[KX4700_STATUS_TEXT_LEN] = {};
+    kx4700_error_message(status, text);
+    m_text += ' ';
+    appendText(text, int(sizeof text));
+}
+
+void kx4700fp_traceRecorder::returned(const void *pointer)
+{
+    m_text += " -> ";
+    appendAddress(reinterpret_cast<std::uintptr_t>(pointer));
+}
+
+void kx4700fp_traceRecorder::post()
+{
+    kx4700fp_traceEntry entry;
+    entry.stamp = timeStamp(m_startTime);
+    entry.body = std::move(m_text);
+    entry.duration = durationText(m_duration);
+    entry.polled = m_polled;
+    kx4700fp_trace::post(std::move(entry));
+}
+
+void kx4700fp_traceRecorder::appendSigned(qint64 value, bool hex)
+{
+    if (hex && value < 0)
+        m_text += "-0x" + QByteArray::number(-quint64(value), 16).toUpper();
+    else if (hex)
+        m_text += "0x" + QByteArray::number(value, 16).toUpper();
+    else
+        m_text += QByteArray::number(value);
+}
+
+void kx4700fp_traceRecorder::appendUnsigned(quint64 value, bool hex)
+{
+    m_text += hex ? "0x" + QByteArray::number(value, 16).toUpper() : QByteArray::number(value);
+}
+
+void kx4700fp_traceRecorder::appendReal(double value)
+{
+    m_text += QByteArray::number(value, 'g', 10);
+}
+
+void kx4700fp_traceRecorder::appendText(const char *text, int size)
+{
+    if (!text) {
+        appendAddress(0);
+        return;
+    }
+    const int length = size < 0 ? int(qstrlen(text)) : int(qstrnlen(text, uint(size)));
+    m_text += '"';
+    for (int i = 0; i < length; ++i) {
+        const char c = text[i];
+        if (c == '"' || c == '\\') {
+            m_text += '\\';
+            m_text += c;
+        } else if (c == '\n') {
+            m_text += "\\n";
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            m_text += "\\x" + QByteArray::number(int(static_cast<unsigned char>(c)), 16).rightJustified(2, '0');
+        } else {
+            m_text += c;
+        }
+    }
+    m_text += '"';
+}
+
+void kx4700fp_traceRecorder::appendAddress(std::uintptr_t address)
+{
+    m_text += "0x" + QByteArray::number(qulonglong(address), 16).toUpper();
+}
+
+void kx4700fp_traceRecorder::appendAttribute(ViAttr id)
+{
+    if (const char *name = attributeName(id)) {
+        m_text += name;
+        m_text += '(';
+    }
+    m_text += "0x" + QByteArray::number(quint32(id), 16).toUpper();
+    if (attributeName(id))
+        m_text += ')';
+}
