@@ -69,34 +69,20 @@ ViStatus kx4700fp_polledDeviceCall(const char *signature, Operation operation, A
 template <typename State>
 ViStatus kx4700fp_getAttribute(ViObject object, ViAttr attribute, State *state)
 {
-    if (Q_LIKELY(!kx4700fp_trace::enabled()))
-        return viGetAttribute(object, attribute, state);
-    kx4700fp_traceRecorder recorder(std::is_integral_v<State> && sizeof(State) <= 2
-                                        ? "viGetAttribute(vi:x, attribute, >attrState)"
-                                        : "viGetAttribute(vi:x, attribute, >attrState:x)",
-                                    false);
-    const ViStatus status = viGetAttribute(object, attribute, state);
-    recorder.callEnded();
-    recorder.arguments(object, kx4700fp_traceAttribute{attribute}, state);
-    recorder.status(status);
-    recorder.post();
-    return status;
+    constexpr bool small = std::is_integral_v<State> && sizeof(State) <= 2;
+    return kx4700fp_tracedCall(small ? "viGetAttribute(vi:x, attribute:attr, >attrState)"
+                                     : "viGetAttribute(vi:x, attribute:attr, >attrState:x)",
+                               viGetAttribute, object, attribute, state);
 }
 
 // A text attribute, read into a buffer of known size.
 template <std::size_t size>
 ViStatus kx4700fp_getTextAttribute(ViObject object, ViAttr attribute, ViChar (&text)[size])
 {
-    if (Q_LIKELY(!kx4700fp_trace::enabled()))
-        return viGetAttribute(object, attribute, text);
-    const QByteArray signature = "viGetAttribute(vi:x, attribute, >attrState:" + QByteArray::number(int(size)) + ")";
-    kx4700fp_traceRecorder recorder(signature.constData(), false);
-    const ViStatus status = viGetAttribute(object, attribute, text);
-    recorder.callEnded();
-    recorder.arguments(object, kx4700fp_traceAttribute{attribute}, static_cast<ViChar *>(text));
-    recorder.status(status);
-    recorder.post();
-    return status;
+    static_assert(size == 256 || size == 1024, "name the buffer's size in the signature");
+    return kx4700fp_tracedCall(size == 256 ? "viGetAttribute(vi:x, attribute:attr, >attrState:256)"
+                                           : "viGetAttribute(vi:x, attribute:attr, >attrState:1024)",
+                               viGetAttribute, object, attribute, static_cast<ViChar *>(text));
 }
 
 #endif

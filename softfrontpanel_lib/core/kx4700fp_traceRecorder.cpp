@@ -84,6 +84,7 @@ kx4700fp_traceRecorder::kx4700fp_traceRecorder(const char *signature, bool polle
         if (colon >= 0) {
             const QByteArray hint = item.mid(colon + 1);
             spec.hex = hint == "x";
+            spec.attribute = hint == "attr";
             spec.textSize = hint.toInt();
             item.truncate(colon);
         }
@@ -134,14 +135,14 @@ void kx4700fp_traceRecorder::post()
     kx4700fp_trace::post(std::move(entry));
 }
 
-void kx4700fp_traceRecorder::appendSigned(qint64 value, bool hex)
+void kx4700fp_traceRecorder::appendSigned(qint64 value, bool hex, int bytes)
 {
-    if (hex && value < 0)
-        m_text += "-0x" + QByteArray::number(-quint64(value), 16).toUpper();
-    else if (hex)
-        m_text += "0x" + QByteArray::number(value, 16).toUpper();
-    else
+    if (!hex) {
         m_text += QByteArray::number(value);
+        return;
+    }
+    const quint64 mask = bytes >= 8 ? ~quint64(0) : (quint64(1) << (8 * bytes)) - 1;
+    appendUnsigned(quint64(value) & mask, true);
 }
 
 void kx4700fp_traceRecorder::appendUnsigned(quint64 value, bool hex)

@@ -9,15 +9,11 @@
 #include <type_traits>
 #include <vector>
 
-// A VISA attribute id as the trace shows it: its name and its number.
-struct kx4700fp_traceAttribute {
-    ViAttr id;
-};
-
 // Builds the trace line of one call. The signature names the operation and its
 // arguments in order, e.g. "readRegister16(common, slot, address:x, >value:x)":
 // ":x" shows a number in hex; ">" marks a pointer through which the call returns
-// a value, shown after the call (":x" or, for text, ":N" with the buffer's size).
+// a value, shown after the call (":x" or, for text, ":N" with the buffer's size);
+// ":attr" shows a VISA attribute id by its name and number.
 // Used only while the trace is on.
 class kx4700fp_traceRecorder
 {
@@ -46,6 +42,7 @@ private:
     struct argumentSpec {
         QByteArray name;
         bool hex = false;
+        bool attribute = false;
         bool out = false;
         int textSize = 0;
     };
@@ -60,6 +57,19 @@ private:
             m_text += ", ";
         m_text += spec.name;
         m_text += '=';
+        // What an out pointer holds is shown after the call; here only where it points.
+        if constexpr (std::is_pointer_v<T>) {
+            if (spec.out) {
+                appendAddress(reinterpret_cast<std::uintptr_t>(value));
+                return;
+            }
+        }
+        if constexpr (std::is_integral_v<T>) {
+            if (spec.attribute) {
+                appendAttribute(ViAttr(value));
+                return;
+            }
+        }
         appendValue(value, spec.hex);
     }
 
@@ -81,10 +91,8 @@ private:
     template <typename T>
     void appendValue(const T &value, bool hex)
     {
-        if constexpr (std::is_same_v<T, kx4700fp_traceAttribute>)
-            appendAttribute(value.id);
-        else if constexpr (std::is_integral_v<T> && std::is_signed_v<T>)
-            appendSigned(qint64(value), hex);
+        if constexpr (std::is_integral_v<T> && std::is_signed_v<T>)
+            appendSigned(qint64(value), hex, int(sizeof(T)));
         else if constexpr (std::is_integral_v<T>)
             appendUnsigned(quint64(value), hex);
         else if constexpr (std::is_floating_point_v<T>)
@@ -111,7 +119,8 @@ private:
             appendAddress(reinterpret_cast<std::uintptr_t>(pointer));
     }
 
-    void appendSigned(qint64 value, bool hex);
+    // In hex a negative value shows its two's complement in the type's width, as a status does.
+    void appendSigned(qint64 value, bool hex, int bytes);
     void appendUnsigned(quint64 value, bool hex);
     void appendReal(double value);
     // size < 0: NUL-terminated; otherwise read at most size characters.

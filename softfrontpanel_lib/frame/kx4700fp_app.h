@@ -30,6 +30,8 @@ public:
     void showLxiLogo(bool show);
     // The "Active" lamp is lit only for a real connection.
     void setDemoMode(bool demo);
+    // One line under the window's body; an empty text hides it.
+    void setStatusText(const QString &text);
     // Centres the widget, at its current size, in the primary screen's available area.
     static void centreOnScreen(QWidget *widget);
 
@@ -38,6 +40,7 @@ public:
     QLabel *locationLabel() const { return m_locationLabel; }
     QLabel *busLogoLabel() const { return m_busLogoLabel; }
     QPushButton *resetButton() const { return m_resetButton; }
+    QLabel *statusLabel() const { return m_statusLabel; }
 
     // The panel's own widgets go here, through setContentLayout.
     QWidget *contentArea = nullptr;
@@ -82,6 +85,7 @@ private:
     QLabel *m_busLogoLabel = nullptr;
     kx4700fp_led *m_led = nullptr;
     QLabel *m_locationLabel = nullptr;
+    QLabel *m_statusLabel = nullptr;
     QLabel *m_autoscaleLabel = nullptr;
     QPushButton *m_autoscaleButton = nullptr;
     QLabel *m_identLabel = nullptr;

@@ -85,6 +85,8 @@ kx4700fp_AppMB::kx4700fp_AppMB(kx4700fp_genMB *model, const kx4700fp_connectRequ
     }
 
     showIdentity(slot, interfaceType);
+    if (m_connection.demoMode != 0)
+        showDemoNotice();
     createAboutDialog();
     createCardTabs(mainColumn);
 
@@ -136,7 +138,7 @@ void kx4700fp_AppMB::openSession(const QString &descriptor)
 void kx4700fp_AppMB::readDriverHandle()
 {
     mbHandle_t *handle = nullptr;
-    kx4700fp_deviceCall("viGetAttribute(vi:x, attribute:x, >attrState:x)", viGetAttribute, m_connection.session,
+    kx4700fp_deviceCall("viGetAttribute(vi:x, attribute:attr, >attrState:x)", viGetAttribute, m_connection.session,
                         VI_ATTR_USER_DATA, &handle);
     if (handle) {
         if (m_model->modelNumber == 0)
@@ -169,6 +171,17 @@ void kx4700fp_AppMB::showIdentity(ViInt16 slot, ViUInt16 interfaceType)
     setTitleText(QStringLiteral("<html>") + product + QStringLiteral("<br><font size='2'>") +
                  m_model->modelDescription() + QStringLiteral("</font></html>"));
     showLxiLogo(interfaceType == VI_INTF_TCPIP);
+}
+
+// Demo mode keeps the title and the location a module would show; these say
+// that none is connected, where a user looks.
+void kx4700fp_AppMB::showDemoNotice()
+{
+    const QString notice = tr("Demo mode: no module is connected");
+    QLabel *location = locationLabel();
+    location->setToolTip(notice);
+    location->setWhatsThis(location->whatsThis() + QStringLiteral("\n\n") + notice);
+    setStatusText(notice);
 }
 
 QString kx4700fp_AppMB::sessionHostName() const

@@ -53,6 +53,7 @@ private:
     void readSessionIdentity(ViInt16 *slot, ViUInt16 *interfaceType);
     QString sessionHostName() const;
     void showIdentity(ViInt16 slot, ViUInt16 interfaceType);
+    void showDemoNotice();
     void createAboutDialog();
     void createCardTabs(QVBoxLayout *mainColumn);
     QHBoxLayout *createVrefRow();
