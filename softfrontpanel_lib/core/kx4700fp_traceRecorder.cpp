@@ -4,8 +4,10 @@
 
 #include <QtGlobal>
 
+#include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <unordered_map>
 
 namespace {
 
@@ -15,12 +17,21 @@ QByteArray timeStamp(std::chrono::system_clock::time_point when)
     const auto sinceEpoch = when.time_since_epoch();
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(sinceEpoch);
     const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(sinceEpoch - seconds);
+    // Most calls fall in the same second as the one before on their thread.
+    thread_local std::time_t cachedSecond = -1;
+    thread_local QByteArray cachedText;
     const std::time_t time = std::time_t(seconds.count());
-    std::tm local{};
-    localtime_r(&time, &local);
-    char text[40];
-    const std::size_t length = std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
-    return QByteArray(text, int(length)) + '.' + QByteArray::number(qlonglong(micros.count())).rightJustified(6, '0');
+    if (time != cachedSecond) {
+        std::tm local{};
+        localtime_r(&time, &local);
+        char text[40];
+        const std::size_t length = std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S.", &local);
+        cachedText = QByteArray(text, int(length));
+        cachedSecond = time;
+    }
+    char fraction[8];
+    std::snprintf(fraction, sizeof fraction, "%06lld", static_cast<long long>(micros.count()));
+    return cachedText + QByteArray(fraction);
 }
 
 QByteArray durationText(std::chrono::steady_clock::duration duration)
@@ -59,19 +70,35 @@ const char *attributeName(ViAttr id)
 kx4700fp_traceRecorder::kx4700fp_traceRecorder(const char *signature, bool polled)
     : m_startTime(std::chrono::system_clock::now()), m_start(std::chrono::steady_clock::now()), m_polled(polled)
 {
+    const parsedSignature &names = parsed(signature);
+    m_specs = &names.arguments;
     m_text.reserve(256);
     m_text += kx4700fp_trace::threadName();
     m_text += ' ';
-    const char *open = signature ? std::strchr(signature, '(') : nullptr;
-    if (!open) {
-        m_text += signature ? signature : "?";
-        m_text += '(';
-        return;
-    }
-    m_text.append(signature, int(open - signature + 1));
-    // "name", "name:x", ">name:x", ">name:256", separated by commas, up to ')'.
-    const QByteArray list = QByteArray(open + 1).left(QByteArray(open + 1).indexOf(')'));
-    for (QByteArray item : list.split(',')) {
+    m_text += names.operation;
+    m_text += '(';
+}
+
+const kx4700fp_traceRecorder::parsedSignature &kx4700fp_traceRecorder::parsed(const char *signature)
+{
+    thread_local std::unordered_map<const char *, parsedSignature> known;
+    auto found = known.find(signature);
+    if (found == known.end())
+        found = known.emplace(signature, parse(signature)).first;
+    return found->second;
+}
+
+// "operation(name, name:x, >name:x, >name:256)"
+kx4700fp_traceRecorder::parsedSignature kx4700fp_traceRecorder::parse(const char *signature)
+{
+    parsedSignature result;
+    const QByteArray text = signature ? QByteArray(signature) : QByteArrayLiteral("?");
+    const int open = text.indexOf('(');
+    result.operation = text.left(open);
+    if (open < 0)
+        return result;
+    const int close = text.indexOf(')', open);
+    for (QByteArray item : text.mid(open + 1, close < 0 ? -1 : close - open - 1).split(',')) {
         item = item.trimmed();
         if (item.isEmpty())
             continue;
@@ -89,8 +116,9 @@ kx4700fp_traceRecorder::kx4700fp_traceRecorder(const char *signature, bool polle
             item.truncate(colon);
         }
         spec.name = item;
-        m_specs.push_back(spec);
+        result.arguments.push_back(spec);
     }
+    return result;
 }
 
 void kx4700fp_traceRecorder::callEnded()
@@ -101,9 +129,9 @@ void kx4700fp_traceRecorder::callEnded()
 const kx4700fp_traceRecorder::argumentSpec &kx4700fp_traceRecorder::nextSpec()
 {
     // A signature naming fewer arguments than the call passes shows the rest by position.
-    static const argumentSpec unnamed{QByteArrayLiteral("arg"), false, false, 0};
+    static const argumentSpec unnamed{QByteArrayLiteral("arg")};
     const std::size_t index = m_next++;
-    return index < m_specs.size() ? m_specs[index] : unnamed;
+    return index < m_specs->size() ? (*m_specs)[index] : unnamed;
 }
 
 void kx4700fp_traceRecorder::status(ViStatus status)

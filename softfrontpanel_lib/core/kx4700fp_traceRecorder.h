@@ -14,7 +14,8 @@
 // ":x" shows a number in hex; ">" marks a pointer through which the call returns
 // a value, shown after the call (":x" or, for text, ":N" with the buffer's size);
 // ":attr" shows a VISA attribute id by its name and number.
-// Used only while the trace is on.
+// The signature is a string literal: it is parsed once per thread and looked
+// up by its address afterwards. Used only while the trace is on.
 class kx4700fp_traceRecorder
 {
 public:
@@ -47,6 +48,12 @@ private:
         int textSize = 0;
     };
 
+    struct parsedSignature {
+        QByteArray operation;
+        std::vector<argumentSpec> arguments;
+    };
+    static const parsedSignature &parsed(const char *signature);
+    static parsedSignature parse(const char *signature);
     const argumentSpec &nextSpec();
 
     template <typename T>
@@ -133,7 +140,7 @@ private:
     std::chrono::steady_clock::duration m_duration{};
     bool m_polled;
     QByteArray m_text;
-    std::vector<argumentSpec> m_specs;
+    const std::vector<argumentSpec> *m_specs;
     std::size_t m_next = 0;
 };
 

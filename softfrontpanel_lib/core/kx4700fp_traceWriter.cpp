@@ -36,6 +36,7 @@ bool kx4700fp_traceWriter::open(const QString &path, QString *error)
 
 void kx4700fp_traceWriter::post(kx4700fp_traceEntry entry)
 {
+    bool wakeWriter = false;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (!m_thread.joinable() || m_closing)
@@ -45,8 +46,12 @@ void kx4700fp_traceWriter::post(kx4700fp_traceEntry entry)
             return;
         }
         m_queue.push_back(std::move(entry));
+        wakeWriter = m_queue.size() == wakeBatch;
     }
-    m_wake.notify_one();
+    // The writer looks at the queue every writePeriod anyway; waking it for
+    // every entry would cost the caller a system call each.
+    if (wakeWriter)
+        m_wake.notify_one();
 }
 
 void kx4700fp_traceWriter::close()
@@ -74,7 +79,7 @@ void kx4700fp_traceWriter::run()
         bool closing = false;
         {
             std::unique_lock<std::mutex> lock(m_mutex);
-            m_wake.wait(lock, [this] { return m_closing || !m_queue.empty(); });
+            m_wake.wait_for(lock, writePeriod, [this] { return m_closing || m_queue.size() >= wakeBatch; });
             batch.swap(m_queue);
             dropped = m_dropped;
             m_dropped = 0;

@@ -3,6 +3,7 @@
 
 #include "kx4700fp_trace.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
@@ -18,6 +19,9 @@ class kx4700fp_traceWriter
 {
 public:
     static constexpr std::size_t maxQueued = 100000;
+    // Entries reach the file within one period, or at once when this many wait.
+    static constexpr std::chrono::milliseconds writePeriod{20};
+    static constexpr std::size_t wakeBatch = 4096;
 
     kx4700fp_traceWriter() = default;
     ~kx4700fp_traceWriter();
