@@ -85,7 +85,8 @@ kx4700fp_AppMB::kx4700fp_AppMB(kx4700fp_genMB *model, const kx4700fp_connectRequ
     }
 
     showIdentity(slot, interfaceType);
-    if (m_connection.demoMode != 0)
+    // A module without a published description is connected, though shown as in demo mode.
+    if (m_connection.demoMode != 0 && !m_sessionOpen)
         showDemoNotice();
     createAboutDialog();
     createCardTabs(mainColumn);
