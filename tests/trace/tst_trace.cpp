@@ -112,14 +112,20 @@ private slots:
             QWidget *emptyCard = window.tabWidget()->widget(2);
             emptyCard->findChild<QPushButton *>(QStringLiteral("read"))->click();
 
+            // FC_A line 0 routed to the IRQ group, a handler on it, and a pulse on the line.
             kx4700fp_trgControl *triggers = window.triggersPanel();
+            auto *destGroups = triggers->findChild<QComboBox *>(QStringLiteral("destGroupList"));
+            const int irqIndex = destGroups->findData(9);
+            QVERIFY(irqIndex >= 0);
+            destGroups->setCurrentIndex(irqIndex);
+            emit destGroups->activated(irqIndex);
             buttonOf(triggers, QStringLiteral("Connect"))->click();
+            QVERIFY(kxsim::routeExists(module, 0, 0, 9, 0));
 
             kx4700fp_irqControl *interrupts = window.interruptsPanel();
+            QCOMPARE(interrupts->findChild<QComboBox *>(QStringLiteral("irqGroupList"))->currentData().toInt(), 0);
             buttonOf(interrupts, QStringLiteral("Install Handler"))->click();
-            const auto *irqGroups = interrupts->findChild<QComboBox *>(QStringLiteral("irqGroupList"));
-            const int irqGroup = irqGroups->currentData().toInt();
-            QVERIFY(kxsim::raiseInterrupt(module, irqGroup, 0));
+            buttonOf(triggers, QStringLiteral("Pulse"))->click();
             kxsim::waitForInterrupts();
 
             triggers->findChild<QPushButton *>(QStringLiteral("monitorButton"))->setChecked(true);
@@ -174,7 +180,10 @@ private slots:
         QVERIFY2(reads[1].contains(QStringLiteral("slot=3")) && reads[1].contains(refusal), qPrintable(reads[1]));
 
         QVERIFY(linesOf(lines, QStringLiteral("writeFifo16")).constFirst().contains(QStringLiteral("port=0x1000, count=4")));
-        QCOMPARE(linesOf(lines, QStringLiteral("connectLines")).size(), 1);
+        QVERIFY(linesOf(lines, QStringLiteral("connectLines"))
+                    .constFirst()
+                    .contains(QStringLiteral("srcGroup=0, srcLine=0, destGroup=9, destLine=0, connect=1)")));
+        QCOMPARE(linesOf(lines, QStringLiteral("driveLine")).size(), 1);
         QCOMPARE(linesOf(lines, QStringLiteral("installHandler")).size(), 1);
         // The driver's interrupt thread calls in: its line names that thread, not "main".
         const QStringList interrupts = linesOf(lines, QStringLiteral("irqHandlerCallback"));
