@@ -174,15 +174,14 @@ void kx4700fp_AppMB::showIdentity(ViInt16 slot, ViUInt16 interfaceType)
     showLxiLogo(interfaceType == VI_INTF_TCPIP);
 }
 
-// Demo mode keeps the title and the location a module would show; these say
-// that none is connected, where a user looks.
+// Demo mode keeps the title, the location and their texts as a module would
+// show them; the location's tool tip and a status line say that none is connected.
 void kx4700fp_AppMB::showDemoNotice()
 {
     const QString notice = tr("Demo mode: no module is connected");
-    QLabel *location = locationLabel();
-    location->setToolTip(notice);
-    location->setWhatsThis(location->whatsThis() + QStringLiteral("\n\n") + notice);
+    locationLabel()->setToolTip(notice);
     setStatusText(notice);
+    statusLabel()->setWhatsThis(notice);
 }
 
 QString kx4700fp_AppMB::sessionHostName() const

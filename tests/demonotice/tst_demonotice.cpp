@@ -24,8 +24,8 @@ const char vxiLocationHelp[] = "Shows which VXI module is connected to the Soft 
 
 } // namespace
 
-// Demo mode keeps the title and location a module would show, and says in the
-// status line, the location's tool tip and its What's This that none is connected.
+// Demo mode keeps the title and location a module would show, and says in a
+// status line (with its What's This) and the location's tool tip that none is connected.
 class tst_demonotice : public QObject
 {
     Q_OBJECT
@@ -71,9 +71,9 @@ private slots:
         QCOMPARE(window->statusLabel()->isVisibleTo(window.get()), noticed);
         QCOMPARE(window->statusLabel()->text(), noticed ? QString::fromLatin1(notice) : QString());
         QCOMPARE(window->locationLabel()->toolTip(), noticed ? QString::fromLatin1(notice) : QString());
-        const QString help = window->locationLabel()->whatsThis();
-        QVERIFY2(help.startsWith(QLatin1String(vxiLocationHelp)), qPrintable(help));
-        QCOMPARE(help.endsWith(QLatin1String(notice)), noticed);
+        // The location's own What's This stays as it is.
+        QCOMPARE(window->locationLabel()->whatsThis(), QString::fromLatin1(vxiLocationHelp));
+        QCOMPARE(window->statusLabel()->whatsThis(), noticed ? QString::fromLatin1(notice) : QString());
     }
 };
 
