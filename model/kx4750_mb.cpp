@@ -1,8 +1,8 @@
 #include "kx4750_mb.h"
 
+#include "kx4700fp_deviceCall.h"
 #include "kx4750.h"
 #include "kx4750_demoDescription.h"
-#include "kx4700fp_deviceCall.h"
 
 namespace {
 const char panelVersion[] = "4.3.1.12472";
@@ -44,9 +44,8 @@ QString kx4750_mb::driverRevision()
     // The query's status is not looked at; a failed query leaves the buffer
     // as it was, so it starts out empty rather than undefined.
     ViChar revision[KX4750_REVISION_LEN] = {};
-    kx4700fp_tracedCall("kx4750_revision_query(vi:x, >driverRevision:64, >instrumentRevision)",
-                        kx4750_revision_query, ViSession(VI_NULL), static_cast<ViChar *>(revision),
-                        static_cast<ViChar *>(nullptr));
+    kx4700fp_tracedCall("kx4750_revision_query(vi:x, >driverRevision:64, >instrumentRevision)", kx4750_revision_query,
+                        ViSession(VI_NULL), static_cast<ViChar *>(revision), static_cast<ViChar *>(nullptr));
     return QString::fromLatin1(revision, static_cast<int>(qstrnlen(revision, sizeof revision)));
 }
 

@@ -5,9 +5,23 @@
 namespace {
 
 // The toolkit's documented start-up options, with and without a value.
-const char *const toolkitValueOptions[] = {
-    "platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry", "qwindowicon", "qwindowtitle",
-    "session", "display", "geometry", "style", "stylesheet", "name", "title", "visual", "qmljsdebugger", "dialogs"};
+const char *const toolkitValueOptions[] = {"platform",
+                                           "platformpluginpath",
+                                           "platformtheme",
+                                           "plugin",
+                                           "qwindowgeometry",
+                                           "qwindowicon",
+                                           "qwindowtitle",
+                                           "session",
+                                           "display",
+                                           "geometry",
+                                           "style",
+                                           "stylesheet",
+                                           "name",
+                                           "title",
+                                           "visual",
+                                           "qmljsdebugger",
+                                           "dialogs"};
 const char *const toolkitFlagOptions[] = {"reverse", "widgetcount", "sync", "nograb", "dograb", "testability"};
 
 } // namespace

@@ -70,8 +70,8 @@ void kx4750fp_guiStartGuard::release()
 
 QString kx4750fp_guiStartGuard::failureText(const QString &platformMessage)
 {
-    const QString reason = platformMessage.trimmed().isEmpty() ? QStringLiteral("no display is available")
-                                                               : platformMessage.trimmed();
+    const QString reason =
+        platformMessage.trimmed().isEmpty() ? QStringLiteral("no display is available") : platformMessage.trimmed();
     return QStringLiteral("kx4750fp: cannot start the graphical interface: %1 "
                           "(set DISPLAY, or start with -platform offscreen)")
         .arg(reason);

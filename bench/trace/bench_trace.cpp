@@ -51,8 +51,7 @@ ViStatus previousDeviceCall(const char *name, Operation operation, Arguments... 
 
 // Nanoseconds per write, the best of several rounds; the simulator's journal,
 // which keeps every call, is emptied between chunks outside the timing.
-template <typename Write>
-double nanosecondsPerWrite(Write write)
+template <typename Write> double nanosecondsPerWrite(Write write)
 {
     double best = 1e300;
     for (int round = 0; round < rounds; ++round) {
@@ -92,8 +91,9 @@ int main(int argc, char **argv)
     const char *signature = "writeRegister16(common, slot, address:x, value:x)";
 
     const double direct = nanosecondsPerWrite([&](ViUInt16 value) { writeRegister16(common, 1, 0x10, value); });
-    const double before = nanosecondsPerWrite(
-        [&](ViUInt16 value) { previousDeviceCall("writeRegister16", writeRegister16, common, ViUInt16(1), ViUInt32(0x10), value); });
+    const double before = nanosecondsPerWrite([&](ViUInt16 value) {
+        previousDeviceCall("writeRegister16", writeRegister16, common, ViUInt16(1), ViUInt32(0x10), value);
+    });
     const double off = nanosecondsPerWrite([&](ViUInt16 value) {
         kx4700fp_deviceCall(signature, writeRegister16, common, ViUInt16(1), ViUInt32(0x10), value);
     });

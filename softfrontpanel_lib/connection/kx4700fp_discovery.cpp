@@ -219,9 +219,8 @@ QList<resourceInfo_t> discoverResources(QWidget *selectionDialog, kx4700fp_genMB
     ViFindList findHandle = VI_NULL;
     ViUInt32 count = 0;
     ViChar buffer[VI_FIND_BUFLEN] = {};
-    ViStatus status = kx4700fp_tracedCall("viFindRsrc(sesn:x, expr, >findList:x, >retCnt, >instrDesc:256)",
-                                          viFindRsrc, rmSession, "?*INSTR", &findHandle, &count,
-                                          static_cast<ViChar *>(buffer));
+    ViStatus status = kx4700fp_tracedCall("viFindRsrc(sesn:x, expr, >findList:x, >retCnt, >instrDesc:256)", viFindRsrc,
+                                          rmSession, "?*INSTR", &findHandle, &count, static_cast<ViChar *>(buffer));
     findList.object = findHandle;
     if (status != VI_SUCCESS || count == 0)
         return {};

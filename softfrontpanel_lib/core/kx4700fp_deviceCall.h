@@ -66,8 +66,7 @@ ViStatus kx4700fp_polledDeviceCall(const char *signature, Operation operation, A
 }
 
 // viGetAttribute with the attribute's type known, so the trace can show the value read.
-template <typename State>
-ViStatus kx4700fp_getAttribute(ViObject object, ViAttr attribute, State *state)
+template <typename State> ViStatus kx4700fp_getAttribute(ViObject object, ViAttr attribute, State *state)
 {
     constexpr bool small = std::is_integral_v<State> && sizeof(State) <= 2;
     return kx4700fp_tracedCall(small ? "viGetAttribute(vi:x, attribute:attr, >attrState)"
@@ -76,8 +75,7 @@ ViStatus kx4700fp_getAttribute(ViObject object, ViAttr attribute, State *state)
 }
 
 // A text attribute, read into a buffer of known size.
-template <std::size_t size>
-ViStatus kx4700fp_getTextAttribute(ViObject object, ViAttr attribute, ViChar (&text)[size])
+template <std::size_t size> ViStatus kx4700fp_getTextAttribute(ViObject object, ViAttr attribute, ViChar (&text)[size])
 {
     static_assert(size == 256 || size == 1024, "name the buffer's size in the signature");
     return kx4700fp_tracedCall(size == 256 ? "viGetAttribute(vi:x, attribute:attr, >attrState:256)"

@@ -24,8 +24,7 @@ public:
     // Takes the end time; everything after is formatting.
     void callEnded();
 
-    template <typename... Arguments>
-    void arguments(const Arguments &...values)
+    template <typename... Arguments> void arguments(const Arguments &...values)
     {
         m_next = 0;
         (argument(values), ...);
@@ -56,8 +55,7 @@ private:
     static parsedSignature parse(const char *signature);
     const argumentSpec &nextSpec();
 
-    template <typename T>
-    void argument(const T &value)
+    template <typename T> void argument(const T &value)
     {
         const argumentSpec &spec = nextSpec();
         if (m_next > 1)
@@ -80,8 +78,7 @@ private:
         appendValue(value, spec.hex);
     }
 
-    template <typename T>
-    void result(const T &value, bool &first)
+    template <typename T> void result(const T &value, bool &first)
     {
         const argumentSpec &spec = nextSpec();
         if constexpr (std::is_pointer_v<T>) {
@@ -95,8 +92,7 @@ private:
         }
     }
 
-    template <typename T>
-    void appendValue(const T &value, bool hex)
+    template <typename T> void appendValue(const T &value, bool hex)
     {
         if constexpr (std::is_integral_v<T> && std::is_signed_v<T>)
             appendSigned(qint64(value), hex, int(sizeof(T)));
@@ -112,8 +108,7 @@ private:
             m_text += '?';
     }
 
-    template <typename T>
-    void appendPointee(T pointer, const argumentSpec &spec)
+    template <typename T> void appendPointee(T pointer, const argumentSpec &spec)
     {
         using Pointee = std::remove_cv_t<std::remove_pointer_t<T>>;
         if (!pointer)

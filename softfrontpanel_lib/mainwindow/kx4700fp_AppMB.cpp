@@ -318,5 +318,6 @@ void kx4700fp_AppMB::bcast()
     const auto value = static_cast<ViUInt16>(m_bcastValue->intValue.toInt64());
     const auto address = static_cast<ViUInt32>(m_bcastAddress->intValue.toInt64());
     const auto mask = static_cast<ViUInt32>(m_bcastMask->intValue.toInt64());
-    kx4700fp_deviceCall("broadcastWrite(common, cardMask:x, address:x, value:x)", handle->fc->broadcastWrite, handle->common, mask, address, value);
+    kx4700fp_deviceCall("broadcastWrite(common, cardMask:x, address:x, value:x)", handle->fc->broadcastWrite,
+                        handle->common, mask, address, value);
 }

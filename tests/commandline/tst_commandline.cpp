@@ -52,8 +52,7 @@ programRun runProgram(const QStringList &arguments, const QString &answers,
     const QString err = QString::fromLocal8Bit(program.readAllStandardError());
     for (const QString &line : err.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         // The toolkit's own chatter on an offscreen platform is not the program's.
-        if (!line.startsWith(QLatin1String("QStandardPaths:")) &&
-            !line.contains(QLatin1String("propagateSizeHints")))
+        if (!line.startsWith(QLatin1String("QStandardPaths:")) && !line.contains(QLatin1String("propagateSizeHints")))
             run.errLines << line;
     }
     return run;
@@ -101,16 +100,16 @@ private slots:
         QTest::newRow("demo") << QStringList{"--demo"} << int(o::run) << none << true << none << none;
         QTest::newRow("resource") << QStringList{"--resource", "VXI0::16::INSTR"} << int(o::run) << none << false
                                   << "VXI0::16::INSTR" << none;
-        QTest::newRow("resource=") << QStringList{"--resource=TCPIP0::10.0.0.1::INSTR"} << int(o::run) << none
-                                   << false << "TCPIP0::10.0.0.1::INSTR" << none;
+        QTest::newRow("resource=") << QStringList{"--resource=TCPIP0::10.0.0.1::INSTR"} << int(o::run) << none << false
+                                   << "TCPIP0::10.0.0.1::INSTR" << none;
         QTest::newRow("trace") << QStringList{"--trace", "-"} << int(o::run) << none << false << none << "-";
-        QTest::newRow("toolkit options") << QStringList{"-style", "fusion", "-platform", "offscreen", "-display",
-                                                        ":3", "-reverse", "-style=plastique", "--demo"}
+        QTest::newRow("toolkit options") << QStringList{"-style",    "fusion",           "-platform",
+                                                        "offscreen", "-display",         ":3",
+                                                        "-reverse",  "-style=plastique", "--demo"}
                                          << int(o::run) << none << true << none << none;
         QTest::newRow("help") << QStringList{"--help"} << int(o::help) << none << false << none << none;
         QTest::newRow("-h") << QStringList{"-h"} << int(o::help) << none << false << none << none;
-        QTest::newRow("help wins") << QStringList{"--bogus", "--help"} << int(o::help) << none << false << none
-                                   << none;
+        QTest::newRow("help wins") << QStringList{"--bogus", "--help"} << int(o::help) << none << false << none << none;
         QTest::newRow("version") << QStringList{"--version"} << int(o::version) << none << false << none << none;
         QTest::newRow("-v") << QStringList{"-v"} << int(o::version) << none << false << none << none;
         QTest::newRow("unknown") << QStringList{"--bogus"} << int(o::error) << "Unknown option 'bogus'." << false

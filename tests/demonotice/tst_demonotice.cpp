@@ -48,8 +48,8 @@ private slots:
         QTest::newRow("demo mode") << QString() << "Run In Demo Mode" << true << "Slot 5";
         QTest::newRow("connected") << QString::fromLatin1(oneModule) << "Auto Find" << false << "Slot 3";
         // Shown with the built-in description, but a module is connected.
-        QTest::newRow("no published description") << QString::fromLatin1(noHandleModule) << "Auto Find" << false
-                                                  << "Slot 6";
+        QTest::newRow("no published description")
+            << QString::fromLatin1(noHandleModule) << "Auto Find" << false << "Slot 6";
     }
 
     void noticeShowsOnlyWithoutAModule()

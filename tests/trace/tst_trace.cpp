@@ -141,9 +141,10 @@ private slots:
         QFile::remove(QStringLiteral(KXTEST_BINARY_DIR "/trace-session.txt"));
         QFile::copy(path, QStringLiteral(KXTEST_BINARY_DIR "/trace-session.txt"));
 
-        const QRegularExpression shape(QStringLiteral(
-            "^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{6} (main|\\d+) \\w+\\(.*\\)"
-            "( -> .*)?( status=0x[0-9A-F]{8}( \".*\")?)? (\\(\\d+\\.\\d (us)\\)|\\(\\d+\\.\\d{3} ms\\)|\\[\\d+ more identical calls\\])$"));
+        const QRegularExpression shape(
+            QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{6} (main|\\d+) \\w+\\(.*\\)"
+                           "( -> .*)?( status=0x[0-9A-F]{8}( \".*\")?)? (\\(\\d+\\.\\d (us)\\)|\\(\\d+\\.\\d{3} "
+                           "ms\\)|\\[\\d+ more identical calls\\])$"));
         for (const QString &line : lines)
             QVERIFY2(shape.match(line).hasMatch(), qPrintable(line));
 
@@ -161,17 +162,15 @@ private slots:
                     .constFirst()
                     .contains(QStringLiteral("-> attrState=3 ")));
 
-        QVERIFY(linesOf(lines, QStringLiteral("writeRegister16"))
-                    .constFirst()
-                    .contains(QStringLiteral("(common=0x")));
+        QVERIFY(linesOf(lines, QStringLiteral("writeRegister16")).constFirst().contains(QStringLiteral("(common=0x")));
         QVERIFY(linesOf(lines, QStringLiteral("writeRegister16"))
                     .constFirst()
                     .contains(QStringLiteral(", slot=1, address=0x10, value=0x1234) status=0x00000000 (")));
         const QStringList reads = linesOf(lines, QStringLiteral("readRegister16"));
         QCOMPARE(reads.size(), 2);
         QVERIFY2(reads[0].contains(QStringLiteral("slot=1, address=0x10, value=0x")), qPrintable(reads[0]));
-        QVERIFY2(reads[0].contains(QStringLiteral("-> value=0x%1 status=0x00000000 ")
-                                       .arg(QString::number(written, 16).toUpper())),
+        QVERIFY2(reads[0].contains(
+                     QStringLiteral("-> value=0x%1 status=0x00000000 ").arg(QString::number(written, 16).toUpper())),
                  qPrintable(reads[0]));
         // A refused call: the status and the common library's text for it.
         const QString refusal = QStringLiteral("status=0x%1 \"%2\"")
@@ -179,7 +178,9 @@ private slots:
                                          driverStatusText(KX4700_ERROR_SLOT_EMPTY));
         QVERIFY2(reads[1].contains(QStringLiteral("slot=3")) && reads[1].contains(refusal), qPrintable(reads[1]));
 
-        QVERIFY(linesOf(lines, QStringLiteral("writeFifo16")).constFirst().contains(QStringLiteral("port=0x1000, count=4")));
+        QVERIFY(linesOf(lines, QStringLiteral("writeFifo16"))
+                    .constFirst()
+                    .contains(QStringLiteral("port=0x1000, count=4")));
         QVERIFY(linesOf(lines, QStringLiteral("connectLines"))
                     .constFirst()
                     .contains(QStringLiteral("srcGroup=0, srcLine=0, destGroup=9, destLine=0, connect=1)")));
@@ -219,13 +220,15 @@ private slots:
             states = value;
             kx4700fp_polledDeviceCall("readLineStates(>sourceStates:x)", read, &result);
         }
-        kx4700fp_deviceCall("driveLine(line)", [](int) { return VI_SUCCESS; }, 1);
+        kx4700fp_deviceCall(
+            "driveLine(line)", [](int) { return VI_SUCCESS; }, 1);
         kx4700fp_trace::stop();
         QStringList bodies;
         for (const QString &line : traceLines(path))
             bodies << line.section(QLatin1Char(' '), 3).section(QStringLiteral(" ("), 0, 0);
         for (QString &body : bodies)
-            body.replace(QRegularExpression(QStringLiteral("sourceStates=0x[0-9A-F]+\\)")), QStringLiteral("sourceStates)"));
+            body.replace(QRegularExpression(QStringLiteral("sourceStates=0x[0-9A-F]+\\)")),
+                         QStringLiteral("sourceStates)"));
         QCOMPARE(bodies, (QStringList{
                              QStringLiteral("readLineStates(sourceStates) -> sourceStates=0x1 status=0x00000000"),
                              QStringLiteral("readLineStates(sourceStates) -> sourceStates=0x1 status=0x00000000 [2 "
