@@ -6,17 +6,18 @@
 #include <QString>
 
 #include <atomic>
+#include <chrono>
 
 // Diagnostics about the trace itself (a file that stops taking lines, lines dropped).
 Q_DECLARE_LOGGING_CATEGORY(kx4700fpTrace)
 
 // One traced call as the writer receives it. The body (thread, operation,
-// arguments, results, status) is what makes two calls identical; the time stamp
-// and the duration are not part of it.
+// arguments, results, status) is what makes two calls identical; the start time
+// and the duration are not part of it, and the writer formats them.
 struct kx4700fp_traceEntry {
-    QByteArray stamp;
+    std::chrono::system_clock::time_point started;
+    std::chrono::steady_clock::duration took{};
     QByteArray body;
-    QByteArray duration;
     // A call the panel repeats on a timer: identical repeats are folded into one line.
     bool polled = false;
 };

@@ -11,37 +11,6 @@
 
 namespace {
 
-// Local time with microseconds, e.g. "2026-12-18 13:22:01.123456".
-QByteArray timeStamp(std::chrono::system_clock::time_point when)
-{
-    const auto sinceEpoch = when.time_since_epoch();
-    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(sinceEpoch);
-    const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(sinceEpoch - seconds);
-    // Most calls fall in the same second as the one before on their thread.
-    thread_local std::time_t cachedSecond = -1;
-    thread_local QByteArray cachedText;
-    const std::time_t time = std::time_t(seconds.count());
-    if (time != cachedSecond) {
-        std::tm local{};
-        localtime_r(&time, &local);
-        char text[40];
-        const std::size_t length = std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S.", &local);
-        cachedText = QByteArray(text, int(length));
-        cachedSecond = time;
-    }
-    char fraction[8];
-    std::snprintf(fraction, sizeof fraction, "%06lld", static_cast<long long>(micros.count()));
-    return cachedText + QByteArray(fraction);
-}
-
-QByteArray durationText(std::chrono::steady_clock::duration duration)
-{
-    const double micros = std::chrono::duration<double, std::micro>(duration).count();
-    if (micros < 1000.0)
-        return "(" + QByteArray::number(micros, 'f', 1) + " us)";
-    return "(" + QByteArray::number(micros / 1000.0, 'f', 3) + " ms)";
-}
-
 // The attributes the panel reads; others show their number only.
 const char *attributeName(ViAttr id)
 {
@@ -136,8 +105,8 @@ const kx4700fp_traceRecorder::argumentSpec &kx4700fp_traceRecorder::nextSpec()
 
 void kx4700fp_traceRecorder::status(ViStatus status)
 {
-    m_text += " status=0x";
-    m_text += QByteArray::number(quint32(status), 16).toUpper().rightJustified(8, '0');
+    char number[24];
+    m_text.append(number, std::snprintf(number, sizeof number, " status=0x%08X", static_cast<unsigned>(status)));
     if (status == VI_SUCCESS)
         return;
     // The common library's own text, as the panel's message boxes show it.
@@ -156,9 +125,9 @@ void kx4700fp_traceRecorder::returned(const void *pointer)
 void kx4700fp_traceRecorder::post()
 {
     kx4700fp_traceEntry entry;
-    entry.stamp = timeStamp(m_startTime);
+    entry.started = m_startTime;
+    entry.took = m_duration;
     entry.body = std::move(m_text);
-    entry.duration = durationText(m_duration);
     entry.polled = m_polled;
     kx4700fp_trace::post(std::move(entry));
 }
@@ -166,7 +135,8 @@ void kx4700fp_traceRecorder::post()
 void kx4700fp_traceRecorder::appendSigned(qint64 value, bool hex, int bytes)
 {
     if (!hex) {
-        m_text += QByteArray::number(value);
+        char text[24];
+        m_text.append(text, std::snprintf(text, sizeof text, "%lld", static_cast<long long>(value)));
         return;
     }
     const quint64 mask = bytes >= 8 ? ~quint64(0) : (quint64(1) << (8 * bytes)) - 1;
@@ -175,12 +145,15 @@ void kx4700fp_traceRecorder::appendSigned(qint64 value, bool hex, int bytes)
 
 void kx4700fp_traceRecorder::appendUnsigned(quint64 value, bool hex)
 {
-    m_text += hex ? "0x" + QByteArray::number(value, 16).toUpper() : QByteArray::number(value);
+    char text[24];
+    m_text.append(text,
+                  std::snprintf(text, sizeof text, hex ? "0x%llX" : "%llu", static_cast<unsigned long long>(value)));
 }
 
 void kx4700fp_traceRecorder::appendReal(double value)
 {
-    m_text += QByteArray::number(value, 'g', 10);
+    char text[32];
+    m_text.append(text, std::snprintf(text, sizeof text, "%.10g", value));
 }
 
 void kx4700fp_traceRecorder::appendText(const char *text, int size)
@@ -209,7 +182,7 @@ void kx4700fp_traceRecorder::appendText(const char *text, int size)
 
 void kx4700fp_traceRecorder::appendAddress(std::uintptr_t address)
 {
-    m_text += "0x" + QByteArray::number(qulonglong(address), 16).toUpper();
+    appendUnsigned(quint64(address), true);
 }
 
 void kx4700fp_traceRecorder::appendAttribute(ViAttr id)
@@ -218,7 +191,7 @@ void kx4700fp_traceRecorder::appendAttribute(ViAttr id)
         m_text += name;
         m_text += '(';
     }
-    m_text += "0x" + QByteArray::number(quint32(id), 16).toUpper();
+    appendUnsigned(quint32(id), true);
     if (attributeName(id))
         m_text += ')';
 }

@@ -4,6 +4,42 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
+
+namespace {
+
+// Local time with microseconds, e.g. "2026-12-18 13:22:01.123456".
+QByteArray timeStamp(std::chrono::system_clock::time_point when)
+{
+    const auto sinceEpoch = when.time_since_epoch();
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(sinceEpoch);
+    const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(sinceEpoch - seconds);
+    // Most lines fall in the same second as the one before.
+    static std::time_t cachedSecond = -1;
+    static char cachedText[32];
+    const std::time_t time = std::time_t(seconds.count());
+    if (time != cachedSecond) {
+        std::tm local{};
+        localtime_r(&time, &local);
+        std::strftime(cachedText, sizeof cachedText, "%Y-%m-%d %H:%M:%S", &local);
+        cachedSecond = time;
+    }
+    char text[48];
+    const int length =
+        std::snprintf(text, sizeof text, "%s.%06lld", cachedText, static_cast<long long>(micros.count()));
+    return QByteArray(text, length);
+}
+
+QByteArray durationText(std::chrono::steady_clock::duration duration)
+{
+    const double micros = std::chrono::duration<double, std::micro>(duration).count();
+    char text[32];
+    const int length = micros < 1000.0 ? std::snprintf(text, sizeof text, "(%.1f us)", micros)
+                                       : std::snprintf(text, sizeof text, "(%.3f ms)", micros / 1000.0);
+    return QByteArray(text, length);
+}
+
+} // namespace
 
 kx4700fp_traceWriter::~kx4700fp_traceWriter()
 {
@@ -106,11 +142,11 @@ void kx4700fp_traceWriter::writeEntry(const kx4700fp_traceEntry &entry)
 {
     if (entry.polled && entry.body == m_polledBody) {
         ++m_repeats;
-        m_lastRepeatStamp = entry.stamp;
+        m_lastRepeat = entry.started;
         return;
     }
     writeFold();
-    writeLine(entry.stamp + ' ' + entry.body + ' ' + entry.duration + '\n');
+    writeLine(timeStamp(entry.started) + ' ' + entry.body + ' ' + durationText(entry.took) + '\n');
     if (entry.polled)
         m_polledBody = entry.body;
     else
@@ -120,7 +156,7 @@ void kx4700fp_traceWriter::writeEntry(const kx4700fp_traceEntry &entry)
 void kx4700fp_traceWriter::writeFold()
 {
     if (m_repeats > 0) {
-        writeLine(m_lastRepeatStamp + ' ' + m_polledBody + " [" + QByteArray::number(m_repeats) +
+        writeLine(timeStamp(m_lastRepeat) + ' ' + m_polledBody + " [" + QByteArray::number(m_repeats) +
                   " more identical calls]\n");
     }
     m_repeats = 0;

@@ -50,7 +50,7 @@ private:
     bool m_ownsFile = false;
     bool m_writeFailed = false;
     QByteArray m_polledBody;
-    QByteArray m_lastRepeatStamp;
+    std::chrono::system_clock::time_point m_lastRepeat;
     int m_repeats = 0;
 };
 
