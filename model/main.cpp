@@ -26,6 +26,7 @@ QStringList argumentList(int argc, char **argv)
 void runPanel(int &argc, char **argv, const kx4700fp_connectRequest &request)
 {
     kx4750fp_guiStartGuard startGuard;
+    kx4700fp_app::noteStyleRequest(argc, argv);
     QApplication app(argc, argv);
     startGuard.release();
     kx4750_mb model;

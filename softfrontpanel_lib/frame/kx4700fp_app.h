@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class QCloseEvent;
+class QShowEvent;
 class QDialog;
 class QLabel;
 class QLayout;
@@ -33,7 +34,12 @@ public:
     // One line under the window's body; an empty text hides it.
     void setStatusText(const QString &text);
     // Centres the widget, at its current size, in the primary screen's available area.
+    // The frame centres itself when it is first shown.
     static void centreOnScreen(QWidget *widget);
+    // Called by the entry point with its arguments before the application object
+    // consumes them: when they ask for a style ("-style NAME", "-style=NAME"),
+    // the frame keeps it instead of the family's look. Returns whether they did.
+    static bool noteStyleRequest(int argc, const char *const *argv);
 
     int ledValue() const;
     QLabel *titleLabel() const { return m_titleLabel; }
@@ -65,6 +71,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     // Panels with measurement functions show the autoscale, identify and start controls.
     void setAcquisitionControlsVisible(bool visible);
 
@@ -80,6 +87,7 @@ private:
     QVBoxLayout *buildControlColumn(int h);
 
     bool m_frameBuilt = false;
+    bool m_centred = false;
     QLabel *m_makerLogoLabel = nullptr;
     QLabel *m_titleLabel = nullptr;
     QLabel *m_busLogoLabel = nullptr;
