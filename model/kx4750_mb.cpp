@@ -1,5 +1,6 @@
 #include "kx4750_mb.h"
 
+#include "kx4700fp_deviceCall.h"
 #include "kx4750.h"
 #include "kx4750_demoDescription.h"
 
@@ -14,12 +15,13 @@ kx4750_mb::kx4750_mb()
 
 ViStatus kx4750_mb::initInstrument(ViConstRsrc resourceName, ViBoolean idQuery, ViBoolean reset, ViSession *session)
 {
-    return kx4750_init(resourceName, idQuery, reset, session);
+    return kx4700fp_tracedCall("kx4750_init(resourceName, idQuery, reset, >vi:x)", kx4750_init, resourceName, idQuery,
+                               reset, session);
 }
 
 ViStatus kx4750_mb::closeInstrument(ViSession session)
 {
-    return kx4750_close(session);
+    return kx4700fp_tracedCall("kx4750_close(vi:x)", kx4750_close, session);
 }
 
 mbHandle_t *kx4750_mb::demoHandle()
@@ -42,7 +44,8 @@ QString kx4750_mb::driverRevision()
     // The query's status is not looked at; a failed query leaves the buffer
     // as it was, so it starts out empty rather than undefined.
     ViChar revision[KX4750_REVISION_LEN] = {};
-    kx4750_revision_query(VI_NULL, revision, nullptr);
+    kx4700fp_tracedCall("kx4750_revision_query(vi:x, >driverRevision:64, >instrumentRevision)", kx4750_revision_query,
+                        ViSession(VI_NULL), static_cast<ViChar *>(revision), static_cast<ViChar *>(nullptr));
     return QString::fromLatin1(revision, static_cast<int>(qstrnlen(revision, sizeof revision)));
 }
 

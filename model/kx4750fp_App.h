@@ -8,7 +8,7 @@ class kx4750fp_App : public kx4700fp_AppMB
 {
     Q_OBJECT
 public:
-    explicit kx4750fp_App(kx4700fp_genMB *model);
+    explicit kx4750fp_App(kx4700fp_genMB *model, const kx4700fp_connectRequest &request = {});
 };
 
 #endif

@@ -2,6 +2,7 @@
 
 #include "kx4700.h"
 #include "kx4700fp_descriptors.h"
+#include "kx4700fp_deviceCall.h"
 #include "kx4700fp_genMB.h"
 #include "kx4700fp_logCategories.h"
 #include "kx4700fp_messages.h"
@@ -59,7 +60,7 @@ public:
     ~visaObjectCloser()
     {
         if (object != VI_NULL)
-            viClose(object);
+            kx4700fp_tracedCall("viClose(vi:x)", viClose, object);
     }
     visaObjectCloser(const visaObjectCloser &) = delete;
     visaObjectCloser &operator=(const visaObjectCloser &) = delete;
@@ -76,7 +77,7 @@ QString bufferText(const ViChar *buffer, int size)
 QString readTextAttribute(ViSession session, ViAttr attribute)
 {
     ViChar text[256] = {};
-    viGetAttribute(session, attribute, text);
+    kx4700fp_getTextAttribute(session, attribute, text);
     return bufferText(text, sizeof text);
 }
 
@@ -84,7 +85,7 @@ QString readTextAttribute(ViSession session, ViAttr attribute)
 QString readNumberAttribute(ViSession session, ViAttr attribute)
 {
     ViUInt16 value = 0;
-    if (viGetAttribute(session, attribute, &value) != VI_SUCCESS)
+    if (kx4700fp_getAttribute(session, attribute, &value) != VI_SUCCESS)
         return QStringLiteral("?");
     return QString::number(value);
 }
@@ -97,7 +98,7 @@ QString modelCodeText(qint16 modelCode)
 void describeModule(ViSession session, resourceInfo_t &info)
 {
     ViUInt16 interfaceType = 0;
-    if (viGetAttribute(session, VI_ATTR_INTF_TYPE, &interfaceType) != VI_SUCCESS)
+    if (kx4700fp_getAttribute(session, VI_ATTR_INTF_TYPE, &interfaceType) != VI_SUCCESS)
         return;
     if (interfaceType == VI_INTF_TCPIP) {
         info.networkAddress = readTextAttribute(session, VI_ATTR_TCPIP_ADDR);
@@ -178,7 +179,9 @@ void getResourceInfo(getResourceInfo_params_t *params)
     const QByteArray descriptor = info.descriptor.toLatin1();
 
     ViSession session = VI_NULL;
-    ViStatus status = viOpen(params->resourceManager, descriptor.constData(), VI_NULL, 0, &session);
+    ViStatus status = kx4700fp_tracedCall("viOpen(sesn:x, rsrcName, accessMode:x, openTimeout, >vi:x)", viOpen,
+                                          params->resourceManager, descriptor.constData(), ViAccessMode(VI_NULL),
+                                          ViUInt32(0), &session);
     if (status < VI_SUCCESS) {
         if (status == VI_ERROR_RSRC_BUSY)
             kx4700fp_print("viOpen() for %s failed with VI_ERROR_RSRC_BUSY!\n", descriptor.constData());
@@ -195,7 +198,7 @@ void getResourceInfo(getResourceInfo_params_t *params)
     record.rmSession = params->resourceManager;
     record.modelNumber = 0;
     record.reserved14 = 0;
-    status = kx4700_attach(session, &record);
+    status = kx4700fp_tracedCall("kx4700_attach(vi:x, record)", kx4700_attach, session, &record);
     if (status < VI_SUCCESS) {
         if (status == VI_ERROR_RSRC_BUSY)
             kx4700fp_print("kx4700_attach() for %s failed with VI_ERROR_RSRC_BUSY while previous viOpen succeeded!\n",
@@ -209,7 +212,8 @@ void getResourceInfo(getResourceInfo_params_t *params)
     mbCommon_t *common = record.common;
     if (common && common->deviceInfo) {
         if (common->blockLookup)
-            record.sys = static_cast<mbSysBlock_t *>(common->blockLookup(common, 0, 1));
+            record.sys = static_cast<mbSysBlock_t *>(
+                kx4700fp_tracedCall("blockLookup(common, kind, instance)", common->blockLookup, common, 0, 1));
         const ViUInt16 modelCode = common->deviceInfo->modelCode;
         info.modelCode = modelCode == legacyModelCode ? thisModelCode : static_cast<qint16>(modelCode);
         info.matches = false;
@@ -218,7 +222,7 @@ void getResourceInfo(getResourceInfo_params_t *params)
             info.matches = isWantedModel(info.modelCode, params->model->modelNumber);
     }
 
-    kx4700_detach(&record);
+    kx4700fp_tracedCall("kx4700_detach(record)", kx4700_detach, &record);
     params->info = info;
 }
 
@@ -230,7 +234,7 @@ QList<resourceInfo_t> discoverResources(QWidget *selectionDialog, kx4700fp_genMB
 
     visaObjectCloser resourceManager;
     ViSession rmSession = VI_NULL;
-    const ViStatus openStatus = viOpenDefaultRM(&rmSession);
+    const ViStatus openStatus = kx4700fp_tracedCall("viOpenDefaultRM(>sesn:x)", viOpenDefaultRM, &rmSession);
     resourceManager.object = rmSession;
     if (openStatus < VI_SUCCESS) {
         failure = openStatus;
@@ -242,7 +246,8 @@ QList<resourceInfo_t> discoverResources(QWidget *selectionDialog, kx4700fp_genMB
     ViFindList findHandle = VI_NULL;
     ViUInt32 count = 0;
     ViChar buffer[VI_FIND_BUFLEN] = {};
-    ViStatus status = viFindRsrc(rmSession, "?*INSTR", &findHandle, &count, buffer);
+    ViStatus status = kx4700fp_tracedCall("viFindRsrc(sesn:x, expr, >findList:x, >retCnt, >instrDesc:256)", viFindRsrc,
+                                          rmSession, "?*INSTR", &findHandle, &count, static_cast<ViChar *>(buffer));
     findList.object = findHandle;
     if (status != VI_SUCCESS || count == 0) {
         // Finding nothing is an answer, not a failure.
@@ -257,7 +262,8 @@ QList<resourceInfo_t> discoverResources(QWidget *selectionDialog, kx4700fp_genMB
         record.descriptor = bufferText(buffer, sizeof buffer);
         records.append(record);
         --count;
-        status = viFindNext(findHandle, buffer);
+        status = kx4700fp_tracedCall("viFindNext(findList:x, >instrDesc:256)", viFindNext, findHandle,
+                                     static_cast<ViChar *>(buffer));
     } while (status == VI_SUCCESS && count > 0);
 
     std::vector<getResourceInfo_params_t> items(static_cast<size_t>(records.size()));

@@ -232,12 +232,22 @@ kx4700fp_mbSelect::flowStep kx4700fp_mbSelect::connectStep()
     return answer == 0 ? flowStep::question : flowStep::giveUp;
 }
 
-int kx4700fp_mbSelect::connectModule()
+kx4700fp_mbSelect::flowStep kx4700fp_mbSelect::firstStep(const kx4700fp_connectRequest &request)
+{
+    if (request.demo)
+        return flowStep::demo;
+    if (request.descriptor.isEmpty())
+        return flowStep::question;
+    descriptor = request.descriptor;
+    return flowStep::connect;
+}
+
+int kx4700fp_mbSelect::connectModule(const kx4700fp_connectRequest &request)
 {
     kx4700fp_mbEnterAddress enterAddress(model);
     connectionQuestion question(model);
 
-    flowStep step = flowStep::question;
+    flowStep step = firstStep(request);
     for (;;) {
         switch (step) {
         case flowStep::question:

@@ -1,6 +1,7 @@
 #ifndef KX4700FP_MBSELECT_H
 #define KX4700FP_MBSELECT_H
 
+#include "kx4700fp_connectRequest.h"
 #include "visa.h"
 
 #include <QDialog>
@@ -23,8 +24,9 @@ public:
     // Searches, rebuilds the tree and answers how many modules can be selected;
     // descriptor then holds the last of them.
     virtual int findModules();
-    // 1 once connected or in demo mode, 0 when the user gave up.
-    int connectModule();
+    // 1 once connected or in demo mode, 0 when the user gave up. The request
+    // may skip the first question.
+    int connectModule(const kx4700fp_connectRequest &request = {});
 
 public slots:
     void dblClick(QTreeWidgetItem *item);
@@ -44,6 +46,7 @@ private:
     enum class flowStep { question, connect, demo, connected, giveUp };
     flowStep autoFindStep();
     flowStep connectStep();
+    flowStep firstStep(const kx4700fp_connectRequest &request);
 
     kx4700fp_genMB *model;
     // Why the last search found nothing, when VISA itself failed (else VI_SUCCESS).

@@ -2,24 +2,85 @@
 #define KX4700FP_DEVICECALL_H
 
 #include "kx4700fp_messages.h"
+#include "kx4700fp_trace.h"
+#include "kx4700fp_traceRecorder.h"
 
-#include <cstdlib>
+#include <type_traits>
 
-// The one path through which the panel calls a device operation: it calls,
-// traces the call when KX4700FP_TRACE is set, reports a non-zero status by the
-// status rule and hands the status back so the caller carries on as it must.
-// Demo-mode and missing-block checks stay with the callers.
-void kx4700fp_traceDeviceCall(const char *operation, ViStatus status);
-bool kx4700fp_deviceTraceEnabled();
+// The one path through which the panel calls a device, VISA or common-library
+// operation. kx4700fp_tracedCall makes the call and, while the trace is on,
+// writes its line (see kx4700fp_traceRecorder for the signature text);
+// kx4700fp_deviceCall also reports a non-zero status by the status rule and
+// hands the status back so the caller carries on as it must. Demo-mode and
+// missing-block checks stay with the callers.
+
+template <bool polled, typename Operation, typename... Arguments>
+auto kx4700fp_recordedCall(const char *signature, Operation operation, Arguments... arguments)
+{
+    using Result = decltype(operation(arguments...));
+    kx4700fp_traceRecorder recorder(signature, polled);
+    if constexpr (std::is_void_v<Result>) {
+        operation(arguments...);
+        recorder.callEnded();
+        recorder.arguments(arguments...);
+        recorder.post();
+    } else {
+        const Result result = operation(arguments...);
+        recorder.callEnded();
+        recorder.arguments(arguments...);
+        if constexpr (std::is_pointer_v<Result>)
+            recorder.returned(result);
+        else
+            recorder.status(result);
+        recorder.post();
+        return result;
+    }
+}
 
 template <typename Operation, typename... Arguments>
-ViStatus kx4700fp_deviceCall(const char *name, Operation operation, Arguments... arguments)
+auto kx4700fp_tracedCall(const char *signature, Operation operation, Arguments... arguments)
 {
-    const ViStatus status = operation(arguments...);
-    if (kx4700fp_deviceTraceEnabled())
-        kx4700fp_traceDeviceCall(name, status);
+    if (Q_LIKELY(!kx4700fp_trace::enabled()))
+        return operation(arguments...);
+    return kx4700fp_recordedCall<false>(signature, operation, arguments...);
+}
+
+template <typename Operation, typename... Arguments>
+ViStatus kx4700fp_deviceCall(const char *signature, Operation operation, Arguments... arguments)
+{
+    const ViStatus status = kx4700fp_tracedCall(signature, operation, arguments...);
     reportDriverStatus(status);
     return status;
+}
+
+// A call the panel repeats on a timer (the line monitor): identical repeats
+// with identical results become one line with a count.
+template <typename Operation, typename... Arguments>
+ViStatus kx4700fp_polledDeviceCall(const char *signature, Operation operation, Arguments... arguments)
+{
+    const ViStatus status = Q_LIKELY(!kx4700fp_trace::enabled())
+                                ? operation(arguments...)
+                                : kx4700fp_recordedCall<true>(signature, operation, arguments...);
+    reportDriverStatus(status);
+    return status;
+}
+
+// viGetAttribute with the attribute's type known, so the trace can show the value read.
+template <typename State> ViStatus kx4700fp_getAttribute(ViObject object, ViAttr attribute, State *state)
+{
+    constexpr bool small = std::is_integral_v<State> && sizeof(State) <= 2;
+    return kx4700fp_tracedCall(small ? "viGetAttribute(vi:x, attribute:attr, >attrState)"
+                                     : "viGetAttribute(vi:x, attribute:attr, >attrState:x)",
+                               viGetAttribute, object, attribute, state);
+}
+
+// A text attribute, read into a buffer of known size.
+template <std::size_t size> ViStatus kx4700fp_getTextAttribute(ViObject object, ViAttr attribute, ViChar (&text)[size])
+{
+    static_assert(size == 256 || size == 1024, "name the buffer's size in the signature");
+    return kx4700fp_tracedCall(size == 256 ? "viGetAttribute(vi:x, attribute:attr, >attrState:256)"
+                                           : "viGetAttribute(vi:x, attribute:attr, >attrState:1024)",
+                               viGetAttribute, object, attribute, static_cast<ViChar *>(text));
 }
 
 #endif

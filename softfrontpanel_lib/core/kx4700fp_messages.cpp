@@ -1,6 +1,7 @@
 #include "kx4700fp_messages.h"
 
 #include "kx4700.h"
+#include "kx4700fp_deviceCall.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -16,6 +17,8 @@ namespace {
 void exitImmediately(int status)
 {
     std::fflush(stdout);
+    // The trace of the call that led here is what a support engineer wants most.
+    kx4700fp_trace::stop();
     std::_Exit(status);
 }
 
@@ -59,7 +62,8 @@ void showInfoMessage(const QString &message)
 QString driverStatusText(ViStatus status)
 {
     char text[KX4700_STATUS_TEXT_LEN] = {};
-    kx4700_error_message(status, text);
+    kx4700fp_tracedCall("kx4700_error_message(status:x, >message:1024)", kx4700_error_message, status,
+                        static_cast<ViChar *>(text));
     // A text that fills the whole buffer arrives without its NUL: stop at the end.
     return QString::fromLatin1(text, static_cast<int>(qstrnlen(text, sizeof text)));
 }

@@ -311,17 +311,18 @@ void kx4700fp_fcAccess::fcRead()
     const ViUInt16 slot = ViUInt16(m_slot);
     switch (mode) {
     case 0:
-        readRegister<ViUInt16>(m_valueCtrl, "readRegister16", fc->readRegister16, m_handle->common, slot, address);
+        readRegister<ViUInt16>(m_valueCtrl, "readRegister16(common, slot, address:x, >value:x)", fc->readRegister16,
+                               m_handle->common, slot, address);
         break;
     case 1:
     case 2:
-        readRegister<ViUInt32>(m_valueCtrl, "readRegister32", fc->readRegister32, m_handle->common, modeVariant(mode),
-                               slot, address);
+        readRegister<ViUInt32>(m_valueCtrl, "readRegister32(common, variant, slot, address:x, >value:x)",
+                               fc->readRegister32, m_handle->common, modeVariant(mode), slot, address);
         break;
     case 3:
     case 4:
-        readRegister<ViUInt64>(m_valueCtrl, "readRegister64", fc->readRegister64, m_handle->common, modeVariant(mode),
-                               slot, address);
+        readRegister<ViUInt64>(m_valueCtrl, "readRegister64(common, variant, slot, address:x, >value:x)",
+                               fc->readRegister64, m_handle->common, modeVariant(mode), slot, address);
         break;
     default:
         break;
@@ -339,17 +340,18 @@ void kx4700fp_fcAccess::fcWrite()
     const quint64 value = quint64(m_valueCtrl->intValue.toInt64());
     switch (mode) {
     case 0:
-        callIfPresent("writeRegister16", fc->writeRegister16, m_handle->common, slot, address, ViUInt16(value));
+        callIfPresent("writeRegister16(common, slot, address:x, value:x)", fc->writeRegister16, m_handle->common, slot,
+                      address, ViUInt16(value));
         break;
     case 1:
     case 2:
-        callIfPresent("writeRegister32", fc->writeRegister32, m_handle->common, modeVariant(mode), slot, address,
-                      ViUInt32(value));
+        callIfPresent("writeRegister32(common, variant, slot, address:x, value:x)", fc->writeRegister32,
+                      m_handle->common, modeVariant(mode), slot, address, ViUInt32(value));
         break;
     case 3:
     case 4:
-        callIfPresent("writeRegister64", fc->writeRegister64, m_handle->common, modeVariant(mode), slot, address,
-                      ViUInt64(value));
+        callIfPresent("writeRegister64(common, variant, slot, address:x, value:x)", fc->writeRegister64,
+                      m_handle->common, modeVariant(mode), slot, address, ViUInt64(value));
         break;
     default:
         break;
@@ -363,7 +365,7 @@ void kx4700fp_fcAccess::fcReset()
         return;
     // The mask has room for slots 1 to 16; any other slot selects no card.
     const ViUInt16 mask = (m_slot >= 1 && m_slot <= 16) ? ViUInt16(1u << (m_slot - 1)) : ViUInt16(0);
-    callIfPresent("resetCards", fc->resetCards, m_handle->common, mask, ViInt32(2));
+    callIfPresent("resetCards(common, slotMask:x, resetKind)", fc->resetCards, m_handle->common, mask, ViInt32(2));
 }
 
 void kx4700fp_fcAccess::nWordChanged(int n)
@@ -409,20 +411,23 @@ void kx4700fp_fcAccess::transferBlock(bool toCard)
     switch (mode) {
     case 0:
         if (mbFifo16_t operation = toCard ? fc->writeFifo16 : fc->readFifo16)
-            kx4700fp_deviceCall(toCard ? "writeFifo16" : "readFifo16", operation, m_handle->common, slot, port, count,
-                                fifoBuffer.view16());
+            kx4700fp_deviceCall(toCard ? "writeFifo16(common, slot, port:x, count, elements)"
+                                       : "readFifo16(common, slot, port:x, count, elements)",
+                                operation, m_handle->common, slot, port, count, fifoBuffer.view16());
         break;
     case 1:
     case 2:
         if (mbFifo32_t operation = toCard ? fc->writeFifo32 : fc->readFifo32)
-            kx4700fp_deviceCall(toCard ? "writeFifo32" : "readFifo32", operation, m_handle->common, modeVariant(mode),
-                                slot, port, count, fifoBuffer.view32());
+            kx4700fp_deviceCall(toCard ? "writeFifo32(common, variant, slot, port:x, count, elements)"
+                                       : "readFifo32(common, variant, slot, port:x, count, elements)",
+                                operation, m_handle->common, modeVariant(mode), slot, port, count, fifoBuffer.view32());
         break;
     case 3:
     case 4:
         if (mbFifo64_t operation = toCard ? fc->writeFifo64 : fc->readFifo64)
-            kx4700fp_deviceCall(toCard ? "writeFifo64" : "readFifo64", operation, m_handle->common, modeVariant(mode),
-                                slot, port, count, fifoBuffer.view64());
+            kx4700fp_deviceCall(toCard ? "writeFifo64(common, variant, slot, port:x, count, elements)"
+                                       : "readFifo64(common, variant, slot, port:x, count, elements)",
+                                operation, m_handle->common, modeVariant(mode), slot, port, count, fifoBuffer.view64());
         break;
     default:
         break;

@@ -92,6 +92,7 @@ kx4700fp_app::kx4700fp_app() : QWidget(nullptr)
     mainColumn->addLayout(bodyRow);
     bodyRow->addWidget(contentArea);
     bodyRow->addLayout(buildControlColumn(h));
+    mainColumn->addWidget(m_statusLabel);
 
     m_frameBuilt = true;
     mainColumn->setSizeConstraint(QLayout::SetMinimumSize);
@@ -140,6 +141,10 @@ void kx4700fp_app::buildControls()
     m_locationLabel = new QLabel;
     m_locationLabel->setObjectName(QStringLiteral("locationLabel"));
     m_locationLabel->hide();
+    m_statusLabel = new QLabel;
+    m_statusLabel->setObjectName(QStringLiteral("statusLabel"));
+    m_statusLabel->setContentsMargins(fontMetrics().height() / 2, 0, 0, fontMetrics().height() / 2);
+    m_statusLabel->hide();
 
     m_autoscaleLabel = new QLabel(QStringLiteral("Autoscale"));
     m_autoscaleButton = checkableButton(QStringLiteral("ON"),
@@ -240,6 +245,12 @@ void kx4700fp_app::setLocationText(const QString &text, const QString &whatsThis
     m_locationLabel->setVisible(!text.isEmpty());
     if (!whatsThis.isEmpty())
         m_locationLabel->setWhatsThis(whatsThis);
+}
+
+void kx4700fp_app::setStatusText(const QString &text)
+{
+    m_statusLabel->setText(text);
+    m_statusLabel->setVisible(!text.isEmpty());
 }
 
 void kx4700fp_app::showLxiLogo(bool show)

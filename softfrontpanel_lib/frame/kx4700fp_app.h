@@ -31,6 +31,8 @@ public:
     void showLxiLogo(bool show);
     // The "Active" lamp is lit only for a real connection.
     void setDemoMode(bool demo);
+    // One line under the window's body; an empty text hides it.
+    void setStatusText(const QString &text);
     // Centres the widget, at its current size, in the primary screen's available area.
     // The frame centres itself when it is first shown.
     static void centreOnScreen(QWidget *widget);
@@ -44,6 +46,7 @@ public:
     QLabel *locationLabel() const { return m_locationLabel; }
     QLabel *busLogoLabel() const { return m_busLogoLabel; }
     QPushButton *resetButton() const { return m_resetButton; }
+    QLabel *statusLabel() const { return m_statusLabel; }
 
     // The panel's own widgets go here, through setContentLayout.
     QWidget *contentArea = nullptr;
@@ -90,6 +93,7 @@ private:
     QLabel *m_busLogoLabel = nullptr;
     kx4700fp_led *m_led = nullptr;
     QLabel *m_locationLabel = nullptr;
+    QLabel *m_statusLabel = nullptr;
     QLabel *m_autoscaleLabel = nullptr;
     QPushButton *m_autoscaleButton = nullptr;
     QLabel *m_identLabel = nullptr;

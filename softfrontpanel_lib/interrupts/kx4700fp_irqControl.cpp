@@ -152,9 +152,9 @@ void kx4700fp_irqControl::irqInstall()
     mbIrqBlock_t *irq = irqBlock();
     if (!irq || !irq->installHandler)
         return;
-    kx4700fp_deviceCall("installHandler", irq->installHandler, m_handle->common, m_session,
-                        static_cast<ViUInt16>(group), static_cast<ViUInt16>(line), irqHandlerCallback,
-                        static_cast<void *>(&irqHandlerRecords[group][line]));
+    kx4700fp_deviceCall("installHandler(common, vi:x, group, line, handler, userData)", irq->installHandler,
+                        m_handle->common, m_session, static_cast<ViUInt16>(group), static_cast<ViUInt16>(line),
+                        irqHandlerCallback, static_cast<void *>(&irqHandlerRecords[group][line]));
 }
 
 void kx4700fp_irqControl::irqUninstall()
@@ -166,8 +166,8 @@ void kx4700fp_irqControl::irqUninstall()
     mbIrqBlock_t *irq = irqBlock();
     if (!irq || !irq->uninstallHandler)
         return;
-    kx4700fp_deviceCall("uninstallHandler", irq->uninstallHandler, m_handle->common, static_cast<ViUInt16>(group),
-                        static_cast<ViUInt16>(line));
+    kx4700fp_deviceCall("uninstallHandler(common, group, line)", irq->uninstallHandler, m_handle->common,
+                        static_cast<ViUInt16>(group), static_cast<ViUInt16>(line));
 }
 
 void kx4700fp_irqControl::irqLineSelect(int index)
@@ -175,8 +175,8 @@ void kx4700fp_irqControl::irqLineSelect(int index)
     mbIrqBlock_t *irq = irqBlock();
     if (m_demoMode || !irq || !irq->selectIrqLine)
         return;
-    const ViStatus status =
-        kx4700fp_deviceCall("selectIrqLine", irq->selectIrqLine, m_handle->common, static_cast<ViInt32>(index));
+    const ViStatus status = kx4700fp_deviceCall("selectIrqLine(common, line)", irq->selectIrqLine, m_handle->common,
+                                                static_cast<ViInt32>(index));
     // A refused choice must not stay on show: the list returns to the line in use.
     if (status < 0 && irq->currentLine && m_vxiLineList)
         showVxiLine(*irq->currentLine);

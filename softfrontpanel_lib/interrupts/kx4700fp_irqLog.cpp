@@ -1,5 +1,7 @@
 #include "kx4700fp_irqLog.h"
 
+#include "kx4700fp_traceRecorder.h"
+
 namespace {
 
 constexpr irqHandlerTable_t recordTable()
@@ -58,9 +60,19 @@ void kx4700fp_irqLog::clear()
     irqEventCount.store(0, std::memory_order_relaxed);
 }
 
-void irqHandlerCallback(mbCommon_t *, void *userData)
+void irqHandlerCallback(mbCommon_t *common, void *userData)
 {
     if (!userData)
         return;
-    irqLog.add(*static_cast<const irqHandlerRecord_t *>(userData), QDateTime::currentMSecsSinceEpoch());
+    const auto &record = *static_cast<const irqHandlerRecord_t *>(userData);
+    if (Q_UNLIKELY(kx4700fp_trace::enabled())) {
+        // The driver calls in: the line shows the group and line its record names.
+        kx4700fp_traceRecorder recorder("irqHandlerCallback(common, userData, group, line)", false);
+        irqLog.add(record, QDateTime::currentMSecsSinceEpoch());
+        recorder.callEnded();
+        recorder.arguments(common, userData, record.group, record.line);
+        recorder.post();
+        return;
+    }
+    irqLog.add(record, QDateTime::currentMSecsSinceEpoch());
 }

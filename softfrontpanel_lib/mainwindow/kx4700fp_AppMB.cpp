@@ -50,7 +50,7 @@ kx4700fp_digitCtrl *createBroadcastControl()
 
 } // namespace
 
-kx4700fp_AppMB::kx4700fp_AppMB(kx4700fp_genMB *model) : m_model(model)
+kx4700fp_AppMB::kx4700fp_AppMB(kx4700fp_genMB *model, const kx4700fp_connectRequest &request) : m_model(model)
 {
     m_connection.model = model;
     modelNumberString = QStringLiteral("%1").arg(model->modelNumber, 4);
@@ -62,7 +62,7 @@ kx4700fp_AppMB::kx4700fp_AppMB(kx4700fp_genMB *model) : m_model(model)
     setContentLayout(mainColumn);
     mainColumn->setSizeConstraint(QLayout::SetMinimumSize);
 
-    if (selection->connectModule() == 0) {
+    if (selection->connectModule(request) == 0) {
         delete selection;
         m_connection.demoMode = 1;
         kx4700fp_exit(0);
@@ -88,6 +88,9 @@ kx4700fp_AppMB::kx4700fp_AppMB(kx4700fp_genMB *model) : m_model(model)
     setDemoMode(m_connection.demoMode != 0);
 
     showIdentity(slot, interfaceType);
+    // A module without a published description is connected, though shown as in demo mode.
+    if (m_connection.demoMode != 0 && !m_sessionOpen)
+        showDemoNotice();
     createAboutDialog();
     createCardTabs(mainColumn);
 
@@ -146,8 +149,8 @@ void kx4700fp_AppMB::openSession(const QString &descriptor)
 void kx4700fp_AppMB::readDriverHandle()
 {
     mbHandle_t *handle = nullptr;
-    kx4700fp_deviceCall("viGetAttribute(VI_ATTR_USER_DATA)", viGetAttribute, m_connection.session, VI_ATTR_USER_DATA,
-                        static_cast<void *>(&handle));
+    kx4700fp_deviceCall("viGetAttribute(vi:x, attribute:attr, >attrState:x)", viGetAttribute, m_connection.session,
+                        VI_ATTR_USER_DATA, &handle);
     if (handle) {
         if (m_model->modelNumber == 0)
             kx4700fp_print("setModel in use!!!! this shall never happen. cleanup this code in the future.\n");
@@ -160,8 +163,8 @@ void kx4700fp_AppMB::readDriverHandle()
 
 void kx4700fp_AppMB::readSessionIdentity(ViInt16 *slot, ViUInt16 *interfaceType)
 {
-    viGetAttribute(m_connection.session, VI_ATTR_SLOT, slot);
-    viGetAttribute(m_connection.session, VI_ATTR_INTF_TYPE, interfaceType);
+    kx4700fp_getAttribute(m_connection.session, VI_ATTR_SLOT, slot);
+    kx4700fp_getAttribute(m_connection.session, VI_ATTR_INTF_TYPE, interfaceType);
 }
 
 void kx4700fp_AppMB::showIdentity(ViInt16 slot, ViUInt16 interfaceType)
@@ -181,17 +184,27 @@ void kx4700fp_AppMB::showIdentity(ViInt16 slot, ViUInt16 interfaceType)
     showLxiLogo(interfaceType == VI_INTF_TCPIP);
 }
 
+// Demo mode keeps the title, the location and their texts as a module would
+// show them; the location's tool tip and a status line say that none is connected.
+void kx4700fp_AppMB::showDemoNotice()
+{
+    const QString notice = tr("Demo mode: no module is connected");
+    locationLabel()->setToolTip(notice);
+    setStatusText(notice);
+    statusLabel()->setWhatsThis(notice);
+}
+
 QString kx4700fp_AppMB::sessionHostName() const
 {
     char host[1024] = {};
-    viGetAttribute(m_connection.session, VI_ATTR_TCPIP_HOSTNAME, host);
+    kx4700fp_getTextAttribute(m_connection.session, VI_ATTR_TCPIP_HOSTNAME, host);
     return QString::fromLatin1(host, static_cast<int>(qstrnlen(host, sizeof host - 1)));
 }
 
 void kx4700fp_AppMB::createAboutDialog()
 {
     char commonRevision[KX4700_REVISION_LEN] = {};
-    kx4700_revision_query(commonRevision);
+    kx4700fp_tracedCall("kx4700_revision_query(>revision:256)", kx4700_revision_query, commonRevision);
     commonRevision[sizeof commonRevision - 1] = '\0';
 
     auto *about = new kx4700fp_About(m_model->sfpVersion(), m_model->driverRevision(),
@@ -296,7 +309,7 @@ void kx4700fp_AppMB::setVref(int idx)
         return;
     if (idx < 0 || idx >= m_vrefCount)
         return;
-    kx4700fp_deviceCall("setReference", handle->vref->setReference, handle->common, m_vrefValues[idx]);
+    kx4700fp_deviceCall("setReference(common, volts)", handle->vref->setReference, handle->common, m_vrefValues[idx]);
 }
 
 void kx4700fp_AppMB::resetDevice()
@@ -305,7 +318,8 @@ void kx4700fp_AppMB::resetDevice()
     const mbHandle_t *handle = m_connection.handle;
     if (m_connection.demoMode == 0 && handle && handle->sys && handle->sys->resetMotherboard) {
         // A reset motherboard is back at its first reference value: show that one.
-        if (kx4700fp_deviceCall("resetMotherboard", handle->sys->resetMotherboard, handle->common) == VI_SUCCESS &&
+        if (kx4700fp_deviceCall("resetMotherboard(common)", handle->sys->resetMotherboard, handle->common) ==
+                VI_SUCCESS &&
             m_vrefCount > 0)
             m_vrefList->setCurrentIndex(0);
     }
@@ -323,5 +337,6 @@ void kx4700fp_AppMB::bcast()
     // An unsigned 16-bit address: 8000 is 0x8000, not 0xFFFF8000.
     const auto address = static_cast<ViUInt32>(static_cast<ViUInt16>(m_bcastAddress->intValue.toInt64()));
     const auto mask = static_cast<ViUInt32>(m_bcastMask->intValue.toInt64());
-    kx4700fp_deviceCall("broadcastWrite", handle->fc->broadcastWrite, handle->common, mask, address, value);
+    kx4700fp_deviceCall("broadcastWrite(common, cardMask:x, address:x, value:x)", handle->fc->broadcastWrite,
+                        handle->common, mask, address, value);
 }

@@ -2,6 +2,7 @@
 #define KX4700FP_APPMB_H
 
 #include "kx4700fp_app.h"
+#include "kx4700fp_connectRequest.h"
 #include "kx4700fp_mbConnection.h"
 
 class kx4700fp_genMB;
@@ -24,8 +25,9 @@ class kx4700fp_AppMB : public kx4700fp_app
 public:
     static constexpr int maxReferenceValues = 32;
 
-    // Runs the connection flow; when the user gives up the process ends with status 0.
-    explicit kx4700fp_AppMB(kx4700fp_genMB *model);
+    // Runs the connection flow (from the request's step); when the user gives up
+    // the process ends with status 0.
+    explicit kx4700fp_AppMB(kx4700fp_genMB *model, const kx4700fp_connectRequest &request = {});
     ~kx4700fp_AppMB() override;
 
     const kx4700fp_mbConnection &connection() const { return m_connection; }
@@ -51,6 +53,7 @@ private:
     void readSessionIdentity(ViInt16 *slot, ViUInt16 *interfaceType);
     QString sessionHostName() const;
     void showIdentity(ViInt16 slot, ViUInt16 interfaceType);
+    void showDemoNotice();
     void createAboutDialog();
     void createCardTabs(QVBoxLayout *mainColumn);
     QHBoxLayout *createVrefRow();

@@ -221,8 +221,9 @@ void kx4700fp_trgControl::connectLines(ViUInt16 connect)
     // An empty list names no group or line; routing "line 0" of it would reach a line the user never chose.
     if (srcGroup < 0 || srcLine < 0 || destGroup < 0 || destLine < 0)
         return;
-    kx4700fp_deviceCall("connectLines", block->connectLines, m_handle->common, ViUInt16(srcGroup), ViUInt16(srcLine),
-                        ViUInt16(destGroup), ViUInt16(destLine), connect);
+    kx4700fp_deviceCall("connectLines(common, srcGroup, srcLine, destGroup, destLine, connect)", block->connectLines,
+                        m_handle->common, ViUInt16(srcGroup), ViUInt16(srcLine), ViUInt16(destGroup),
+                        ViUInt16(destLine), connect);
 }
 
 void kx4700fp_trgControl::driveLine(ViInt32 mode)
@@ -235,8 +236,8 @@ void kx4700fp_trgControl::driveLine(ViInt32 mode)
     const int line = m_trgLineList->currentIndex();
     if (group < 0 || line < 0)
         return;
-    kx4700fp_deviceCall("driveLine", block->driveLine, m_handle->common, ViUInt16(group), ViUInt16(line), mode,
-                        ViInt32(0), ViInt32(0));
+    kx4700fp_deviceCall("driveLine(common, group, line, mode, arg1, arg2)", block->driveLine, m_handle->common,
+                        ViUInt16(group), ViUInt16(line), mode, ViInt32(0), ViInt32(0));
 }
 
 void kx4700fp_trgControl::srcGroupChanged(int idx)
@@ -279,7 +280,7 @@ void kx4700fp_trgControl::trgUpdate()
 {
     if (m_demoMode)
         return;
-    readLineStates();
+    readLineStates(false);
 }
 
 void kx4700fp_trgControl::timerCallback()
@@ -289,13 +290,13 @@ void kx4700fp_trgControl::timerCallback()
     if (m_monitorButton->isChecked()) {
         m_monitorLed->setValue(m_monitorLed->value() == 0 ? 1 : 0);
         if (!m_demoMode)
-            readLineStates();
+            readLineStates(true);
     } else if (m_monitorLed->value() != 0) {
         m_monitorLed->setValue(0);
     }
 }
 
-void kx4700fp_trgControl::readLineStates()
+void kx4700fp_trgControl::readLineStates(bool polled)
 {
     mbTrgBlock_t *block = operations();
     const int group = trgCurrentNumber(m_monGroupList);
@@ -304,8 +305,11 @@ void kx4700fp_trgControl::readLineStates()
     ViUInt32 sourceStates = 0;
     ViUInt32 destStates = 0;
     m_reading = true;
-    const ViStatus status = kx4700fp_deviceCall("readLineStates", block->readLineStates, m_handle->common,
-                                                ViUInt16(group), &sourceStates, &destStates);
+    const char *signature = "readLineStates(common, group, >sourceStates:x, >destStates:x)";
+    const ViStatus status = polled ? kx4700fp_polledDeviceCall(signature, block->readLineStates, m_handle->common,
+                                                               ViUInt16(group), &sourceStates, &destStates)
+                                   : kx4700fp_deviceCall(signature, block->readLineStates, m_handle->common,
+                                                         ViUInt16(group), &sourceStates, &destStates);
     m_reading = false;
     // The user has seen the report; monitoring goes on only when they check "Monitor" again,
     // rather than a box every tick.

@@ -56,7 +56,8 @@ private:
     mbTrgBlock_t *operations() const;
     void connectLines(ViUInt16 connect);
     void driveLine(ViInt32 mode);
-    void readLineStates();
+    // The monitor's timer reads are polled: the trace folds their identical repeats.
+    void readLineStates(bool polled);
     static void showStates(LineRow &row, ViUInt32 states);
 
     int m_demoMode = 0;

@@ -1,7 +1,8 @@
 // Preloaded into the real program by tests and by the screenshot script: it
 // answers the program's modal windows by clicking buttons, so a whole start-up
 // can run unattended.  KXTEST_AUTO_ANSWER holds the button texts to click, in
-// order, separated by '|' (for example "Run In Demo Mode").
+// order, separated by '|' (for example "Run In Demo Mode"). With no modal window
+// open, a visible main window's button is clicked (for example "Close").
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
@@ -14,9 +15,27 @@ namespace {
 QStringList pendingAnswers;
 QWidget *answeredWindow = nullptr;
 
+// While the splash is up the program has not reached its event loop: a window
+// closed then would leave that loop with nothing to end it.
+QWidget *visibleMainWindow()
+{
+    QWidget *found = nullptr;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (!widget->isVisible())
+            continue;
+        if (widget->windowType() == Qt::SplashScreen)
+            return nullptr;
+        if (widget->windowType() == Qt::Window)
+            found = widget;
+    }
+    return found;
+}
+
 void answerActiveModal()
 {
     QWidget *window = QApplication::activeModalWidget();
+    if (!window)
+        window = visibleMainWindow();
     if (!window || pendingAnswers.isEmpty() || window == answeredWindow)
         return;
     const QString wanted = pendingAnswers.first();
@@ -24,7 +43,9 @@ void answerActiveModal()
         if (button->text().remove(QLatin1Char('&')) == wanted && button->isVisible()) {
             pendingAnswers.removeFirst();
             answeredWindow = window;
-            button->click();
+            // Queued: a click that opens a modal box of its own (Close asks first) must
+            // not run inside this timer's slot, or the timer could not answer that box.
+            QMetaObject::invokeMethod(button, "click", Qt::QueuedConnection);
             return;
         }
     }
@@ -39,7 +60,8 @@ void startAnswering()
     auto *timer = new QTimer(QCoreApplication::instance());
     QObject::connect(timer, &QTimer::timeout, [] {
         // A window closed by an answer may be shown again later (the same question box).
-        if (answeredWindow && QApplication::activeModalWidget() != answeredWindow)
+        if (answeredWindow && QApplication::activeModalWidget() != answeredWindow &&
+            visibleMainWindow() != answeredWindow)
             answeredWindow = nullptr;
         answerActiveModal();
     });
