@@ -53,6 +53,11 @@ std::vector<JournalEntry> journalOf(const std::string &operation)
     return sim_journal::instance().entriesOf(operation);
 }
 
+uint64_t blockChecksum(const std::vector<uint64_t> &elements)
+{
+    return sim_blockChecksum(elements.data(), elements.size());
+}
+
 bool raiseInterrupt(const std::string &resource, int group, int line)
 {
     const std::shared_ptr<sim_module> module = moduleNamed(resource);

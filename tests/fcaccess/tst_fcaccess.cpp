@@ -43,9 +43,15 @@ QList<qint64> argsOf(const kxsim::JournalEntry &entry)
     return QList<qint64>(entry.args.begin(), entry.args.end());
 }
 
-QList<quint64> dataOf(const kxsim::JournalEntry &entry)
+// What the journal keeps of a block: its size and checksum.
+QPair<quint64, quint64> blockOf(const kxsim::JournalEntry &entry)
 {
-    return QList<quint64>(entry.data.begin(), entry.data.end());
+    return {entry.blockSize, entry.blockChecksum};
+}
+
+QPair<quint64, quint64> blockOf(const QList<quint64> &elements)
+{
+    return {quint64(elements.size()), kxsim::blockChecksum(std::vector<uint64_t>(elements.begin(), elements.end()))};
 }
 
 QStringList itemTexts(const QComboBox *box)
@@ -613,7 +619,7 @@ void tst_fcaccess::editedElementIsWritten()
     QCOMPARE(int(writes.size()), 1);
     QCOMPARE(argsOf(writes[0]), (QList<qint64>{cardSlot, 0x1000, 4}));
     const QList<quint64> sent{0, 1, 2, stored};
-    QCOMPARE(dataOf(writes[0]), sent);
+    QCOMPARE(blockOf(writes[0]), blockOf(sent));
     const auto queued = kxsim::fifoContents(fullResource, cardSlot, 0x1000);
     QCOMPARE(QList<quint64>(queued.begin(), queued.end()), sent);
 
@@ -677,7 +683,7 @@ void tst_fcaccess::blockRoundTrip()
     auto writes = kxsim::journalOf(writeOperation.toStdString());
     QCOMPARE(int(writes.size()), 1);
     QCOMPARE(argsOf(writes[0]), expected);
-    QCOMPARE(dataOf(writes[0]), initial);
+    QCOMPARE(blockOf(writes[0]), blockOf(initial));
 
     kxsim::setFifoContents(fullResource, cardSlot, 0xA000, std::vector<uint64_t>(incoming.begin(), incoming.end()));
     tab.idx->setValue(1);
@@ -692,7 +698,7 @@ void tst_fcaccess::blockRoundTrip()
     click(tab.writeBlock);
     writes = kxsim::journalOf(writeOperation.toStdString());
     QCOMPARE(int(writes.size()), 2);
-    QCOMPARE(dataOf(writes[1]), incoming);
+    QCOMPARE(blockOf(writes[1]), blockOf(incoming));
 }
 
 void tst_fcaccess::modeSwitchKeepsBuffer()
