@@ -109,7 +109,7 @@ ViStatus readFifo(mbCommon_t *common, const char *operation, ViInt32 variant, Vi
     const ViStatus status =
         call.run([&] { return call.module()->readFifo(int(sizeof(T) * 8), variant, slot, port, count, elements); });
     if (status >= 0)
-        call.setBlock(count, sim_blockChecksum(elements, count));
+        call.setBlock(count, sim_blockChecksum(elements, std::size_t(count) * sizeof(T)));
     return call.finish(status);
 }
 
@@ -126,7 +126,7 @@ ViStatus writeFifo(mbCommon_t *common, const char *operation, ViInt32 variant, V
         return call.finish(VI_ERROR_USER_BUF);
     const ViStatus status =
         call.run([&] { return call.module()->writeFifo(int(sizeof(T) * 8), variant, slot, port, count, elements); });
-    call.setBlock(count, sim_blockChecksum(elements, count));
+    call.setBlock(count, sim_blockChecksum(elements, std::size_t(count) * sizeof(T)));
     return call.finish(status);
 }
 

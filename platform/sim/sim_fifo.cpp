@@ -1,31 +1,127 @@
 #include "sim_fifo.h"
 
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+uint64_t load(const unsigned char *place, std::size_t width)
+{
+    switch (width) {
+    case 2: {
+        uint16_t value;
+        std::memcpy(&value, place, sizeof value);
+        return value;
+    }
+    case 4: {
+        uint32_t value;
+        std::memcpy(&value, place, sizeof value);
+        return value;
+    }
+    default: {
+        uint64_t value;
+        std::memcpy(&value, place, sizeof value);
+        return value;
+    }
+    }
+}
+
+void store(unsigned char *place, std::size_t width, uint64_t value)
+{
+    switch (width) {
+    case 2: {
+        const uint16_t element = uint16_t(value);
+        std::memcpy(place, &element, sizeof element);
+        break;
+    }
+    case 4: {
+        const uint32_t element = uint32_t(value);
+        std::memcpy(place, &element, sizeof element);
+        break;
+    }
+    default:
+        std::memcpy(place, &value, sizeof value);
+        break;
+    }
+}
+
+// Copies count elements between widths, cutting or zero-extending each.
+void copyElements(unsigned char *to, std::size_t toWidth, const unsigned char *from, std::size_t fromWidth,
+                  std::size_t count)
+{
+    if (toWidth == fromWidth) {
+        std::memcpy(to, from, count * toWidth);
+        return;
+    }
+    for (std::size_t i = 0; i < count; ++i)
+        store(to + i * toWidth, toWidth, load(from + i * fromWidth, fromWidth));
+}
+
+} // namespace
+
+void sim_fifo::push(const void *elements, std::size_t count, std::size_t width)
+{
+    if (m_size == 0)
+        m_head = 0;
+    const std::size_t stored = m_size == 0 ? width : std::max(width, m_width);
+    reshape(m_size + count, stored);
+    const auto *from = static_cast<const unsigned char *>(elements);
+    std::size_t done = 0;
+    while (done < count) {
+        const std::size_t at = (m_head + m_size) & (capacity() - 1);
+        const std::size_t run = std::min(count - done, capacity() - at);
+        copyElements(place(at), m_width, from + done * width, width, run);
+        m_size += run;
+        done += run;
+    }
+}
+
+std::size_t sim_fifo::pop(void *out, std::size_t count, std::size_t width)
+{
+    const std::size_t taken = std::min(count, m_size);
+    auto *to = static_cast<unsigned char *>(out);
+    std::size_t done = 0;
+    while (done < taken) {
+        const std::size_t at = m_head & (capacity() - 1);
+        const std::size_t run = std::min(taken - done, capacity() - at);
+        copyElements(to + done * width, width, place(at), m_width, run);
+        m_head += run;
+        m_size -= run;
+        done += run;
+    }
+    return taken;
+}
+
 std::vector<uint64_t> sim_fifo::contents() const
 {
-    std::vector<uint64_t> elements;
-    elements.reserve(m_size);
+    std::vector<uint64_t> elements(m_size);
     for (std::size_t i = 0; i < m_size; ++i)
-        elements.push_back(m_ring[(m_head + i) & (m_ring.size() - 1)]);
+        elements[i] = load(m_ring.data() + ((m_head + i) & (capacity() - 1)) * m_width, m_width);
     return elements;
 }
 
 void sim_fifo::assign(const std::vector<uint64_t> &elements)
 {
-    m_head = 0;
     m_size = 0;
     push(elements.data(), elements.size());
 }
 
-void sim_fifo::reserve(std::size_t count)
+void sim_fifo::reshape(std::size_t count, std::size_t width)
 {
-    if (count <= m_ring.size())
+    if (width == m_width && count <= capacity())
         return;
-    std::size_t capacity = std::max<std::size_t>(m_ring.size(), 1024);
-    while (capacity < count)
-        capacity *= 2;
-    std::vector<uint64_t> ring(capacity);
-    const std::vector<uint64_t> queued = contents();
-    std::copy(queued.begin(), queued.end(), ring.begin());
+    if (m_size == 0 && count * width <= m_ring.size()) {
+        m_width = width;
+        m_head = 0;
+        return;
+    }
+    std::size_t bytes = std::max<std::size_t>(m_ring.size(), 4096);
+    while (bytes < count * width)
+        bytes *= 2;
+    std::vector<unsigned char> ring(bytes);
+    for (std::size_t i = 0; i < m_size; ++i)
+        store(ring.data() + i * width, width, load(place(m_head + i), m_width));
     m_ring.swap(ring);
+    m_width = width;
     m_head = 0;
 }

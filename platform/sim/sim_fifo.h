@@ -1,58 +1,37 @@
 #ifndef SIM_FIFO_H
 #define SIM_FIFO_H
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
-// One FIFO port of a function card: elements of any width, queued as 64-bit
-// values in a ring. Blocks move in at most two contiguous runs, and the ring's
-// storage grows by doubling, so a transfer copies without per-element
-// bookkeeping and a port that is never used costs nothing.
+// One FIFO port of a function card, as a ring of elements. The ring holds its
+// elements in the width they were written in (widened when a wider write joins
+// them), so a block of one width moves in and out with at most two memcpy
+// calls; a read of another width cuts or widens each element. The storage
+// grows by doubling, so a port that is never used costs nothing.
 class sim_fifo
 {
 public:
     std::size_t size() const { return m_size; }
-    bool empty() const { return m_size == 0; }
 
-    template <typename T> void push(const T *elements, std::size_t count)
-    {
-        reserve(m_size + count);
-        std::size_t done = 0;
-        while (done < count) {
-            const std::size_t at = (m_head + m_size) & (m_ring.size() - 1);
-            const std::size_t run = std::min(count - done, m_ring.size() - at);
-            std::copy(elements + done, elements + done + run, m_ring.begin() + std::ptrdiff_t(at));
-            m_size += run;
-            done += run;
-        }
-    }
-
+    template <typename T> void push(const T *elements, std::size_t count) { push(elements, count, sizeof(T)); }
     // Takes up to count elements, each cut to T; returns how many there were.
-    template <typename T> std::size_t pop(T *out, std::size_t count)
-    {
-        const std::size_t taken = std::min(count, m_size);
-        std::size_t done = 0;
-        while (done < taken) {
-            const std::size_t run = std::min(taken - done, m_ring.size() - m_head);
-            const uint64_t *from = m_ring.data() + m_head;
-            for (std::size_t i = 0; i < run; ++i)
-                out[done + i] = static_cast<T>(from[i]);
-            m_head = (m_head + run) & (m_ring.size() - 1);
-            m_size -= run;
-            done += run;
-        }
-        return taken;
-    }
+    template <typename T> std::size_t pop(T *out, std::size_t count) { return pop(out, count, sizeof(T)); }
 
     std::vector<uint64_t> contents() const;
     void assign(const std::vector<uint64_t> &elements);
 
 private:
-    void reserve(std::size_t count);
+    void push(const void *elements, std::size_t count, std::size_t width);
+    std::size_t pop(void *out, std::size_t count, std::size_t width);
+    std::size_t capacity() const { return m_ring.size() / m_width; }
+    unsigned char *place(std::size_t index) { return m_ring.data() + (index & (capacity() - 1)) * m_width; }
+    // Room for count elements of the given width, keeping the queued ones.
+    void reshape(std::size_t count, std::size_t width);
 
-    std::vector<uint64_t> m_ring; // empty or a power of two long
+    std::vector<unsigned char> m_ring; // empty, or a power of two of bytes
+    std::size_t m_width = 8;           // bytes per queued element
     std::size_t m_head = 0;
     std::size_t m_size = 0;
 };

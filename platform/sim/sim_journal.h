@@ -4,19 +4,34 @@
 #include "kxsim.h"
 
 #include <cstddef>
+#include <cstring>
 #include <deque>
 #include <mutex>
 #include <string>
 #include <vector>
 
-// Sum of element i times 2i + 1: an odd weight per place, so changing one
-// element always changes the sum, and moving an element usually does.
-template <typename T> uint64_t sim_blockChecksum(const T *elements, std::size_t count)
+// The checksum journalled for a block: Fletcher's sums over its bytes taken as
+// 64-bit words (the last one padded with zeros). Changing one element always
+// changes it, moving an element nearly always does, and it costs about a cycle
+// per 8 bytes, far less than copying the block.
+inline uint64_t sim_blockChecksum(const void *block, std::size_t bytes)
 {
-    uint64_t sum = 0;
-    for (std::size_t i = 0; i < count; ++i)
-        sum += uint64_t(elements[i]) * (2 * uint64_t(i) + 1);
-    return sum;
+    const auto *data = static_cast<const unsigned char *>(block);
+    uint64_t sum = 0, sumOfSums = 0;
+    std::size_t at = 0;
+    for (; at + 8 <= bytes; at += 8) {
+        uint64_t word;
+        std::memcpy(&word, data + at, sizeof word);
+        sum += word;
+        sumOfSums += sum;
+    }
+    if (at < bytes) {
+        uint64_t word = 0;
+        std::memcpy(&word, data + at, bytes - at);
+        sum += word;
+        sumOfSums += sum;
+    }
+    return sum ^ (sumOfSums * 0x9E3779B97F4A7C15ull);
 }
 
 // The record of every block operation, init, close and attach, in call order.

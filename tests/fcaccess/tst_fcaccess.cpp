@@ -49,9 +49,10 @@ QPair<quint64, quint64> blockOf(const kxsim::JournalEntry &entry)
     return {entry.blockSize, entry.blockChecksum};
 }
 
-QPair<quint64, quint64> blockOf(const QList<quint64> &elements)
+QPair<quint64, quint64> blockOf(const QList<quint64> &elements, int widthBits)
 {
-    return {quint64(elements.size()), kxsim::blockChecksum(std::vector<uint64_t>(elements.begin(), elements.end()))};
+    const std::vector<uint64_t> block(elements.begin(), elements.end());
+    return {quint64(elements.size()), kxsim::blockChecksum(block, widthBits)};
 }
 
 QStringList itemTexts(const QComboBox *box)
@@ -619,7 +620,7 @@ void tst_fcaccess::editedElementIsWritten()
     QCOMPARE(int(writes.size()), 1);
     QCOMPARE(argsOf(writes[0]), (QList<qint64>{cardSlot, 0x1000, 4}));
     const QList<quint64> sent{0, 1, 2, stored};
-    QCOMPARE(blockOf(writes[0]), blockOf(sent));
+    QCOMPARE(blockOf(writes[0]), blockOf(sent, 16));
     const auto queued = kxsim::fifoContents(fullResource, cardSlot, 0x1000);
     QCOMPARE(QList<quint64>(queued.begin(), queued.end()), sent);
 
@@ -675,6 +676,7 @@ void tst_fcaccess::blockRoundTrip()
     QVERIFY(pickItem(tab.blkMode, mode));
     QVERIFY(pickItem(tab.port, QStringLiteral("0xa000")));
     tab.count->setValue(2);
+    const int width = readOperation.right(2).toInt();
     QList<qint64> expected{cardSlot, 0xA000, 2};
     if (variant >= 0)
         expected.prepend(variant);
@@ -683,7 +685,7 @@ void tst_fcaccess::blockRoundTrip()
     auto writes = kxsim::journalOf(writeOperation.toStdString());
     QCOMPARE(int(writes.size()), 1);
     QCOMPARE(argsOf(writes[0]), expected);
-    QCOMPARE(blockOf(writes[0]), blockOf(initial));
+    QCOMPARE(blockOf(writes[0]), blockOf(initial, width));
 
     kxsim::setFifoContents(fullResource, cardSlot, 0xA000, std::vector<uint64_t>(incoming.begin(), incoming.end()));
     tab.idx->setValue(1);
@@ -698,7 +700,7 @@ void tst_fcaccess::blockRoundTrip()
     click(tab.writeBlock);
     writes = kxsim::journalOf(writeOperation.toStdString());
     QCOMPARE(int(writes.size()), 2);
-    QCOMPARE(blockOf(writes[1]), blockOf(incoming));
+    QCOMPARE(blockOf(writes[1]), blockOf(incoming, width));
 }
 
 void tst_fcaccess::modeSwitchKeepsBuffer()

@@ -580,12 +580,13 @@ void tst_sim::fifoQueuesAndWarnsOnShortReads()
     QCOMPARE(kxsim::journalOf("readFifo32").back().status, KX4700_WARN_FIFO_SHORT);
     const kxsim::JournalEntry written = kxsim::journalOf("writeFifo32")[0];
     QCOMPARE(written.blockSize, uint64_t(3));
-    QCOMPARE(written.blockChecksum, kxsim::blockChecksum({0x11111111u, 0x22222222u, 0x33333333u}));
+    QCOMPARE(written.blockChecksum, kxsim::blockChecksum({0x11111111u, 0x22222222u, 0x33333333u}, 32));
     // A short read journals its whole count, the zeros it filled in included.
     const kxsim::JournalEntry shortRead = kxsim::journalOf("readFifo32").back();
     QCOMPARE(shortRead.blockSize, uint64_t(4));
-    QCOMPARE(shortRead.blockChecksum, kxsim::blockChecksum({0x33333333u, 0, 0, 0}));
-    QVERIFY(kxsim::blockChecksum({1, 2}) != kxsim::blockChecksum({2, 1}));
+    QCOMPARE(shortRead.blockChecksum, kxsim::blockChecksum({0x33333333u, 0, 0, 0}, 32));
+        QVERIFY(kxsim::blockChecksum({1, 2}, 16) != kxsim::blockChecksum({2, 1}, 16));
+    QVERIFY(kxsim::blockChecksum({1, 2, 3, 4, 5}, 64) != kxsim::blockChecksum({1, 2, 3, 5, 4}, 64));
 
     // Elements are cut to the width of the operation that moves them.
     kxsim::setFifoContents(firstCarrier, 1, 0x4000, {0x123456789ull});
@@ -632,7 +633,18 @@ void tst_sim::fifoKeepsOrderAcrossWrapAndGrowth()
                  for (size_t i = 0; i < last.size(); ++i)
                      last[i] = ViUInt16(expected - 0x10000 + i);
                  return last;
-             }()));
+             }(), 16));
+
+    // A wider write joining narrower elements keeps both; a narrower read cuts.
+    ViUInt16 narrow[2] = {1, 0xFFFF};
+    ViUInt32 wide[1] = {0x10003};
+    QCOMPARE(fc->writeFifo16(common, 1, 0x1000, 2, narrow), VI_SUCCESS);
+    QCOMPARE(fc->writeFifo32(common, 0, 1, 0x1000, 1, wide), VI_SUCCESS);
+    QCOMPARE(kxsim::fifoContents(firstCarrier, 1, 0x1000), (std::vector<uint64_t>{1, 0xFFFF, 0x10003}));
+    ViUInt16 in[3] = {};
+    QCOMPARE(fc->readFifo16(common, 1, 0x1000, 3, in), VI_SUCCESS);
+    QCOMPARE(in[1], ViUInt16(0xFFFF));
+    QCOMPARE(in[2], ViUInt16(3));
 }
 
 void tst_sim::fifoRefusesAbsurdCounts()

@@ -42,9 +42,9 @@ std::vector<JournalEntry> journal();
 void clearJournal();
 /* Entries of one operation name, in call order. */
 std::vector<JournalEntry> journalOf(const std::string &operation);
-/* The checksum a FIFO operation journals for these elements (each as its
- * width's unsigned value): any change of one element changes it. */
-uint64_t blockChecksum(const std::vector<uint64_t> &elements);
+/* The checksum a FIFO operation of that element width (16, 32, 64) journals for
+ * these elements: any change of one element changes it. */
+uint64_t blockChecksum(const std::vector<uint64_t> &elements, int widthBits);
 
 /* Hardware events */
 bool raiseInterrupt(const std::string &resource, int group, int line);
