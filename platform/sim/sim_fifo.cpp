@@ -96,7 +96,7 @@ std::vector<uint64_t> sim_fifo::contents() const
 {
     std::vector<uint64_t> elements(m_size);
     for (std::size_t i = 0; i < m_size; ++i)
-        elements[i] = load(m_ring.data() + ((m_head + i) & (capacity() - 1)) * m_width, m_width);
+        elements[i] = load(place(m_head + i), m_width);
     return elements;
 }
 
@@ -110,18 +110,27 @@ void sim_fifo::reshape(std::size_t count, std::size_t width)
 {
     if (width == m_width && count <= capacity())
         return;
-    if (m_size == 0 && count * width <= m_ring.size()) {
+    if (m_size == 0 && count * width <= m_bytes) {
         m_width = width;
         m_head = 0;
         return;
     }
-    std::size_t bytes = std::max<std::size_t>(m_ring.size(), 4096);
+    std::size_t bytes = std::max<std::size_t>(m_bytes, 4096);
     while (bytes < count * width)
         bytes *= 2;
-    std::vector<unsigned char> ring(bytes);
+    // The ring starts half a page past a page boundary. Large buffers of the
+    // callers sit at a fixed small offset into a page, and a copy between two
+    // buffers at the same offset into their pages runs several times slower on
+    // common processors (their loads and stores alias in 4 KiB).
+    const std::size_t page = 4096;
+    std::vector<unsigned char> storage(bytes + 2 * page);
+    const auto address = reinterpret_cast<std::uintptr_t>(storage.data());
+    unsigned char *ring = storage.data() + ((page - address % page) % page) + page / 2;
     for (std::size_t i = 0; i < m_size; ++i)
-        store(ring.data() + i * width, width, load(place(m_head + i), m_width));
-    m_ring.swap(ring);
+        store(ring + i * width, width, load(place(m_head + i), m_width));
+    m_storage.swap(storage);
+    m_ring = ring;
+    m_bytes = bytes;
     m_width = width;
     m_head = 0;
 }

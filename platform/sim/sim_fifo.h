@@ -25,12 +25,14 @@ public:
 private:
     void push(const void *elements, std::size_t count, std::size_t width);
     std::size_t pop(void *out, std::size_t count, std::size_t width);
-    std::size_t capacity() const { return m_ring.size() / m_width; }
-    unsigned char *place(std::size_t index) { return m_ring.data() + (index & (capacity() - 1)) * m_width; }
+    std::size_t capacity() const { return m_bytes / m_width; }
+    unsigned char *place(std::size_t index) const { return m_ring + (index & (capacity() - 1)) * m_width; }
     // Room for count elements of the given width, keeping the queued ones.
     void reshape(std::size_t count, std::size_t width);
 
-    std::vector<unsigned char> m_ring; // empty, or a power of two of bytes
+    std::vector<unsigned char> m_storage;
+    unsigned char *m_ring = nullptr; // inside m_storage, see reshape()
+    std::size_t m_bytes = 0;         // 0, or a power of two
     std::size_t m_width = 8;           // bytes per queued element
     std::size_t m_head = 0;
     std::size_t m_size = 0;
