@@ -76,12 +76,28 @@ int main(int argc, char **argv)
         spinBox.edit()->setText(hexText(i));
         spinBox.interpretText();
     });
+    QWidget parent;
+    const double construction = microsecondsPerOperation([&](int i) {
+        auto *built = new kx4700fp_digitCtrl(qint64(0x8000), qint64(0x7FFF), 1, true, 16, "%X", &parent);
+        if (i % 100 == 99)
+            qDeleteAll(parent.findChildren<kx4700fp_digitCtrl *>(QString(), Qt::FindDirectChildrenOnly));
+        (void)built;
+    });
+    const double spinConstruction = microsecondsPerOperation([&](int i) {
+        auto *built = new hexSpinBox;
+        built->setParent(&parent);
+        if (i % 100 == 99)
+            qDeleteAll(parent.findChildren<hexSpinBox *>(QString(), Qt::FindDirectChildrenOnly));
+    });
     if (control.intValue.toInt64() == 0)
         std::fprintf(stderr, "the commits did not reach the value\n");
 
     std::printf("%d operations per round, medians of 7 rounds\n", operations);
     std::printf("%-40s %8.2f us   (QSpinBox: %.2f us)\n", "digit control, redisplay", redisplay, spinRedisplay);
     std::printf("%-40s %8.2f us   (QSpinBox: %.2f us)\n", "digit control, commit typed text", commit, spinCommit);
+    std::printf("%-40s %8.2f us   (QSpinBox: %.2f us)\n", "digit control, construction", construction,
+                spinConstruction);
+    kxbench_figure("digit control, construction", "us", construction, "QSpinBox, hexadecimal", spinConstruction);
     kxbench_figure("digit control, redisplay per operation", "us", redisplay, "QSpinBox, hexadecimal", spinRedisplay);
     kxbench_figure("digit control, commit per operation", "us", commit, "QSpinBox, hexadecimal", spinCommit);
     return 0;

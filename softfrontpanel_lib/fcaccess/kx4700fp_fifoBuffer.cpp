@@ -42,15 +42,17 @@ template <typename Element> void store(unsigned char *place, qint64 value)
 } // namespace
 
 kx4700fp_fifoBuffer::kx4700fp_fifoBuffer()
+    : m_storage(static_cast<unsigned char *>(std::calloc(byteCount + alignment - 1, 1)))
 {
-    void *start = m_storage;
-    std::size_t space = sizeof m_storage;
+    if (!m_storage)
+        qFatal("no memory for a FIFO buffer");
+    void *start = m_storage.get();
+    std::size_t space = byteCount + alignment - 1;
     m_start = static_cast<unsigned char *>(std::align(alignment, byteCount, start, space));
     Q_ASSERT(m_start);
 
     const auto &pattern = initialPattern();
     std::memcpy(m_start, pattern.data(), sizeof pattern);
-    std::memset(m_start + sizeof pattern, 0, byteCount - sizeof pattern);
 }
 
 qint64 kx4700fp_fifoBuffer::element(int widthBits, int index) const
