@@ -5,6 +5,7 @@
 #include "kx4700fp_genMB.h"
 #include "kx4700fp_messages.h"
 
+#include <QCloseEvent>
 #include <QFutureWatcher>
 #include <QProgressDialog>
 #include <QThreadPool>
@@ -128,11 +129,24 @@ QList<resourceInfo_t> withoutRepeatedNetworkDevices(const QList<resourceInfo_t> 
     return kept;
 }
 
+// The search cannot be cut short, so its dialog stays up until the search ends:
+// hidden by Escape or the title bar's close, it would leave a frozen window
+// behind. The end of the search hides it through reset().
+class searchProgressDialog : public QProgressDialog
+{
+public:
+    using QProgressDialog::QProgressDialog;
+
+protected:
+    void reject() override {}
+    void closeEvent(QCloseEvent *event) override { event->ignore(); }
+};
+
 // Network resources may each take a whole VISA time-out to answer, so they are all
 // queried at once on the pool; the rest answer quickly and were queried inline.
 void queryOnThreadPool(QWidget *selectionDialog, kx4700fp_genMB *model, QVector<getResourceInfo_params_t *> &work)
 {
-    QProgressDialog progress(selectionDialog);
+    searchProgressDialog progress(selectionDialog);
     progress.setWindowTitle(QStringLiteral("Zentrio %1").arg(model->modelNumber));
     progress.setLabelText(QStringLiteral("Searching..."));
     progress.setCancelButton(nullptr);

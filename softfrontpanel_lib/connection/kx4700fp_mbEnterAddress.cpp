@@ -5,6 +5,7 @@
 #include "kx4700fp_genMB.h"
 
 #include <QComboBox>
+#include <QCompleter>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -64,6 +65,9 @@ kx4700fp_mbEnterAddress::kx4700fp_mbEnterAddress(kx4700fp_genMB *model)
     setLayout(layout);
 
     descriptorBox->setEditable(true);
+    // A descriptor is kept as typed: a remembered one that differs only in
+    // letter case must not replace it.
+    descriptorBox->completer()->setCaseSensitivity(Qt::CaseSensitive);
     descriptorBox->setMinimumWidth(18 * fontMetrics().height());
     descriptorBox->setToolTip(toolTipText());
 

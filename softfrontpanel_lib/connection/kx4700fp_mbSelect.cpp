@@ -10,6 +10,7 @@
 
 #include <QDebug>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QPushButton>
@@ -139,15 +140,16 @@ int kx4700fp_mbSelect::findModules()
     const QList<resourceInfo_t> records = discoverResources(this, model);
 
     int selectable = 0;
-    QTreeWidgetItem *interfaceRow = nullptr;
-    QString currentGroup;
+    // One row per interface, even where the descriptor order lets another
+    // interface come between two of its resources ("GPIB0", "GPIB-VXI0", "GPIB0").
+    QHash<QString, QTreeWidgetItem *> interfaceRows;
     for (const resourceInfo_t &record : records) {
         const QString group = interfaceGroup(record.descriptor);
-        if (!interfaceRow || group != currentGroup) {
+        QTreeWidgetItem *&interfaceRow = interfaceRows[group];
+        if (!interfaceRow) {
             interfaceRow = new QTreeWidgetItem(tree, QStringList{group});
             interfaceRow->setExpanded(true);
             interfaceRow->setFlags(Qt::ItemIsEnabled);
-            currentGroup = group;
         }
         if (record.columns.isEmpty())
             continue;

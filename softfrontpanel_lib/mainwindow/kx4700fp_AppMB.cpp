@@ -70,7 +70,6 @@ kx4700fp_AppMB::kx4700fp_AppMB(kx4700fp_genMB *model) : m_model(model)
     m_connection.demoMode = selection->demoMode;
     m_connection.session = selection->session;
     const QString descriptor = selection->descriptor;
-    setDemoMode(m_connection.demoMode != 0);
 
     ViInt16 slot = 0;
     ViUInt16 interfaceType = 0;
@@ -83,6 +82,8 @@ kx4700fp_AppMB::kx4700fp_AppMB(kx4700fp_genMB *model) : m_model(model)
         interfaceType = isLxiModel(model->modelNumber) ? VI_INTF_TCPIP : VI_INTF_VXI;
         m_connection.handle = model->demoHandle();
     }
+    // After the handle is read: without one the window runs on the demo description.
+    setDemoMode(m_connection.demoMode != 0);
 
     showIdentity(slot, interfaceType);
     createAboutDialog();
@@ -112,6 +113,8 @@ kx4700fp_AppMB::kx4700fp_AppMB(kx4700fp_genMB *model) : m_model(model)
         lowerRow->addStretch();
     }
 
+    // The first focus would otherwise fall on "Reset Device", where a Space resets the motherboard.
+    m_tabs->setFocus();
     delete selection;
 }
 
@@ -290,8 +293,12 @@ void kx4700fp_AppMB::resetDevice()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const mbHandle_t *handle = m_connection.handle;
-    if (m_connection.demoMode == 0 && handle && handle->sys && handle->sys->resetMotherboard)
-        kx4700fp_deviceCall("resetMotherboard", handle->sys->resetMotherboard, handle->common);
+    if (m_connection.demoMode == 0 && handle && handle->sys && handle->sys->resetMotherboard) {
+        // A reset motherboard is back at its first reference value: show that one.
+        if (kx4700fp_deviceCall("resetMotherboard", handle->sys->resetMotherboard, handle->common) == VI_SUCCESS &&
+            m_vrefCount > 0)
+            m_vrefList->setCurrentIndex(0);
+    }
     QApplication::restoreOverrideCursor();
 }
 
@@ -303,7 +310,8 @@ void kx4700fp_AppMB::bcast()
     if (!handle || !handle->fc || !handle->fc->broadcastWrite)
         return;
     const auto value = static_cast<ViUInt16>(m_bcastValue->intValue.toInt64());
-    const auto address = static_cast<ViUInt32>(m_bcastAddress->intValue.toInt64());
+    // An unsigned 16-bit address: 8000 is 0x8000, not 0xFFFF8000.
+    const auto address = static_cast<ViUInt32>(static_cast<ViUInt16>(m_bcastAddress->intValue.toInt64()));
     const auto mask = static_cast<ViUInt32>(m_bcastMask->intValue.toInt64());
     kx4700fp_deviceCall("broadcastWrite", handle->fc->broadcastWrite, handle->common, mask, address, value);
 }

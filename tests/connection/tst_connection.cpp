@@ -73,6 +73,8 @@ private slots:
     void otherModelIsListedButNotSelectable();
     void interfaceRowsAndHint();
     void failedInterfaceKeepsItsRow();
+    void oneRowPerInterface_data();
+    void oneRowPerInterface();
     void everyRowIsShownExpanded();
     void secondSearchRebuildsTheTree();
     void oddResourcesStillBuildATree();
@@ -299,6 +301,50 @@ void tst_connection::failedInterfaceKeepsItsRow()
     QCOMPARE(tree->topLevelItem(0)->childCount(), 0);
     QCOMPARE(tree->topLevelItem(1)->childCount(), 1);
     QCOMPARE(select.descriptor, QStringLiteral("VXI0::16::INSTR"));
+}
+
+void tst_connection::oneRowPerInterface_data()
+{
+    QTest::addColumn<QStringList>("found"); // in find order
+    QTest::addColumn<QStringList>("interfaces");
+    QTest::newRow("GPIB-VXI between GPIB") << QStringList{"GPIB0::3::INSTR", "GPIB-VXI0::5::INSTR", "GPIB0::4::INSTR"}
+                                           << QStringList{"GPIB0", "GPIB-VXI0"};
+    QTest::newRow("GPIB between GPIB-VXI")
+        << QStringList{"GPIB-VXI0::5::INSTR", "GPIB0::3::INSTR", "GPIB-VXI0::6::INSTR"}
+        << QStringList{"GPIB-VXI0", "GPIB0"};
+    QTest::newRow("with VXI") << QStringList{"GPIB0::3::INSTR", "VXI0::16::INSTR", "GPIB-VXI0::5::INSTR",
+                                             "GPIB0::4::INSTR"}
+                              << QStringList{"GPIB0", "GPIB-VXI0", "VXI0"};
+}
+
+void tst_connection::oneRowPerInterface()
+{
+    QFETCH(QStringList, found);
+    QFETCH(QStringList, interfaces);
+    QByteArray resources;
+    int la = 1;
+    for (const QString &descriptor : found) {
+        const QByteArray interface = descriptor.section(QLatin1Char(':'), 0, 0).chopped(1).toLatin1();
+        resources += (resources.isEmpty() ? "" : ",") + QByteArray("{\"descriptor\": \"") + descriptor.toLatin1() +
+                     "\", \"interface\": \"" + interface + "\", \"slot\": " + QByteArray::number(la) +
+                     ", \"logicalAddress\": " + QByteArray::number(la) + ", \"module\": {\"modelCode\": 4750}}";
+        ++la;
+    }
+    load(resourcesJson(resources));
+    kx4700fp_mbSelect select(&model);
+    select.findModules();
+    auto *tree = select.findChild<QTreeWidget *>();
+    QStringList shown;
+    for (int n = 0; n < tree->topLevelItemCount(); ++n)
+        shown << tree->topLevelItem(n)->text(0);
+    shown.sort();
+    interfaces.sort();
+    QCOMPARE(shown, interfaces);
+    // Every module row sits under its own interface.
+    for (const QString &descriptor : found) {
+        if (QTreeWidgetItem *row = moduleRow(tree, descriptor))
+            QCOMPARE(row->parent()->text(0), descriptor.section(QLatin1Char(':'), 0, 0));
+    }
 }
 
 // What the view lays out, not only what the items claim: an interface row expanded

@@ -74,6 +74,7 @@ private slots:
     void refusedInstallationReturnsEmpty();
     void mapOverBeforeDialogRunsStillCloses();
     void networkResourcesRunInParallelBehindProgress();
+    void progressStaysUpUntilTheSearchEnds();
     void oddDescriptors();
 
 private:
@@ -299,6 +300,38 @@ void tst_discovery::networkResourcesRunInParallelBehindProgress()
     QCOMPARE(seen.first().title, QStringLiteral("Zentrio 4750"));
     QVERIFY(!seen.first().buttons.contains(QStringLiteral("Cancel")));
     QVERIFY(answerer.unexpected().isEmpty());
+}
+
+// Escape and the title bar's close (a close event) leave the dialog up.
+void tst_discovery::progressStaysUpUntilTheSearchEnds()
+{
+    QByteArray resources;
+    for (int n = 1; n <= 3; ++n)
+        resources += (n > 1 ? "," : "") + lxi("TCPIP0::10.2.0." + QByteArray::number(n) + "::INSTR",
+                                              "10.2.0." + QByteArray::number(n), ", \"openDelayMs\": 600");
+    load(resourcesJson(resources));
+
+    kxtest_ModalAnswerer answerer;
+    QWidget parent;
+    bool found = false;
+    bool upAfterEscape = false;
+    bool upAfterClose = false;
+    // Run by the dialog's own modal loop as soon as it is up.
+    QTimer::singleShot(0, &parent, [&] {
+        auto *progress = parent.findChild<QProgressDialog *>();
+        found = progress && progress->isVisible();
+        if (!found)
+            return;
+        QTest::keyClick(progress, Qt::Key_Escape);
+        upAfterEscape = progress->isVisible();
+        progress->close();
+        upAfterClose = progress->isVisible();
+    });
+    QCOMPARE(discoverResources(&parent, &model).size(), 3);
+    QVERIFY(found);
+    QVERIFY(upAfterEscape);
+    QVERIFY(upAfterClose);
+    QVERIFY(!parent.findChild<QProgressDialog *>());
 }
 
 void tst_discovery::oddDescriptors()

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -45,6 +46,8 @@ private slots:
     void emptyEntryLeavesFileUntouched();
     void cancelReturnsRejected();
     void okAcceptsTypedText();
+    void typedLetterCaseIsKept_data();
+    void typedLetterCaseIsKept();
     void unreadableFilesNeverBreakTheDialog_data();
     void unreadableFilesNeverBreakTheDialog();
 
@@ -289,6 +292,43 @@ void tst_enteraddress::okAcceptsTypedText()
     });
     QCOMPARE(dialog.exec(), int(QDialog::Accepted));
     QCOMPARE(dialog.saveDescriptor(), QStringLiteral("VXI1::3::INSTR"));
+    QVERIFY(answerer.unexpected().isEmpty());
+}
+
+void tst_enteraddress::typedLetterCaseIsKept_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("key"); // ends the typing before OK
+    QTest::newRow("lower case, Enter") << "vxi0::2::instr" << int(Qt::Key_Return);
+    QTest::newRow("lower case, Tab") << "vxi0::2::instr" << int(Qt::Key_Tab);
+    QTest::newRow("mixed case, Enter") << "Vxi0::2::Instr" << int(Qt::Key_Return);
+}
+
+// The remembered VXI0::2::INSTR differs only in letter case; what was typed is
+// what is opened and remembered.
+void tst_enteraddress::typedLetterCaseIsKept()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, key);
+    writeFile("[4750]\n1.Descriptor=VXI0::2::INSTR\n2.Descriptor=VXI0::5::INSTR\n");
+    kx4700fp_mbEnterAddress dialog(&model);
+    dialog.loadDescriptors();
+    kxtest_ModalAnswerer answerer;
+    answerer.act([&typed, key](QWidget *window) {
+        auto *box = window->findChild<QComboBox *>();
+        QLineEdit *edit = box->lineEdit();
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, typed);
+        QTest::keyClick(edit, Qt::Key(key));
+        if (window->isVisible())
+            QVERIFY(kxtest_ModalAnswerer::clickButton(window, QStringLiteral("OK")));
+    });
+    QCOMPARE(dialog.exec(), int(QDialog::Accepted));
+    QCOMPARE(dialog.saveDescriptor(), typed);
+    QSettings settings(filePath(), QSettings::IniFormat);
+    QCOMPARE(settings.value(QStringLiteral("4750/1.Descriptor")).toString(), typed);
+    QCOMPARE(settings.value(QStringLiteral("4750/2.Descriptor")).toString(), QStringLiteral("VXI0::2::INSTR"));
     QVERIFY(answerer.unexpected().isEmpty());
 }
 
