@@ -176,8 +176,8 @@ int main(int argc, char **argv)
     const double copyBytes = memcpyBytesPerSecond();
     std::printf("%d transfers of 0x%x elements per width, medians; memcpy %.1f GB/s\n", transfers, elements,
                 copyBytes / 1e9);
-    std::printf("%-14s %14s %14s %14s %14s %14s\n", "mode", "panel write", "panel read", "driver write",
-                "driver read", "memcpy elem/s");
+    std::printf("%-14s %14s %14s %14s %14s %14s\n", "mode", "panel write", "panel read", "driver write", "driver read",
+                "memcpy elem/s");
     const struct {
         const char *mode;
         int width;

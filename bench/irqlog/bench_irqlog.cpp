@@ -35,14 +35,12 @@ void report(const char *what, double value, const char *unit, double goal)
     std::printf("%-52s %10.2f %-6s (goal < %g: %s)\n", what, value, unit, goal, met ? "met" : "MISSED");
 }
 
-
 double seconds(Clock::duration duration)
 {
     return std::chrono::duration<double>(duration).count();
 }
 
-void figure(const char *what, double value, const char *unit, const char *referenceName, double reference,
-            double goal)
+void figure(const char *what, double value, const char *unit, const char *referenceName, double reference, double goal)
 {
     report(what, value, unit, goal);
     char goalText[32];

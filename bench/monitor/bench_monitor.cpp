@@ -14,8 +14,8 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleFactory>
-#include <QWindow>
 #include <QTimer>
+#include <QWindow>
 
 #include <cstdio>
 #include <string>
@@ -39,8 +39,7 @@ const char *const description = R"({
 void driveAll(const mbHandle_t *handle, bool high)
 {
     for (int line = 0; line < lines; ++line)
-        handle->trg->driveLine(handle->common, 0, ViUInt16(line), high ? KX4700_TRG_ASSERT : KX4700_TRG_DEASSERT, 0,
-                               0);
+        handle->trg->driveLine(handle->common, 0, ViUInt16(line), high ? KX4700_TRG_ASSERT : KX4700_TRG_DEASSERT, 0, 0);
 }
 
 // Median GUI time of one tick and the paint pass after it, in milliseconds.
@@ -128,8 +127,8 @@ int main(int argc, char **argv)
                     changingAtOnce);
         std::printf("%-44s %8.3f ms   (each lamp repainted at once: %.3f ms)\n", "tick, nothing changed", still,
                     stillAtOnce);
-        kxbench_figure("monitor tick, 32 lamps changing", "ms", changing, "each lamp repainted at once",
-                       changingAtOnce, "value <= 0.5");
+        kxbench_figure("monitor tick, 32 lamps changing", "ms", changing, "each lamp repainted at once", changingAtOnce,
+                       "value <= 0.5");
         kxbench_figure("monitor tick, nothing changed", "ms", still, "each lamp repainted at once", stillAtOnce,
                        "value <= 0.1");
     }

@@ -100,8 +100,7 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() != QEvent::Paint || !watched->isWidgetType() ||
-            !static_cast<QWidget *>(watched)->isWindow())
+        if (event->type() != QEvent::Paint || !watched->isWidgetType() || !static_cast<QWidget *>(watched)->isWindow())
             return false;
         if (m_mode == "bare" && qobject_cast<QMessageBox *>(watched)) {
             char line[64];
@@ -164,7 +163,7 @@ int runChild(int argc, char **argv, const QByteArray &mode)
 }
 
 struct childResult {
-    double wallMs = 0;   // process start to "shown"
+    double wallMs = 0; // process start to "shown"
     QByteArray output;
 };
 
@@ -227,8 +226,8 @@ int main(int argc, char **argv)
                 kxbench_median(panelsPeak), kxbench_median(barePeak));
     kxbench_figure("start-up to the connection question", "ms", kxbench_median(question),
                    "bare Qt program, one message box", bareMs);
-    kxbench_figure("Demo to main window shown", "ms", kxbench_median(demo), "bare Qt program, one message box",
-                   bareMs, "value <= 15");
+    kxbench_figure("Demo to main window shown", "ms", kxbench_median(demo), "bare Qt program, one message box", bareMs,
+                   "value <= 15");
     kxbench_figure("peak memory, all panels shown", "KiB", kxbench_median(panelsPeak),
                    "bare Qt program, one message box", kxbench_median(barePeak));
     return 0;

@@ -33,7 +33,7 @@ private:
     std::vector<unsigned char> m_storage;
     unsigned char *m_ring = nullptr; // inside m_storage, see reshape()
     std::size_t m_bytes = 0;         // 0, or a power of two
-    std::size_t m_width = 8;           // bytes per queued element
+    std::size_t m_width = 8;         // bytes per queued element
     std::size_t m_head = 0;
     std::size_t m_size = 0;
 };

@@ -585,7 +585,7 @@ void tst_sim::fifoQueuesAndWarnsOnShortReads()
     const kxsim::JournalEntry shortRead = kxsim::journalOf("readFifo32").back();
     QCOMPARE(shortRead.blockSize, uint64_t(4));
     QCOMPARE(shortRead.blockChecksum, kxsim::blockChecksum({0x33333333u, 0, 0, 0}, 32));
-        QVERIFY(kxsim::blockChecksum({1, 2}, 16) != kxsim::blockChecksum({2, 1}, 16));
+    QVERIFY(kxsim::blockChecksum({1, 2}, 16) != kxsim::blockChecksum({2, 1}, 16));
     QVERIFY(kxsim::blockChecksum({1, 2, 3, 4, 5}, 64) != kxsim::blockChecksum({1, 2, 3, 5, 4}, 64));
 
     // Elements are cut to the width of the operation that moves them.
@@ -622,18 +622,20 @@ void tst_sim::fifoKeepsOrderAcrossWrapAndGrowth()
     };
     QCOMPARE(write(0x600), VI_SUCCESS);
     QVERIFY(readInOrder(0x500));
-    QCOMPARE(write(0x300), VI_SUCCESS); // wraps in the first ring
+    QCOMPARE(write(0x300), VI_SUCCESS);   // wraps in the first ring
     QCOMPARE(write(0x10000), VI_SUCCESS); // grows while wrapped
     QVERIFY(readInOrder(0x400));
     QVERIFY(readInOrder(0x10000));
     QCOMPARE(kxsim::fifoContents(firstCarrier, 1, 0x1000).size(), size_t(0));
-    QCOMPARE(kxsim::journalOf("readFifo16").back().blockChecksum,
-             kxsim::blockChecksum([&] {
-                 std::vector<uint64_t> last(0x10000);
-                 for (size_t i = 0; i < last.size(); ++i)
-                     last[i] = ViUInt16(expected - 0x10000 + i);
-                 return last;
-             }(), 16));
+    QCOMPARE(kxsim::journalOf("readFifo16").back().blockChecksum, kxsim::blockChecksum(
+                                                                      [&] {
+                                                                          std::vector<uint64_t> last(0x10000);
+                                                                          for (size_t i = 0; i < last.size(); ++i)
+                                                                              last[i] =
+                                                                                  ViUInt16(expected - 0x10000 + i);
+                                                                          return last;
+                                                                      }(),
+                                                                      16));
 
     // A wider write joining narrower elements keeps both; a narrower read cuts.
     ViUInt16 narrow[2] = {1, 0xFFFF};
