@@ -3,6 +3,7 @@
 #include "kx4700.h"
 #include "kx4700fp_descriptors.h"
 #include "kx4700fp_genMB.h"
+#include "kx4700fp_logCategories.h"
 #include "kx4700fp_messages.h"
 
 #include <QCloseEvent>
@@ -181,6 +182,9 @@ void getResourceInfo(getResourceInfo_params_t *params)
     if (status < VI_SUCCESS) {
         if (status == VI_ERROR_RSRC_BUSY)
             kx4700fp_print("viOpen() for %s failed with VI_ERROR_RSRC_BUSY!\n", descriptor.constData());
+        else
+            qCWarning(kx4700fpConnectionLog, "viOpen() for %s failed: %s", descriptor.constData(),
+                      qPrintable(driverStatusText(status)));
         return;
     }
     visaObjectCloser sessionCloser;
@@ -196,6 +200,9 @@ void getResourceInfo(getResourceInfo_params_t *params)
         if (status == VI_ERROR_RSRC_BUSY)
             kx4700fp_print("kx4700_attach() for %s failed with VI_ERROR_RSRC_BUSY while previous viOpen succeeded!\n",
                            descriptor.constData());
+        else
+            qCWarning(kx4700fpConnectionLog, "kx4700_attach() for %s failed: %s", descriptor.constData(),
+                      qPrintable(driverStatusText(status)));
         return;
     }
 
@@ -215,14 +222,20 @@ void getResourceInfo(getResourceInfo_params_t *params)
     params->info = info;
 }
 
-QList<resourceInfo_t> discoverResources(QWidget *selectionDialog, kx4700fp_genMB *model)
+QList<resourceInfo_t> discoverResources(QWidget *selectionDialog, kx4700fp_genMB *model, ViStatus *searchStatus)
 {
+    ViStatus ignored = VI_SUCCESS;
+    ViStatus &failure = searchStatus ? *searchStatus : ignored;
+    failure = VI_SUCCESS;
+
     visaObjectCloser resourceManager;
     ViSession rmSession = VI_NULL;
     const ViStatus openStatus = viOpenDefaultRM(&rmSession);
     resourceManager.object = rmSession;
-    if (openStatus < VI_SUCCESS)
+    if (openStatus < VI_SUCCESS) {
+        failure = openStatus;
         return {};
+    }
 
     // Declared after the resource manager so that it is closed first.
     visaObjectCloser findList;
@@ -231,8 +244,12 @@ QList<resourceInfo_t> discoverResources(QWidget *selectionDialog, kx4700fp_genMB
     ViChar buffer[VI_FIND_BUFLEN] = {};
     ViStatus status = viFindRsrc(rmSession, "?*INSTR", &findHandle, &count, buffer);
     findList.object = findHandle;
-    if (status != VI_SUCCESS || count == 0)
+    if (status != VI_SUCCESS || count == 0) {
+        // Finding nothing is an answer, not a failure.
+        if (status != VI_SUCCESS && status != VI_ERROR_RSRC_NFOUND)
+            failure = status;
         return {};
+    }
 
     QList<resourceInfo_t> records;
     do {

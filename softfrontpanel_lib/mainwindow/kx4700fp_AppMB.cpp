@@ -1,11 +1,13 @@
 #include "kx4700fp_AppMB.h"
 
 #include "kx4700fp_About.h"
+#include "kx4700fp_busyCursor.h"
 #include "kx4700fp_deviceCall.h"
 #include "kx4700fp_digitCtrl.h"
 #include "kx4700fp_fcAccess.h"
 #include "kx4700fp_genMB.h"
 #include "kx4700fp_irqControl.h"
+#include "kx4700fp_logCategories.h"
 #include "kx4700fp_mbSelect.h"
 #include "kx4700fp_messages.h"
 #include "kx4700fp_trgControl.h"
@@ -129,7 +131,12 @@ void kx4700fp_AppMB::openSession(const QString &descriptor)
 {
     if (m_connection.session == 0) {
         const QByteArray resource = descriptor.toLatin1();
-        reportDriverStatus(m_model->initInstrument(resource.constData(), VI_FALSE, VI_TRUE, &m_connection.session));
+        ViStatus status = VI_SUCCESS;
+        {
+            const kx4700fp_busyCursor busy;
+            status = m_model->initInstrument(resource.constData(), VI_FALSE, VI_TRUE, &m_connection.session);
+        }
+        reportDriverStatus(status);
     }
     m_sessionOpen = m_connection.session != 0;
 }
@@ -248,6 +255,9 @@ void kx4700fp_AppMB::fillReferenceValues()
         m_vrefCount = std::clamp(*vref->valueCount, 0, maxReferenceValues);
         if (!vref->values)
             m_vrefCount = 0;
+        else if (*vref->valueCount > maxReferenceValues)
+            qCWarning(kx4700fpMainWindowLog, "The driver reports %d reference values; only the first %d are listed, %d are left out",
+                      *vref->valueCount, maxReferenceValues, *vref->valueCount - maxReferenceValues);
         std::copy(vref->values, vref->values + m_vrefCount, m_vrefValues);
     }
     m_vrefList->setEnabled(m_vrefCount != 0);

@@ -354,6 +354,12 @@ private slots:
         handMade.valueCount = count;
         for (int i = 0; i < 40; ++i)
             handMade.values[i] = 0.25 * i;
+        if (count > listed && listed > 0)
+            QTest::ignoreMessage(QtWarningMsg,
+                                 qPrintable(QStringLiteral("The driver reports %1 reference values; only the first 32 "
+                                                           "are listed, %2 are left out")
+                                                .arg(count)
+                                                .arg(count - listed)));
         auto window = startWith(QString(), QStringLiteral("Run In Demo Mode"), &handMade);
         QCOMPARE(window->vrefCount(), listed);
         QCOMPARE(window->vrefList()->count(), listed);
