@@ -5,6 +5,7 @@
 //   bench_discovery [D in ms, default 200]
 
 #include "kx4700fp_discovery.h"
+#include "kxbench_figure.h"
 #include "kxsim.h"
 #include "kxtest_numberOnlyModel.h"
 
@@ -99,6 +100,13 @@ int main(int argc, char **argv)
         const int ideal = (count + 127) / 128;
         std::printf("%5d  %9.3fs  %8.2f  %6d  %9.3fs  %7.1fx\n", count, parallel, parallel / delay, ideal, serial,
                     serial / parallel);
+        if (count >= 128) {
+            // At most 128 are queried at once: the wall time should stay near ideal x D.
+            const std::string name = "discovery, " + std::to_string(count) + " network resources";
+            const std::string goal = "value <= " + std::to_string(2 * ideal * delayMs);
+            kxbench_figure(name.c_str(), "ms", parallel * 1e3, "the same resources one after another", serial * 1e3,
+                           goal.c_str());
+        }
         std::fflush(stdout);
     }
     return 0;

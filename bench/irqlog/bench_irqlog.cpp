@@ -4,6 +4,7 @@
 
 #include "kx4700fp_irqControl.h"
 #include "kx4700fp_irqLog.h"
+#include "kxbench_figure.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>
@@ -37,6 +38,38 @@ void report(const char *what, double value, const char *unit, double goal)
 double seconds(Clock::duration duration)
 {
     return std::chrono::duration<double>(duration).count();
+}
+
+void figure(const char *what, double value, const char *unit, const char *referenceName, double reference, double goal)
+{
+    report(what, value, unit, goal);
+    char goalText[32];
+    std::snprintf(goalText, sizeof goalText, "value <= %g", goal);
+    kxbench_figure(what, unit, value, referenceName, reference, goalText);
+}
+
+// The reference for a redraw: the same 1024 lines put into a view of the same
+// size the naive way, clearing it and appending line by line.
+double naiveRedrawMs(const QPlainTextEdit *shown)
+{
+    static QPlainTextEdit *naive = [shown] {
+        auto *view = new QPlainTextEdit;
+        view->setReadOnly(true);
+        view->resize(shown->size());
+        view->show();
+        return view;
+    }();
+    const QStringList lines = shown->toPlainText().split(QLatin1Char('\n'));
+    std::vector<double> times;
+    for (int round = 0; round < 15; ++round) {
+        const auto start = Clock::now();
+        naive->clear();
+        for (const QString &line : lines)
+            naive->appendPlainText(line);
+        times.push_back(seconds(Clock::now() - start) * 1e3);
+        QCoreApplication::processEvents();
+    }
+    return kxbench_median(times);
 }
 
 double threadCpuSeconds()
@@ -74,7 +107,7 @@ void measureCallbackCost()
     for (int i = 0; i < calls; ++i)
         irqHandlerCallback(nullptr, record);
     const double elapsed = seconds(Clock::now() - start);
-    report("callback, one driver thread, nothing else running", elapsed * 1e9 / calls, "ns", callbackGoalNs);
+    figure("callback, one driver thread, nothing else running", elapsed * 1e9 / calls, "ns", "", 0, callbackGoalNs);
 }
 
 // The driver thread calls as fast as it can while the GUI thread redraws.
@@ -121,8 +154,13 @@ double medianRebuildMs(kx4700fp_irqControl &panel, qint64 firstMs, qint64 stepMs
 void measureRebuild(kx4700fp_irqControl &panel)
 {
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    report("redraw of 1024 lines, storm (all in one second)", medianRebuildMs(panel, now, 0), "ms", rebuildGoalMs);
-    report("redraw of 1024 lines, 10 per second", medianRebuildMs(panel, now - 3600000, 100), "ms", rebuildGoalMs);
+    const QPlainTextEdit *shown = panel.findChild<QPlainTextEdit *>(QStringLiteral("irqLogView"));
+    const double storm = medianRebuildMs(panel, now, 0);
+    figure("redraw of 1024 lines, storm (all in one second)", storm, "ms", "clear, then 1024 appends",
+           naiveRedrawMs(shown), rebuildGoalMs);
+    const double tenPerSecond = medianRebuildMs(panel, now - 3600000, 100);
+    figure("redraw of 1024 lines, 10 per second", tenPerSecond, "ms", "clear, then 1024 appends", naiveRedrawMs(shown),
+           rebuildGoalMs);
     // Entries a second or more apart redraw at most once a second, so this case
     // is shown for information and not held to the storm's goal.
     std::printf("%-52s %10.2f ms\n", "redraw of 1024 lines, every line another second",
@@ -158,7 +196,7 @@ void measureGuiShareInStorm()
     driver.join();
     std::printf("%-52s %10.0f /s\n", "storm rate delivered", static_cast<double>(calls) / wall);
     std::printf("%-52s %10d\n", "interrupts counted at the last redraw", irqShownCount);
-    report("GUI thread CPU share during the storm", cpu / wall * 100, "%", guiShareGoal * 100);
+    figure("GUI thread CPU share during the storm", cpu / wall * 100, "%", "", 0, guiShareGoal * 100);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "sim_call.h"
 #include "sim_interrupts.h"
+#include "sim_journal.h"
 #include "sim_module.h"
 
 namespace {
@@ -105,14 +106,10 @@ ViStatus readFifo(mbCommon_t *common, const char *operation, ViInt32 variant, Vi
         return call.finish(KX4700_ERROR_INVALID_VALUE);
     if (!elements && count > 0)
         return call.finish(VI_ERROR_USER_BUF);
-    std::vector<uint64_t> read;
     const ViStatus status =
-        call.run([&] { return call.module()->readFifo(int(sizeof(T) * 8), variant, slot, port, count, &read); });
-    if (status >= 0) {
-        for (size_t i = 0; i < read.size() && i < count; ++i)
-            elements[i] = static_cast<T>(read[i]);
-        call.setData(std::move(read));
-    }
+        call.run([&] { return call.module()->readFifo(int(sizeof(T) * 8), variant, slot, port, count, elements); });
+    if (status >= 0)
+        call.setBlock(count, sim_blockChecksum(elements, std::size_t(count) * sizeof(T)));
     return call.finish(status);
 }
 
@@ -127,10 +124,9 @@ ViStatus writeFifo(mbCommon_t *common, const char *operation, ViInt32 variant, V
         return call.finish(KX4700_ERROR_INVALID_VALUE);
     if (!elements && count > 0)
         return call.finish(VI_ERROR_USER_BUF);
-    std::vector<uint64_t> written(elements, elements + count);
     const ViStatus status =
-        call.run([&] { return call.module()->writeFifo(int(sizeof(T) * 8), variant, slot, port, written); });
-    call.setData(std::move(written));
+        call.run([&] { return call.module()->writeFifo(int(sizeof(T) * 8), variant, slot, port, count, elements); });
+    call.setBlock(count, sim_blockChecksum(elements, std::size_t(count) * sizeof(T)));
     return call.finish(status);
 }
 

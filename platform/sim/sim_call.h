@@ -36,6 +36,11 @@ public:
 
     void addReal(double value) { m_entry.reals.push_back(value); }
     void setData(std::vector<uint64_t> data) { m_entry.data = std::move(data); }
+    void setBlock(uint64_t elements, uint64_t checksum)
+    {
+        m_entry.blockSize = elements;
+        m_entry.blockChecksum = checksum;
+    }
     // Journals the call with its status and returns the status.
     ViStatus finish(ViStatus status);
 

@@ -7,6 +7,8 @@
 #include "sim_journal.h"
 #include "sim_module.h"
 
+#include <cstring>
+
 namespace {
 
 std::shared_ptr<sim_module> moduleNamed(const std::string &resource)
@@ -51,6 +53,15 @@ void clearJournal()
 std::vector<JournalEntry> journalOf(const std::string &operation)
 {
     return sim_journal::instance().entriesOf(operation);
+}
+
+uint64_t blockChecksum(const std::vector<uint64_t> &elements, int widthBits)
+{
+    const std::size_t width = std::size_t(widthBits / 8);
+    std::vector<unsigned char> block(elements.size() * width);
+    for (std::size_t i = 0; i < elements.size(); ++i)
+        std::memcpy(block.data() + i * width, &elements[i], width); // the low bytes, on this little-endian host
+    return sim_blockChecksum(block.data(), block.size());
 }
 
 bool raiseInterrupt(const std::string &resource, int group, int line)

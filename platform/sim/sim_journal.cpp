@@ -7,20 +7,29 @@ sim_journal &sim_journal::instance()
     return *journal;
 }
 
+std::size_t sim_journal::bytesOf(const kxsim::JournalEntry &entry)
+{
+    return sizeof entry + entry.resource.capacity() + entry.operation.capacity() +
+           entry.args.capacity() * sizeof(long long) + entry.reals.capacity() * sizeof(double) +
+           entry.data.capacity() * sizeof(uint64_t);
+}
+
 void sim_journal::append(kxsim::JournalEntry entry)
 {
-    // A panel left monitoring for days journals ten reads a second: keep the newest entries only.
-    const size_t limit = 200000;
+    const std::size_t bytes = bytesOf(entry);
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_entries.size() >= limit)
-        m_entries.erase(m_entries.begin(), m_entries.begin() + limit / 4);
+    while (!m_entries.empty() && (m_entries.size() >= maxEntries || m_bytes + bytes > maxBytes)) {
+        m_bytes -= bytesOf(m_entries.front());
+        m_entries.pop_front();
+    }
     m_entries.push_back(std::move(entry));
+    m_bytes += bytes;
 }
 
 std::vector<kxsim::JournalEntry> sim_journal::entries() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_entries;
+    return std::vector<kxsim::JournalEntry>(m_entries.begin(), m_entries.end());
 }
 
 std::vector<kxsim::JournalEntry> sim_journal::entriesOf(const std::string &operation) const
@@ -37,4 +46,5 @@ void sim_journal::clear()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_entries.clear();
+    m_bytes = 0;
 }

@@ -211,35 +211,52 @@ ViStatus sim_module::broadcastWrite(ViUInt32 cardMask, ViUInt32 address, ViUInt1
     return any ? VI_SUCCESS : KX4700_ERROR_SLOT_EMPTY;
 }
 
-ViStatus sim_module::readFifo(int width, int variant, int slot, ViUInt32 port, ViUInt32 count,
-                              std::vector<uint64_t> *out)
+ViStatus sim_module::readFifo(int width, int variant, int slot, ViUInt32 port, ViUInt32 count, void *elements)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    out->clear();
     const ViStatus status = checkAccess(width, variant, slot, true);
     if (status != VI_SUCCESS)
         return status;
-    std::deque<uint64_t> &fifo = m_fifos[fifoKey{slot, port}];
-    while (out->size() < count && !fifo.empty()) {
-        out->push_back(truncated(fifo.front(), width));
-        fifo.pop_front();
+    sim_fifo &fifo = m_fifos[fifoKey{slot, port}];
+    std::size_t taken = 0;
+    switch (width) {
+    case 16:
+        taken = fifo.pop(static_cast<uint16_t *>(elements), count);
+        break;
+    case 32:
+        taken = fifo.pop(static_cast<uint32_t *>(elements), count);
+        break;
+    default:
+        taken = fifo.pop(static_cast<uint64_t *>(elements), count);
+        break;
     }
-    const bool shortRead = out->size() < count;
-    out->resize(count, 0);
-    return shortRead ? KX4700_WARN_FIFO_SHORT : VI_SUCCESS;
+    if (taken == count)
+        return VI_SUCCESS;
+    const std::size_t bytes = std::size_t(width / 8);
+    std::memset(static_cast<unsigned char *>(elements) + taken * bytes, 0, (count - taken) * bytes);
+    return KX4700_WARN_FIFO_SHORT;
 }
 
-ViStatus sim_module::writeFifo(int width, int variant, int slot, ViUInt32 port, const std::vector<uint64_t> &elements)
+ViStatus sim_module::writeFifo(int width, int variant, int slot, ViUInt32 port, ViUInt32 count, const void *elements)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     const ViStatus status = checkAccess(width, variant, slot, true);
     if (status != VI_SUCCESS)
         return status;
-    std::deque<uint64_t> &fifo = m_fifos[fifoKey{slot, port}];
-    if (fifo.size() + elements.size() > fifoDepth)
+    sim_fifo &fifo = m_fifos[fifoKey{slot, port}];
+    if (fifo.size() + count > fifoDepth)
         return KX4700_ERROR_INVALID_VALUE;
-    for (uint64_t element : elements)
-        fifo.push_back(truncated(element, width));
+    switch (width) {
+    case 16:
+        fifo.push(static_cast<const uint16_t *>(elements), count);
+        break;
+    case 32:
+        fifo.push(static_cast<const uint32_t *>(elements), count);
+        break;
+    default:
+        fifo.push(static_cast<const uint64_t *>(elements), count);
+        break;
+    }
     return VI_SUCCESS;
 }
 
@@ -340,13 +357,13 @@ std::vector<uint64_t> sim_module::fifoContents(int slot, ViUInt32 port) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     const auto it = m_fifos.find(fifoKey{slot, port});
-    return it == m_fifos.end() ? std::vector<uint64_t>() : std::vector<uint64_t>(it->second.begin(), it->second.end());
+    return it == m_fifos.end() ? std::vector<uint64_t>() : it->second.contents();
 }
 
 void sim_module::setFifoContents(int slot, ViUInt32 port, const std::vector<uint64_t> &elements)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_fifos[fifoKey{slot, port}] = std::deque<uint64_t>(elements.begin(), elements.end());
+    m_fifos[fifoKey{slot, port}].assign(elements);
 }
 
 double sim_module::referenceVoltage() const

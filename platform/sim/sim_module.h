@@ -2,9 +2,9 @@
 #define SIM_MODULE_H
 
 #include "sim_description.h"
+#include "sim_fifo.h"
 #include "sim_triggers.h"
 
-#include <deque>
 #include <map>
 #include <mutex>
 #include <string>
@@ -42,8 +42,10 @@ public:
     ViStatus readRegister(int width, int variant, int slot, ViUInt32 address, uint64_t *value);
     ViStatus writeRegister(int width, int variant, int slot, ViUInt32 address, uint64_t value);
     ViStatus broadcastWrite(ViUInt32 cardMask, ViUInt32 address, ViUInt16 value);
-    ViStatus readFifo(int width, int variant, int slot, ViUInt32 port, ViUInt32 count, std::vector<uint64_t> *out);
-    ViStatus writeFifo(int width, int variant, int slot, ViUInt32 port, const std::vector<uint64_t> &elements);
+    // Elements of the given width (16, 32, 64) straight from and into the caller's
+    // buffer; a short read fills the rest of the count with zeros.
+    ViStatus readFifo(int width, int variant, int slot, ViUInt32 port, ViUInt32 count, void *elements);
+    ViStatus writeFifo(int width, int variant, int slot, ViUInt32 port, ViUInt32 count, const void *elements);
     ViStatus setReference(double volts);
     ViStatus selectIrqLine(int line);
     ViStatus installHandler(const handler_t &handler, int group, int line);
@@ -92,7 +94,7 @@ private:
 
     mutable std::mutex m_mutex;
     std::map<registerKey, uint64_t> m_registers;
-    std::map<fifoKey, std::deque<uint64_t>> m_fifos;
+    std::map<fifoKey, sim_fifo> m_fifos;
     double m_reference = 0.0;
     int m_motherboardResets = 0;
     int m_cardResets[KX4700_MAX_SLOTS]{};

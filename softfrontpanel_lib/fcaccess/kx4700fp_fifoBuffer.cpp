@@ -1,8 +1,10 @@
 #include "kx4700fp_fifoBuffer.h"
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <numeric>
 
 namespace {
 
@@ -20,6 +22,17 @@ template <typename Element> qint64 load(const unsigned char *place)
     return value;
 }
 
+// The first 0x10000 16-bit elements of a new buffer, built once for every tab.
+const std::array<std::uint16_t, 0x10000> &initialPattern()
+{
+    static const std::array<std::uint16_t, 0x10000> pattern = [] {
+        std::array<std::uint16_t, 0x10000> elements{};
+        std::iota(elements.begin(), elements.end(), std::uint16_t(0));
+        return elements;
+    }();
+    return pattern;
+}
+
 template <typename Element> void store(unsigned char *place, qint64 value)
 {
     const Element element = Element(quint64(value));
@@ -29,15 +42,17 @@ template <typename Element> void store(unsigned char *place, qint64 value)
 } // namespace
 
 kx4700fp_fifoBuffer::kx4700fp_fifoBuffer()
+    : m_storage(static_cast<unsigned char *>(std::calloc(byteCount + alignment - 1, 1)))
 {
-    void *start = m_storage;
-    std::size_t space = sizeof m_storage;
+    if (!m_storage)
+        qFatal("no memory for a FIFO buffer");
+    void *start = m_storage.get();
+    std::size_t space = byteCount + alignment - 1;
     m_start = static_cast<unsigned char *>(std::align(alignment, byteCount, start, space));
     Q_ASSERT(m_start);
 
-    std::memset(m_start, 0, byteCount);
-    for (int i = 0; i < 0x10000; ++i)
-        setElement(16, i, i);
+    const auto &pattern = initialPattern();
+    std::memcpy(m_start, pattern.data(), sizeof pattern);
 }
 
 qint64 kx4700fp_fifoBuffer::element(int widthBits, int index) const

@@ -6,9 +6,13 @@
 #include <QtGlobal>
 
 #include <cstddef>
+#include <cstdlib>
+#include <memory>
 
-// The block buffer of one function-card tab: 0x80000 bytes inside the owning
-// object, starting on a 256-byte boundary, read as 16-, 32- or 64-bit elements.
+// The block buffer of one function-card tab: 0x80000 bytes owned by the tab for
+// its whole life, starting on a 256-byte boundary, read as 16-, 32- or 64-bit
+// elements. The bytes come zeroed from the system and only the initial pattern
+// is written, so building the eight tabs touches a quarter of their 4 MiB.
 // The driver gets a typed pointer to the aligned start; the panel itself reads
 // and writes single elements by copying bytes, so no view ever aliases another.
 class kx4700fp_fifoBuffer
@@ -36,7 +40,10 @@ public:
     void setElement(int widthBits, int index, qint64 value);
 
 private:
-    unsigned char m_storage[byteCount + alignment - 1];
+    struct freeStorage {
+        void operator()(unsigned char *storage) const { std::free(storage); }
+    };
+    std::unique_ptr<unsigned char, freeStorage> m_storage;
     unsigned char *m_start;
 };
 

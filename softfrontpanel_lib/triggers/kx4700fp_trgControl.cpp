@@ -17,7 +17,10 @@ namespace {
 
 kx4700fp_led *createLed(QWidget *parent)
 {
-    return new kx4700fp_led(QString(), Qt::blue, Qt::magenta, parent);
+    auto *led = new kx4700fp_led(QString(), Qt::blue, Qt::magenta, parent);
+    // A monitor tick may change all 33 lamps: they are painted together after it.
+    led->setDeferredPainting(true);
+    return led;
 }
 
 } // namespace

@@ -119,6 +119,8 @@ kx4700fp_digitCtrl::kx4700fp_digitCtrl(qint64 minimum, qint64 maximum, qint64 st
     setRange(m_intMinimum, m_intMaximum, m_intUpStep, 0);
     showArrows(true);
     setReadOnly(false);
+    m_built = true;
+    updateText();
 }
 
 kx4700fp_digitCtrl::kx4700fp_digitCtrl(double minimum, double maximum, double step, const char *format, QWidget *parent)
@@ -135,6 +137,8 @@ kx4700fp_digitCtrl::kx4700fp_digitCtrl(double minimum, double maximum, double st
     setRange(m_doubleMinimum, m_doubleMaximum, m_doubleUpStep);
     showArrows(true);
     setReadOnly(false);
+    m_built = true;
+    updateText();
 }
 
 kx4700fp_digitCtrl::kx4700fp_digitCtrl(QWidget *parent)
@@ -361,6 +365,9 @@ QString kx4700fp_digitCtrl::displayText() const
 
 void kx4700fp_digitCtrl::updateText()
 {
+    // While the constructor sets base, range and value, the text is set once at its end.
+    if (!m_built)
+        return;
     m_lineEdit->setUpdatesEnabled(false);
     m_lineEdit->setText(displayText());
     m_lineEdit->setUpdatesEnabled(true);

@@ -203,6 +203,7 @@ private:
     Mode m_mode = FloatingMode;
     int m_bitWidth = 32;
     bool m_isSigned = true;
+    bool m_built = false; // the constructor has ended
 
     int m_stepDigit = 0;
     intXXL m_stepPower = 1;

@@ -2,8 +2,11 @@
 #define KX4700FP_LED_H
 
 #include <QColor>
+#include <QImage>
 #include <QString>
 #include <QWidget>
+
+class QPainter;
 
 // A painted lamp followed by a one-line label. Value 0 is off, anything else on;
 // value 2 may show a colour of its own once one has been set.
@@ -30,6 +33,11 @@ public:
     void setOnColor(const QColor &color);
     void setOffColor(const QColor &color);
     void setState2Color(const QColor &color);
+    // Off by default: every change is painted before the setter returns. A panel
+    // that changes many lamps at once switches it on, so that the changes are
+    // painted together in the next paint pass.
+    void setDeferredPainting(bool deferred) { m_deferredPainting = deferred; }
+    bool deferredPainting() const { return m_deferredPainting; }
 
 public slots:
     void toggleValue();
@@ -41,12 +49,29 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // The lamp of one state, drawn once for a size, colours and pixel ratio.
+    struct LampImage {
+        QImage image;
+        int height = -1;
+        QRgb fill = 0;
+        QRgb background = 0;
+        QRgb pen = 0;
+        qreal pixelRatio = 0;
+    };
+
+    void changed();
+    const QImage &lampImage(int h, const QColor &fill, const QColor &background, const QColor &pen);
+    static void drawLamp(QPainter &painter, qreal x0, int h, const QColor &fill, const QColor &background);
+
     int m_value = 0;
     QColor m_onColor;
     QColor m_offColor;
     QColor m_state2Color = Qt::black;
     bool m_state2ColorSet = false;
     QString m_label;
+    bool m_deferredPainting = false;
+    // Off, on and state-2 lamps: a blinking lamp reuses two images.
+    LampImage m_lampImages[3];
 };
 
 #endif

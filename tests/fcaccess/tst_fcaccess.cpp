@@ -47,9 +47,16 @@ QList<qint64> argsOf(const kxsim::JournalEntry &entry)
     return QList<qint64>(entry.args.begin(), entry.args.end());
 }
 
-QList<quint64> dataOf(const kxsim::JournalEntry &entry)
+// What the journal keeps of a block: its size and checksum.
+QPair<quint64, quint64> blockOf(const kxsim::JournalEntry &entry)
 {
-    return QList<quint64>(entry.data.begin(), entry.data.end());
+    return {entry.blockSize, entry.blockChecksum};
+}
+
+QPair<quint64, quint64> blockOf(const QList<quint64> &elements, int widthBits)
+{
+    const std::vector<uint64_t> block(elements.begin(), elements.end());
+    return {quint64(elements.size()), kxsim::blockChecksum(block, widthBits)};
 }
 
 QStringList itemTexts(const QComboBox *box)
@@ -735,7 +742,7 @@ void tst_fcaccess::editedElementIsWritten()
     QCOMPARE(int(writes.size()), 1);
     QCOMPARE(argsOf(writes[0]), (QList<qint64>{cardSlot, 0x1000, 4}));
     const QList<quint64> sent{0, 1, 2, stored};
-    QCOMPARE(dataOf(writes[0]), sent);
+    QCOMPARE(blockOf(writes[0]), blockOf(sent, 16));
     const auto queued = kxsim::fifoContents(fullResource, cardSlot, 0x1000);
     QCOMPARE(QList<quint64>(queued.begin(), queued.end()), sent);
 
@@ -791,6 +798,7 @@ void tst_fcaccess::blockRoundTrip()
     QVERIFY(pickItem(tab.blkMode, mode));
     QVERIFY(pickItem(tab.port, QStringLiteral("0xa000")));
     tab.count->setValue(2);
+    const int width = readOperation.right(2).toInt();
     QList<qint64> expected{cardSlot, 0xA000, 2};
     if (variant >= 0)
         expected.prepend(variant);
@@ -799,7 +807,7 @@ void tst_fcaccess::blockRoundTrip()
     auto writes = kxsim::journalOf(writeOperation.toStdString());
     QCOMPARE(int(writes.size()), 1);
     QCOMPARE(argsOf(writes[0]), expected);
-    QCOMPARE(dataOf(writes[0]), initial);
+    QCOMPARE(blockOf(writes[0]), blockOf(initial, width));
 
     kxsim::setFifoContents(fullResource, cardSlot, 0xA000, std::vector<uint64_t>(incoming.begin(), incoming.end()));
     tab.idx->setValue(1);
@@ -814,7 +822,7 @@ void tst_fcaccess::blockRoundTrip()
     click(tab.writeBlock);
     writes = kxsim::journalOf(writeOperation.toStdString());
     QCOMPARE(int(writes.size()), 2);
-    QCOMPARE(dataOf(writes[1]), incoming);
+    QCOMPARE(blockOf(writes[1]), blockOf(incoming, width));
 }
 
 void tst_fcaccess::modeSwitchKeepsBuffer()

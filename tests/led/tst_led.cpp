@@ -1,6 +1,7 @@
 #include "kx4700fp_led.h"
 
 #include <QFontMetrics>
+#include <QPainter>
 #include <QPalette>
 #include <QSignalSpy>
 #include <QtTest>
@@ -79,6 +80,53 @@ QList<int> rimGreys(const QImage &image, int x0, int h, int signX, int signY)
     return greys;
 }
 
+// The lamp painted straight onto the widget, step by step, as the LED has always
+// drawn it: the images the LED keeps must give the very same pixels.
+QImage directlyPainted(const kx4700fp_led &led)
+{
+    QImage image(led.size(), QImage::Format_RGB32);
+    image.fill(windowColour);
+    QPainter painter(&image);
+    painter.setFont(led.font());
+    painter.setPen(QPen(led.palette().color(led.foregroundRole()), 1));
+    const QColor bg = windowColour;
+    const QColor fill = led.fillColor();
+    const int x0 = ((led.width() - led.minimumSizeHint().width()) >> 1) + 2;
+    const int h = QFontMetrics(led.font()).height();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.drawText(QPointF(x0 + h + (h >> 1), h - 1), led.label());
+    if (h < 10) {
+        painter.setBrush(QBrush(fill, Qt::SolidPattern));
+        painter.drawChord(QRectF(x0, 0, h, h), 0, 5760);
+        return image;
+    }
+    const QRectF outer(x0, 0, h, h);
+    const QRectF inner(x0 + 2, 2, h - 4, h - 4);
+    painter.setPen(bg.lighter(150));
+    painter.drawArc(outer, 720, 2880);
+    painter.drawArc(inner, 720, 2880);
+    painter.setPen(bg.darker(200));
+    painter.drawArc(outer, 3600, 2880);
+    painter.drawArc(inner, 3600, 2880);
+    painter.setPen(bg);
+    painter.drawArc(QRectF(x0 + 1, 1, h - 2, h - 2), 0, 5760);
+    painter.setPen(fill);
+    painter.setBrush(QBrush(fill, Qt::SolidPattern));
+    painter.drawChord(QRectF(x0 + 3, 3, h - 6, h - 6), 0, 5760);
+    return image;
+}
+
+int differingPixels(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size())
+        return -1;
+    int differing = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            differing += a.pixel(x, y) != b.pixel(x, y);
+    return differing;
+}
+
 } // namespace
 
 class tst_led : public QObject
@@ -96,6 +144,9 @@ private slots:
     void lampShape_data();
     void lampShape();
     void centredInWiderWidget();
+    void sameLookAsPaintedDirectly_data();
+    void sameLookAsPaintedDirectly();
+    void deferredPaintingPaintsOnceInNextPass();
     void colourNameConstructor_data();
     void colourNameConstructor();
 };
@@ -318,6 +369,63 @@ void tst_led::centredInWiderWidget()
     QCOMPARE(QColor(image.pixel(22 + h / 2, h / 2)), QColor(Qt::blue));
     // Where the lamp would start in a widget of its hint width.
     QCOMPARE(QColor(image.pixel(3, h / 2)), windowColour);
+}
+
+void tst_led::sameLookAsPaintedDirectly_data()
+{
+    QTest::addColumn<int>("pixelSize");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<int>("extraWidth");
+
+    for (int pixelSize : {7, 9, 10, 13, 17, 24, 31}) {
+        const QByteArray size = QByteArray::number(pixelSize);
+        QTest::newRow(size + " px, no label") << pixelSize << QString() << 0;
+        QTest::newRow(size + " px, label") << pixelSize << QStringLiteral("Active") << 0;
+        QTest::newRow(size + " px, wider widget") << pixelSize << QStringLiteral("FC 1") << 31;
+    }
+}
+
+void tst_led::sameLookAsPaintedDirectly()
+{
+    QFETCH(int, pixelSize);
+    QFETCH(QString, label);
+    QFETCH(int, extraWidth);
+
+    Host host;
+    kx4700fp_led *led = host.add(new kx4700fp_led(label, Qt::blue, Qt::magenta, &host.window), pixelSize);
+    led->resize(led->minimumSizeHint() + QSize(extraWidth, 0));
+    led->setState2Color(Qt::yellow);
+    QVERIFY(host.exposed());
+    // Each state twice, so that images drawn earlier are reused, and a colour changed in between.
+    for (int value : {0, 1, 2, 0, 1, 2}) {
+        led->setValue(value);
+        QCOMPARE(differingPixels(host.image(), directlyPainted(*led)), 0);
+    }
+    led->setOnColor(Qt::red);
+    led->setValue(1);
+    QCOMPARE(differingPixels(host.image(), directlyPainted(*led)), 0);
+}
+
+void tst_led::deferredPaintingPaintsOnceInNextPass()
+{
+    Host host;
+    kx4700fp_led *led = host.add(new kx4700fp_led(QStringLiteral("Mon"), Qt::blue, Qt::magenta, &host.window));
+    QVERIFY(host.exposed());
+    QTest::qWait(20);
+    led->setDeferredPainting(true);
+    PaintCounter paints(led);
+
+    led->setValue(1);
+    led->setLabel(QStringLiteral("Mon 2"));
+    led->toggleValue();
+    led->toggleValue();
+    QCOMPARE(paints.count, 0); // nothing painted before the event loop runs
+    QTRY_VERIFY(paints.count > 0);
+    const int painted = paints.count;
+    led->setValue(1);
+    QTest::qWait(20);
+    QCOMPARE(paints.count, painted);
+    QCOMPARE(host.lampCentre(), QColor(Qt::blue));
 }
 
 void tst_led::colourNameConstructor_data()

@@ -120,6 +120,7 @@ private slots:
     void registerAccessChecksSlotAndVariant();
     void broadcastAndResetsReachOccupiedCards();
     void fifoQueuesAndWarnsOnShortReads();
+    void fifoKeepsOrderAcrossWrapAndGrowth();
     void fifoRefusesAbsurdCounts();
     void referenceAcceptsListedValuesOnly();
     void routesCarrySourceLevelsToDestinations();
@@ -577,7 +578,15 @@ void tst_sim::fifoQueuesAndWarnsOnShortReads()
     QCOMPARE(in[3], 0u);
     QCOMPARE(in[4], 0xAAAAu); // past the count: untouched
     QCOMPARE(kxsim::journalOf("readFifo32").back().status, KX4700_WARN_FIFO_SHORT);
-    QCOMPARE(kxsim::journalOf("writeFifo32")[0].data.size(), size_t(3));
+    const kxsim::JournalEntry written = kxsim::journalOf("writeFifo32")[0];
+    QCOMPARE(written.blockSize, uint64_t(3));
+    QCOMPARE(written.blockChecksum, kxsim::blockChecksum({0x11111111u, 0x22222222u, 0x33333333u}, 32));
+    // A short read journals its whole count, the zeros it filled in included.
+    const kxsim::JournalEntry shortRead = kxsim::journalOf("readFifo32").back();
+    QCOMPARE(shortRead.blockSize, uint64_t(4));
+    QCOMPARE(shortRead.blockChecksum, kxsim::blockChecksum({0x33333333u, 0, 0, 0}, 32));
+    QVERIFY(kxsim::blockChecksum({1, 2}, 16) != kxsim::blockChecksum({2, 1}, 16));
+    QVERIFY(kxsim::blockChecksum({1, 2, 3, 4, 5}, 64) != kxsim::blockChecksum({1, 2, 3, 5, 4}, 64));
 
     // Elements are cut to the width of the operation that moves them.
     kxsim::setFifoContents(firstCarrier, 1, 0x4000, {0x123456789ull});
@@ -585,6 +594,59 @@ void tst_sim::fifoQueuesAndWarnsOnShortReads()
     QCOMPARE(fc->readFifo16(common, 1, 0x4000, 1, &narrow), VI_SUCCESS);
     QCOMPARE(narrow, ViUInt16(0x6789));
     QCOMPARE(fc->readFifo16(common, 3, 0x4000, 1, &narrow), KX4700_ERROR_SLOT_EMPTY);
+}
+
+// Blocks that wrap around the port's ring, and a write that makes the ring grow
+// while its content wraps, come out in the order they went in.
+void tst_sim::fifoKeepsOrderAcrossWrapAndGrowth()
+{
+    driverSession driver(firstCarrier);
+    const mbFcBlock_t *fc = driver.handle->fc;
+    mbCommon_t *common = driver.common();
+    std::vector<ViUInt16> block(0x10000);
+    ViUInt16 next = 0;
+    auto write = [&](size_t count) {
+        for (size_t i = 0; i < count; ++i)
+            block[i] = next++;
+        return fc->writeFifo16(common, 1, 0x1000, ViUInt32(count), block.data());
+    };
+    ViUInt16 expected = 0;
+    auto readInOrder = [&](size_t count) {
+        std::vector<ViUInt16> in(count);
+        if (fc->readFifo16(common, 1, 0x1000, ViUInt32(count), in.data()) != VI_SUCCESS)
+            return false;
+        for (ViUInt16 element : in)
+            if (element != expected++)
+                return false;
+        return true;
+    };
+    QCOMPARE(write(0x600), VI_SUCCESS);
+    QVERIFY(readInOrder(0x500));
+    QCOMPARE(write(0x300), VI_SUCCESS);   // wraps in the first ring
+    QCOMPARE(write(0x10000), VI_SUCCESS); // grows while wrapped
+    QVERIFY(readInOrder(0x400));
+    QVERIFY(readInOrder(0x10000));
+    QCOMPARE(kxsim::fifoContents(firstCarrier, 1, 0x1000).size(), size_t(0));
+    QCOMPARE(kxsim::journalOf("readFifo16").back().blockChecksum, kxsim::blockChecksum(
+                                                                      [&] {
+                                                                          std::vector<uint64_t> last(0x10000);
+                                                                          for (size_t i = 0; i < last.size(); ++i)
+                                                                              last[i] =
+                                                                                  ViUInt16(expected - 0x10000 + i);
+                                                                          return last;
+                                                                      }(),
+                                                                      16));
+
+    // A wider write joining narrower elements keeps both; a narrower read cuts.
+    ViUInt16 narrow[2] = {1, 0xFFFF};
+    ViUInt32 wide[1] = {0x10003};
+    QCOMPARE(fc->writeFifo16(common, 1, 0x1000, 2, narrow), VI_SUCCESS);
+    QCOMPARE(fc->writeFifo32(common, 0, 1, 0x1000, 1, wide), VI_SUCCESS);
+    QCOMPARE(kxsim::fifoContents(firstCarrier, 1, 0x1000), (std::vector<uint64_t>{1, 0xFFFF, 0x10003}));
+    ViUInt16 in[3] = {};
+    QCOMPARE(fc->readFifo16(common, 1, 0x1000, 3, in), VI_SUCCESS);
+    QCOMPARE(in[1], ViUInt16(0xFFFF));
+    QCOMPARE(in[2], ViUInt16(3));
 }
 
 void tst_sim::fifoRefusesAbsurdCounts()

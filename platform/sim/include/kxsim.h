@@ -26,19 +26,25 @@ bool loadDescriptionText(const std::string &json, const std::string &sourceName 
 void reset();
 std::string builtinDescriptionText();
 
-/* Journal of every block operation (and init/close/attach), in call order. */
+/* Journal of every block operation (and init/close/attach), in call order.
+ * It keeps the newest entries, at most 200 000 of them and about 16 MiB. */
 struct JournalEntry {
     std::string resource;              /* descriptor of the module */
     std::string operation;             /* e.g. "readRegister16", "connectLines" */
     std::vector<long long> args;       /* integer arguments after the common pointer, pointers left out */
     std::vector<double> reals;         /* floating-point arguments (setReference) */
-    std::vector<uint64_t> data;        /* FIFO elements moved, register value read */
+    std::vector<uint64_t> data;        /* register value read, line states read */
+    uint64_t blockSize = 0;            /* FIFO elements moved (the count, for a read also a short one) */
+    uint64_t blockChecksum = 0;        /* blockChecksum() of those elements */
     ViStatus status = VI_SUCCESS;
 };
 std::vector<JournalEntry> journal();
 void clearJournal();
 /* Entries of one operation name, in call order. */
 std::vector<JournalEntry> journalOf(const std::string &operation);
+/* The checksum a FIFO operation of that element width (16, 32, 64) journals for
+ * these elements: any change of one element changes it. */
+uint64_t blockChecksum(const std::vector<uint64_t> &elements, int widthBits);
 
 /* Hardware events */
 bool raiseInterrupt(const std::string &resource, int group, int line);

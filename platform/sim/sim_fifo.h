@@ -1,0 +1,41 @@
+#ifndef SIM_FIFO_H
+#define SIM_FIFO_H
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// One FIFO port of a function card, as a ring of elements. The ring holds its
+// elements in the width they were written in (widened when a wider write joins
+// them), so a block of one width moves in and out with at most two memcpy
+// calls; a read of another width cuts or widens each element. The storage
+// grows by doubling, so a port that is never used costs nothing.
+class sim_fifo
+{
+public:
+    std::size_t size() const { return m_size; }
+
+    template <typename T> void push(const T *elements, std::size_t count) { push(elements, count, sizeof(T)); }
+    // Takes up to count elements, each cut to T; returns how many there were.
+    template <typename T> std::size_t pop(T *out, std::size_t count) { return pop(out, count, sizeof(T)); }
+
+    std::vector<uint64_t> contents() const;
+    void assign(const std::vector<uint64_t> &elements);
+
+private:
+    void push(const void *elements, std::size_t count, std::size_t width);
+    std::size_t pop(void *out, std::size_t count, std::size_t width);
+    std::size_t capacity() const { return m_bytes / m_width; }
+    unsigned char *place(std::size_t index) const { return m_ring + (index & (capacity() - 1)) * m_width; }
+    // Room for count elements of the given width, keeping the queued ones.
+    void reshape(std::size_t count, std::size_t width);
+
+    std::vector<unsigned char> m_storage;
+    unsigned char *m_ring = nullptr; // inside m_storage, see reshape()
+    std::size_t m_bytes = 0;         // 0, or a power of two
+    std::size_t m_width = 8;         // bytes per queued element
+    std::size_t m_head = 0;
+    std::size_t m_size = 0;
+};
+
+#endif
