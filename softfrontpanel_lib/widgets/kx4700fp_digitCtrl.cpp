@@ -8,8 +8,10 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QHash>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QRegularExpressionValidator>
 
 #include <cctype>
@@ -98,6 +100,20 @@ intXXL zeroExtended(quint64 bits)
     return intXXL(qint64(bits)) & widthMaskFor(64);
 }
 
+// One validator per pattern, shared by every control of the process. Compiling
+// the expression cost each new control more than the rest of its text handling,
+// and a validator compiles its own anchored copy of whatever expression it is
+// given, so the validator itself is shared. The application object owns them;
+// a line edit holds its validator through a guarded pointer.
+const QValidator *sharedValidator(const QString &pattern)
+{
+    static QHash<QString, QPointer<QRegularExpressionValidator>> validators;
+    QPointer<QRegularExpressionValidator> &validator = validators[pattern];
+    if (!validator)
+        validator = new QRegularExpressionValidator(QRegularExpression(pattern), QCoreApplication::instance());
+    return validator;
+}
+
 } // namespace
 
 kx4700fp_digitCtrl::kx4700fp_digitCtrl(qint64 minimum, qint64 maximum, qint64 step, bool isSigned, int bitWidth,
@@ -112,8 +128,6 @@ kx4700fp_digitCtrl::kx4700fp_digitCtrl(qint64 minimum, qint64 maximum, qint64 st
     m_intMaximum = maximum;
     m_intUpStep = step;
     m_intDownStep = step;
-    m_intValidator = new QRegularExpressionValidator(this);
-    m_validator = m_intValidator;
     buildParts();
     parseFormat(format);
     setRange(m_intMinimum, m_intMaximum, m_intUpStep, 0);
@@ -156,6 +170,7 @@ void kx4700fp_digitCtrl::buildParts()
     m_stepPower = 1;
 
     m_fontMetrics = QFontMetrics(font());
+    m_advances.fill(-1);
     m_fontHeight = m_fontMetrics.height();
     for (int i = 0; i < baseCount; ++i) {
         m_menuActions[i] = nullptr;
@@ -168,7 +183,9 @@ void kx4700fp_digitCtrl::buildParts()
     m_lineEdit = new kx4700fp_newlineEdit(this);
     m_lineEdit->setFrame(false);
     m_lineEdit->setFocusPolicy(Qt::StrongFocus);
-    m_lineEdit->setValidator(m_validator);
+    // Integer mode takes the validator of its base's pattern when the base is set.
+    if (m_validator)
+        m_lineEdit->setValidator(m_validator);
     m_lineEdit->setCursorPosition(3);
     setLineEdit(m_lineEdit);
 
@@ -295,8 +312,8 @@ void kx4700fp_digitCtrl::applyBase()
     else
         pattern += QString::number(info.base - 1);
     pattern += QStringLiteral("]{1,%1}").arg(digits);
-    m_pattern.setPattern(pattern);
-    m_intValidator->setRegularExpression(m_pattern);
+    m_pattern = pattern;
+    m_lineEdit->setValidator(sharedValidator(m_pattern));
 }
 
 // Digits of the type limit that has the most of them in this base.
@@ -313,7 +330,7 @@ int kx4700fp_digitCtrl::digitCount(int base) const
 
 QString kx4700fp_digitCtrl::pattern() const
 {
-    return m_pattern.pattern();
+    return m_pattern;
 }
 
 intXXL kx4700fp_digitCtrl::widthMask() const
@@ -650,35 +667,43 @@ void kx4700fp_digitCtrl::retPressed_slot()
 // base button takes the margin it really gets.
 QSize kx4700fp_digitCtrl::minimumSizeHint() const
 {
-    const auto widest = [this](const QString &characters) {
-        int width = 0;
-        for (const QChar c : characters)
-            width = qMax(width, m_fontMetrics.horizontalAdvance(c));
-        return width;
-    };
-    int textWidth = 2 * widest(QStringLiteral("0123456789ABCDEF"));
+    static const char lowerDigits[] = "0123456789abcdef";
+    static const char upperDigits[] = "0123456789ABCDEF";
+    int textWidth = 2 * widestAdvance(QLatin1String(upperDigits));
     if (m_mode == IntegerMode) {
         for (int position = 0; position < baseCount && m_menuActions[position]; ++position) {
             const int row = m_rowOfPosition[position];
             const int base = baseTable[row].base;
-            QString digits = QStringLiteral("0123456789abcdef").left(base);
-            if (baseTable[row].conversion == 'X')
-                digits = digits.toUpper();
+            const char *digits = baseTable[row].conversion == 'X' ? upperDigits : lowerDigits;
             int characters = qMax(digitCount(base), m_fieldWidth);
             characters = qMax(characters, m_precision);
-            int width = characters * widest(digits);
+            int width = characters * widestAdvance(QLatin1String(digits, base));
             if (baseTable[row].conversion == 'd')
-                width += widest(QStringLiteral("+-"));
+                width += widestAdvance(QLatin1String("+-"));
             textWidth = qMax(textWidth, width);
         }
     }
     const QSize spinBoxHint = QAbstractSpinBox::minimumSizeHint();
     int width = textWidth + spinBoxHint.width();
     if (!m_baseButton->isHidden()) {
-        const int h = m_fontMetrics.horizontalAdvance(QLatin1Char('H'));
+        const int h = widestAdvance(QLatin1String("H"));
         width += h + h / 2;
     }
     return QSize(width, spinBoxHint.height());
+}
+
+// Each character is measured once: the size hint asks for some seventy
+// advances, and the metrics are those of the font at construction.
+int kx4700fp_digitCtrl::widestAdvance(QLatin1String characters) const
+{
+    int width = 0;
+    for (const char c : characters) {
+        int &advance = m_advances[static_cast<unsigned char>(c) % m_advances.size()];
+        if (advance < 0)
+            advance = m_fontMetrics.horizontalAdvance(QLatin1Char(c));
+        width = qMax(width, advance);
+    }
+    return width;
 }
 
 void kx4700fp_digitCtrl::resizeEvent(QResizeEvent *event)
@@ -695,7 +720,7 @@ void kx4700fp_digitCtrl::placeBaseButton()
     if (m_baseButton->isHidden()) {
         margins.setLeft(0);
     } else {
-        const int h = m_fontMetrics.horizontalAdvance(QLatin1Char('H'));
+        const int h = widestAdvance(QLatin1String("H"));
         m_baseButton->setGeometry(-(h / 2), -10, 2 * h, m_lineEdit->height() + 20);
         margins.setLeft(h + h / 2);
     }

@@ -4,13 +4,13 @@
 #include "intXXL.h"
 
 #include <QAbstractSpinBox>
+
+#include <array>
 #include <QFontMetrics>
-#include <QRegularExpression>
 
 class QAction;
 class QActionGroup;
 class QMenu;
-class QRegularExpressionValidator;
 class QValidator;
 class kx4700fp_newPushButton;
 class kx4700fp_newlineEdit;
@@ -173,9 +173,12 @@ private:
     bool rowOffered(int row) const;
     intXXL powerOfTwo(int n) const;
     int digitCount(int base) const;
+    int widestAdvance(QLatin1String characters) const;
 
     QMenu *m_menu = nullptr;
     QFontMetrics m_fontMetrics;
+    // Advances of the ASCII characters measured so far, -1 where not yet measured.
+    mutable std::array<int, 128> m_advances;
     QActionGroup *m_actionGroup = nullptr;
     int m_fontHeight = 0;
     kx4700fp_newlineEdit *m_lineEdit = nullptr;
@@ -196,9 +199,8 @@ private:
     int m_precision = 9;
     char m_flag = 0;
 
-    QRegularExpression m_pattern;
-    QValidator *m_validator = nullptr;
-    QRegularExpressionValidator *m_intValidator = nullptr;
+    QString m_pattern; // integer mode: what the validator of the current base accepts
+    QValidator *m_validator = nullptr; // floating mode's own validator
 
     Mode m_mode = FloatingMode;
     int m_bitWidth = 32;
