@@ -5,6 +5,7 @@
 #include "kx4700fp_deviceCall.h"
 #include "kx4700fp_trace.h"
 #include "kx4750.h"
+#include "kxbench_figure.h"
 #include "kxsim.h"
 
 #include <QCoreApplication>
@@ -122,6 +123,12 @@ int main(int argc, char **argv)
     std::printf("%-44s %10.1f\n", "device-call path now, trace off", off);
     std::printf("%-44s %10.1f\n", "device-call path now, trace on (to a file)", on);
     std::printf("%-44s %10.1f\n", "  of which the caller's share over direct", on - direct);
+    // Tracing off must cost what a direct call costs, and what the path cost
+    // before the trace existed, within the noise of such short calls.
+    kxbench_figure("register write, trace off", "ns", off, "driver called directly", direct, "ratio <= 1.1");
+    kxbench_figure("register write, trace off, against the path before", "ns", off,
+                   "device-call path before the trace", before, "ratio <= 1.1");
+    kxbench_figure("register write, trace on to a file", "ns", on, "driver called directly", direct);
 
     kx4750_close(session);
     return 0;
