@@ -177,6 +177,14 @@ void kx4700fp_digitCtrl::buildParts()
         m_rowOfPosition[i] = -1;
         m_positionOfRow[i] = -1;
     }
+    m_offeredCount = 0;
+    for (int row = 0; row < baseCount; ++row) {
+        if (!rowOffered(row))
+            continue;
+        m_rowOfPosition[m_offeredCount] = row;
+        m_positionOfRow[row] = m_offeredCount;
+        ++m_offeredCount;
+    }
     m_fieldWidth = 9;
     m_precision = 9;
 
@@ -189,29 +197,13 @@ void kx4700fp_digitCtrl::buildParts()
     m_lineEdit->setCursorPosition(3);
     setLineEdit(m_lineEdit);
 
-    m_menu = new QMenu(this);
-    m_actionGroup = new QActionGroup(m_menu);
-    m_actionGroup->setExclusive(true);
-    int position = 0;
-    for (int row = 0; row < baseCount; ++row) {
-        if (!rowOffered(row))
-            continue;
-        auto *action = new QAction(QString::fromLatin1(baseTable[row].name), m_actionGroup);
-        action->setCheckable(true);
-        m_menu->addAction(action);
-        m_menuActions[position] = action;
-        m_rowOfPosition[position] = row;
-        m_positionOfRow[row] = position;
-        ++position;
-    }
-
     m_baseButton = new kx4700fp_newPushButton(m_lineEdit);
     m_baseButton->setCursor(Qt::ArrowCursor);
     m_baseButton->setAutoDefault(false);
     m_baseButton->setFocusPolicy(Qt::NoFocus);
     m_lineEdit->setBaseButton(m_baseButton);
     m_baseButton->raise();
-    m_baseButton->setPopupMenu(m_menu);
+    m_baseButton->setPopupMenu([this] { return baseMenu(); });
     if (m_mode == FloatingMode)
         m_baseButton->hide();
     placeBaseButton();
@@ -220,7 +212,33 @@ void kx4700fp_digitCtrl::buildParts()
     connect(m_lineEdit, &QLineEdit::returnPressed, this, &kx4700fp_digitCtrl::newText);
     connect(m_lineEdit, &QLineEdit::returnPressed, this, &kx4700fp_digitCtrl::retPressed_slot);
     connect(m_baseButton, &QPushButton::clicked, this, &kx4700fp_digitCtrl::setBase_slot);
+}
+
+// The menu is built the first time it is asked for: most controls never show
+// it, and its actions were a fifth of what building a control cost.
+void kx4700fp_digitCtrl::buildMenu()
+{
+    m_menu = new QMenu(this);
+    m_actionGroup = new QActionGroup(m_menu);
+    m_actionGroup->setExclusive(true);
+    for (int position = 0; position < m_offeredCount; ++position) {
+        const int row = m_rowOfPosition[position];
+        auto *action = new QAction(QString::fromLatin1(baseTable[row].name), m_actionGroup);
+        action->setCheckable(true);
+        m_menu->addAction(action);
+        m_menuActions[position] = action;
+    }
+    if (rowOffered(m_currentRow))
+        m_menuActions[m_positionOfRow[m_currentRow]]->setChecked(true);
     connect(m_menu, &QMenu::triggered, this, &kx4700fp_digitCtrl::menuClicked_slot);
+}
+
+QMenu *kx4700fp_digitCtrl::baseMenu() const
+{
+    // Building it changes nothing a caller can see but the menu's existence.
+    if (!m_menu)
+        const_cast<kx4700fp_digitCtrl *>(this)->buildMenu();
+    return m_menu;
 }
 
 bool kx4700fp_digitCtrl::rowOffered(int row) const
@@ -250,9 +268,8 @@ void kx4700fp_digitCtrl::parseFormat(const char *format)
         conversion = m_mode == IntegerMode ? 'd' : 'g';
     }
 
-    const int offered = static_cast<int>(m_actionGroup->actions().size());
     int position = 0;
-    for (int candidate = offered - 1; candidate >= 1; --candidate) {
+    for (int candidate = m_offeredCount - 1; candidate >= 1; --candidate) {
         const char rowConversion = baseTable[m_rowOfPosition[candidate]].conversion;
         if (rowConversion != 0 && rowConversion == conversion) {
             position = candidate;
@@ -272,7 +289,8 @@ void kx4700fp_digitCtrl::setBase(int row)
     } else {
         m_currentRow = row;
         m_baseButton->setText(QString::fromLatin1(baseTable[row].letter));
-        m_menuActions[m_positionOfRow[row]]->setChecked(true);
+        if (m_menu)
+            m_menuActions[m_positionOfRow[row]]->setChecked(true);
     }
     applyBase();
     updateText();
@@ -633,14 +651,16 @@ QAbstractSpinBox::StepEnabled kx4700fp_digitCtrl::stepEnabled() const
 
 QList<QAction *> kx4700fp_digitCtrl::baseActions() const
 {
-    return m_actionGroup->actions();
+    return baseMenu()->actions();
 }
 
+// Through the menu's action, so that a click and a menu choice are one path.
 void kx4700fp_digitCtrl::setBase_slot()
 {
     int position = m_positionOfRow[m_currentRow] + 1;
-    if (position >= static_cast<int>(m_actionGroup->actions().size()))
+    if (position >= m_offeredCount)
         position = 0;
+    baseMenu();
     m_menuActions[position]->trigger();
 }
 
@@ -671,7 +691,7 @@ QSize kx4700fp_digitCtrl::minimumSizeHint() const
     static const char upperDigits[] = "0123456789ABCDEF";
     int textWidth = 2 * widestAdvance(QLatin1String(upperDigits));
     if (m_mode == IntegerMode) {
-        for (int position = 0; position < baseCount && m_menuActions[position]; ++position) {
+        for (int position = 0; position < m_offeredCount; ++position) {
             const int row = m_rowOfPosition[position];
             const int base = baseTable[row].base;
             const char *digits = baseTable[row].conversion == 'X' ? upperDigits : lowerDigits;

@@ -114,7 +114,7 @@ public:
     double doubleDownStep() const { return m_doubleDownStep; }
     kx4700fp_newlineEdit *lineEditWidget() const { return m_lineEdit; }
     kx4700fp_newPushButton *baseButton() const { return m_baseButton; }
-    QMenu *baseMenu() const { return m_menu; }
+    QMenu *baseMenu() const;
     // The menu's actions in menu order.
     QList<QAction *> baseActions() const;
 
@@ -166,6 +166,7 @@ private slots:
 
 private:
     void buildParts();
+    void buildMenu();
     void parseFormat(const char *format);
     void applyBase();
     void placeBaseButton();
@@ -213,6 +214,7 @@ private:
     int m_currentRow = 0;
 
     QAction *m_menuActions[baseCount] = {};
+    int m_offeredCount = 0; // rows the menu offers
     int m_rowOfPosition[baseCount] = {};
     int m_positionOfRow[baseCount] = {};
     int m_categoryMask = CategoryFloating;

@@ -10,8 +10,8 @@ bool kx4700fp_newPushButton::event(QEvent *event)
 {
     if (event->type() == QEvent::ContextMenu) {
         event->accept();
-        if (m_popupMenu)
-            m_popupMenu->exec(QCursor::pos());
+        if (QMenu *menu = popupMenu())
+            menu->exec(QCursor::pos());
         return true;
     }
     return QPushButton::event(event);
