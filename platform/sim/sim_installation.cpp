@@ -5,6 +5,8 @@
 #include "sim_journal.h"
 #include "sim_module.h"
 #include "sim_resourceExpression.h"
+#include "sim_resourceName.h"
+#include "sim_vxiRegisters.h"
 
 #include <QFile>
 
@@ -24,28 +26,9 @@ void copyText(const std::string &text, ViChar *buffer)
     buffer[length] = '\0';
 }
 
-// The board number of "VXI0::16::INSTR", "GPIB-VXI1::..." and so on.
-ViUInt16 interfaceNumber(const std::string &descriptor)
+bool isVxiDevice(const sim_resourceDesc &resource)
 {
-    size_t i = descriptor.find("::");
-    if (i == std::string::npos)
-        i = descriptor.size();
-    size_t start = i;
-    while (start > 0 && std::isdigit(static_cast<unsigned char>(descriptor[start - 1])))
-        --start;
-    return start < i ? static_cast<ViUInt16>(std::atoi(descriptor.substr(start, i - start).c_str())) : 0;
-}
-
-template <typename T> ViStatus put(void *state, T value)
-{
-    std::memcpy(state, &value, sizeof value);
-    return VI_SUCCESS;
-}
-
-ViStatus putText(void *state, const std::string &text)
-{
-    copyText(text, static_cast<ViChar *>(state));
-    return VI_SUCCESS;
+    return resource.interfaceType == VI_INTF_VXI || resource.interfaceType == VI_INTF_GPIB_VXI;
 }
 
 } // namespace
@@ -88,6 +71,11 @@ void sim_installation::install(sim_description description, std::string error)
         if (resource.module && resource.moduleOwner == static_cast<int>(i))
             m_modules[i] = std::make_shared<sim_module>(resource.descriptor, *resource.module);
     }
+    m_registers.assign(m_description.resources.size(), nullptr);
+    for (size_t i = 0; i < m_description.resources.size(); ++i)
+        if (isVxiDevice(m_description.resources[i]))
+            m_registers[i] = std::make_shared<sim_vxiRegisters>(
+                sim_attributes::deviceOf(m_description, static_cast<int>(i)), m_description.moduleOf(static_cast<int>(i)));
 }
 
 bool sim_installation::loadText(const std::string &text, const std::string &sourceName, std::string *error)
@@ -193,9 +181,13 @@ ViStatus sim_installation::find(ViSession rm, const char *expression, ViFindList
     sim_session found;
     found.kind = sim_session::findList;
     found.parent = rm;
-    for (const sim_resourceDesc &resource : m_description.resources)
-        if (matcher.matches(resource.descriptor))
-            found.found.push_back(resource.descriptor);
+    for (size_t i = 0; i < m_description.resources.size(); ++i) {
+        const auto attributes = [this, i](ViAttr attribute, sim_attributeValue *value) {
+            return sim_attributes::resourceValue(m_description, static_cast<int>(i), attribute, value);
+        };
+        if (matcher.matches(m_description.resources[i].descriptor, attributes))
+            found.found.push_back(m_description.resources[i].descriptor);
+    }
     if (found.found.empty())
         return VI_ERROR_RSRC_NFOUND;
     if (count)
@@ -238,9 +230,9 @@ ViStatus sim_installation::open(ViSession rm, const char *name, ViSession *sessi
         std::lock_guard<std::mutex> lock(m_mutex);
         if (!sessionLocked(rm, sim_session::resourceManager))
             return VI_ERROR_INV_OBJECT;
-        index = m_description.indexOf(name);
+        index = indexOfNameLocked(name);
         if (index < 0)
-            return VI_ERROR_RSRC_NFOUND;
+            return sim_resourceName::parse(name).isValid() ? VI_ERROR_RSRC_NFOUND : VI_ERROR_INV_RSRC_NAME;
         delayMs = m_description.resources[static_cast<size_t>(index)].openDelayMs;
         generation = m_generation;
     }
@@ -261,6 +253,7 @@ ViStatus sim_installation::open(ViSession rm, const char *name, ViSession *sessi
     opened.kind = sim_session::instrument;
     opened.parent = rm;
     opened.resource = index;
+    opened.messages = sim_messagePort(sim_attributes::deviceOf(m_description, index).idn);
     *session = newObjectLocked(std::move(opened));
     return fault;
 }
@@ -314,6 +307,8 @@ void sim_installation::release(std::vector<std::unique_ptr<sim_binding>> freed)
 
 ViStatus sim_installation::close(ViObject object)
 {
+    if (object == VI_NULL)
+        return VI_WARN_NULL_OBJECT;
     std::vector<std::unique_ptr<sim_binding>> freed;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -345,34 +340,17 @@ ViStatus sim_installation::getAttribute(ViObject object, ViAttr attribute, void 
     const sim_session &session = it->second;
     if (session.kind == sim_session::findList)
         return VI_ERROR_NSUP_ATTR;
-    if (attribute == VI_ATTR_USER_DATA)
-        return put(state, reinterpret_cast<ViAddr>(static_cast<uintptr_t>(session.userData)));
-    if (attribute == VI_ATTR_TMO_VALUE)
-        return put(state, session.timeout);
-    if (session.kind != sim_session::instrument)
-        return VI_ERROR_NSUP_ATTR;
-    const sim_resourceDesc &resource = m_description.resources[static_cast<size_t>(session.resource)];
-    const bool network = resource.interfaceType == VI_INTF_TCPIP;
-    switch (attribute) {
-    case VI_ATTR_RSRC_NAME:
-        return putText(state, resource.descriptor);
-    case VI_ATTR_INTF_TYPE:
-        return resource.intfTypeReadable ? put(state, resource.interfaceType) : VI_ERROR_NSUP_ATTR;
-    case VI_ATTR_INTF_NUM:
-        return put(state, interfaceNumber(resource.descriptor));
-    case VI_ATTR_SLOT:
-        return !network && resource.slot ? put(state, *resource.slot) : VI_ERROR_NSUP_ATTR;
-    case VI_ATTR_VXI_LA:
-        return !network && resource.logicalAddress ? put(state, *resource.logicalAddress) : VI_ERROR_NSUP_ATTR;
-    case VI_ATTR_TCPIP_ADDR:
-        return network ? putText(state, resource.address) : VI_ERROR_NSUP_ATTR;
-    case VI_ATTR_TCPIP_HOSTNAME:
-        return network ? putText(state, resource.hostName) : VI_ERROR_NSUP_ATTR;
-    case VI_ATTR_TCPIP_DEVICE_NAME:
-        return network ? putText(state, resource.deviceName) : VI_ERROR_NSUP_ATTR;
-    default:
-        return VI_ERROR_NSUP_ATTR;
+    sim_attributeValue value;
+    bool known = sim_attributes::sessionValue(session.settings, attribute, &value);
+    if (!known && session.kind == sim_session::instrument && attribute == VI_ATTR_RM_SESSION) {
+        value.number = session.parent;
+        known = true;
     }
+    if (!known)
+        known = session.kind == sim_session::instrument
+                    ? sim_attributes::resourceValue(m_description, session.resource, attribute, &value)
+                    : sim_attributes::libraryValue(attribute, &value);
+    return known ? sim_attributes::store(attribute, value, state) : VI_ERROR_NSUP_ATTR;
 }
 
 ViStatus sim_installation::setAttribute(ViObject object, ViAttr attribute, ViAttrState state)
@@ -384,25 +362,205 @@ ViStatus sim_installation::setAttribute(ViObject object, ViAttr attribute, ViAtt
     sim_session &session = it->second;
     if (session.kind == sim_session::findList)
         return VI_ERROR_NSUP_ATTR;
-    switch (attribute) {
-    case VI_ATTR_USER_DATA:
-        session.userData = state;
-        return VI_SUCCESS;
-    case VI_ATTR_TMO_VALUE:
-        session.timeout = static_cast<ViUInt32>(state);
-        return VI_SUCCESS;
-    case VI_ATTR_RSRC_NAME:
-    case VI_ATTR_INTF_TYPE:
-    case VI_ATTR_INTF_NUM:
-    case VI_ATTR_SLOT:
-    case VI_ATTR_VXI_LA:
-    case VI_ATTR_TCPIP_ADDR:
-    case VI_ATTR_TCPIP_HOSTNAME:
-    case VI_ATTR_TCPIP_DEVICE_NAME:
-        return VI_ERROR_ATTR_READONLY;
-    default:
-        return VI_ERROR_NSUP_ATTR;
+    return sim_attributes::setSessionValue(&session.settings, attribute, state);
+}
+
+// Names are compared in their expanded form ("VXI::16" is "VXI0::16::INSTR"); a described
+// descriptor that is no valid resource name is found only as it is written.
+int sim_installation::indexOfNameLocked(const char *name) const
+{
+    const sim_resourceName wanted = sim_resourceName::parse(name);
+    if (wanted.isValid()) {
+        const std::string key = wanted.key();
+        for (size_t i = 0; i < m_description.resources.size(); ++i) {
+            const sim_resourceName described = sim_resourceName::parse(m_description.resources[i].descriptor);
+            if (described.isValid() && described.key() == key)
+                return static_cast<int>(i);
+        }
     }
+    return m_description.indexOf(name);
+}
+
+ViStatus sim_installation::parseResource(ViSession rm, const char *name, ViUInt16 *interfaceType, ViUInt16 *board,
+                                         ViChar *resourceClass, ViChar *expandedName, ViChar *alias)
+{
+    if (!name)
+        return VI_ERROR_INV_RSRC_NAME;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!sessionLocked(rm, sim_session::resourceManager))
+        return VI_ERROR_INV_OBJECT;
+    const sim_resourceName parsed = sim_resourceName::parse(name);
+    const int index = indexOfNameLocked(name);
+    if (index < 0)
+        return parsed.isValid() ? VI_ERROR_RSRC_NFOUND : VI_ERROR_INV_RSRC_NAME;
+    const sim_resourceDesc &resource = m_description.resources[static_cast<size_t>(index)];
+    if (interfaceType)
+        *interfaceType = parsed.isValid() ? parsed.interfaceType() : resource.interfaceType;
+    if (board)
+        *board = parsed.board();
+    if (resourceClass)
+        copyText(parsed.isValid() ? parsed.resourceClass() : std::string("INSTR"), resourceClass);
+    if (expandedName)
+        copyText(resource.descriptor, expandedName);
+    if (alias)
+        alias[0] = '\0';
+    return VI_SUCCESS;
+}
+
+ViStatus sim_installation::eventCall(ViSession session, eventAction_t action, ViEventType event, ViUInt16 mechanism)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto it = m_sessions.find(session);
+    if (it == m_sessions.end())
+        return VI_ERROR_INV_OBJECT;
+    if (it->second.kind == sim_session::findList)
+        return VI_ERROR_NSUP_OPER;
+    sim_eventSwitch &events = it->second.events;
+    switch (action) {
+    case enableEvent:
+        return events.enable(event, mechanism);
+    case disableEvent:
+        return events.disable(event, mechanism);
+    case discardEvents:
+        return events.discard(event, mechanism);
+    }
+    return VI_ERROR_NSUP_OPER;
+}
+
+sim_vxiRegisters *sim_installation::registersLocked(ViSession session, ViStatus *status)
+{
+    const auto it = m_sessions.find(session);
+    if (it == m_sessions.end()) {
+        *status = VI_ERROR_INV_OBJECT;
+        return nullptr;
+    }
+    sim_vxiRegisters *registers =
+        it->second.kind == sim_session::instrument ? m_registers[static_cast<size_t>(it->second.resource)].get() : nullptr;
+    *status = registers ? VI_SUCCESS : VI_ERROR_NSUP_OPER;
+    return registers;
+}
+
+ViStatus sim_installation::registerRead(ViSession session, ViUInt16 space, ViBusAddress offset, int width,
+                                        ViUInt64 *value)
+{
+    if (!value)
+        return VI_ERROR_USER_BUF;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    ViStatus status = VI_SUCCESS;
+    sim_vxiRegisters *registers = registersLocked(session, &status);
+    return registers ? registers->read(space, offset, width, value) : status;
+}
+
+ViStatus sim_installation::registerWrite(ViSession session, ViUInt16 space, ViBusAddress offset, int width,
+                                         ViUInt64 value)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    ViStatus status = VI_SUCCESS;
+    sim_vxiRegisters *registers = registersLocked(session, &status);
+    return registers ? registers->write(space, offset, width, value) : status;
+}
+
+ViStatus sim_installation::mapAddress(ViSession session, ViUInt16 space, ViBusAddress offset, ViBusSize size,
+                                      ViAddr *address)
+{
+    if (!address)
+        return VI_ERROR_INV_PARAMETER;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    ViStatus status = VI_SUCCESS;
+    if (!registersLocked(session, &status))
+        return status;
+    sim_session &open = m_sessions[session];
+    if (!open.window.empty())
+        return VI_ERROR_WINDOW_MAPPED;
+    if (space != VI_A16_SPACE)
+        return VI_ERROR_INV_SPACE;
+    if (offset >= sim_vxiRegisters::size)
+        return VI_ERROR_INV_OFFSET;
+    if (size == 0 || size > sim_vxiRegisters::size - offset)
+        return VI_ERROR_INV_SIZE;
+    open.window.assign(static_cast<size_t>(size), 0xFF);
+    open.windowSpace = space;
+    open.windowBase = offset;
+    *address = open.window.data();
+    return VI_SUCCESS;
+}
+
+ViStatus sim_installation::unmapAddress(ViSession session)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    ViStatus status = VI_SUCCESS;
+    if (!registersLocked(session, &status))
+        return status;
+    sim_session &open = m_sessions[session];
+    if (open.window.empty())
+        return VI_ERROR_WINDOW_NMAPPED;
+    open.window.clear();
+    open.window.shrink_to_fit();
+    return VI_SUCCESS;
+}
+
+bool sim_installation::windowOffsetLocked(ViSession session, ViAddr address, int width, ViBusAddress *offset,
+                                          sim_vxiRegisters **registers)
+{
+    ViStatus status = VI_SUCCESS;
+    *registers = registersLocked(session, &status);
+    if (!*registers)
+        return false;
+    const sim_session &open = m_sessions[session];
+    const auto at = reinterpret_cast<uintptr_t>(address);
+    const auto base = reinterpret_cast<uintptr_t>(open.window.data());
+    if (open.window.empty() || at < base || at - base + static_cast<uintptr_t>(width) > open.window.size())
+        return false;
+    *offset = open.windowBase + (at - base);
+    return true;
+}
+
+void sim_installation::peek(ViSession session, ViAddr address, int width, ViUInt64 *value)
+{
+    if (!value)
+        return;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    ViBusAddress offset = 0;
+    sim_vxiRegisters *registers = nullptr;
+    if (!windowOffsetLocked(session, address, width, &offset, &registers) ||
+        registers->read(VI_A16_SPACE, offset, width, value) != VI_SUCCESS)
+        *value = ~ViUInt64(0) >> (64 - 8 * width);
+}
+
+void sim_installation::poke(ViSession session, ViAddr address, int width, ViUInt64 value)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    ViBusAddress offset = 0;
+    sim_vxiRegisters *registers = nullptr;
+    if (windowOffsetLocked(session, address, width, &offset, &registers))
+        registers->write(VI_A16_SPACE, offset, width, value);
+}
+
+ViStatus sim_installation::writeMessage(ViSession session, const ViByte *buffer, ViUInt32 count, ViUInt32 *written)
+{
+    if (written)
+        *written = 0;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    sim_session *open = sessionLocked(session, sim_session::instrument);
+    if (!open)
+        return m_sessions.count(session) ? VI_ERROR_NSUP_OPER : VI_ERROR_INV_OBJECT;
+    if (m_registers[static_cast<size_t>(open->resource)])
+        return VI_ERROR_NSUP_OPER; // VXI devices here are register-based
+    return open->messages.write(buffer, count, open->settings.sendEnd != VI_FALSE, written);
+}
+
+ViStatus sim_installation::readMessage(ViSession session, ViByte *buffer, ViUInt32 count, ViUInt32 *got)
+{
+    if (got)
+        *got = 0;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    sim_session *open = sessionLocked(session, sim_session::instrument);
+    if (!open)
+        return m_sessions.count(session) ? VI_ERROR_NSUP_OPER : VI_ERROR_INV_OBJECT;
+    if (m_registers[static_cast<size_t>(open->resource)])
+        return VI_ERROR_NSUP_OPER;
+    const int termChar = open->settings.termCharEnabled ? open->settings.termChar : -1;
+    return open->messages.read(buffer, count, termChar, got);
 }
 
 std::shared_ptr<sim_module> sim_installation::moduleOfResourceLocked(int index) const

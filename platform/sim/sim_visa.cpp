@@ -21,6 +21,20 @@ ViStatus viFindNext(ViFindList findList, ViChar description[])
     return sim_installation::instance().findNext(findList, description);
 }
 
+ViStatus viParseRsrc(ViSession rmSession, ViConstRsrc name, ViPUInt16 interfaceType, ViPUInt16 board)
+{
+    return sim_installation::instance().parseResource(rmSession, name, interfaceType, board, nullptr, nullptr,
+                                                      nullptr);
+}
+
+ViStatus viParseRsrcEx(ViSession rmSession, ViConstRsrc name, ViPUInt16 interfaceType, ViPUInt16 board,
+                       ViChar resourceClass[], ViChar expandedName[], ViChar alias[])
+{
+    return sim_installation::instance().parseResource(rmSession, name, interfaceType, board, resourceClass,
+                                                      expandedName, alias);
+}
+
+// Locks are not simulated: every access mode opens the same way.
 ViStatus viOpen(ViSession rmSession, ViConstRsrc name, ViAccessMode, ViUInt32, ViPSession session)
 {
     return sim_installation::instance().open(rmSession, name, session);
@@ -39,6 +53,31 @@ ViStatus viGetAttribute(ViObject object, ViAttr attribute, void *state)
 ViStatus viSetAttribute(ViObject object, ViAttr attribute, ViAttrState state)
 {
     return sim_installation::instance().setAttribute(object, attribute, state);
+}
+
+ViStatus viEnableEvent(ViSession session, ViEventType event, ViUInt16 mechanism, ViEventFilter)
+{
+    return sim_installation::instance().eventCall(session, sim_installation::enableEvent, event, mechanism);
+}
+
+ViStatus viDisableEvent(ViSession session, ViEventType event, ViUInt16 mechanism)
+{
+    return sim_installation::instance().eventCall(session, sim_installation::disableEvent, event, mechanism);
+}
+
+ViStatus viDiscardEvents(ViSession session, ViEventType event, ViUInt16 mechanism)
+{
+    return sim_installation::instance().eventCall(session, sim_installation::discardEvents, event, mechanism);
+}
+
+ViStatus viWrite(ViSession session, ViConstBuf buffer, ViUInt32 count, ViPUInt32 written)
+{
+    return sim_installation::instance().writeMessage(session, buffer, count, written);
+}
+
+ViStatus viRead(ViSession session, ViPBuf buffer, ViUInt32 count, ViPUInt32 got)
+{
+    return sim_installation::instance().readMessage(session, buffer, count, got);
 }
 
 ViStatus viStatusDesc(ViObject, ViStatus status, ViChar description[])
