@@ -135,7 +135,19 @@ bool sim_attributes::libraryValue(ViAttr attribute, sim_attributeValue *value)
 
 sim_deviceDesc sim_attributes::deviceOf(const sim_description &description, int index)
 {
-    sim_deviceDesc device = description.resources[static_cast<size_t>(index)].device;
+    const sim_resourceDesc &resource = description.resources[static_cast<size_t>(index)];
+    // A second name for a module (sameModuleAs) reaches the same device: what it leaves unset, its owner says.
+    sim_deviceDesc device = resource.device;
+    if (resource.moduleOwner >= 0 && resource.moduleOwner != index) {
+        const sim_deviceDesc &owner = description.resources[static_cast<size_t>(resource.moduleOwner)].device;
+        if (!device.manufacturerId)
+            device.manufacturerId = owner.manufacturerId;
+        if (!device.modelCode)
+            device.modelCode = owner.modelCode;
+        for (auto field : {&sim_deviceDesc::manufacturerName, &sim_deviceDesc::modelName, &sim_deviceDesc::idn})
+            if ((device.*field).empty())
+                device.*field = owner.*field;
+    }
     const sim_moduleDesc *module = description.moduleOf(index);
     if (!device.manufacturerId)
         device.manufacturerId = simulatedManufacturerId;
