@@ -1,6 +1,6 @@
 #include "sim_installation.h"
 
-#include "sim_builtin.h"
+#include "sim_descriptionSource.h"
 #include "sim_interrupts.h"
 #include "sim_journal.h"
 #include "sim_module.h"
@@ -8,12 +8,9 @@
 #include "sim_resourceName.h"
 #include "sim_vxiRegisters.h"
 
-#include <QFile>
-
 #include <algorithm>
 #include <cctype>
 #include <chrono>
-#include <cstdlib>
 #include <cstring>
 #include <thread>
 
@@ -44,19 +41,8 @@ void sim_installation::ensureLoaded()
 {
     if (m_loaded)
         return;
-    sim_description description;
-    std::string error;
-    const char *path = std::getenv("KX4700_SIM_CONFIG");
-    if (path && *path) {
-        QFile file(QString::fromLocal8Bit(path));
-        if (!file.open(QIODevice::ReadOnly))
-            error = std::string(path) + ": cannot be read: " + file.errorString().toStdString();
-        else
-            sim_description::parse(file.readAll().toStdString(), path, &description, &error);
-    } else {
-        sim_description::parse(sim_builtin::descriptionText(), "<built-in description>", &description, &error);
-    }
-    install(std::move(description), error);
+    sim_loadedDescription loaded = sim_descriptionSource::fromEnvironment();
+    install(std::move(loaded.description), loaded.error);
 }
 
 void sim_installation::install(sim_description description, std::string error)
@@ -80,54 +66,35 @@ void sim_installation::install(sim_description description, std::string error)
 
 bool sim_installation::loadText(const std::string &text, const std::string &sourceName, std::string *error)
 {
-    sim_description description;
-    std::string refusal;
-    sim_description::parse(text, sourceName, &description, &refusal);
+    return replace(sim_descriptionSource::fromText(text, sourceName), error);
+}
+
+bool sim_installation::loadFile(const std::string &path, std::string *error)
+{
+    return replace(sim_descriptionSource::fromFile(path), error);
+}
+
+void sim_installation::reset()
+{
+    replace(sim_descriptionSource::fromEnvironment(), nullptr);
+}
+
+// Every way to a new installation: close everything, install, free the common objects once
+// no interrupt holds them, drop pending interrupts, clear the journal.
+bool sim_installation::replace(sim_loadedDescription loaded, std::string *error)
+{
     std::vector<std::unique_ptr<sim_binding>> freed;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         closeAllLocked(&freed);
-        install(std::move(description), refusal);
+        install(std::move(loaded.description), loaded.error);
     }
     release(std::move(freed));
     sim_interrupts::instance().drain();
     sim_journal::instance().clear();
     if (error)
-        *error = refusal;
-    return refusal.empty();
-}
-
-bool sim_installation::loadFile(const std::string &path, std::string *error)
-{
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::ReadOnly)) {
-        const std::string refusal = path + ": cannot be read: " + file.errorString().toStdString();
-        std::vector<std::unique_ptr<sim_binding>> freed;
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            closeAllLocked(&freed);
-            install(sim_description(), refusal);
-        }
-        release(std::move(freed));
-        if (error)
-            *error = refusal;
-        return false;
-    }
-    return loadText(file.readAll().toStdString(), path, error);
-}
-
-void sim_installation::reset()
-{
-    std::vector<std::unique_ptr<sim_binding>> freed;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        closeAllLocked(&freed);
-        m_loaded = false;
-        ensureLoaded();
-    }
-    release(std::move(freed));
-    sim_interrupts::instance().drain();
-    sim_journal::instance().clear();
+        *error = loaded.error;
+    return loaded.error.empty();
 }
 
 std::string sim_installation::configurationError()

@@ -3,6 +3,7 @@
 
 #include "sim_attributes.h"
 #include "sim_description.h"
+#include "sim_descriptionSource.h"
 #include "sim_eventSwitch.h"
 #include "sim_messagePort.h"
 
@@ -103,6 +104,7 @@ private:
     sim_installation() = default;
 
     void ensureLoaded();
+    bool replace(sim_loadedDescription loaded, std::string *error);
     void install(sim_description description, std::string error);
     void closeLocked(ViObject object, std::vector<std::unique_ptr<sim_binding>> *freed);
     void closeAllLocked(std::vector<std::unique_ptr<sim_binding>> *freed);
