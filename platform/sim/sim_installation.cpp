@@ -240,22 +240,7 @@ void sim_installation::closeLocked(ViObject object, std::vector<std::unique_ptr<
         for (ViObject child : children)
             closeLocked(child, freed);
     } else if (kind == sim_session::instrument) {
-        for (auto binding = m_bindings.begin(); binding != m_bindings.end();) {
-            sim_binding &bound = *binding->second;
-            if (bound.session != object || !bound.live) {
-                ++binding;
-                continue;
-            }
-            bound.live = false;
-            bound.module->dropHandlersOf(&bound.common);
-            // Attach records stay until their detach; the driver's own handles go with the session.
-            if (bound.handle) {
-                freed->push_back(std::move(binding->second));
-                binding = m_bindings.erase(binding);
-            } else {
-                ++binding;
-            }
-        }
+        m_bindings.sessionClosed(object, freed);
     }
 }
 
@@ -571,40 +556,19 @@ void *lookupBlock(mbCommon_t *common, ViInt32 kind, ViInt32 instance)
 
 mbCommon_t *sim_installation::bind(ViSession session, const std::shared_ptr<sim_module> &module, bool withHandle)
 {
-    auto binding = std::make_unique<sim_binding>();
-    binding->session = session;
-    binding->module = module;
-    binding->common.deviceInfo = module->deviceInfo();
-    binding->common.blockLookup = lookupBlock;
-    if (withHandle) {
-        binding->handle = std::make_unique<mbHandle_t>();
-        mbHandle_t &handle = *binding->handle;
-        std::memset(&handle, 0, sizeof handle);
-        handle.common = &binding->common;
-        handle.modelNumber = 4750;
-        handle.sys = static_cast<mbSysBlock_t *>(module->block(0));
-        handle.fc = static_cast<mbFcBlock_t *>(module->block(1));
-        handle.vref = static_cast<mbVrefBlock_t *>(module->block(2));
-        handle.irq = static_cast<mbIrqBlock_t *>(module->block(3));
-        handle.trg = static_cast<mbTrgBlock_t *>(module->block(4));
-    }
-    mbCommon_t *common = &binding->common;
+    std::unique_ptr<sim_binding> binding = sim_bindingTable::make(session, module, withHandle, lookupBlock);
     std::lock_guard<std::mutex> lock(m_mutex);
     const sim_session *open = sessionLocked(session, sim_session::instrument);
     binding->live = open != nullptr;
     if (binding->handle)
         binding->handle->rmSession = open ? open->parent : 0;
-    m_bindings[common] = std::move(binding);
-    return common;
+    return m_bindings.add(std::move(binding));
 }
 
 mbHandle_t *sim_installation::driverHandle(ViSession session)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    for (const auto &entry : m_bindings)
-        if (entry.second->session == session && entry.second->live && entry.second->handle)
-            return entry.second->handle.get();
-    return nullptr;
+    return m_bindings.handleOf(session);
 }
 
 void sim_installation::unbind(const mbCommon_t *common)
@@ -612,12 +576,10 @@ void sim_installation::unbind(const mbCommon_t *common)
     std::unique_ptr<sim_binding> binding;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        const auto it = m_bindings.find(common);
-        if (it == m_bindings.end() || it->second->handle)
-            return;
-        binding = std::move(it->second);
-        m_bindings.erase(it);
+        binding = m_bindings.takeAttachRecord(common);
     }
+    if (!binding)
+        return;
     binding->module->dropHandlersOf(&binding->common);
     sim_interrupts::instance().waitIdle();
 }
@@ -625,8 +587,8 @@ void sim_installation::unbind(const mbCommon_t *common)
 std::shared_ptr<sim_module> sim_installation::moduleOf(const mbCommon_t *common)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    const auto it = m_bindings.find(common);
-    return it != m_bindings.end() && it->second->live ? it->second->module : nullptr;
+    const sim_binding *binding = m_bindings.live(common);
+    return binding ? binding->module : nullptr;
 }
 
 std::shared_ptr<sim_module> sim_installation::moduleByDescriptor(const std::string &descriptor)

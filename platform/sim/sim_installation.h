@@ -2,6 +2,7 @@
 #define SIM_INSTALLATION_H
 
 #include "sim_attributes.h"
+#include "sim_bindingTable.h"
 #include "sim_description.h"
 #include "sim_descriptionSource.h"
 #include "sim_eventSwitch.h"
@@ -30,16 +31,6 @@ struct sim_session {
     ViBusAddress windowBase = 0;
     std::vector<std::string> found; // find lists: matching descriptors, and the next to hand out
     size_t next = 0;
-};
-
-// One common object handed out by attach or by the driver's init, tied to an
-// instrument session and the module it reaches.
-struct sim_binding {
-    mbCommon_t common{};
-    ViSession session = 0;
-    std::shared_ptr<sim_module> module;
-    std::unique_ptr<mbHandle_t> handle; // the driver's published handle; null for attach records
-    bool live = true;                   // false once its session is closed
 };
 
 // The process-wide simulated installation: the description in force, its
@@ -125,7 +116,7 @@ private:
     std::vector<std::shared_ptr<sim_vxiRegisters>> m_registers; // by resource index; null but for VXI devices
     std::map<ViObject, sim_session> m_sessions;
     ViObject m_nextObject = 0x1000;
-    std::map<const mbCommon_t *, std::unique_ptr<sim_binding>> m_bindings;
+    sim_bindingTable m_bindings;
 };
 
 #endif
