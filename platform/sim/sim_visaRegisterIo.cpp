@@ -63,66 +63,66 @@ template <typename T> void poke(ViSession session, ViAddr address, T value)
 
 } // namespace
 
-ViStatus viIn8(ViSession vi, ViUInt16 space, ViBusAddress offset, ViPUInt8 value) { return in(vi, space, offset, value); }
-ViStatus viIn16(ViSession vi, ViUInt16 space, ViBusAddress offset, ViPUInt16 value) { return in(vi, space, offset, value); }
-ViStatus viIn32(ViSession vi, ViUInt16 space, ViBusAddress offset, ViPUInt32 value) { return in(vi, space, offset, value); }
-ViStatus viIn64(ViSession vi, ViUInt16 space, ViBusAddress offset, ViPUInt64 value) { return in(vi, space, offset, value); }
-ViStatus viOut8(ViSession vi, ViUInt16 space, ViBusAddress offset, ViUInt8 value) { return out(vi, space, offset, value); }
-ViStatus viOut16(ViSession vi, ViUInt16 space, ViBusAddress offset, ViUInt16 value) { return out(vi, space, offset, value); }
-ViStatus viOut32(ViSession vi, ViUInt16 space, ViBusAddress offset, ViUInt32 value) { return out(vi, space, offset, value); }
-ViStatus viOut64(ViSession vi, ViUInt16 space, ViBusAddress offset, ViUInt64 value) { return out(vi, space, offset, value); }
+ViStatus _VI_FUNC viIn8(ViSession vi, ViUInt16 space, ViBusAddress offset, ViPUInt8 value) { return in(vi, space, offset, value); }
+ViStatus _VI_FUNC viIn16(ViSession vi, ViUInt16 space, ViBusAddress offset, ViPUInt16 value) { return in(vi, space, offset, value); }
+ViStatus _VI_FUNC viIn32(ViSession vi, ViUInt16 space, ViBusAddress offset, ViPUInt32 value) { return in(vi, space, offset, value); }
+ViStatus _VI_FUNC viIn64(ViSession vi, ViUInt16 space, ViBusAddress offset, ViPUInt64 value) { return in(vi, space, offset, value); }
+ViStatus _VI_FUNC viOut8(ViSession vi, ViUInt16 space, ViBusAddress offset, ViUInt8 value) { return out(vi, space, offset, value); }
+ViStatus _VI_FUNC viOut16(ViSession vi, ViUInt16 space, ViBusAddress offset, ViUInt16 value) { return out(vi, space, offset, value); }
+ViStatus _VI_FUNC viOut32(ViSession vi, ViUInt16 space, ViBusAddress offset, ViUInt32 value) { return out(vi, space, offset, value); }
+ViStatus _VI_FUNC viOut64(ViSession vi, ViUInt16 space, ViBusAddress offset, ViUInt64 value) { return out(vi, space, offset, value); }
 
-ViStatus viMoveIn8(ViSession vi, ViUInt16 space, ViBusAddress offset, ViBusSize length, ViAUInt8 buffer)
+ViStatus _VI_FUNC viMoveIn8(ViSession vi, ViUInt16 space, ViBusAddress offset, ViBusSize length, ViAUInt8 buffer)
 {
     return moveIn(vi, space, offset, length, buffer);
 }
-ViStatus viMoveIn16(ViSession vi, ViUInt16 space, ViBusAddress offset, ViBusSize length, ViAUInt16 buffer)
+ViStatus _VI_FUNC viMoveIn16(ViSession vi, ViUInt16 space, ViBusAddress offset, ViBusSize length, ViAUInt16 buffer)
 {
     return moveIn(vi, space, offset, length, buffer);
 }
-ViStatus viMoveIn32(ViSession vi, ViUInt16 space, ViBusAddress offset, ViBusSize length, ViAUInt32 buffer)
+ViStatus _VI_FUNC viMoveIn32(ViSession vi, ViUInt16 space, ViBusAddress offset, ViBusSize length, ViAUInt32 buffer)
 {
     return moveIn(vi, space, offset, length, buffer);
 }
-ViStatus viMoveIn64(ViSession vi, ViUInt16 space, ViBusAddress offset, ViBusSize length, ViAUInt64 buffer)
+ViStatus _VI_FUNC viMoveIn64(ViSession vi, ViUInt16 space, ViBusAddress offset, ViBusSize length, ViAUInt64 buffer)
 {
     return moveIn(vi, space, offset, length, buffer);
 }
-ViStatus viMoveOut8(ViSession vi, ViUInt16 space, ViBusAddress offset, ViBusSize length, ViAUInt8 buffer)
+ViStatus _VI_FUNC viMoveOut8(ViSession vi, ViUInt16 space, ViBusAddress offset, ViBusSize length, ViAUInt8 buffer)
 {
     return moveOut(vi, space, offset, length, buffer);
 }
-ViStatus viMoveOut16(ViSession vi, ViUInt16 space, ViBusAddress offset, ViBusSize length, ViAUInt16 buffer)
+ViStatus _VI_FUNC viMoveOut16(ViSession vi, ViUInt16 space, ViBusAddress offset, ViBusSize length, ViAUInt16 buffer)
 {
     return moveOut(vi, space, offset, length, buffer);
 }
-ViStatus viMoveOut32(ViSession vi, ViUInt16 space, ViBusAddress offset, ViBusSize length, ViAUInt32 buffer)
+ViStatus _VI_FUNC viMoveOut32(ViSession vi, ViUInt16 space, ViBusAddress offset, ViBusSize length, ViAUInt32 buffer)
 {
     return moveOut(vi, space, offset, length, buffer);
 }
-ViStatus viMoveOut64(ViSession vi, ViUInt16 space, ViBusAddress offset, ViBusSize length, ViAUInt64 buffer)
+ViStatus _VI_FUNC viMoveOut64(ViSession vi, ViUInt16 space, ViBusAddress offset, ViBusSize length, ViAUInt64 buffer)
 {
     return moveOut(vi, space, offset, length, buffer);
 }
 
 // Access is always through viPeek/viPoke: the address handed out stands for the window
 // and is not the registers themselves (VI_ATTR_WIN_ACCESS would be VI_USE_OPERS).
-ViStatus viMapAddress(ViSession vi, ViUInt16 space, ViBusAddress offset, ViBusSize size, ViBoolean, ViAddr,
+ViStatus _VI_FUNC viMapAddress(ViSession vi, ViUInt16 space, ViBusAddress offset, ViBusSize size, ViBoolean, ViAddr,
                       ViPAddr address)
 {
     return sim_installation::instance().mapAddress(vi, space, offset, size, address);
 }
 
-ViStatus viUnmapAddress(ViSession vi)
+ViStatus _VI_FUNC viUnmapAddress(ViSession vi)
 {
     return sim_installation::instance().unmapAddress(vi);
 }
 
-void viPeek8(ViSession vi, ViAddr address, ViPUInt8 value) { peek(vi, address, value); }
-void viPeek16(ViSession vi, ViAddr address, ViPUInt16 value) { peek(vi, address, value); }
-void viPeek32(ViSession vi, ViAddr address, ViPUInt32 value) { peek(vi, address, value); }
-void viPeek64(ViSession vi, ViAddr address, ViPUInt64 value) { peek(vi, address, value); }
-void viPoke8(ViSession vi, ViAddr address, ViUInt8 value) { poke(vi, address, value); }
-void viPoke16(ViSession vi, ViAddr address, ViUInt16 value) { poke(vi, address, value); }
-void viPoke32(ViSession vi, ViAddr address, ViUInt32 value) { poke(vi, address, value); }
-void viPoke64(ViSession vi, ViAddr address, ViUInt64 value) { poke(vi, address, value); }
+void _VI_FUNC viPeek8(ViSession vi, ViAddr address, ViPUInt8 value) { peek(vi, address, value); }
+void _VI_FUNC viPeek16(ViSession vi, ViAddr address, ViPUInt16 value) { peek(vi, address, value); }
+void _VI_FUNC viPeek32(ViSession vi, ViAddr address, ViPUInt32 value) { peek(vi, address, value); }
+void _VI_FUNC viPeek64(ViSession vi, ViAddr address, ViPUInt64 value) { peek(vi, address, value); }
+void _VI_FUNC viPoke8(ViSession vi, ViAddr address, ViUInt8 value) { poke(vi, address, value); }
+void _VI_FUNC viPoke16(ViSession vi, ViAddr address, ViUInt16 value) { poke(vi, address, value); }
+void _VI_FUNC viPoke32(ViSession vi, ViAddr address, ViUInt32 value) { poke(vi, address, value); }
+void _VI_FUNC viPoke64(ViSession vi, ViAddr address, ViUInt64 value) { poke(vi, address, value); }
