@@ -5,30 +5,92 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QStringList>
+#include <QSvgGenerator>
 
 #include <cstdio>
 
 namespace kxart {
 
-static QList<Picture> &registry()
+static QList<Picture> &pictureRegistry()
 {
     static QList<Picture> list;
     return list;
 }
 
+static QList<Drawing> &drawingRegistry()
+{
+    static QList<Drawing> list;
+    return list;
+}
+
 bool registerPicture(const char *path, const char *format, QImage (*draw)())
 {
-    registry().append(Picture{path, format, draw});
+    pictureRegistry().append(Picture{path, format, draw});
     return true;
 }
 
 const QList<Picture> &pictures()
 {
-    return registry();
+    return pictureRegistry();
+}
+
+bool registerDrawing(const Drawing &drawing)
+{
+    drawingRegistry().append(drawing);
+    return true;
+}
+
+const QList<Drawing> &drawings()
+{
+    return drawingRegistry();
 }
 
 } // namespace kxart
+
+namespace {
+
+bool isSelected(const QStringList &arguments, const QString &name)
+{
+    return arguments.isEmpty() || arguments.contains(name) || arguments.contains(QFileInfo(name).fileName());
+}
+
+// Pictures may go to folders that do not exist yet (the icon theme's size folders).
+bool makeFolderFor(const QString &path)
+{
+    return QDir().mkpath(QFileInfo(path).path());
+}
+
+bool writePicture(const kxart::Picture &picture, const QString &path)
+{
+    const QImage image = picture.draw();
+    if (!makeFolderFor(path) || !image.save(path, picture.format))
+        return false;
+    std::printf("%s: %d x %d\n", qPrintable(path), image.width(), image.height());
+    return true;
+}
+
+bool writeDrawing(const kxart::Drawing &drawing, const QString &path)
+{
+    if (!makeFolderFor(path))
+        return false;
+    QSvgGenerator generator;
+    generator.setFileName(path);
+    generator.setTitle(QString::fromLatin1(drawing.title));
+    generator.setSize(drawing.size);
+    generator.setViewBox(QRect(QPoint(0, 0), drawing.size));
+    QPainter painter;
+    if (!painter.begin(&generator))
+        return false;
+    drawing.paint(painter);
+    if (!painter.end())
+        return false;
+    std::printf("%s: %d x %d (SVG)\n", qPrintable(path), drawing.size.width(), drawing.size.height());
+    return true;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -49,14 +111,15 @@ int main(int argc, char *argv[])
     int failures = 0;
     for (const kxart::Picture &picture : kxart::pictures()) {
         const QString name = QString::fromLatin1(picture.path);
-        if (!arguments.isEmpty() && !arguments.contains(name) && !arguments.contains(QFileInfo(name).fileName()))
-            continue;
-        const QImage image = picture.draw();
-        const QString path = root.filePath(name);
-        if (image.save(path, picture.format)) {
-            std::printf("%s: %d x %d\n", qPrintable(path), image.width(), image.height());
-        } else {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        if (isSelected(arguments, name) && !writePicture(picture, root.filePath(name))) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(root.filePath(name)));
+            ++failures;
+        }
+    }
+    for (const kxart::Drawing &drawing : kxart::drawings()) {
+        const QString name = QString::fromLatin1(drawing.path);
+        if (isSelected(arguments, name) && !writeDrawing(drawing, root.filePath(name))) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(root.filePath(name)));
             ++failures;
         }
     }
