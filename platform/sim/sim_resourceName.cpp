@@ -122,8 +122,10 @@ bool sim_resourceName::parseVxi(const std::string &address, const std::string &c
 bool sim_resourceName::parseGpib(const std::string &address, const std::string &className)
 {
     m_class = className;
-    if (className == "INTFC" || className == "SERVANT")
-        return address.empty() && (m_canonical = m_prefix + "::" + className, true);
+    if (className == "INTFC" || className == "SERVANT") {
+        m_canonical = m_prefix + "::" + className;
+        return address.empty();
+    }
     if (className != "INSTR")
         return false;
     const std::vector<std::string> parts = split(address);
