@@ -350,8 +350,8 @@ KX_VISA_API ViStatus _VI_FUNC viMoveOut32(ViSession vi, ViUInt16 space, ViBusAdd
                                           ViAUInt32 buf32);
 KX_VISA_API ViStatus _VI_FUNC viMoveOut64(ViSession vi, ViUInt16 space, ViBusAddress offset, ViBusSize length,
                                           ViAUInt64 buf64);
-KX_VISA_API ViStatus _VI_FUNC viMapAddress(ViSession vi, ViUInt16 mapSpace, ViBusAddress mapOffset,
-                                           ViBusSize mapSize, ViBoolean access, ViAddr suggested, ViPAddr address);
+KX_VISA_API ViStatus _VI_FUNC viMapAddress(ViSession vi, ViUInt16 mapSpace, ViBusAddress mapOffset, ViBusSize mapSize,
+                                           ViBoolean access, ViAddr suggested, ViPAddr address);
 KX_VISA_API ViStatus _VI_FUNC viUnmapAddress(ViSession vi);
 KX_VISA_API void _VI_FUNC viPeek8(ViSession vi, ViAddr address, ViPUInt8 val8);
 KX_VISA_API void _VI_FUNC viPeek16(ViSession vi, ViAddr address, ViPUInt16 val16);

@@ -5,9 +5,8 @@
 
 namespace {
 
-const ViEventType knownEvents[] = {VI_EVENT_IO_COMPLETION, VI_EVENT_TRIG,     VI_EVENT_SERVICE_REQ,
-                                   VI_EVENT_CLEAR,         VI_EVENT_EXCEPTION, VI_EVENT_VXI_SIGP,
-                                   VI_EVENT_VXI_VME_INTR};
+const ViEventType knownEvents[] = {VI_EVENT_IO_COMPLETION, VI_EVENT_TRIG,     VI_EVENT_SERVICE_REQ, VI_EVENT_CLEAR,
+                                   VI_EVENT_EXCEPTION,     VI_EVENT_VXI_SIGP, VI_EVENT_VXI_VME_INTR};
 
 constexpr ViUInt16 everyMechanism = VI_QUEUE | VI_HNDLR | VI_SUSPEND_HNDLR;
 

@@ -60,8 +60,9 @@ void sim_installation::install(sim_description description, std::string error)
     m_registers.assign(m_description.resources.size(), nullptr);
     for (size_t i = 0; i < m_description.resources.size(); ++i)
         if (isVxiDevice(m_description.resources[i]))
-            m_registers[i] = std::make_shared<sim_vxiRegisters>(
-                sim_attributes::deviceOf(m_description, static_cast<int>(i)), m_description.moduleOf(static_cast<int>(i)));
+            m_registers[i] =
+                std::make_shared<sim_vxiRegisters>(sim_attributes::deviceOf(m_description, static_cast<int>(i)),
+                                                   m_description.moduleOf(static_cast<int>(i)));
 }
 
 bool sim_installation::loadText(const std::string &text, const std::string &sourceName, std::string *error)
@@ -386,8 +387,9 @@ sim_vxiRegisters *sim_installation::registersLocked(ViSession session, ViStatus 
         *status = VI_ERROR_INV_OBJECT;
         return nullptr;
     }
-    sim_vxiRegisters *registers =
-        it->second.kind == sim_session::instrument ? m_registers[static_cast<size_t>(it->second.resource)].get() : nullptr;
+    sim_vxiRegisters *registers = it->second.kind == sim_session::instrument
+                                      ? m_registers[static_cast<size_t>(it->second.resource)].get()
+                                      : nullptr;
     *status = registers ? VI_SUCCESS : VI_ERROR_NSUP_OPER;
     return registers;
 }

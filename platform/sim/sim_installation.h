@@ -25,7 +25,7 @@ struct sim_session {
     int resource = -1;    // index into the description (instrument sessions)
     sim_sessionSettings settings;
     sim_eventSwitch events;
-    sim_messagePort messages; // instruments that are not VXI devices
+    sim_messagePort messages;          // instruments that are not VXI devices
     std::vector<unsigned char> window; // viMapAddress: stands for the mapped registers
     ViUInt16 windowSpace = 0;
     ViBusAddress windowBase = 0;
@@ -105,14 +105,15 @@ private:
     ViSession newObjectLocked(sim_session session);
     int indexOfNameLocked(const char *name) const;
     sim_vxiRegisters *registersLocked(ViSession session, ViStatus *status);
-    bool windowOffsetLocked(ViSession session, ViAddr address, int width, ViBusAddress *offset, sim_vxiRegisters **registers);
+    bool windowOffsetLocked(ViSession session, ViAddr address, int width, ViBusAddress *offset,
+                            sim_vxiRegisters **registers);
 
     std::mutex m_mutex;
     bool m_loaded = false;
     sim_description m_description;
     std::string m_error;
     unsigned m_generation = 0;
-    std::vector<std::shared_ptr<sim_module>> m_modules; // by resource index; null for non-modules
+    std::vector<std::shared_ptr<sim_module>> m_modules;         // by resource index; null for non-modules
     std::vector<std::shared_ptr<sim_vxiRegisters>> m_registers; // by resource index; null but for VXI devices
     std::map<ViObject, sim_session> m_sessions;
     ViObject m_nextObject = 0x1000;

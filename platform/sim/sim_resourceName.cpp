@@ -12,9 +12,9 @@ struct interfacePrefix {
 };
 
 // Longest first, so that "GPIB-VXI0" is not read as GPIB.
-const interfacePrefix prefixes[] = {{"GPIB-VXI", VI_INTF_GPIB_VXI}, {"GPIB", VI_INTF_GPIB}, {"VXI", VI_INTF_VXI},
-                                    {"ASRL", VI_INTF_ASRL},         {"PXI", VI_INTF_PXI},   {"TCPIP", VI_INTF_TCPIP},
-                                    {"USB", VI_INTF_USB}};
+const interfacePrefix prefixes[] = {
+    {"GPIB-VXI", VI_INTF_GPIB_VXI}, {"GPIB", VI_INTF_GPIB},   {"VXI", VI_INTF_VXI}, {"ASRL", VI_INTF_ASRL},
+    {"PXI", VI_INTF_PXI},           {"TCPIP", VI_INTF_TCPIP}, {"USB", VI_INTF_USB}};
 
 std::string upper(std::string text)
 {
@@ -129,7 +129,8 @@ bool sim_resourceName::parseGpib(const std::string &address, const std::string &
     if (className != "INSTR")
         return false;
     const std::vector<std::string> parts = split(address);
-    if (address.empty() || parts.size() > 2 || !isNumber(parts[0], 30) || (parts.size() == 2 && !isNumber(parts[1], 30)))
+    if (address.empty() || parts.size() > 2 || !isNumber(parts[0], 30) ||
+        (parts.size() == 2 && !isNumber(parts[1], 30)))
         return false;
     m_canonical = m_prefix + "::" + std::to_string(std::stoul(parts[0]));
     if (parts.size() == 2)

@@ -11,7 +11,7 @@ ViStatus _VI_FUNC viOpenDefaultRM(ViPSession rmSession)
 }
 
 ViStatus _VI_FUNC viFindRsrc(ViSession rmSession, ViConstString expression, ViPFindList findList, ViPUInt32 count,
-                    ViChar description[])
+                             ViChar description[])
 {
     return sim_installation::instance().find(rmSession, expression, findList, count, description);
 }
@@ -23,12 +23,11 @@ ViStatus _VI_FUNC viFindNext(ViFindList findList, ViChar description[])
 
 ViStatus _VI_FUNC viParseRsrc(ViSession rmSession, ViConstRsrc name, ViPUInt16 interfaceType, ViPUInt16 board)
 {
-    return sim_installation::instance().parseResource(rmSession, name, interfaceType, board, nullptr, nullptr,
-                                                      nullptr);
+    return sim_installation::instance().parseResource(rmSession, name, interfaceType, board, nullptr, nullptr, nullptr);
 }
 
 ViStatus _VI_FUNC viParseRsrcEx(ViSession rmSession, ViConstRsrc name, ViPUInt16 interfaceType, ViPUInt16 board,
-                       ViChar resourceClass[], ViChar expandedName[], ViChar alias[])
+                                ViChar resourceClass[], ViChar expandedName[], ViChar alias[])
 {
     return sim_installation::instance().parseResource(rmSession, name, interfaceType, board, resourceClass,
                                                       expandedName, alias);

@@ -23,7 +23,8 @@ template <typename T> ViStatus out(ViSession session, ViUInt16 space, ViBusAddre
 }
 
 // Block moves step through consecutive registers, as with the default increment of 1.
-template <typename T> ViStatus moveIn(ViSession session, ViUInt16 space, ViBusAddress offset, ViBusSize length, T *buffer)
+template <typename T>
+ViStatus moveIn(ViSession session, ViUInt16 space, ViBusAddress offset, ViBusSize length, T *buffer)
 {
     if (!buffer && length > 0)
         return VI_ERROR_USER_BUF;
@@ -63,14 +64,38 @@ template <typename T> void poke(ViSession session, ViAddr address, T value)
 
 } // namespace
 
-ViStatus _VI_FUNC viIn8(ViSession vi, ViUInt16 space, ViBusAddress offset, ViPUInt8 value) { return in(vi, space, offset, value); }
-ViStatus _VI_FUNC viIn16(ViSession vi, ViUInt16 space, ViBusAddress offset, ViPUInt16 value) { return in(vi, space, offset, value); }
-ViStatus _VI_FUNC viIn32(ViSession vi, ViUInt16 space, ViBusAddress offset, ViPUInt32 value) { return in(vi, space, offset, value); }
-ViStatus _VI_FUNC viIn64(ViSession vi, ViUInt16 space, ViBusAddress offset, ViPUInt64 value) { return in(vi, space, offset, value); }
-ViStatus _VI_FUNC viOut8(ViSession vi, ViUInt16 space, ViBusAddress offset, ViUInt8 value) { return out(vi, space, offset, value); }
-ViStatus _VI_FUNC viOut16(ViSession vi, ViUInt16 space, ViBusAddress offset, ViUInt16 value) { return out(vi, space, offset, value); }
-ViStatus _VI_FUNC viOut32(ViSession vi, ViUInt16 space, ViBusAddress offset, ViUInt32 value) { return out(vi, space, offset, value); }
-ViStatus _VI_FUNC viOut64(ViSession vi, ViUInt16 space, ViBusAddress offset, ViUInt64 value) { return out(vi, space, offset, value); }
+ViStatus _VI_FUNC viIn8(ViSession vi, ViUInt16 space, ViBusAddress offset, ViPUInt8 value)
+{
+    return in(vi, space, offset, value);
+}
+ViStatus _VI_FUNC viIn16(ViSession vi, ViUInt16 space, ViBusAddress offset, ViPUInt16 value)
+{
+    return in(vi, space, offset, value);
+}
+ViStatus _VI_FUNC viIn32(ViSession vi, ViUInt16 space, ViBusAddress offset, ViPUInt32 value)
+{
+    return in(vi, space, offset, value);
+}
+ViStatus _VI_FUNC viIn64(ViSession vi, ViUInt16 space, ViBusAddress offset, ViPUInt64 value)
+{
+    return in(vi, space, offset, value);
+}
+ViStatus _VI_FUNC viOut8(ViSession vi, ViUInt16 space, ViBusAddress offset, ViUInt8 value)
+{
+    return out(vi, space, offset, value);
+}
+ViStatus _VI_FUNC viOut16(ViSession vi, ViUInt16 space, ViBusAddress offset, ViUInt16 value)
+{
+    return out(vi, space, offset, value);
+}
+ViStatus _VI_FUNC viOut32(ViSession vi, ViUInt16 space, ViBusAddress offset, ViUInt32 value)
+{
+    return out(vi, space, offset, value);
+}
+ViStatus _VI_FUNC viOut64(ViSession vi, ViUInt16 space, ViBusAddress offset, ViUInt64 value)
+{
+    return out(vi, space, offset, value);
+}
 
 ViStatus _VI_FUNC viMoveIn8(ViSession vi, ViUInt16 space, ViBusAddress offset, ViBusSize length, ViAUInt8 buffer)
 {
@@ -108,7 +133,7 @@ ViStatus _VI_FUNC viMoveOut64(ViSession vi, ViUInt16 space, ViBusAddress offset,
 // Access is always through viPeek/viPoke: the address handed out stands for the window
 // and is not the registers themselves (VI_ATTR_WIN_ACCESS would be VI_USE_OPERS).
 ViStatus _VI_FUNC viMapAddress(ViSession vi, ViUInt16 space, ViBusAddress offset, ViBusSize size, ViBoolean, ViAddr,
-                      ViPAddr address)
+                               ViPAddr address)
 {
     return sim_installation::instance().mapAddress(vi, space, offset, size, address);
 }
@@ -118,11 +143,35 @@ ViStatus _VI_FUNC viUnmapAddress(ViSession vi)
     return sim_installation::instance().unmapAddress(vi);
 }
 
-void _VI_FUNC viPeek8(ViSession vi, ViAddr address, ViPUInt8 value) { peek(vi, address, value); }
-void _VI_FUNC viPeek16(ViSession vi, ViAddr address, ViPUInt16 value) { peek(vi, address, value); }
-void _VI_FUNC viPeek32(ViSession vi, ViAddr address, ViPUInt32 value) { peek(vi, address, value); }
-void _VI_FUNC viPeek64(ViSession vi, ViAddr address, ViPUInt64 value) { peek(vi, address, value); }
-void _VI_FUNC viPoke8(ViSession vi, ViAddr address, ViUInt8 value) { poke(vi, address, value); }
-void _VI_FUNC viPoke16(ViSession vi, ViAddr address, ViUInt16 value) { poke(vi, address, value); }
-void _VI_FUNC viPoke32(ViSession vi, ViAddr address, ViUInt32 value) { poke(vi, address, value); }
-void _VI_FUNC viPoke64(ViSession vi, ViAddr address, ViUInt64 value) { poke(vi, address, value); }
+void _VI_FUNC viPeek8(ViSession vi, ViAddr address, ViPUInt8 value)
+{
+    peek(vi, address, value);
+}
+void _VI_FUNC viPeek16(ViSession vi, ViAddr address, ViPUInt16 value)
+{
+    peek(vi, address, value);
+}
+void _VI_FUNC viPeek32(ViSession vi, ViAddr address, ViPUInt32 value)
+{
+    peek(vi, address, value);
+}
+void _VI_FUNC viPeek64(ViSession vi, ViAddr address, ViPUInt64 value)
+{
+    peek(vi, address, value);
+}
+void _VI_FUNC viPoke8(ViSession vi, ViAddr address, ViUInt8 value)
+{
+    poke(vi, address, value);
+}
+void _VI_FUNC viPoke16(ViSession vi, ViAddr address, ViUInt16 value)
+{
+    poke(vi, address, value);
+}
+void _VI_FUNC viPoke32(ViSession vi, ViAddr address, ViUInt32 value)
+{
+    poke(vi, address, value);
+}
+void _VI_FUNC viPoke64(ViSession vi, ViAddr address, ViUInt64 value)
+{
+    poke(vi, address, value);
+}

@@ -131,25 +131,34 @@ void tst_simvisa::parseExpandsShortForms_data()
                                               << "VXI0::16::INSTR";
     QTest::newRow("other case") << "vxi0::16::instr" << int(VI_SUCCESS) << VI_INTF_VXI << 0 << "INSTR"
                                 << "VXI0::16::INSTR";
-    QTest::newRow("network, device name left out") << "TCPIP::10.0.0.5::INSTR" << int(VI_SUCCESS) << VI_INTF_TCPIP
-                                                   << 0 << "INSTR" << "TCPIP0::10.0.0.5::inst0::INSTR";
+    QTest::newRow("network, device name left out")
+        << "TCPIP::10.0.0.5::INSTR" << int(VI_SUCCESS) << VI_INTF_TCPIP << 0 << "INSTR"
+        << "TCPIP0::10.0.0.5::inst0::INSTR";
     QTest::newRow("network, address only") << "TCPIP0::10.0.0.5" << int(VI_SUCCESS) << VI_INTF_TCPIP << 0 << "INSTR"
                                            << "TCPIP0::10.0.0.5::inst0::INSTR";
     QTest::newRow("by host name") << "TCPIP::lxi.lab" << int(VI_SUCCESS) << VI_INTF_TCPIP << 0 << "INSTR"
                                   << "TCPIP0::lxi.lab::inst0::INSTR";
-    QTest::newRow("GPIB") << "GPIB::9" << int(VI_SUCCESS) << VI_INTF_GPIB << 0 << "INSTR" << "GPIB0::9::INSTR";
-    QTest::newRow("serial") << "ASRL1" << int(VI_SUCCESS) << VI_INTF_ASRL << 1 << "INSTR" << "ASRL1::INSTR";
+    QTest::newRow("GPIB") << "GPIB::9" << int(VI_SUCCESS) << VI_INTF_GPIB << 0 << "INSTR"
+                          << "GPIB0::9::INSTR";
+    QTest::newRow("serial") << "ASRL1" << int(VI_SUCCESS) << VI_INTF_ASRL << 1 << "INSTR"
+                            << "ASRL1::INSTR";
     QTest::newRow("GPIB secondary address is another device")
-        << "GPIB0::9::0::INSTR" << int(VI_ERROR_RSRC_NFOUND) << 0 << 0 << "" << "";
-    QTest::newRow("other board") << "VXI1::16::INSTR" << int(VI_ERROR_RSRC_NFOUND) << 0 << 0 << "" << "";
-    QTest::newRow("no such device") << "VXI0::99::INSTR" << int(VI_ERROR_RSRC_NFOUND) << 0 << 0 << "" << "";
-    QTest::newRow("address not a number") << "VXI0::x16::INSTR" << int(VI_ERROR_INV_RSRC_NAME) << 0 << 0 << "" << "";
+        << "GPIB0::9::0::INSTR" << int(VI_ERROR_RSRC_NFOUND) << 0 << 0 << ""
+        << "";
+    QTest::newRow("other board") << "VXI1::16::INSTR" << int(VI_ERROR_RSRC_NFOUND) << 0 << 0 << ""
+                                 << "";
+    QTest::newRow("no such device") << "VXI0::99::INSTR" << int(VI_ERROR_RSRC_NFOUND) << 0 << 0 << ""
+                                    << "";
+    QTest::newRow("address not a number") << "VXI0::x16::INSTR" << int(VI_ERROR_INV_RSRC_NAME) << 0 << 0 << ""
+                                          << "";
     QTest::newRow("logical address too big") << "VXI0::256::INSTR" << int(VI_ERROR_INV_RSRC_NAME) << 0 << 0 << ""
                                              << "";
-    QTest::newRow("unknown interface") << "FOO0::1::INSTR" << int(VI_ERROR_INV_RSRC_NAME) << 0 << 0 << "" << "";
-    QTest::newRow("empty part") << "VXI0::::INSTR" << int(VI_ERROR_INV_RSRC_NAME) << 0 << 0 << "" << "";
-    QTest::newRow("socket needs a port") << "TCPIP0::10.0.0.5::SOCKET" << int(VI_ERROR_INV_RSRC_NAME) << 0 << 0
-                                         << "" << "";
+    QTest::newRow("unknown interface") << "FOO0::1::INSTR" << int(VI_ERROR_INV_RSRC_NAME) << 0 << 0 << ""
+                                       << "";
+    QTest::newRow("empty part") << "VXI0::::INSTR" << int(VI_ERROR_INV_RSRC_NAME) << 0 << 0 << ""
+                                << "";
+    QTest::newRow("socket needs a port") << "TCPIP0::10.0.0.5::SOCKET" << int(VI_ERROR_INV_RSRC_NAME) << 0 << 0 << ""
+                                         << "";
 }
 
 void tst_simvisa::parseExpandsShortForms()
@@ -510,8 +519,7 @@ void tst_simvisa::searchWithAttributeConditions_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<QStringList>("names");
     QTest::newRow("number") << "?*INSTR{VI_ATTR_SLOT==3}" << int(VI_SUCCESS) << QStringList{"VXI0::16::INSTR"};
-    QTest::newRow("hexadecimal") << "?*{VI_ATTR_MANF_ID == 0x123}" << int(VI_SUCCESS)
-                                 << QStringList{"VXI0::16::INSTR"};
+    QTest::newRow("hexadecimal") << "?*{VI_ATTR_MANF_ID == 0x123}" << int(VI_SUCCESS) << QStringList{"VXI0::16::INSTR"};
     QTest::newRow("greater, and") << "VXI?*{VI_ATTR_SLOT > 2 && VI_ATTR_VXI_LA >= 24}" << int(VI_SUCCESS)
                                   << QStringList{"VXI0::24::INSTR"};
     QTest::newRow("or, grouping, not")
@@ -519,10 +527,9 @@ void tst_simvisa::searchWithAttributeConditions_data()
         << QStringList{"GPIB0::9::INSTR", "ASRL1::INSTR"};
     QTest::newRow("text") << "TCPIP?*{VI_ATTR_TCPIP_HOSTNAME==\"lxi.lab\"}" << int(VI_SUCCESS)
                           << QStringList{"TCPIP0::10.0.0.5::inst0::INSTR", "TCPIP0::lxi.lab::inst0::INSTR"};
-    QTest::newRow("text differs") << "?*{VI_ATTR_RSRC_CLASS!=\"INSTR\"}" << int(VI_ERROR_RSRC_NFOUND)
-                                  << QStringList{};
-    QTest::newRow("absent attribute never matches") << "?*{VI_ATTR_SLOT!=99}" << int(VI_SUCCESS)
-                                                    << QStringList{"VXI0::16::INSTR", "VXI0::24::INSTR"};
+    QTest::newRow("text differs") << "?*{VI_ATTR_RSRC_CLASS!=\"INSTR\"}" << int(VI_ERROR_RSRC_NFOUND) << QStringList{};
+    QTest::newRow("absent attribute never matches")
+        << "?*{VI_ATTR_SLOT!=99}" << int(VI_SUCCESS) << QStringList{"VXI0::16::INSTR", "VXI0::24::INSTR"};
     QTest::newRow("unknown attribute") << "?*{VI_ATTR_NOTHING==1}" << int(VI_ERROR_INV_EXPR) << QStringList{};
     QTest::newRow("value missing") << "?*{VI_ATTR_SLOT==}" << int(VI_ERROR_INV_EXPR) << QStringList{};
     QTest::newRow("brace not closed") << "?*{VI_ATTR_SLOT==3" << int(VI_ERROR_INV_EXPR) << QStringList{};

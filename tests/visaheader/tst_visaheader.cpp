@@ -213,7 +213,7 @@ void tst_visaheader::typeHasStandardSize_data()
     QTest::addColumn<bool>("isSigned");
     QTest::addColumn<int>("standardSize");
     QTest::addColumn<bool>("standardSigned");
-#define ROW(type, bytes, sign)                                                                                    \
+#define ROW(type, bytes, sign)                                                                                         \
     QTest::newRow(#type) << int(sizeof(type)) << bool(std::is_signed<type>::value) << (bytes) << (sign)
     const int pointer = int(sizeof(void *));
     ROW(ViUInt64, 8, false);
