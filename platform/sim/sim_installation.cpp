@@ -105,19 +105,6 @@ std::string sim_installation::configurationError()
     return m_error;
 }
 
-ViSession sim_installation::newObjectLocked(sim_session session)
-{
-    const ViObject object = m_nextObject++;
-    m_sessions[object] = std::move(session);
-    return object;
-}
-
-sim_session *sim_installation::sessionLocked(ViObject object, sim_session::kind_t kind)
-{
-    const auto it = m_sessions.find(object);
-    return it != m_sessions.end() && it->second.kind == kind ? &it->second : nullptr;
-}
-
 ViStatus sim_installation::openResourceManager(ViSession *rm)
 {
     if (!rm)
@@ -127,7 +114,7 @@ ViStatus sim_installation::openResourceManager(ViSession *rm)
     *rm = 0;
     if (!m_error.empty())
         return KX4700_ERROR_CONFIGURATION;
-    *rm = newObjectLocked(sim_session());
+    *rm = m_objects.add(sim_session());
     return VI_SUCCESS;
 }
 
@@ -141,7 +128,7 @@ ViStatus sim_installation::find(ViSession rm, const char *expression, ViFindList
     if (description)
         description[0] = '\0';
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (!sessionLocked(rm, sim_session::resourceManager))
+    if (!m_objects.find(rm, sim_session::resourceManager))
         return VI_ERROR_INV_OBJECT;
     const sim_resourceExpression matcher(expression);
     if (!matcher.isValid())
@@ -164,14 +151,14 @@ ViStatus sim_installation::find(ViSession rm, const char *expression, ViFindList
         copyText(found.found.front(), description);
     found.next = 1;
     if (list)
-        *list = newObjectLocked(std::move(found));
+        *list = m_objects.add(std::move(found));
     return VI_SUCCESS;
 }
 
 ViStatus sim_installation::findNext(ViFindList list, ViChar *description)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    sim_session *found = sessionLocked(list, sim_session::findList);
+    sim_session *found = m_objects.find(list, sim_session::findList);
     if (!found)
         return VI_ERROR_INV_OBJECT;
     if (found->next >= found->found.size())
@@ -196,7 +183,7 @@ ViStatus sim_installation::open(ViSession rm, const char *name, ViSession *sessi
     unsigned generation = 0;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (!sessionLocked(rm, sim_session::resourceManager))
+        if (!m_objects.find(rm, sim_session::resourceManager))
             return VI_ERROR_INV_OBJECT;
         index = indexOfNameLocked(name);
         if (index < 0)
@@ -208,7 +195,7 @@ ViStatus sim_installation::open(ViSession rm, const char *name, ViSession *sessi
         std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
     std::lock_guard<std::mutex> lock(m_mutex);
     // The resource manager may have been closed, or the installation replaced, meanwhile.
-    if (generation != m_generation || !sessionLocked(rm, sim_session::resourceManager))
+    if (generation != m_generation || !m_objects.find(rm, sim_session::resourceManager))
         return VI_ERROR_INV_OBJECT;
     const sim_resourceDesc &resource = m_description.resources[static_cast<size_t>(index)];
     if (resource.busy)
@@ -222,23 +209,17 @@ ViStatus sim_installation::open(ViSession rm, const char *name, ViSession *sessi
     opened.parent = rm;
     opened.resource = index;
     opened.messages = sim_messagePort(sim_attributes::deviceOf(m_description, index).idn);
-    *session = newObjectLocked(std::move(opened));
+    *session = m_objects.add(std::move(opened));
     return fault;
 }
 
 void sim_installation::closeLocked(ViObject object, std::vector<std::unique_ptr<sim_binding>> *freed)
 {
-    const auto it = m_sessions.find(object);
-    if (it == m_sessions.end())
+    sim_session::kind_t kind = sim_session::findList;
+    if (!m_objects.remove(object, &kind))
         return;
-    const sim_session::kind_t kind = it->second.kind;
-    m_sessions.erase(it);
     if (kind == sim_session::resourceManager) {
-        std::vector<ViObject> children;
-        for (const auto &entry : m_sessions)
-            if (entry.second.parent == object)
-                children.push_back(entry.first);
-        for (ViObject child : children)
+        for (ViObject child : m_objects.childrenOf(object))
             closeLocked(child, freed);
     } else if (kind == sim_session::instrument) {
         m_bindings.sessionClosed(object, freed);
@@ -247,8 +228,8 @@ void sim_installation::closeLocked(ViObject object, std::vector<std::unique_ptr<
 
 void sim_installation::closeAllLocked(std::vector<std::unique_ptr<sim_binding>> *freed)
 {
-    while (!m_sessions.empty())
-        closeLocked(m_sessions.begin()->first, freed);
+    while (m_objects.any() != VI_NULL)
+        closeLocked(m_objects.any(), freed);
 }
 
 // An interrupt being delivered may still hold a common object that is going away.
@@ -265,7 +246,7 @@ ViStatus sim_installation::close(ViObject object)
     std::vector<std::unique_ptr<sim_binding>> freed;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (!m_sessions.count(object))
+        if (!m_objects.contains(object))
             return VI_ERROR_INV_OBJECT;
         closeLocked(object, &freed);
     }
@@ -276,21 +257,18 @@ ViStatus sim_installation::close(ViObject object)
 int sim_installation::openSessionCount()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    int count = 0;
-    for (const auto &entry : m_sessions)
-        count += entry.second.kind != sim_session::findList;
-    return count;
+    return m_objects.sessionCount();
 }
 
 ViStatus sim_installation::getAttribute(ViObject object, ViAttr attribute, void *state)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    const auto it = m_sessions.find(object);
-    if (it == m_sessions.end())
+    const sim_session *found = m_objects.find(object);
+    if (!found)
         return VI_ERROR_INV_OBJECT;
     if (!state)
         return VI_ERROR_USER_BUF;
-    const sim_session &session = it->second;
+    const sim_session &session = *found;
     if (session.kind == sim_session::findList)
         return VI_ERROR_NSUP_ATTR;
     sim_attributeValue value;
@@ -309,10 +287,10 @@ ViStatus sim_installation::getAttribute(ViObject object, ViAttr attribute, void 
 ViStatus sim_installation::setAttribute(ViObject object, ViAttr attribute, ViAttrState state)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    const auto it = m_sessions.find(object);
-    if (it == m_sessions.end())
+    sim_session *found = m_objects.find(object);
+    if (!found)
         return VI_ERROR_INV_OBJECT;
-    sim_session &session = it->second;
+    sim_session &session = *found;
     if (session.kind == sim_session::findList)
         return VI_ERROR_NSUP_ATTR;
     return sim_attributes::setSessionValue(&session.settings, attribute, state);
@@ -340,7 +318,7 @@ ViStatus sim_installation::parseResource(ViSession rm, const char *name, ViUInt1
     if (!name)
         return VI_ERROR_INV_RSRC_NAME;
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (!sessionLocked(rm, sim_session::resourceManager))
+    if (!m_objects.find(rm, sim_session::resourceManager))
         return VI_ERROR_INV_OBJECT;
     const sim_resourceName parsed = sim_resourceName::parse(name);
     const int index = indexOfNameLocked(name);
@@ -363,12 +341,12 @@ ViStatus sim_installation::parseResource(ViSession rm, const char *name, ViUInt1
 ViStatus sim_installation::eventCall(ViSession session, eventAction_t action, ViEventType event, ViUInt16 mechanism)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    const auto it = m_sessions.find(session);
-    if (it == m_sessions.end())
+    sim_session *open = m_objects.find(session);
+    if (!open)
         return VI_ERROR_INV_OBJECT;
-    if (it->second.kind == sim_session::findList)
+    if (open->kind == sim_session::findList)
         return VI_ERROR_NSUP_OPER;
-    sim_eventSwitch &events = it->second.events;
+    sim_eventSwitch &events = open->events;
     switch (action) {
     case enableEvent:
         return events.enable(event, mechanism);
@@ -382,14 +360,13 @@ ViStatus sim_installation::eventCall(ViSession session, eventAction_t action, Vi
 
 sim_vxiRegisters *sim_installation::registersLocked(ViSession session, ViStatus *status)
 {
-    const auto it = m_sessions.find(session);
-    if (it == m_sessions.end()) {
+    const sim_session *open = m_objects.find(session);
+    if (!open) {
         *status = VI_ERROR_INV_OBJECT;
         return nullptr;
     }
-    sim_vxiRegisters *registers = it->second.kind == sim_session::instrument
-                                      ? m_registers[static_cast<size_t>(it->second.resource)].get()
-                                      : nullptr;
+    sim_vxiRegisters *registers =
+        open->kind == sim_session::instrument ? m_registers[static_cast<size_t>(open->resource)].get() : nullptr;
     *status = registers ? VI_SUCCESS : VI_ERROR_NSUP_OPER;
     return registers;
 }
@@ -423,7 +400,7 @@ ViStatus sim_installation::mapAddress(ViSession session, ViUInt16 space, ViBusAd
     ViStatus status = VI_SUCCESS;
     if (!registersLocked(session, &status))
         return status;
-    sim_session &open = m_sessions[session];
+    sim_session &open = *m_objects.find(session);
     if (!open.window.empty())
         return VI_ERROR_WINDOW_MAPPED;
     if (space != VI_A16_SPACE)
@@ -445,7 +422,7 @@ ViStatus sim_installation::unmapAddress(ViSession session)
     ViStatus status = VI_SUCCESS;
     if (!registersLocked(session, &status))
         return status;
-    sim_session &open = m_sessions[session];
+    sim_session &open = *m_objects.find(session);
     if (open.window.empty())
         return VI_ERROR_WINDOW_NMAPPED;
     open.window.clear();
@@ -460,7 +437,7 @@ bool sim_installation::windowOffsetLocked(ViSession session, ViAddr address, int
     *registers = registersLocked(session, &status);
     if (!*registers)
         return false;
-    const sim_session &open = m_sessions[session];
+    const sim_session &open = *m_objects.find(session);
     const auto at = reinterpret_cast<uintptr_t>(address);
     const auto base = reinterpret_cast<uintptr_t>(open.window.data());
     if (open.window.empty() || at < base || at - base + static_cast<uintptr_t>(width) > open.window.size())
@@ -495,9 +472,9 @@ ViStatus sim_installation::writeMessage(ViSession session, const ViByte *buffer,
     if (written)
         *written = 0;
     std::lock_guard<std::mutex> lock(m_mutex);
-    sim_session *open = sessionLocked(session, sim_session::instrument);
+    sim_session *open = m_objects.find(session, sim_session::instrument);
     if (!open)
-        return m_sessions.count(session) ? VI_ERROR_NSUP_OPER : VI_ERROR_INV_OBJECT;
+        return m_objects.contains(session) ? VI_ERROR_NSUP_OPER : VI_ERROR_INV_OBJECT;
     if (m_registers[static_cast<size_t>(open->resource)])
         return VI_ERROR_NSUP_OPER; // VXI devices here are register-based
     return open->messages.write(buffer, count, open->settings.sendEnd != VI_FALSE, written);
@@ -508,9 +485,9 @@ ViStatus sim_installation::readMessage(ViSession session, ViByte *buffer, ViUInt
     if (got)
         *got = 0;
     std::lock_guard<std::mutex> lock(m_mutex);
-    sim_session *open = sessionLocked(session, sim_session::instrument);
+    sim_session *open = m_objects.find(session, sim_session::instrument);
     if (!open)
-        return m_sessions.count(session) ? VI_ERROR_NSUP_OPER : VI_ERROR_INV_OBJECT;
+        return m_objects.contains(session) ? VI_ERROR_NSUP_OPER : VI_ERROR_INV_OBJECT;
     if (m_registers[static_cast<size_t>(open->resource)])
         return VI_ERROR_NSUP_OPER;
     const int termChar = open->settings.termCharEnabled ? open->settings.termChar : -1;
@@ -529,7 +506,7 @@ bool sim_installation::sessionResource(ViSession session, sim_resourceDesc *reso
                                        std::shared_ptr<sim_module> *module)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    const sim_session *open = sessionLocked(session, sim_session::instrument);
+    const sim_session *open = m_objects.find(session, sim_session::instrument);
     if (!open)
         return false;
     *resource = m_description.resources[static_cast<size_t>(open->resource)];
@@ -540,7 +517,7 @@ bool sim_installation::sessionResource(ViSession session, sim_resourceDesc *reso
 ViSession sim_installation::parentOf(ViSession session)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    const sim_session *open = sessionLocked(session, sim_session::instrument);
+    const sim_session *open = m_objects.find(session, sim_session::instrument);
     return open ? open->parent : 0;
 }
 
@@ -560,7 +537,7 @@ mbCommon_t *sim_installation::bind(ViSession session, const std::shared_ptr<sim_
 {
     std::unique_ptr<sim_binding> binding = sim_bindingTable::make(session, module, withHandle, lookupBlock);
     std::lock_guard<std::mutex> lock(m_mutex);
-    const sim_session *open = sessionLocked(session, sim_session::instrument);
+    const sim_session *open = m_objects.find(session, sim_session::instrument);
     binding->live = open != nullptr;
     if (binding->handle)
         binding->handle->rmSession = open ? open->parent : 0;

@@ -5,8 +5,7 @@
 #include "sim_bindingTable.h"
 #include "sim_description.h"
 #include "sim_descriptionSource.h"
-#include "sim_eventSwitch.h"
-#include "sim_messagePort.h"
+#include "sim_objectTable.h"
 
 #include <map>
 #include <memory>
@@ -16,22 +15,6 @@
 
 class sim_module;
 class sim_vxiRegisters;
-
-// A VISA object: resource-manager session, instrument session or find list.
-struct sim_session {
-    enum kind_t { resourceManager, instrument, findList };
-    kind_t kind = resourceManager;
-    ViSession parent = 0; // the resource manager of an instrument session or find list
-    int resource = -1;    // index into the description (instrument sessions)
-    sim_sessionSettings settings;
-    sim_eventSwitch events;
-    sim_messagePort messages;          // instruments that are not VXI devices
-    std::vector<unsigned char> window; // viMapAddress: stands for the mapped registers
-    ViUInt16 windowSpace = 0;
-    ViBusAddress windowBase = 0;
-    std::vector<std::string> found; // find lists: matching descriptors, and the next to hand out
-    size_t next = 0;
-};
 
 // The process-wide simulated installation: the description in force, its
 // modules, the open VISA objects and the common objects.  The description is
@@ -100,9 +83,7 @@ private:
     void closeLocked(ViObject object, std::vector<std::unique_ptr<sim_binding>> *freed);
     void closeAllLocked(std::vector<std::unique_ptr<sim_binding>> *freed);
     static void release(std::vector<std::unique_ptr<sim_binding>> freed);
-    sim_session *sessionLocked(ViObject object, sim_session::kind_t kind);
     std::shared_ptr<sim_module> moduleOfResourceLocked(int index) const;
-    ViSession newObjectLocked(sim_session session);
     int indexOfNameLocked(const char *name) const;
     sim_vxiRegisters *registersLocked(ViSession session, ViStatus *status);
     bool windowOffsetLocked(ViSession session, ViAddr address, int width, ViBusAddress *offset,
@@ -115,8 +96,7 @@ private:
     unsigned m_generation = 0;
     std::vector<std::shared_ptr<sim_module>> m_modules;         // by resource index; null for non-modules
     std::vector<std::shared_ptr<sim_vxiRegisters>> m_registers; // by resource index; null but for VXI devices
-    std::map<ViObject, sim_session> m_sessions;
-    ViObject m_nextObject = 0x1000;
+    sim_objectTable m_objects;
     sim_bindingTable m_bindings;
 };
 
