@@ -11,6 +11,7 @@ namespace {
 
 void runPanel(int &argc, char **argv)
 {
+    kx4700fp_app::noteStyleRequest(argc, argv);
     QApplication app(argc, argv);
     kx4750_mb model;
 

@@ -358,7 +358,7 @@ bool descriptionParser::parseFaults(const QJsonValue &value, const std::string &
     for (auto it = faults.begin(); it != faults.end(); ++it) {
         const std::string name = it.key().toStdString();
         if (std::find(names.begin(), names.end(), name) == names.end()) {
-            m_in.fail(path + "." + name, "unknown operation name");
+            m_in.fail(sim_jsonReader::place(path, it.key()), "unknown operation name");
             return false;
         }
         int status = 0;

@@ -2,8 +2,11 @@
 
 #include "sim_statusTable.h"
 
+#include <QRegularExpression>
+
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <utility>
 
 sim_jsonReader::sim_jsonReader(std::string sourceName) : m_source(std::move(sourceName)) {}
@@ -50,7 +53,7 @@ bool sim_jsonReader::integer(const QJsonValue &value, const std::string &path, l
         number = static_cast<long long>(d);
     } else if (value.isString()) {
         if (!parseInteger(value.toString(), &number)) {
-            fail(path, "\"" + value.toString().toStdString() + "\" is not a number");
+            fail(path, quotedText(value.toString()) + " is not a number");
             return false;
         }
     } else {
@@ -97,8 +100,42 @@ bool sim_jsonReader::text(const QJsonValue &value, const std::string &path, std:
         fail(path, "expected a text");
         return false;
     }
+    // The texts end up as C strings, which would silently end at the NUL.
+    if (value.toString().contains(QChar(0))) {
+        fail(path, "holds a NUL character");
+        return false;
+    }
     *out = value.toString().toStdString();
     return true;
+}
+
+std::string sim_jsonReader::quotedText(const QString &text)
+{
+    std::string quoted = "\"";
+    for (const QChar ch : text) {
+        if (ch.unicode() < 0x20 || ch.unicode() == 0x7F) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04X", ch.unicode());
+            quoted += escaped;
+        } else {
+            if (ch == QLatin1Char('"') || ch == QLatin1Char('\\'))
+                quoted += '\\';
+            quoted += QString(ch).toStdString();
+        }
+    }
+    return quoted + "\"";
+}
+
+std::string sim_jsonReader::keyText(const QString &key)
+{
+    static const QRegularExpression plainName(QStringLiteral("^[A-Za-z0-9_]+$"));
+    return plainName.match(key).hasMatch() ? key.toStdString() : quotedText(key);
+}
+
+std::string sim_jsonReader::place(const std::string &path, const QString &key)
+{
+    const std::string name = keyText(key);
+    return path.empty() ? name : path + "." + name;
 }
 
 bool sim_jsonReader::list(const QJsonValue &value, const std::string &path, int maxCount, const char *items,
@@ -142,13 +179,21 @@ bool sim_jsonReader::onlyKnownKeys(const QJsonObject &object, const std::string 
 {
     for (auto it = object.begin(); it != object.end(); ++it) {
         const QString key = it.key();
+        if (key.isEmpty()) {
+            fail(path.empty() ? "(top level)" : path, "empty key");
+            return false;
+        }
+        if (key.contains(QChar(0))) {
+            fail(place(path, key), "key holds a NUL character");
+            return false;
+        }
         if (key.startsWith(QLatin1Char('_')) || key == QLatin1String("comment"))
             continue;
         bool listed = false;
         for (const char *name : known)
             listed = listed || key == QLatin1String(name);
         if (!listed) {
-            fail(path.empty() ? key.toStdString() : path + "." + key.toStdString(), "unknown key");
+            fail(place(path, key), "unknown key");
             return false;
         }
     }

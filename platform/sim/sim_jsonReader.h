@@ -28,10 +28,17 @@ public:
     bool list(const QJsonValue &value, const std::string &path, int maxCount, const char *items, QJsonArray *out);
     // A status: a number, or the name of a known status such as "VI_ERROR_RSRC_BUSY".
     bool status(const QJsonValue &value, const std::string &path, int *out);
-    // Refuses keys outside the known list; keys starting with '_' and "comment" are notes.
+    // Refuses keys outside the known list, empty keys and keys holding a NUL;
+    // keys starting with '_' and "comment" are notes.
     bool onlyKnownKeys(const QJsonObject &object, const std::string &path, std::initializer_list<const char *> known);
 
     static bool parseInteger(const QString &text, long long *out);
+    // A text as a refusal quotes it: in double quotes, control characters as \uXXXX.
+    static std::string quotedText(const QString &text);
+    // A key as a place names it: plain names as they are, any other key quoted.
+    static std::string keyText(const QString &key);
+    // path.key, or the key alone at the top level.
+    static std::string place(const std::string &path, const QString &key);
 
 private:
     std::string m_source;

@@ -43,8 +43,8 @@ kx4700fp_About::kx4700fp_About(const QString &sfpVersion, const QString &driverR
     resize(380, 300);
     const int spacing = fontMetrics().height();
 
-    auto *heading = new QLabel(QStringLiteral("<font size='5' bold>Zentrio %1 VXIplug&play Driver<br>"
-                                              "Soft Front Panel Application</font>")
+    auto *heading = new QLabel(QStringLiteral("<font size='5'><b>Zentrio %1 VXIplug&play Driver<br>"
+                                              "Soft Front Panel Application</b></font>")
                                    .arg(modelNumber));
     heading->setAlignment(Qt::AlignCenter);
     auto *copyrightLabel = new QLabel(copyright);

@@ -3,8 +3,10 @@
 #include "kx4700.h"
 #include "kx4700fp_descriptors.h"
 #include "kx4700fp_genMB.h"
+#include "kx4700fp_logCategories.h"
 #include "kx4700fp_messages.h"
 
+#include <QCloseEvent>
 #include <QFutureWatcher>
 #include <QProgressDialog>
 #include <QThreadPool>
@@ -129,11 +131,24 @@ QList<resourceInfo_t> withoutRepeatedNetworkDevices(const QList<resourceInfo_t> 
     return kept;
 }
 
+// The search cannot be cut short, so its dialog stays up until the search ends:
+// hidden by Escape or the title bar's close, it would leave a frozen window
+// behind. The end of the search hides it through reset().
+class searchProgressDialog : public QProgressDialog
+{
+public:
+    using QProgressDialog::QProgressDialog;
+
+protected:
+    void reject() override {}
+    void closeEvent(QCloseEvent *event) override { event->ignore(); }
+};
+
 // Network resources may each take a whole VISA time-out to answer, so they are all
 // queried at once on the pool; the rest answer quickly and were queried inline.
 void queryOnThreadPool(QWidget *selectionDialog, kx4700fp_genMB *model, QVector<getResourceInfo_params_t *> &work)
 {
-    QProgressDialog progress(selectionDialog);
+    searchProgressDialog progress(selectionDialog);
     progress.setWindowTitle(QStringLiteral("Zentrio %1").arg(model->modelNumber));
     progress.setLabelText(QStringLiteral("Searching..."));
     progress.setCancelButton(nullptr);
@@ -168,6 +183,9 @@ void getResourceInfo(getResourceInfo_params_t *params)
     if (status < VI_SUCCESS) {
         if (status == VI_ERROR_RSRC_BUSY)
             kx4700fp_print("viOpen() for %s failed with VI_ERROR_RSRC_BUSY!\n", descriptor.constData());
+        else
+            qCWarning(kx4700fpConnectionLog, "viOpen() for %s failed: %s", descriptor.constData(),
+                      qPrintable(driverStatusText(status)));
         return;
     }
     visaObjectCloser sessionCloser;
@@ -183,6 +201,9 @@ void getResourceInfo(getResourceInfo_params_t *params)
         if (status == VI_ERROR_RSRC_BUSY)
             kx4700fp_print("kx4700_attach() for %s failed with VI_ERROR_RSRC_BUSY while previous viOpen succeeded!\n",
                            descriptor.constData());
+        else
+            qCWarning(kx4700fpConnectionLog, "kx4700_attach() for %s failed: %s", descriptor.constData(),
+                      qPrintable(driverStatusText(status)));
         return;
     }
 
@@ -202,14 +223,20 @@ void getResourceInfo(getResourceInfo_params_t *params)
     params->info = info;
 }
 
-QList<resourceInfo_t> discoverResources(QWidget *selectionDialog, kx4700fp_genMB *model)
+QList<resourceInfo_t> discoverResources(QWidget *selectionDialog, kx4700fp_genMB *model, ViStatus *searchStatus)
 {
+    ViStatus ignored = VI_SUCCESS;
+    ViStatus &failure = searchStatus ? *searchStatus : ignored;
+    failure = VI_SUCCESS;
+
     visaObjectCloser resourceManager;
     ViSession rmSession = VI_NULL;
     const ViStatus openStatus = viOpenDefaultRM(&rmSession);
     resourceManager.object = rmSession;
-    if (openStatus < VI_SUCCESS)
+    if (openStatus < VI_SUCCESS) {
+        failure = openStatus;
         return {};
+    }
 
     // Declared after the resource manager so that it is closed first.
     visaObjectCloser findList;
@@ -218,8 +245,12 @@ QList<resourceInfo_t> discoverResources(QWidget *selectionDialog, kx4700fp_genMB
     ViChar buffer[VI_FIND_BUFLEN] = {};
     ViStatus status = viFindRsrc(rmSession, "?*INSTR", &findHandle, &count, buffer);
     findList.object = findHandle;
-    if (status != VI_SUCCESS || count == 0)
+    if (status != VI_SUCCESS || count == 0) {
+        // Finding nothing is an answer, not a failure.
+        if (status != VI_SUCCESS && status != VI_ERROR_RSRC_NFOUND)
+            failure = status;
         return {};
+    }
 
     QList<resourceInfo_t> records;
     do {

@@ -32,11 +32,14 @@ struct getResourceInfo_params_t {
 
 // Every "?*INSTR" resource VISA can reach, queried (network resources in parallel
 // behind a modal progress dialog parented to selectionDialog), without repeated
-// network devices, in descriptor order. Empty when VISA finds nothing.
-QList<resourceInfo_t> discoverResources(QWidget *selectionDialog, kx4700fp_genMB *model);
+// network devices, in descriptor order. Empty when VISA finds nothing; then
+// searchStatus, when given, holds the status of a search that failed for another
+// reason than finding nothing (VI_SUCCESS otherwise).
+QList<resourceInfo_t> discoverResources(QWidget *selectionDialog, kx4700fp_genMB *model,
+                                        ViStatus *searchStatus = nullptr);
 
 // Opens, attaches and reads one resource; reports only through its record and,
-// for a resource in use elsewhere, a console line.
+// when it cannot be opened or attached, a console line with the reason.
 void getResourceInfo(getResourceInfo_params_t *params);
 
 #endif

@@ -1,16 +1,17 @@
 #include "kx4700fp_mbEnterAddress.h"
 
 #include "kx4700fp_connectionIcon.h"
+#include "kx4700fp_descriptorFile.h"
 #include "kx4700fp_descriptors.h"
 #include "kx4700fp_genMB.h"
+#include "kx4700fp_messages.h"
 
 #include <QComboBox>
+#include <QCompleter>
 #include <QDir>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QSettings>
 #include <QVBoxLayout>
 
 namespace {
@@ -20,14 +21,6 @@ constexpr int rememberedCount = 5;
 QString positionKey(int position)
 {
     return QStringLiteral("%1.Descriptor").arg(position);
-}
-
-// A hand-edited value with unquoted commas reads back as a list; keep its text.
-QString descriptorText(const QVariant &value)
-{
-    if (value.userType() == QMetaType::QStringList)
-        return value.toStringList().join(QLatin1Char(','));
-    return value.toString();
 }
 
 QString toolTipText()
@@ -64,6 +57,9 @@ kx4700fp_mbEnterAddress::kx4700fp_mbEnterAddress(kx4700fp_genMB *model)
     setLayout(layout);
 
     descriptorBox->setEditable(true);
+    // A descriptor is kept as typed: a remembered one that differs only in
+    // letter case must not replace it.
+    descriptorBox->completer()->setCaseSensitivity(Qt::CaseSensitive);
     descriptorBox->setMinimumWidth(18 * fontMetrics().height());
     descriptorBox->setToolTip(toolTipText());
 
@@ -73,22 +69,19 @@ kx4700fp_mbEnterAddress::kx4700fp_mbEnterAddress(kx4700fp_genMB *model)
 
 void kx4700fp_mbEnterAddress::loadDescriptors()
 {
-    QSettings settings(descriptorFilePath, QSettings::IniFormat);
-    settings.beginGroup(modelGroup);
+    const QMap<QString, QString> group = kx4700fp_descriptorFile(descriptorFilePath).readGroup(modelGroup);
 
     descriptorBox->clear();
     recentDescriptors.clear();
     for (int position = 1; position <= rememberedCount; ++position)
-        recentDescriptors.append(descriptorText(settings.value(positionKey(position))));
+        recentDescriptors.append(group.value(positionKey(position)));
     recentDescriptors.removeAll(QString());
     descriptorBox->addItems(recentDescriptors);
 
     if (descriptorBox->currentText().isEmpty()) {
         const QString first = positionKey(1);
-        descriptorBox->addItem(settings.contains(first) ? descriptorText(settings.value(first))
-                                                        : defaultDescriptor(modelNumber));
+        descriptorBox->addItem(group.contains(first) ? group.value(first) : defaultDescriptor(modelNumber));
     }
-    settings.endGroup();
 }
 
 QString kx4700fp_mbEnterAddress::saveDescriptor()
@@ -97,16 +90,18 @@ QString kx4700fp_mbEnterAddress::saveDescriptor()
     if (entered.isEmpty())
         return QString();
 
-    QDir().mkpath(QFileInfo(descriptorFilePath).absolutePath());
-    QSettings settings(descriptorFilePath, QSettings::IniFormat);
-    settings.beginGroup(modelGroup);
-
     recentDescriptors.removeOne(entered);
     recentDescriptors.prepend(entered);
     if (recentDescriptors.size() > rememberedCount)
         recentDescriptors.removeLast();
+    QList<QPair<QString, QString>> values;
     for (int position = 1; position <= rememberedCount; ++position)
-        settings.setValue(positionKey(position), recentDescriptors.value(position - 1));
-    settings.endGroup();
+        values.append({positionKey(position), recentDescriptors.value(position - 1)});
+
+    // Not being remembered does not stop this connection: the user is told why.
+    kx4700fp_descriptorFile file(descriptorFilePath);
+    if (!file.writeGroup(modelGroup, values))
+        showWarningMessage(tr("The Instrument Descriptor could not be remembered in %1:\n%2")
+                               .arg(QDir::toNativeSeparators(descriptorFilePath), file.errorString()));
     return entered;
 }

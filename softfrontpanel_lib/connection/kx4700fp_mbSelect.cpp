@@ -1,5 +1,6 @@
 #include "kx4700fp_mbSelect.h"
 
+#include "kx4700fp_busyCursor.h"
 #include "kx4700fp_connectionIcon.h"
 #include "kx4700fp_descriptors.h"
 #include "kx4700fp_deviceCall.h"
@@ -10,6 +11,7 @@
 
 #include <QDebug>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QPushButton>
@@ -136,18 +138,19 @@ kx4700fp_mbSelect::kx4700fp_mbSelect(kx4700fp_genMB *model)
 int kx4700fp_mbSelect::findModules()
 {
     tree->clear();
-    const QList<resourceInfo_t> records = discoverResources(this, model);
+    const QList<resourceInfo_t> records = discoverResources(this, model, &searchStatus);
 
     int selectable = 0;
-    QTreeWidgetItem *interfaceRow = nullptr;
-    QString currentGroup;
+    // One row per interface, even where the descriptor order lets another
+    // interface come between two of its resources ("GPIB0", "GPIB-VXI0", "GPIB0").
+    QHash<QString, QTreeWidgetItem *> interfaceRows;
     for (const resourceInfo_t &record : records) {
         const QString group = interfaceGroup(record.descriptor);
-        if (!interfaceRow || group != currentGroup) {
+        QTreeWidgetItem *&interfaceRow = interfaceRows[group];
+        if (!interfaceRow) {
             interfaceRow = new QTreeWidgetItem(tree, QStringList{group});
             interfaceRow->setExpanded(true);
             interfaceRow->setFlags(Qt::ItemIsEnabled);
-            currentGroup = group;
         }
         if (record.columns.isEmpty())
             continue;
@@ -194,9 +197,12 @@ kx4700fp_mbSelect::flowStep kx4700fp_mbSelect::autoFindStep()
     if (found == 1)
         return flowStep::connect;
 
+    QString text = QStringLiteral("No Zentrio %1 Module found on your system.").arg(modelNumberText(model));
+    // A search that VISA could not run says why, as a failed open does.
+    if (searchStatus != VI_SUCCESS)
+        text += QStringLiteral("\nError: %1").arg(driverStatusText(searchStatus));
     const int answer =
-        askWithoutEscape(this, selectTitle(model),
-                         QStringLiteral("No Zentrio %1 Module found on your system.").arg(modelNumberText(model)),
+        askWithoutEscape(this, selectTitle(model), text,
                          {QStringLiteral("Try Again"), QStringLiteral("Run In Demo Mode"), QStringLiteral("Cancel")});
     if (answer == 0)
         return flowStep::question;
@@ -206,7 +212,11 @@ kx4700fp_mbSelect::flowStep kx4700fp_mbSelect::autoFindStep()
 kx4700fp_mbSelect::flowStep kx4700fp_mbSelect::connectStep()
 {
     const QByteArray resourceName = descriptor.toLatin1();
-    const ViStatus status = model->initInstrument(resourceName.constData(), VI_TRUE, VI_TRUE, &session);
+    ViStatus status = VI_SUCCESS;
+    {
+        const kx4700fp_busyCursor busy;
+        status = model->initInstrument(resourceName.constData(), VI_TRUE, VI_TRUE, &session);
+    }
     if (status == VI_SUCCESS)
         return flowStep::connected;
 

@@ -46,6 +46,8 @@ private:
     flowStep connectStep();
 
     kx4700fp_genMB *model;
+    // Why the last search found nothing, when VISA itself failed (else VI_SUCCESS).
+    ViStatus searchStatus = VI_SUCCESS;
 };
 
 #endif

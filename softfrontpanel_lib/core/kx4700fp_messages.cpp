@@ -22,10 +22,15 @@ void exitImmediately(int status)
 kx4700fp_exitFunction exitFunction = exitImmediately;
 
 QMessageBox::StandardButton showBox(QMessageBox::Icon icon, const char *titleSuffix, const QString &text,
-                                    QMessageBox::StandardButtons buttons)
+                                    QMessageBox::StandardButtons buttons,
+                                    QMessageBox::StandardButton safeAnswer = QMessageBox::NoButton)
 {
     QMessageBox box(icon, QStringLiteral("Zentrio ") + modelNumberString + QLatin1String(titleSuffix), text,
                     buttons, QApplication::activeWindow());
+    if (safeAnswer != QMessageBox::NoButton) {
+        box.setDefaultButton(safeAnswer);
+        box.setEscapeButton(safeAnswer);
+    }
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
@@ -34,7 +39,9 @@ QMessageBox::StandardButton showBox(QMessageBox::Icon icon, const char *titleSuf
 void showErrorMessage(const QString &message)
 {
     const auto answer = showBox(QMessageBox::Critical, " SFP Error message",
-                                message + QStringLiteral("\nDo you want to exit?"), QMessageBox::Yes | QMessageBox::No);
+                                message + QStringLiteral("\nDo you want to exit?"), QMessageBox::Yes | QMessageBox::No,
+                                // Enter, Space or Escape typed on the way must not end the program.
+                                QMessageBox::No);
     if (answer == QMessageBox::Yes)
         kx4700fp_exit(0);
 }

@@ -15,6 +15,7 @@
 
 #include <iterator>
 #include <limits>
+#include <type_traits>
 
 namespace {
 
@@ -99,7 +100,9 @@ void callIfPresent(const char *name, Operation operation, Arguments... arguments
 }
 
 // The result holder starts at zero and is shown whatever the status, so a failed
-// read shows what the driver left in it.
+// read shows what the driver left in it. The control holds a signed value of
+// the register's width, so the result goes in sign-extended from that width:
+// every base then shows what the register holds, and Write sends it back.
 template <typename Result, typename Operation, typename... Arguments>
 void readRegister(kx4700fp_digitCtrl *valueCtrl, const char *name, Operation operation, Arguments... arguments)
 {
@@ -107,7 +110,7 @@ void readRegister(kx4700fp_digitCtrl *valueCtrl, const char *name, Operation ope
         return;
     Result result = 0;
     kx4700fp_deviceCall(name, operation, arguments..., &result);
-    valueCtrl->setValue(qint64(result));
+    valueCtrl->setValue(qint64(std::make_signed_t<Result>(result)));
 }
 
 } // namespace
@@ -142,6 +145,12 @@ kx4700fp_fcAccess::kx4700fp_fcAccess(const kx4700fp_mbConnection &connection, in
         swModeChanged(m_swModeBox->currentIndex());
     if (m_blkModeBox->count() > 0)
         blkModeChanged(m_blkModeBox->currentIndex());
+
+    // Without a mode there is no operation to call: mode 0 is not offered then.
+    m_readButton->setEnabled(m_swModeBox->count() > 0);
+    m_writeButton->setEnabled(m_swModeBox->count() > 0);
+    m_readBlockButton->setEnabled(m_blkModeBox->count() > 0);
+    m_writeBlockButton->setEnabled(m_blkModeBox->count() > 0);
 
     if (!m_demoMode)
         connectButtons();
@@ -223,9 +232,10 @@ QGroupBox *kx4700fp_fcAccess::createFifoGroup()
     m_countBox->setObjectName(QStringLiteral("count"));
     m_countBox->setRange(1, kx4700fp_fifoBuffer::elementCount(64));
     m_countBox->setValue(0x1000);
-    setHelp(m_countBox, QStringLiteral("Specifies the number of 16-bit words to be transferred\n"
+    // The count is in elements of the chosen mode, not in 16-bit words.
+    setHelp(m_countBox, QStringLiteral("Specifies the number of elements to be transferred\n"
                                        "to / from Function Card FIFO\n"
-                                       "Maximum size limited by 0x10000 words"));
+                                       "Maximum size limited by 0x10000 elements"));
     grid->addWidget(new QLabel(QStringLiteral("Words to transfer"), group), 2, 0);
     grid->addWidget(m_countBox, 2, 1);
 
@@ -279,6 +289,13 @@ int kx4700fp_fcAccess::blockMode() const
     return m_blkModeBox->currentData().toInt();
 }
 
+// The address control is signed; the address is an unsigned 16-bit number, so
+// 8000 is 0x8000, not 0xFFFF8000.
+ViUInt32 kx4700fp_fcAccess::registerAddress() const
+{
+    return ViUInt16(m_addressCtrl->intValue.toInt64());
+}
+
 void kx4700fp_fcAccess::swModeChanged(int index)
 {
     setWidth(m_valueCtrl, modeWidth(m_swModeBox->itemData(index).toInt()));
@@ -287,10 +304,10 @@ void kx4700fp_fcAccess::swModeChanged(int index)
 void kx4700fp_fcAccess::fcRead()
 {
     mbFcBlock_t *fc = fcBlock();
-    if (!fc)
+    if (!fc || m_swModeBox->currentIndex() < 0)
         return;
     const int mode = m_swModeBox->currentData().toInt();
-    const ViUInt32 address = ViUInt32(m_addressCtrl->intValue.toInt64());
+    const ViUInt32 address = registerAddress();
     const ViUInt16 slot = ViUInt16(m_slot);
     switch (mode) {
     case 0:
@@ -314,10 +331,10 @@ void kx4700fp_fcAccess::fcRead()
 void kx4700fp_fcAccess::fcWrite()
 {
     mbFcBlock_t *fc = fcBlock();
-    if (!fc)
+    if (!fc || m_swModeBox->currentIndex() < 0)
         return;
     const int mode = m_swModeBox->currentData().toInt();
-    const ViUInt32 address = ViUInt32(m_addressCtrl->intValue.toInt64());
+    const ViUInt32 address = registerAddress();
     const ViUInt16 slot = ViUInt16(m_slot);
     const quint64 value = quint64(m_valueCtrl->intValue.toInt64());
     switch (mode) {
@@ -381,7 +398,7 @@ void kx4700fp_fcAccess::transferBlock(bool toCard)
 {
     mbFcBlock_t *fc = fcBlock();
     const int portIndex = m_portBox->currentIndex();
-    if (!fc || portIndex < 0)
+    if (!fc || portIndex < 0 || m_blkModeBox->currentIndex() < 0)
         return;
     const int mode = blockMode();
     const ViUInt16 slot = ViUInt16(m_slot);

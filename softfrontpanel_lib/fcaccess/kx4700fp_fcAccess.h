@@ -42,6 +42,7 @@ private:
     void transferBlock(bool toCard);
     mbFcBlock_t *fcBlock() const;
     int blockMode() const;
+    ViUInt32 registerAddress() const;
 
     int m_demoMode;
     mbHandle_t *m_handle;

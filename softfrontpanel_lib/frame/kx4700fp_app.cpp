@@ -15,6 +15,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QShowEvent>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QVBoxLayout>
@@ -25,10 +26,16 @@ namespace {
 const char *const continuousWhatsThis = "<html>Starts the repetitive data acquisition (or continuous data acquisition, "
                                         "when file storage option is turned on)</html>";
 
+// Set from the entry point's arguments: the application object takes "-style"
+// out of them, and applies the style itself.
+bool styleRequestedByUser = false;
+
 // Plastique is the family's look; where its plugin is missing (Qt 6) Fusion is the
-// closest built-in style.
+// closest built-in style. A style the user asks for wins.
 void applyApplicationStyle()
 {
+    if (styleRequestedByUser || !qEnvironmentVariableIsEmpty("QT_STYLE_OVERRIDE"))
+        return;
     const QString current = QApplication::style()->objectName();
     for (const char *name : {"Plastique", "Fusion"}) {
         if (current.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
@@ -88,7 +95,30 @@ kx4700fp_app::kx4700fp_app() : QWidget(nullptr)
 
     m_frameBuilt = true;
     mainColumn->setSizeConstraint(QLayout::SetMinimumSize);
-    centreOnScreen(this);
+}
+
+bool kx4700fp_app::noteStyleRequest(int argc, const char *const *argv)
+{
+    styleRequestedByUser = false;
+    for (int i = 1; i < argc && argv[i]; ++i) {
+        QByteArray argument(argv[i]);
+        if (argument.startsWith("--"))
+            argument.remove(0, 1);
+        if ((argument == "-style" && i + 1 < argc) || argument.startsWith("-style="))
+            styleRequestedByUser = true;
+    }
+    return styleRequestedByUser;
+}
+
+// Centred once, when first shown: only then has the panel filled the content
+// area and the layout given the window its size.
+void kx4700fp_app::showEvent(QShowEvent *event)
+{
+    if (!m_centred && !event->spontaneous()) {
+        m_centred = true;
+        centreOnScreen(this);
+    }
+    QWidget::showEvent(event);
 }
 
 void kx4700fp_app::buildControls()

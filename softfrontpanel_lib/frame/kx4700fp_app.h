@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class QCloseEvent;
+class QShowEvent;
 class QDialog;
 class QLabel;
 class QLayout;
@@ -31,7 +32,12 @@ public:
     // The "Active" lamp is lit only for a real connection.
     void setDemoMode(bool demo);
     // Centres the widget, at its current size, in the primary screen's available area.
+    // The frame centres itself when it is first shown.
     static void centreOnScreen(QWidget *widget);
+    // Called by the entry point with its arguments before the application object
+    // consumes them: when they ask for a style ("-style NAME", "-style=NAME"),
+    // the frame keeps it instead of the family's look. Returns whether they did.
+    static bool noteStyleRequest(int argc, const char *const *argv);
 
     int ledValue() const;
     QLabel *titleLabel() const { return m_titleLabel; }
@@ -62,6 +68,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     // Panels with measurement functions show the autoscale, identify and start controls.
     void setAcquisitionControlsVisible(bool visible);
 
@@ -77,6 +84,7 @@ private:
     QVBoxLayout *buildControlColumn(int h);
 
     bool m_frameBuilt = false;
+    bool m_centred = false;
     QLabel *m_makerLogoLabel = nullptr;
     QLabel *m_titleLabel = nullptr;
     QLabel *m_busLogoLabel = nullptr;

@@ -1,11 +1,13 @@
 #include "kx4700fp_AppMB.h"
 
 #include "kx4700fp_About.h"
+#include "kx4700fp_busyCursor.h"
 #include "kx4700fp_deviceCall.h"
 #include "kx4700fp_digitCtrl.h"
 #include "kx4700fp_fcAccess.h"
 #include "kx4700fp_genMB.h"
 #include "kx4700fp_irqControl.h"
+#include "kx4700fp_logCategories.h"
 #include "kx4700fp_mbSelect.h"
 #include "kx4700fp_messages.h"
 #include "kx4700fp_trgControl.h"
@@ -70,7 +72,6 @@ kx4700fp_AppMB::kx4700fp_AppMB(kx4700fp_genMB *model) : m_model(model)
     m_connection.demoMode = selection->demoMode;
     m_connection.session = selection->session;
     const QString descriptor = selection->descriptor;
-    setDemoMode(m_connection.demoMode != 0);
 
     ViInt16 slot = 0;
     ViUInt16 interfaceType = 0;
@@ -83,6 +84,8 @@ kx4700fp_AppMB::kx4700fp_AppMB(kx4700fp_genMB *model) : m_model(model)
         interfaceType = isLxiModel(model->modelNumber) ? VI_INTF_TCPIP : VI_INTF_VXI;
         m_connection.handle = model->demoHandle();
     }
+    // After the handle is read: without one the window runs on the demo description.
+    setDemoMode(m_connection.demoMode != 0);
 
     showIdentity(slot, interfaceType);
     createAboutDialog();
@@ -112,6 +115,8 @@ kx4700fp_AppMB::kx4700fp_AppMB(kx4700fp_genMB *model) : m_model(model)
         lowerRow->addStretch();
     }
 
+    // The first focus would otherwise fall on "Reset Device", where a Space resets the motherboard.
+    m_tabs->setFocus();
     delete selection;
 }
 
@@ -126,7 +131,12 @@ void kx4700fp_AppMB::openSession(const QString &descriptor)
 {
     if (m_connection.session == 0) {
         const QByteArray resource = descriptor.toLatin1();
-        reportDriverStatus(m_model->initInstrument(resource.constData(), VI_FALSE, VI_TRUE, &m_connection.session));
+        ViStatus status = VI_SUCCESS;
+        {
+            const kx4700fp_busyCursor busy;
+            status = m_model->initInstrument(resource.constData(), VI_FALSE, VI_TRUE, &m_connection.session);
+        }
+        reportDriverStatus(status);
     }
     m_sessionOpen = m_connection.session != 0;
 }
@@ -246,6 +256,9 @@ void kx4700fp_AppMB::fillReferenceValues()
         m_vrefCount = std::clamp(*vref->valueCount, 0, maxReferenceValues);
         if (!vref->values)
             m_vrefCount = 0;
+        else if (*vref->valueCount > maxReferenceValues)
+            qCWarning(kx4700fpMainWindowLog, "The driver reports %d reference values; only the first %d are listed, %d are left out",
+                      *vref->valueCount, maxReferenceValues, *vref->valueCount - maxReferenceValues);
         std::copy(vref->values, vref->values + m_vrefCount, m_vrefValues);
     }
     m_vrefList->setEnabled(m_vrefCount != 0);
@@ -291,8 +304,12 @@ void kx4700fp_AppMB::resetDevice()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const mbHandle_t *handle = m_connection.handle;
-    if (m_connection.demoMode == 0 && handle && handle->sys && handle->sys->resetMotherboard)
-        kx4700fp_deviceCall("resetMotherboard", handle->sys->resetMotherboard, handle->common);
+    if (m_connection.demoMode == 0 && handle && handle->sys && handle->sys->resetMotherboard) {
+        // A reset motherboard is back at its first reference value: show that one.
+        if (kx4700fp_deviceCall("resetMotherboard", handle->sys->resetMotherboard, handle->common) == VI_SUCCESS &&
+            m_vrefCount > 0)
+            m_vrefList->setCurrentIndex(0);
+    }
     QApplication::restoreOverrideCursor();
 }
 
@@ -304,7 +321,8 @@ void kx4700fp_AppMB::bcast()
     if (!handle || !handle->fc || !handle->fc->broadcastWrite)
         return;
     const auto value = static_cast<ViUInt16>(m_bcastValue->intValue.toInt64());
-    const auto address = static_cast<ViUInt32>(m_bcastAddress->intValue.toInt64());
+    // An unsigned 16-bit address: 8000 is 0x8000, not 0xFFFF8000.
+    const auto address = static_cast<ViUInt32>(static_cast<ViUInt16>(m_bcastAddress->intValue.toInt64()));
     const auto mask = static_cast<ViUInt32>(m_bcastMask->intValue.toInt64());
     kx4700fp_deviceCall("broadcastWrite", handle->fc->broadcastWrite, handle->common, mask, address, value);
 }

@@ -32,7 +32,9 @@ const kx4700fp_baseInfo_t kx4700fp_digitCtrl::baseTable[kx4700fp_digitCtrl::base
 namespace {
 
 constexpr int minimumBitWidth = 1;
-constexpr int maximumBitWidth = intXXL::bitCount;
+// The panels read the low 64 bits, and the text conversions work in 64 bits:
+// a wider width would take digits and limits that no commit can reach.
+constexpr int maximumBitWidth = 64;
 constexpr int maximumStepDigit = 63;
 // A width or precision beyond this cannot show in the display buffer anyway.
 constexpr int maximumFormatNumber = 255;
@@ -90,6 +92,12 @@ intXXL typeMinimumFor(int bits, bool isSigned)
     return isSigned ? intXXL() - (intXXL(1) << (bits - 1)) : intXXL();
 }
 
+// The 64 bits as an unsigned number: bit 63 is a digit, not a sign.
+intXXL zeroExtended(quint64 bits)
+{
+    return intXXL(qint64(bits)) & widthMaskFor(64);
+}
+
 } // namespace
 
 kx4700fp_digitCtrl::kx4700fp_digitCtrl(qint64 minimum, qint64 maximum, qint64 step, bool isSigned, int bitWidth,
@@ -142,7 +150,6 @@ void kx4700fp_digitCtrl::buildParts()
     setWrapping(false);
     m_stepDigit = 0;
     m_stepPower = 1;
-    m_stepEnabled = StepUpEnabled | StepDownEnabled;
 
     m_fontMetrics = QFontMetrics(font());
     m_fontHeight = m_fontMetrics.height();
@@ -273,12 +280,7 @@ void kx4700fp_digitCtrl::applyBase()
 
     if (m_mode != IntegerMode)
         return;
-    intXXL rest = m_isSigned ? typeMinimum() : typeMaximum();
-    int digits = 0;
-    do {
-        rest = rest / static_cast<qint16>(info.base);
-        ++digits;
-    } while (rest != intXXL() && digits < intXXL::bitCount);
+    int digits = digitCount(info.base);
     // A precision of 0 would leave a pattern that matches nothing.
     if (m_precision > 0)
         digits = m_precision;
@@ -291,6 +293,18 @@ void kx4700fp_digitCtrl::applyBase()
     pattern += QStringLiteral("]{1,%1}").arg(digits);
     m_pattern.setPattern(pattern);
     m_intValidator->setRegularExpression(m_pattern);
+}
+
+// Digits of the type limit that has the most of them in this base.
+int kx4700fp_digitCtrl::digitCount(int base) const
+{
+    intXXL rest = m_isSigned ? typeMinimum() : typeMaximum();
+    int digits = 0;
+    do {
+        rest = rest / static_cast<qint16>(base);
+        ++digits;
+    } while (rest != intXXL() && digits < intXXL::bitCount);
+    return digits;
 }
 
 QString kx4700fp_digitCtrl::pattern() const
@@ -357,8 +371,8 @@ void kx4700fp_digitCtrl::updateText()
 void kx4700fp_digitCtrl::newText()
 {
     const QString text = m_lineEdit->text();
-    bool ok = false;
     if (m_mode == FloatingMode) {
+        bool ok = false;
         const double value = text.toDouble(&ok);
         if (ok)
             setValue(value);
@@ -366,16 +380,42 @@ void kx4700fp_digitCtrl::newText()
             updateText();
         return;
     }
-    const int base = baseTable[m_currentRow].base;
-    qint64 value = 0;
-    if (m_isSigned && base == 10)
-        value = text.toLongLong(&ok, 10);
-    else
-        value = static_cast<qint64>(text.toULongLong(&ok, base));
-    if (ok)
-        setValue(intXXL(value));
+    intXXL value;
+    if (readText(text, &value))
+        setValue(value);
     else
         updateText();
+}
+
+// Signed decimal text carries its sign. Every other reading is unsigned and
+// stays so in 80 bits: unsigned decimal 2^63 must not turn negative and be
+// clamped to 0, and in the other bases settling takes the width's bits anyway.
+bool kx4700fp_digitCtrl::readText(const QString &text, intXXL *value) const
+{
+    const int base = baseTable[m_currentRow].base;
+    bool ok = false;
+    if (m_isSigned && base == 10) {
+        const qint64 number = text.toLongLong(&ok, 10);
+        if (ok)
+            *value = intXXL(number);
+    } else {
+        const quint64 number = text.toULongLong(&ok, base);
+        if (ok)
+            *value = zeroExtended(number);
+    }
+    return ok;
+}
+
+intXXL kx4700fp_digitCtrl::settled(const intXXL &v) const
+{
+    // Decimal text carries its own sign; in the other bases the digits are the
+    // bit pattern of the width.
+    intXXL value = baseTable[m_currentRow].base == 10 ? v : normalised(v);
+    if (value > m_intMaximum)
+        value = m_intMaximum;
+    else if (value < m_intMinimum)
+        value = m_intMinimum;
+    return value & (intXXL(-1) << m_stepDigit);
 }
 
 bool kx4700fp_digitCtrl::dataTypeAccepted(Mode served) const
@@ -390,18 +430,11 @@ void kx4700fp_digitCtrl::setValue(double v)
     if (!dataTypeAccepted(FloatingMode))
         return;
     const double old = doubleValue;
-    const bool editable = !m_lineEdit->isReadOnly();
     doubleValue = v;
     if (doubleValue > m_doubleMaximum)
         doubleValue = m_doubleMaximum;
     else if (doubleValue < m_doubleMinimum)
         doubleValue = m_doubleMinimum;
-
-    m_stepEnabled = StepNone;
-    if (editable && (m_doubleMaximum > doubleValue || wrapping()))
-        m_stepEnabled |= StepUpEnabled;
-    if (editable && (doubleValue > m_doubleMinimum || wrapping()))
-        m_stepEnabled |= StepDownEnabled;
     updateText();
     if (!(doubleValue == old))
         emit valueChanged(doubleValue);
@@ -412,21 +445,7 @@ void kx4700fp_digitCtrl::setValue(intXXL v)
     if (!dataTypeAccepted(IntegerMode))
         return;
     const intXXL old = intValue;
-    const bool editable = !m_lineEdit->isReadOnly();
-    // Decimal text carries its own sign; in the other bases the digits are the
-    // bit pattern of the width.
-    intValue = baseTable[m_currentRow].base == 10 ? v : normalised(v);
-    if (intValue > m_intMaximum)
-        intValue = m_intMaximum;
-    else if (intValue < m_intMinimum)
-        intValue = m_intMinimum;
-    intValue = intValue & (intXXL(-1) << m_stepDigit);
-
-    m_stepEnabled = StepNone;
-    if (editable && (intValue < m_intMaximum || wrapping()))
-        m_stepEnabled |= StepUpEnabled;
-    if (editable && (intValue > m_intMinimum || wrapping()))
-        m_stepEnabled |= StepDownEnabled;
+    intValue = settled(v);
     updateText();
     if (intValue != old)
         emit valueChanged(static_cast<qint64>(intValue.toInt64()));
@@ -576,7 +595,16 @@ void kx4700fp_digitCtrl::stepBy(int steps)
 
 QAbstractSpinBox::StepEnabled kx4700fp_digitCtrl::stepEnabled() const
 {
-    return m_stepEnabled;
+    StepEnabled enabled = StepNone;
+    if (m_lineEdit->isReadOnly())
+        return enabled;
+    const bool belowMaximum = m_mode == IntegerMode ? intValue < m_intMaximum : m_doubleMaximum > doubleValue;
+    const bool aboveMinimum = m_mode == IntegerMode ? intValue > m_intMinimum : doubleValue > m_doubleMinimum;
+    if (belowMaximum || wrapping())
+        enabled |= StepUpEnabled;
+    if (aboveMinimum || wrapping())
+        enabled |= StepDownEnabled;
+    return enabled;
 }
 
 QList<QAction *> kx4700fp_digitCtrl::baseActions() const
@@ -609,19 +637,36 @@ void kx4700fp_digitCtrl::retPressed_slot()
     emit returnPressed();
 }
 
-// Room for the widest value of the width: with a proportional font a row of
-// 'F' is narrower than most hexadecimal numbers, so every digit is counted as
-// wide as the widest one, and the base button takes the margin it really gets.
+// Room for the widest value of the width in every base the control offers:
+// the type limit with the most digits in that base (a sign in signed decimal),
+// each digit counted as wide as the widest digit of that base. The
+// base button takes the margin it really gets.
 QSize kx4700fp_digitCtrl::minimumSizeHint() const
 {
-    int sampleLength = 2;
-    if (m_mode == IntegerMode)
-        sampleLength = m_bitWidth > 80 ? 20 : qMin(m_bitWidth / 4, 20);
-    int digitWidth = 0;
-    for (const QChar digit : QStringLiteral("0123456789ABCDEF"))
-        digitWidth = qMax(digitWidth, m_fontMetrics.horizontalAdvance(digit));
+    const auto widest = [this](const QString &characters) {
+        int width = 0;
+        for (const QChar c : characters)
+            width = qMax(width, m_fontMetrics.horizontalAdvance(c));
+        return width;
+    };
+    int textWidth = 2 * widest(QStringLiteral("0123456789ABCDEF"));
+    if (m_mode == IntegerMode) {
+        for (int position = 0; position < baseCount && m_menuActions[position]; ++position) {
+            const int row = m_rowOfPosition[position];
+            const int base = baseTable[row].base;
+            QString digits = QStringLiteral("0123456789abcdef").left(base);
+            if (baseTable[row].conversion == 'X')
+                digits = digits.toUpper();
+            int characters = qMax(digitCount(base), m_fieldWidth);
+            characters = qMax(characters, m_precision);
+            int width = characters * widest(digits);
+            if (baseTable[row].conversion == 'd')
+                width += widest(QStringLiteral("+-"));
+            textWidth = qMax(textWidth, width);
+        }
+    }
     const QSize spinBoxHint = QAbstractSpinBox::minimumSizeHint();
-    int width = sampleLength * digitWidth + spinBoxHint.width();
+    int width = textWidth + spinBoxHint.width();
     if (!m_baseButton->isHidden()) {
         const int h = m_fontMetrics.horizontalAdvance(QLatin1Char('H'));
         width += h + h / 2;

@@ -27,9 +27,9 @@ struct kx4700fp_baseInfo_t {
 // The numeric entry field for register addresses and values, card masks and
 // FIFO elements.
 //
-// Integer mode holds a signed or unsigned integer of 1 to 80 bits (64 in
-// practice) in intValue, shown in a base the user picks with the button at the
-// left end of the field (click: next base, right click: menu). Floating mode
+// Integer mode holds a signed or unsigned integer of 1 to 64 bits in intValue,
+// shown in a base the user picks with the button at the left end of the field
+// (click: next base, right click: menu). Floating mode
 // holds a double in doubleValue, shown with a printf conversion. The mode is
 // fixed at construction; calling an operation of the other mode asks the user
 // whether to go on.
@@ -78,7 +78,8 @@ public:
     void setUpStep(double step);
     void setDownStep(qint64 step);
     void setDownStep(double step);
-    // The full range of the new width (1 to 80 bits; other widths are ignored).
+    // The full range of the new width (1 to 64 bits; other widths are ignored,
+    // and the constructor takes the nearest of them).
     void setBitWidth(int bits);
     // Values become multiples of 2^n and steps at least 2^n (n from 0 to 63).
     void setStepDigit(int n);
@@ -123,13 +124,24 @@ public:
     intXXL typeMinimum() const;
     intXXL normalised(const intXXL &value) const;
 
+    // The commit rule, without side effects. readText gives the number that
+    // `text` means in the current base (false: it does not convert); settled
+    // gives what setValue(intXXL) stores for v. Committing typed text stores
+    // settled(readText(text)).
+    bool readText(const QString &text, intXXL *value) const;
+    intXXL settled(const intXXL &v) const;
+
     intXXL intValue;    // the integer value; panels read intValue.toInt64()
     double doubleValue; // the floating value
 
 public slots:
     void setValue(double v);
+    // v is a value of the control's width: in the decimal bases it is taken as
+    // it stands and clamped, in the others it is the width's bit pattern.
     void setValue(intXXL v);
-    // Sign-extended into 80 bits.
+    // Sign-extended into 80 bits. Callers hand over values of the control's
+    // width, so a register read sign-extends its result from the register's
+    // width first: a zero-extended 0xFFFF would be clamped to 32767 in decimal.
     void setValue(qint64 init);
     void slotClear(int);
 
@@ -140,6 +152,8 @@ signals:
     void returnPressed();
 
 protected:
+    // Worked out from the value, the limits, wrapping and read-only as they are
+    // now: setWrapping and setReadOnly are not virtual and tell the control nothing.
     QAbstractSpinBox::StepEnabled stepEnabled() const override;
     void resizeEvent(QResizeEvent *event) override;
 
@@ -158,12 +172,12 @@ private:
     bool dataTypeAccepted(Mode served) const;
     bool rowOffered(int row) const;
     intXXL powerOfTwo(int n) const;
+    int digitCount(int base) const;
 
     QMenu *m_menu = nullptr;
     QFontMetrics m_fontMetrics;
     QActionGroup *m_actionGroup = nullptr;
     int m_fontHeight = 0;
-    StepEnabled m_stepEnabled = StepNone;
     kx4700fp_newlineEdit *m_lineEdit = nullptr;
     kx4700fp_newPushButton *m_baseButton = nullptr;
 

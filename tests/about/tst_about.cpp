@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QtTest>
 
@@ -93,10 +95,24 @@ void tst_about::titleAndTexts()
     QCOMPARE(about->layout()->sizeConstraint(), QLayout::SetFixedSize);
 
     QStringList texts;
-    for (QLabel *label : about->findChildren<QLabel *>())
+    QLabel *heading = nullptr;
+    for (QLabel *label : about->findChildren<QLabel *>()) {
         texts.append(label->text());
-    QVERIFY(texts.contains(QStringLiteral("<font size='5' bold>Zentrio 4750 VXIplug&play Driver<br>"
-                                          "Soft Front Panel Application</font>")));
+        if (label->text().contains(QLatin1String("Soft Front Panel Application")))
+            heading = label;
+    }
+    QVERIFY(heading);
+    // The heading as the label renders it: both lines bold, in the large size.
+    QTextDocument rendered;
+    rendered.setHtml(heading->text());
+    QCOMPARE(rendered.toPlainText(), QStringLiteral("Zentrio 4750 VXIplug&play Driver\nSoft Front Panel Application"));
+    for (QTextBlock block = rendered.begin(); block.isValid(); block = block.next()) {
+        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+            const QTextCharFormat format = fragment.fragment().charFormat();
+            QVERIFY2(format.fontWeight() >= QFont::Bold, qPrintable(fragment.fragment().text()));
+            QCOMPARE(format.property(QTextFormat::FontSizeAdjustment).toInt(), 2); // size 5 is 3 + 2
+        }
+    }
     QVERIFY(texts.contains(QStringLiteral("Copyright (C) Orvane Instruments")));
 
     // The maker logo on the strip's navy, framed by 10 pixels.

@@ -1,3 +1,4 @@
+#include "kx4700.h"
 #include "kx4700fp_mbSelect.h"
 #include "kx4700fp_messages.h"
 #include "kx4750.h"
@@ -55,6 +56,19 @@ void pressKey(QWidget *window, Qt::Key key)
     QCoreApplication::sendEvent(window, &press);
 }
 
+// Notes which cursor is shown while the driver opens the module.
+class cursorWatchingModel : public kx4750_mb
+{
+public:
+    ViStatus initInstrument(ViConstRsrc resourceName, ViBoolean idQuery, ViBoolean reset, ViSession *session) override
+    {
+        const QCursor *cursor = QGuiApplication::overrideCursor();
+        shapeWhileOpening = cursor ? cursor->shape() : Qt::ArrowCursor;
+        return kx4750_mb::initInstrument(resourceName, idQuery, reset, session);
+    }
+    Qt::CursorShape shapeWhileOpening = Qt::ArrowCursor;
+};
+
 } // namespace
 
 class tst_connection : public QObject
@@ -73,6 +87,8 @@ private slots:
     void otherModelIsListedButNotSelectable();
     void interfaceRowsAndHint();
     void failedInterfaceKeepsItsRow();
+    void oneRowPerInterface_data();
+    void oneRowPerInterface();
     void everyRowIsShownExpanded();
     void secondSearchRebuildsTheTree();
     void oddResourcesStillBuildATree();
@@ -87,6 +103,9 @@ private slots:
     void enteredAddressConnectsAndIsRemembered();
     void emptyDescriptorWarnsAndRefills();
     void cancellingTheAddressGivesUp();
+    void refusedSearchShowsItsReason();
+    void unrememberedDescriptorStillConnects();
+    void busyCursorWhileTheModuleOpens();
 
 private:
     void load(const QByteArray &json);
@@ -299,6 +318,50 @@ void tst_connection::failedInterfaceKeepsItsRow()
     QCOMPARE(tree->topLevelItem(0)->childCount(), 0);
     QCOMPARE(tree->topLevelItem(1)->childCount(), 1);
     QCOMPARE(select.descriptor, QStringLiteral("VXI0::16::INSTR"));
+}
+
+void tst_connection::oneRowPerInterface_data()
+{
+    QTest::addColumn<QStringList>("found"); // in find order
+    QTest::addColumn<QStringList>("interfaces");
+    QTest::newRow("GPIB-VXI between GPIB") << QStringList{"GPIB0::3::INSTR", "GPIB-VXI0::5::INSTR", "GPIB0::4::INSTR"}
+                                           << QStringList{"GPIB0", "GPIB-VXI0"};
+    QTest::newRow("GPIB between GPIB-VXI")
+        << QStringList{"GPIB-VXI0::5::INSTR", "GPIB0::3::INSTR", "GPIB-VXI0::6::INSTR"}
+        << QStringList{"GPIB-VXI0", "GPIB0"};
+    QTest::newRow("with VXI") << QStringList{"GPIB0::3::INSTR", "VXI0::16::INSTR", "GPIB-VXI0::5::INSTR",
+                                             "GPIB0::4::INSTR"}
+                              << QStringList{"GPIB0", "GPIB-VXI0", "VXI0"};
+}
+
+void tst_connection::oneRowPerInterface()
+{
+    QFETCH(QStringList, found);
+    QFETCH(QStringList, interfaces);
+    QByteArray resources;
+    int la = 1;
+    for (const QString &descriptor : found) {
+        const QByteArray interface = descriptor.section(QLatin1Char(':'), 0, 0).chopped(1).toLatin1();
+        resources += (resources.isEmpty() ? "" : ",") + QByteArray("{\"descriptor\": \"") + descriptor.toLatin1() +
+                     "\", \"interface\": \"" + interface + "\", \"slot\": " + QByteArray::number(la) +
+                     ", \"logicalAddress\": " + QByteArray::number(la) + ", \"module\": {\"modelCode\": 4750}}";
+        ++la;
+    }
+    load(resourcesJson(resources));
+    kx4700fp_mbSelect select(&model);
+    select.findModules();
+    auto *tree = select.findChild<QTreeWidget *>();
+    QStringList shown;
+    for (int n = 0; n < tree->topLevelItemCount(); ++n)
+        shown << tree->topLevelItem(n)->text(0);
+    shown.sort();
+    interfaces.sort();
+    QCOMPARE(shown, interfaces);
+    // Every module row sits under its own interface.
+    for (const QString &descriptor : found) {
+        if (QTreeWidgetItem *row = moduleRow(tree, descriptor))
+            QCOMPARE(row->parent()->text(0), descriptor.section(QLatin1Char(':'), 0, 0));
+    }
 }
 
 // What the view lays out, not only what the items claim: an interface row expanded
@@ -575,6 +638,58 @@ void tst_connection::cancellingTheAddressGivesUp()
     QCOMPARE(select.connectModule(), 0);
     QCOMPARE(answerer.seen().size(), 2);
     QVERIFY(!QFile::exists(profile->path() + QStringLiteral("/Orvane/DefaultInstrDescr.ini")));
+}
+
+void tst_connection::refusedSearchShowsItsReason()
+{
+    QVERIFY(!kxsim::loadDescriptionText("{\"resources\": 7}"));
+    kx4700fp_mbSelect select(&model);
+    kxtest_ModalAnswerer answerer;
+    answerer.answer(QStringLiteral("Auto Find"));
+    answerer.answer(QStringLiteral("Cancel"));
+    QCOMPARE(select.connectModule(), 0);
+    QCOMPARE(answerer.seen().size(), 2);
+    const QString text = answerer.seen().last().text;
+    QCOMPARE(text, QString::fromLatin1(notFoundText) + QStringLiteral("\nError: ") +
+                       driverStatusText(KX4700_ERROR_CONFIGURATION));
+    QVERIFY2(text.contains(QStringLiteral("resources")), qPrintable(text)); // the refusal names the place
+}
+
+// A descriptor file that cannot be written costs the remembering, not the connection.
+void tst_connection::unrememberedDescriptorStillConnects()
+{
+    load(resourcesJson(vxi("VXI0::16::INSTR", 16)));
+    QFile blocker(profile->path() + QStringLiteral("/Orvane"));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    kx4700fp_mbSelect select(&model);
+    kxtest_ModalAnswerer answerer;
+    answerer.answer(QStringLiteral("Enter Address"));
+    answerer.act([](QWidget *window) {
+        window->findChild<QComboBox *>()->setEditText(QStringLiteral("VXI0::16::INSTR"));
+        kxtest_ModalAnswerer::clickButton(window, QStringLiteral("OK"));
+    });
+    answerer.answer(QStringLiteral("OK"));
+    QCOMPARE(select.connectModule(), 1);
+    QCOMPARE(select.descriptor, QStringLiteral("VXI0::16::INSTR"));
+    QVERIFY(answerer.unexpected().isEmpty());
+    QVERIFY2(answerer.seen().last().text.startsWith(QStringLiteral("The Instrument Descriptor could not be remembered")),
+             qPrintable(answerer.seen().last().text));
+    closeSession(select);
+}
+
+void tst_connection::busyCursorWhileTheModuleOpens()
+{
+    load(resourcesJson(vxi("VXI0::16::INSTR", 16)));
+    cursorWatchingModel watching;
+    kx4700fp_mbSelect select(&watching);
+    kxtest_ModalAnswerer answerer;
+    answerer.answer(QStringLiteral("Auto Find"));
+    QCOMPARE(select.connectModule(), 1);
+    QCOMPARE(watching.shapeWhileOpening, Qt::WaitCursor);
+    QVERIFY(!QGuiApplication::overrideCursor());
+    closeSession(select);
 }
 
 QTEST_MAIN(tst_connection)

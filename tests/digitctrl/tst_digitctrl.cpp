@@ -147,6 +147,12 @@ private slots:
     void textThatDoesNotConvert_data();
     void textThatDoesNotConvert();
     void unsigned64BitFullRange();
+    void unsignedDecimalKeepsBit63_data();
+    void unsignedDecimalKeepsBit63();
+    void commitRule_data();
+    void commitRule();
+    void widthsAbove64AreRefused_data();
+    void widthsAbove64AreRefused();
 
     void baseButtonCommitsAndWraps();
     void rightClickOpensTheMenu();
@@ -156,6 +162,7 @@ private slots:
     void pageUpTakesTenFloatingSteps();
     void wrappingIntegerKeys();
     void wrappingFloatingSteps();
+    void wrappingTurnedOnAtALimit();
     void steppingPastTheMaximumInHexClamps();
     void stepDigitRoundsAndSteps();
     void zeroStepsDoNothing();
@@ -625,6 +632,131 @@ void tst_digitCtrl::unsigned64BitFullRange()
     QCOMPARE(w.field()->text(), QStringLiteral("18446744073709551615"));
 }
 
+void tst_digitCtrl::unsignedDecimalKeepsBit63_data()
+{
+    QTest::addColumn<QString>("typed"); // empty: the value shown is committed again
+    QTest::addColumn<QString>("commit");
+    QTest::addColumn<quint64>("value");
+    QTest::newRow("top, Enter") << "18446744073709551615"
+                                << "return" << quint64(0xFFFFFFFFFFFFFFFF);
+    QTest::newRow("bit 63 alone, Tab") << "9223372036854775808"
+                                       << "tab" << quint64(0x8000000000000000);
+    QTest::newRow("typed, base button") << "9223372036854775809"
+                                        << "button" << quint64(0x8000000000000001);
+    QTest::newRow("shown, base button") << ""
+                                        << "button" << quint64(0xC000000000000005);
+}
+
+// Bit 63 is a digit in unsigned decimal, however the text is committed.
+void tst_digitCtrl::unsignedDecimalKeepsBit63()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, commit);
+    QFETCH(quint64, value);
+    auto *control = new kx4700fp_digitCtrl(0, 0xFFFF, 1, false, 16, "%u");
+    window w(control);
+    QVERIFY(w.active);
+    control->setBitWidth(64);
+    QCOMPARE(control->currentBaseRow(), int(Row::RowUnsignedDecimal));
+    const intXXL expected = intXXL(qint64(value)) & ((intXXL(1) << 64) - intXXL(1));
+    if (typed.isEmpty())
+        control->setValue(expected);
+    QVERIFY(w.enterByTab());
+    signalLog log(control);
+    if (!typed.isEmpty())
+        QTest::keyClicks(w.field(), typed);
+    if (commit == QLatin1String("return"))
+        QTest::keyClick(control, Qt::Key_Return);
+    else if (commit == QLatin1String("tab"))
+        QVERIFY(w.leaveByTab());
+    else
+        QTest::mouseClick(control->baseButton(), Qt::LeftButton);
+    QCOMPARE(control->intValue, expected);
+    if (!typed.isEmpty())
+        QCOMPARE(log.events.value(0), QStringLiteral("int %1").arg(qint64(value)));
+    else
+        QVERIFY(!log.events.contains(QStringLiteral("int 0")));
+    if (commit == QLatin1String("button"))
+        QCOMPARE(w.field()->text(), QString::number(value, 16));
+    else
+        QCOMPARE(w.field()->text(), QString::number(value));
+}
+
+void tst_digitCtrl::commitRule_data()
+{
+    QTest::addColumn<bool>("isSigned");
+    QTest::addColumn<int>("bits");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("converts");
+    QTest::addColumn<intXXL>("read");
+    QTest::addColumn<intXXL>("stored");
+    const intXXL top64 = (intXXL(1) << 64) - intXXL(1);
+    QTest::newRow("signed hex FFFF") << true << 16 << int(Row::RowHexadecimal) << "FFFF" << true << intXXL(0xFFFF)
+                                     << intXXL(-1);
+    QTest::newRow("signed 64 hex, all ones")
+        << true << 64 << int(Row::RowHexadecimal) << "FFFFFFFFFFFFFFFF" << true << top64 << intXXL(-1);
+    QTest::newRow("signed decimal keeps its sign")
+        << true << 64 << int(Row::RowDecimal) << "-9223372036854775808" << true
+        << intXXL(std::numeric_limits<qint64>::min()) << intXXL(std::numeric_limits<qint64>::min());
+    QTest::newRow("unsigned decimal top")
+        << false << 64 << int(Row::RowUnsignedDecimal) << "18446744073709551615" << true << top64 << top64;
+    QTest::newRow("unsigned decimal clamped")
+        << false << 16 << int(Row::RowUnsignedDecimal) << "70000" << true << intXXL(70000) << intXXL(0xFFFF);
+    QTest::newRow("unsigned binary masked")
+        << false << 8 << int(Row::RowBinary) << "111111111" << true << intXXL(0x1FF) << intXXL(0xFF);
+    QTest::newRow("not a number") << true << 16 << int(Row::RowOctal) << "9" << false << intXXL() << intXXL();
+}
+
+void tst_digitCtrl::commitRule()
+{
+    QFETCH(bool, isSigned);
+    QFETCH(int, bits);
+    QFETCH(int, row);
+    QFETCH(QString, text);
+    QFETCH(bool, converts);
+    QFETCH(intXXL, read);
+    QFETCH(intXXL, stored);
+    kx4700fp_digitCtrl control(0, 0, 1, isSigned, 16, "%x");
+    control.setBitWidth(bits);
+    control.setBase(row);
+    intXXL value;
+    QCOMPARE(control.readText(text, &value), converts);
+    if (!converts)
+        return;
+    QCOMPARE(value, read);
+    QCOMPARE(control.settled(value), stored);
+    control.lineEditWidget()->setText(text);
+    emit control.lineEditWidget()->returnPressed();
+    QCOMPARE(control.intValue, stored);
+}
+
+void tst_digitCtrl::widthsAbove64AreRefused_data()
+{
+    QTest::addColumn<int>("bits");
+    QTest::newRow("65") << 65;
+    QTest::newRow("72") << 72;
+    QTest::newRow("80") << 80;
+    QTest::newRow("81") << 81;
+}
+
+// The constructor takes the nearest valid width; the setters keep the old one.
+void tst_digitCtrl::widthsAbove64AreRefused()
+{
+    QFETCH(int, bits);
+    kx4700fp_digitCtrl wide(0, -1, 1, false, bits, "%x");
+    QCOMPARE(wide.bitWidth(), 64);
+    QCOMPARE(wide.maximumValue(), (intXXL(1) << 64) - intXXL(1));
+    QCOMPARE(wide.pattern(), QStringLiteral("[0-9a-fA-F]{1,16}"));
+
+    const auto control = panelControl();
+    control->setBitWidth(bits);
+    QCOMPARE(control->bitWidth(), 16);
+    control->setRange(intXXL(0), intXXL(5), intXXL(1), bits);
+    QCOMPARE(control->bitWidth(), 16);
+    QCOMPARE(control->pattern(), QStringLiteral("[0-9a-fA-F]{1,4}"));
+}
+
 void tst_digitCtrl::baseButtonCommitsAndWraps()
 {
     window w(panelControl().release());
@@ -770,6 +902,27 @@ void tst_digitCtrl::wrappingFloatingSteps()
     control.setWrapping(false);
     control.stepBy(1);
     QCOMPARE(control.doubleValue, 10.0);
+}
+
+// The spin box asks before an arrow key steps, so the answer must follow a
+// change of wrapping at once, not only the next value.
+void tst_digitCtrl::wrappingTurnedOnAtALimit()
+{
+    auto *control = new probedCtrl(0x8000, 0x7FFF, 1, true, 16, "%X");
+    window w(control);
+    QVERIFY(w.active);
+    control->setValue(qint64(32767));
+    QCOMPARE(control->stepEnabled(), QAbstractSpinBox::StepDownEnabled);
+    control->setWrapping(true);
+    QCOMPARE(control->stepEnabled(), QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled);
+    control->setFocus();
+    QTRY_VERIFY(control->hasFocus());
+    QTest::keyClick(control, Qt::Key_Up);
+    QCOMPARE(control->intValue, intXXL(-32768));
+    control->setWrapping(false);
+    QCOMPARE(control->stepEnabled(), QAbstractSpinBox::StepUpEnabled);
+    control->setReadOnly(true);
+    QCOMPARE(control->stepEnabled(), QAbstractSpinBox::StepNone);
 }
 
 void tst_digitCtrl::steppingPastTheMaximumInHexClamps()
@@ -1028,34 +1181,52 @@ void tst_digitCtrl::sizeAndButtonPlacement()
 void tst_digitCtrl::widestValueFitsAtMinimumWidth_data()
 {
     QTest::addColumn<int>("bits");
-    QTest::newRow("16 bits") << 16;
-    QTest::newRow("32 bits") << 32;
-    QTest::newRow("64 bits") << 64;
+    QTest::addColumn<bool>("isSigned");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<qint64>("value");
+    QTest::addColumn<QString>("text");
+    const qint64 min64 = std::numeric_limits<qint64>::min();
+    QTest::newRow("16 hex") << 16 << true << int(Row::RowHexadecimalUpper) << qint64(-1) << "FFFF";
+    QTest::newRow("32 hex") << 32 << true << int(Row::RowHexadecimalUpper) << qint64(-1) << repeated('F', 8);
+    QTest::newRow("64 hex") << 64 << true << int(Row::RowHexadecimalUpper) << qint64(-1) << repeated('F', 16);
+    QTest::newRow("64 hex lower") << 64 << true << int(Row::RowHexadecimal) << qint64(-1) << repeated('f', 16);
+    QTest::newRow("16 decimal") << 16 << true << int(Row::RowDecimal) << qint64(-32768) << "-32768";
+    QTest::newRow("32 decimal") << 32 << true << int(Row::RowDecimal) << qint64(-2147483647 - 1) << "-2147483648";
+    QTest::newRow("64 decimal") << 64 << true << int(Row::RowDecimal) << min64 << "-9223372036854775808";
+    QTest::newRow("64 unsigned decimal") << 64 << false << int(Row::RowUnsignedDecimal) << qint64(-1)
+                                         << "18446744073709551615";
+    QTest::newRow("16 octal") << 16 << true << int(Row::RowOctal) << qint64(-1) << "177777";
+    QTest::newRow("64 octal") << 64 << true << int(Row::RowOctal) << qint64(-1) << "1777777777777777777777";
+    QTest::newRow("16 binary") << 16 << false << int(Row::RowBinary) << qint64(0xFFFF) << repeated('1', 16);
+    QTest::newRow("64 binary") << 64 << true << int(Row::RowBinary) << qint64(-1) << repeated('1', 64);
 }
 
-// A layout gives a field no more than its minimum width; every digit of the
-// widest value must still show after the base tag.
+// A layout gives a field no more than its minimum width; every character of
+// the widest value must still show after the base tag.
 void tst_digitCtrl::widestValueFitsAtMinimumWidth()
 {
     QFETCH(int, bits);
-    const auto control = panelControl();
-    control->setBitWidth(bits);
-    control->show();
-    control->resize(control->minimumSizeHint());
-    QVERIFY(QTest::qWaitForWindowExposed(control.get()));
+    QFETCH(bool, isSigned);
+    QFETCH(int, row);
+    QFETCH(qint64, value);
+    QFETCH(QString, text);
+    kx4700fp_digitCtrl control(0, 0, 1, isSigned, 16, "%X");
+    control.setBitWidth(bits);
+    control.setBase(row);
+    // An unsigned 64-bit value with bit 63 set goes in zero-extended.
+    control.setValue(isSigned ? intXXL(value) : intXXL(value) & control.widthMask());
+    QLineEdit *field = control.lineEditWidget();
+    QCOMPARE(field->text(), text);
+    control.show();
+    control.resize(control.minimumSizeHint());
+    QVERIFY(QTest::qWaitForWindowExposed(&control));
 
-    const QFontMetrics metrics(control->font());
-    QChar widest = QLatin1Char('0');
-    for (const QChar digit : QStringLiteral("0123456789ABCDEF")) {
-        if (metrics.horizontalAdvance(digit) > metrics.horizontalAdvance(widest))
-            widest = digit;
-    }
-    QLineEdit *field = control->lineEditWidget();
+    const QFontMetrics metrics(control.font());
     const QMargins margins = field->textMargins();
     const int lineEditSideMargins = 2 * 2; // QLineEdit keeps two pixels on each side of its text
     const int room = field->contentsRect().width() - margins.left() - margins.right() - lineEditSideMargins;
-    QVERIFY2(metrics.horizontalAdvance(QString(bits / 4, widest)) <= room,
-             qPrintable(QStringLiteral("room %1").arg(room)));
+    QVERIFY2(metrics.horizontalAdvance(text) <= room,
+             qPrintable(QStringLiteral("text %1, room %2").arg(metrics.horizontalAdvance(text)).arg(room)));
 }
 
 void tst_digitCtrl::slotClearEmptiesTheField()

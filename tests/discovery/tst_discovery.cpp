@@ -1,4 +1,6 @@
+#include "kx4700.h"
 #include "kx4700fp_discovery.h"
+#include "kx4700fp_messages.h"
 #include "kxsim.h"
 #include "kxtest_modalAnswerer.h"
 #include "kxtest_numberOnlyModel.h"
@@ -68,12 +70,14 @@ private slots:
     void vxiRecordsAreNeverDropped();
     void sortedByDescriptorRules();
     void busyResourcesPrintAndGetNoRow();
-    void silentFailuresGetNoRow();
+    void failuresGetNoRowAndPrintTheirReason();
+    void searchFailureIsTold();
     void unreadableSlotAndAddressShowQuestionMark();
     void nothingFoundReturnsAtOnce();
     void refusedInstallationReturnsEmpty();
     void mapOverBeforeDialogRunsStillCloses();
     void networkResourcesRunInParallelBehindProgress();
+    void progressStaysUpUntilTheSearchEnds();
     void oddDescriptors();
 
 private:
@@ -214,21 +218,46 @@ void tst_discovery::busyResourcesPrintAndGetNoRow()
     QCOMPARE(recordOf(records, QStringLiteral("VXI0::4::INSTR"))->columns.size(), 3);
 }
 
-void tst_discovery::silentFailuresGetNoRow()
+void tst_discovery::failuresGetNoRowAndPrintTheirReason()
 {
     load(resourcesJson("{\"descriptor\": \"VXI0::5::INSTR\", \"interface\": \"VXI\", \"slot\": 5},"
                        "{\"descriptor\": \"VXI0::6::INSTR\", \"interface\": \"VXI\", \"intfTypeReadable\": false, "
                        "\"module\": {\"modelCode\": 4750}},"
                        "{\"descriptor\": \"VXI0::7::INSTR\", \"interface\": \"VXI\", "
-                       "\"module\": {\"faults\": {\"viOpen\": \"-0x40003FF0\"}}}"));
+                       "\"module\": {\"faults\": {\"viOpen\": \"VI_ERROR_TMO\"}}},"
+                       "{\"descriptor\": \"TCPIP0::10.0.0.8::INSTR\", \"interface\": \"TCPIP\", "
+                       "\"module\": {\"faults\": {\"attach\": \"VI_ERROR_SYSTEM_ERROR\"}}}"));
+    // Only an unreadable interface type goes unsaid: the module answered, it just has no row.
+    QTest::ignoreMessage(QtWarningMsg, qPrintable("kx4700_attach() for VXI0::5::INSTR failed: " +
+                                                  driverStatusText(KX4700_ERROR_NOT_FAMILY_MODULE)));
+    QTest::ignoreMessage(QtWarningMsg, qPrintable("viOpen() for VXI0::7::INSTR failed: " +
+                                                  driverStatusText(VI_ERROR_TMO)));
+    QTest::ignoreMessage(QtWarningMsg, qPrintable("kx4700_attach() for TCPIP0::10.0.0.8::INSTR failed: " +
+                                                  driverStatusText(VI_ERROR_SYSTEM_ERROR)));
     kxtest::StdoutCapture capture;
     const QList<resourceInfo_t> records = discoverResources(nullptr, &model);
-    QCOMPARE(records.size(), 3);
+    QCOMPARE(records.size(), 4);
     for (const resourceInfo_t &record : records) {
         QVERIFY2(record.columns.isEmpty(), qPrintable(record.descriptor));
         QVERIFY(!record.matches);
     }
     QCOMPARE(capture.text(), QString());
+}
+
+void tst_discovery::searchFailureIsTold()
+{
+    ViStatus status = VI_SUCCESS;
+    load(resourcesJson(QByteArray()));
+    QVERIFY(discoverResources(nullptr, &model, &status).isEmpty());
+    QCOMPARE(status, VI_SUCCESS); // nothing found is an answer
+
+    QVERIFY(!kxsim::loadDescriptionText("{\"resources\": 7}"));
+    QVERIFY(discoverResources(nullptr, &model, &status).isEmpty());
+    QCOMPARE(status, KX4700_ERROR_CONFIGURATION);
+
+    load(resourcesJson(vxi("VXI0::4::INSTR", 4, 4)));
+    QCOMPARE(discoverResources(nullptr, &model, &status).size(), 1);
+    QCOMPARE(status, VI_SUCCESS);
 }
 
 void tst_discovery::unreadableSlotAndAddressShowQuestionMark()
@@ -302,6 +331,38 @@ void tst_discovery::networkResourcesRunInParallelBehindProgress()
     QCOMPARE(seen.first().title, QStringLiteral("Zentrio 4750"));
     QVERIFY(!seen.first().buttons.contains(QStringLiteral("Cancel")));
     QVERIFY(answerer.unexpected().isEmpty());
+}
+
+// Escape and the title bar's close (a close event) leave the dialog up.
+void tst_discovery::progressStaysUpUntilTheSearchEnds()
+{
+    QByteArray resources;
+    for (int n = 1; n <= 3; ++n)
+        resources += (n > 1 ? "," : "") + lxi("TCPIP0::10.2.0." + QByteArray::number(n) + "::INSTR",
+                                              "10.2.0." + QByteArray::number(n), ", \"openDelayMs\": 600");
+    load(resourcesJson(resources));
+
+    kxtest_ModalAnswerer answerer;
+    QWidget parent;
+    bool found = false;
+    bool upAfterEscape = false;
+    bool upAfterClose = false;
+    // Run by the dialog's own modal loop as soon as it is up.
+    QTimer::singleShot(0, &parent, [&] {
+        auto *progress = parent.findChild<QProgressDialog *>();
+        found = progress && progress->isVisible();
+        if (!found)
+            return;
+        QTest::keyClick(progress, Qt::Key_Escape);
+        upAfterEscape = progress->isVisible();
+        progress->close();
+        upAfterClose = progress->isVisible();
+    });
+    QCOMPARE(discoverResources(&parent, &model).size(), 3);
+    QVERIFY(found);
+    QVERIFY(upAfterEscape);
+    QVERIFY(upAfterClose);
+    QVERIFY(!parent.findChild<QProgressDialog *>());
 }
 
 void tst_discovery::oddDescriptors()

@@ -22,6 +22,7 @@ namespace {
 
 const char *const fullResource = "VXI0::16::INSTR";
 const char *const faultyResource = "VXI0::24::INSTR";
+const char *const resetOnlyResource = "VXI0::32::INSTR";
 const int cardSlot = 3;
 
 // Two modules with every access mode and the reset (0x1F7D); the second
@@ -34,7 +35,10 @@ const char *const description = R"({
     {"descriptor": "VXI0::24::INSTR", "interface": "VXI", "slot": 0, "logicalAddress": 24,
      "module": {"modelCode": 4750, "slotCount": 8, "cardIds": ["0x4751", 0, "0x4753", 0, 0, 0, 0, 0],
                 "fcCapabilities": "0x1F7D",
-                "faults": {"readRegister16": -1073807339, "readFifo16": -1073807339}}}
+                "faults": {"readRegister16": -1073807339, "readFifo16": -1073807339}}},
+    {"descriptor": "VXI0::32::INSTR", "interface": "VXI", "slot": 0, "logicalAddress": 32,
+     "module": {"modelCode": 4750, "slotCount": 8, "cardIds": ["0x4751", 0, "0x4753", 0, 0, 0, 0, 0],
+                "fcCapabilities": "0x0001"}}
   ]
 })";
 
@@ -190,7 +194,13 @@ private slots:
     void resetAndReadAddressTheSlot();
     void registerRoundTrip_data();
     void registerRoundTrip();
-    void highAddressIsSignExtended();
+    void readInEveryBaseWritesBackWhatWasRead_data();
+    void readInEveryBaseWritesBackWhatWasRead();
+    void highAddressIsZeroExtended_data();
+    void highAddressIsZeroExtended();
+    void noModeDisablesTransfers_data();
+    void noModeDisablesTransfers();
+    void noModeCallsNothing();
     void wideModeWidensValueControl();
     void failedReadStillShowsResult();
     void initialBufferViews();
@@ -337,8 +347,8 @@ void tst_fcaccess::helpTexts_data()
     QTest::newRow("port") << "port"
                           << "Specifies the address of the FC FIFO port";
     QTest::newRow("count") << "count"
-                           << "Specifies the number of 16-bit words to be transferred\n"
-                              "to / from Function Card FIFO\nMaximum size limited by 0x10000 words";
+                           << "Specifies the number of elements to be transferred\n"
+                              "to / from Function Card FIFO\nMaximum size limited by 0x10000 elements";
     QTest::newRow("idx") << "idx"
                          << "Selects the index of value from the FIFO buffer\nto be displayed";
     QTest::newRow("element") << "element"
@@ -493,15 +503,127 @@ void tst_fcaccess::registerRoundTrip()
     QCOMPARE(quint64(tab.value->intValue.toInt64()) & (width == 64 ? ~0ull : (1ull << width) - 1), passed);
 }
 
-void tst_fcaccess::highAddressIsSignExtended()
+void tst_fcaccess::readInEveryBaseWritesBackWhatWasRead_data()
 {
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("typed"); // in hexadecimal, written first
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("shown");
+    using Row = kx4700fp_digitCtrl::BaseRow;
+    const QString ones64(64, QLatin1Char('1'));
+    QTest::newRow("16 FFFF decimal") << "Single Width" << 16 << "FFFF" << int(Row::RowDecimal) << "-1";
+    QTest::newRow("16 8000 decimal") << "Single Width" << 16 << "8000" << int(Row::RowDecimal) << "-32768";
+    QTest::newRow("16 FFFF hexadecimal") << "Single Width" << 16 << "FFFF" << int(Row::RowHexadecimal) << "ffff";
+    QTest::newRow("16 FFFF hexadecimal upper")
+        << "Single Width" << 16 << "FFFF" << int(Row::RowHexadecimalUpper) << "FFFF";
+    QTest::newRow("16 FFFF octal") << "Single Width" << 16 << "FFFF" << int(Row::RowOctal) << "177777";
+    QTest::newRow("16 FFFF binary") << "Single Width" << 16 << "FFFF" << int(Row::RowBinary) << ones64;
+    QTest::newRow("16 7FFF decimal") << "Single Width" << 16 << "7FFF" << int(Row::RowDecimal) << "32767";
+    QTest::newRow("32 FFFFFFFF decimal") << "Double Width" << 32 << "FFFFFFFF" << int(Row::RowDecimal) << "-1";
+    QTest::newRow("32 80000000 decimal") << "Double Height" << 32 << "80000000" << int(Row::RowDecimal)
+                                         << "-2147483648";
+    QTest::newRow("32 FFFFFFFF octal") << "Double Width" << 32 << "FFFFFFFF" << int(Row::RowOctal) << "37777777777";
+    QTest::newRow("64 all ones decimal") << "Quadro Width" << 64 << "FFFFFFFFFFFFFFFF" << int(Row::RowDecimal) << "-1";
+    QTest::newRow("64 bit 63 decimal") << "Quadro Height" << 64 << "8000000000000000" << int(Row::RowDecimal)
+                                       << "-9223372036854775808";
+    QTest::newRow("64 all ones octal") << "Quadro Width" << 64 << "FFFFFFFFFFFFFFFF" << int(Row::RowOctal)
+                                       << "1777777777777777777777";
+}
+
+// A register read in any base shows the value the register holds, and Write
+// then sends back exactly that value.
+void tst_fcaccess::readInEveryBaseWritesBackWhatWasRead()
+{
+    QFETCH(QString, mode);
+    QFETCH(int, width);
+    QFETCH(QString, typed);
+    QFETCH(int, row);
+    QFETCH(QString, shown);
+
     Tab tab;
     QVERIFY(openTab(tab, fullResource));
-    typeInto(tab.address, QStringLiteral("8000"));
+    QVERIFY(pickItem(tab.swMode, mode));
+    typeInto(tab.address, QStringLiteral("2C"));
+    typeInto(tab.value, typed);
+    click(tab.write);
+    const QString writeOperation = QStringLiteral("writeRegister%1").arg(width);
+    const auto first = kxsim::journalOf(writeOperation.toStdString());
+    QCOMPARE(int(first.size()), 1);
+    const qint64 held = first[0].args.back();
+
+    tab.value->setBase(row);
+    tab.value->setValue(qint64(0));
     click(tab.read);
+    QCOMPARE(tab.value->text(), shown);
+    kxsim::clearJournal();
+    click(tab.write);
+    const auto second = kxsim::journalOf(writeOperation.toStdString());
+    QCOMPARE(int(second.size()), 1);
+    QCOMPARE(second[0].args.back(), held);
+}
+
+void tst_fcaccess::highAddressIsZeroExtended_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<qint64>("address");
+    QTest::newRow("8000") << "8000" << qint64(0x8000);
+    QTest::newRow("FFFF") << "FFFF" << qint64(0xFFFF);
+    QTest::newRow("7FFF") << "7FFF" << qint64(0x7FFF);
+}
+
+void tst_fcaccess::highAddressIsZeroExtended()
+{
+    QFETCH(QString, typed);
+    QFETCH(qint64, address);
+    Tab tab;
+    QVERIFY(openTab(tab, fullResource));
+    typeInto(tab.address, typed);
+    click(tab.read);
+    click(tab.write);
     const auto reads = kxsim::journalOf("readRegister16");
     QCOMPARE(int(reads.size()), 1);
-    QCOMPARE(argsOf(reads[0]), (QList<qint64>{cardSlot, 0xFFFF8000}));
+    QCOMPARE(argsOf(reads[0]), (QList<qint64>{cardSlot, address}));
+    const auto writes = kxsim::journalOf("writeRegister16");
+    QCOMPARE(int(writes.size()), 1);
+    QCOMPARE(argsOf(writes[0]).mid(0, 2), (QList<qint64>{cardSlot, address}));
+}
+
+void tst_fcaccess::noModeDisablesTransfers_data()
+{
+    QTest::addColumn<int>("capabilities");
+    QTest::addColumn<bool>("registers");
+    QTest::addColumn<bool>("blocks");
+    QTest::newRow("every mode") << 0x1F7D << true << true;
+    QTest::newRow("registers only") << 0x7D << true << false;
+    QTest::newRow("fifo only") << 0x1F00 << false << true;
+    QTest::newRow("reset only") << 0x1 << false << false;
+}
+
+void tst_fcaccess::noModeDisablesTransfers()
+{
+    QFETCH(int, capabilities);
+    QFETCH(bool, registers);
+    QFETCH(bool, blocks);
+    const Tab tab = offlineTab(capabilities);
+    QVERIFY(tab.complete());
+    QCOMPARE(tab.read->isEnabled(), registers);
+    QCOMPARE(tab.write->isEnabled(), registers);
+    QCOMPARE(tab.readBlock->isEnabled(), blocks);
+    QCOMPARE(tab.writeBlock->isEnabled(), blocks);
+}
+
+// Even when reached without its button, a transfer with no mode offered calls
+// no operation of an unoffered width.
+void tst_fcaccess::noModeCallsNothing()
+{
+    Tab tab;
+    QVERIFY(openTab(tab, resetOnlyResource));
+    kxtest_ModalAnswerer answerer;
+    for (const char *slot : {"fcRead", "fcWrite", "fcReadBlock", "fcWriteBlock"})
+        QVERIFY(QMetaObject::invokeMethod(tab.widget.get(), slot));
+    QCOMPARE(int(kxsim::journal().size()), 0);
+    QVERIFY(answerer.seen().isEmpty());
 }
 
 void tst_fcaccess::wideModeWidensValueControl()

@@ -55,6 +55,8 @@ private slots:
     void buildsTheStripAndColumn();
     void spacingsFollowTheFontHeight();
     void usesPlastiqueOrFusion();
+    void userStyleWins_data();
+    void userStyleWins();
     void helpTexts_data();
     void helpTexts();
     void contentLayoutGoesToContentArea();
@@ -71,6 +73,7 @@ private slots:
     void resetAndHelpButtons();
     void centreOnScreen_data();
     void centreOnScreen();
+    void centresOnceLaidOut();
 };
 
 void tst_frame::initTestCase()
@@ -177,6 +180,47 @@ void tst_frame::usesPlastiqueOrFusion()
     // The Qt 5 build installs the style plugins, so the family's look is there.
     QVERIFY(havePlastique);
 #endif
+}
+
+void tst_frame::userStyleWins_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("override");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("-style NAME") << QStringList{"-style", "windows"} << QByteArray() << true;
+    QTest::newRow("-style=NAME") << QStringList{"-style=windows"} << QByteArray() << true;
+    QTest::newRow("--style NAME") << QStringList{"--style", "windows"} << QByteArray() << true;
+    QTest::newRow("QT_STYLE_OVERRIDE") << QStringList{} << QByteArray("windows") << true;
+    QTest::newRow("-style without a name") << QStringList{"-style"} << QByteArray() << false;
+    QTest::newRow("-stylesheet is no style") << QStringList{"-stylesheet", "a.qss"} << QByteArray() << false;
+    QTest::newRow("nothing asked") << QStringList{"x"} << QByteArray() << false;
+}
+
+// The application object has already applied what the user asked for; the
+// frame keeps it, and otherwise picks the family's look.
+void tst_frame::userStyleWins()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, override);
+    QFETCH(bool, kept);
+    QList<QByteArray> storage{"tst_frame"};
+    for (const QString &argument : arguments)
+        storage << argument.toLocal8Bit();
+    QVector<const char *> argv;
+    for (const QByteArray &argument : storage)
+        argv << argument.constData();
+    QCOMPARE(kx4700fp_app::noteStyleRequest(argv.size(), argv.constData()), kept && override.isEmpty());
+    if (!override.isEmpty())
+        qputenv("QT_STYLE_OVERRIDE", override);
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("windows")));
+    {
+        kx4700fp_app frame;
+        qunsetenv("QT_STYLE_OVERRIDE");
+        kx4700fp_app::noteStyleRequest(0, nullptr);
+        QCOMPARE(QApplication::style()->objectName().toLower() == QLatin1String("windows"), kept);
+    }
+    kx4700fp_app familyLook;
+    QVERIFY(QApplication::style()->objectName().toLower() != QLatin1String("windows"));
 }
 
 void tst_frame::helpTexts_data()
@@ -461,10 +505,29 @@ void tst_frame::centreOnScreen()
     kx4700fp_app::centreOnScreen(&widget);
     QCOMPARE(widget.size(), size);
     QCOMPARE(widget.pos(), centredPosition(size));
+}
 
-    // The frame centres itself at the size it has when built.
+// The panel fills the content area after the frame is built; the frame must
+// be centred at the size it then has.
+void tst_frame::centresOnceLaidOut()
+{
     kx4700fp_app frame;
+    auto *content = new QVBoxLayout;
+    auto *panel = new QWidget;
+    panel->setFixedSize(420, 260);
+    content->addWidget(panel);
+    frame.setContentLayout(content);
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    QVERIFY(frame.width() > 420);
     QCOMPARE(frame.pos(), centredPosition(frame.size()));
+
+    // Moved by the user, the frame stays where it was put when shown again.
+    frame.move(10, 20);
+    frame.hide();
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    QCOMPARE(frame.pos(), QPoint(10, 20));
 }
 
 QTEST_MAIN(tst_frame)

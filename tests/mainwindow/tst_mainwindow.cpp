@@ -231,9 +231,49 @@ private slots:
         window->broadcastAddressControl()->setValue(qint64(0x20));
         window->broadcastValueControl()->setValue(qint64(-2));
         window->broadcastGroup()->findChild<QPushButton *>()->click();
+        window->broadcastAddressControl()->setValue(qint64(0x8000)); // an address, zero-extended
+        window->broadcastGroup()->findChild<QPushButton *>()->click();
         const auto writes = kxsim::journalOf("broadcastWrite");
-        QCOMPARE(int(writes.size()), 1);
+        QCOMPARE(int(writes.size()), 2);
         QCOMPARE(writes[0].args, (std::vector<long long>{0xA, 0x20, 0xFFFE}));
+        QCOMPARE(writes[1].args, (std::vector<long long>{0xA, 0x8000, 0xFFFE}));
+    }
+
+    void resetShowsTheFirstReferenceValue_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<int>("shown");
+        QTest::newRow("reset done") << QString() << 0;
+        QTest::newRow("reset failed")
+            << QStringLiteral(R"(, "faults": {"resetMotherboard": %1})").arg(KX4700_ERROR_NOT_SUPPORTED) << 2;
+    }
+
+    void resetShowsTheFirstReferenceValue()
+    {
+        QFETCH(QString, fault);
+        QFETCH(int, shown);
+        auto window = startWith(vxiDescription(fault), QStringLiteral("Auto Find"));
+        window->vrefList()->setCurrentIndex(2);
+        emit window->vrefList()->activated(2);
+        if (!fault.isEmpty())
+            answerer.answer(QStringLiteral("No"));
+        QMetaObject::invokeMethod(window.get(), "resetPressed");
+        QCOMPARE(window->vrefList()->currentIndex(), shown);
+        QCOMPARE(kxsim::referenceVoltage("VXI0::8::INSTR"), fault.isEmpty() ? 0.0 : -0.045);
+    }
+
+    // A stray Space right after connecting must not reset the motherboard.
+    void firstFocusIsOnTheCardTabs()
+    {
+        auto window = startWith(vxiDescription(), QStringLiteral("Auto Find"));
+        window->show();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QWidget *focused = QApplication::focusWidget();
+        QVERIFY(focused);
+        QVERIFY2(window->tabWidget()->isAncestorOf(focused), focused->metaObject()->className());
+        QTest::keyClick(focused, Qt::Key_Space);
+        QCOMPARE(kxsim::motherboardResets("VXI0::8::INSTR"), 0);
     }
 
     void closingTheWindowClosesTheSession()
@@ -268,7 +308,7 @@ private slots:
     {
         auto window = startWith(QString::fromLatin1(noHandleModule), QStringLiteral("Auto Find"));
         QCOMPARE(window->locationLabel()->text(), QStringLiteral("Slot 6"));
-        QCOMPARE(window->ledValue(), 1);
+        QCOMPARE(window->ledValue(), 0); // green is kept for a real connection
         QCOMPARE(window->connection().handle, model.demoHandle());
         QVERIFY(window->connection().demoMode != 0);
         QCOMPARE(window->tabWidget()->count(), 8);
@@ -322,6 +362,12 @@ private slots:
         handMade.valueCount = count;
         for (int i = 0; i < 40; ++i)
             handMade.values[i] = 0.25 * i;
+        if (count > listed && listed > 0)
+            QTest::ignoreMessage(QtWarningMsg,
+                                 qPrintable(QStringLiteral("The driver reports %1 reference values; only the first 32 "
+                                                           "are listed, %2 are left out")
+                                                .arg(count)
+                                                .arg(count - listed)));
         auto window = startWith(QString(), QStringLiteral("Run In Demo Mode"), &handMade);
         QCOMPARE(window->vrefCount(), listed);
         QCOMPARE(window->vrefList()->count(), listed);

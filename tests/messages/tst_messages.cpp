@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QtTest>
 
 namespace {
@@ -49,6 +50,8 @@ private slots:
     void statusRule_data();
     void statusRule();
     void successShowsNothing();
+    void strayKeyDoesNotExit_data();
+    void strayKeyDoesNotExit();
     void parentIsTheActiveWindow();
     void consolePrint();
 };
@@ -207,6 +210,38 @@ void tst_messages::successShowsNothing()
     QCoreApplication::processEvents();
     QCOMPARE(answerer.seen().size(), 0);
     QCOMPARE(capture.text(), QString());
+    QCOMPARE(kxtest::exitCalls(), 0);
+}
+
+void tst_messages::strayKeyDoesNotExit_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("Enter") << int(Qt::Key_Enter);
+    QTest::newRow("Space") << int(Qt::Key_Space);
+    QTest::newRow("Escape") << int(Qt::Key_Escape);
+}
+
+// No is the error box's default and Escape button; only a deliberate Yes ends the process.
+void tst_messages::strayKeyDoesNotExit()
+{
+    QFETCH(int, key);
+    kxtest_ModalAnswerer answerer;
+    QMessageBox::StandardButton pressed = QMessageBox::NoButton;
+    answerer.act([key, &pressed](QWidget *window) {
+        auto *box = qobject_cast<QMessageBox *>(window);
+        QWidget *target = box && box->focusWidget() ? box->focusWidget() : window;
+        QTest::keyClick(target, Qt::Key(key));
+        if (box)
+            pressed = box->standardButton(box->clickedButton());
+        // A key that did nothing must not leave the test waiting on the box.
+        if (window->isVisible())
+            window->close();
+    });
+    showErrorMessage(QStringLiteral("Bad thing"));
+    QCOMPARE(answerer.seen().size(), 1);
+    QCOMPARE(answerer.seen()[0].defaultButton, QStringLiteral("No"));
+    QCOMPARE(pressed, QMessageBox::No);
     QCOMPARE(kxtest::exitCalls(), 0);
 }
 

@@ -883,6 +883,23 @@ void tst_sim::brokenDescriptionsAreRefused_data()
                            << "names no resource";
     QTest::newRow("typo") << module(R"({"slotcount": 2})") << "resources[0].module.slotcount"
                           << "unknown key";
+    QTest::newRow("empty key") << R"({"": 1, "resources": []})"
+                               << "(top level)"
+                               << "empty key";
+    QTest::newRow("key that reads like a place") << R"({"resources: x": 1, "resources": []})"
+                                                 << "\"resources: x\""
+                                                 << "unknown key";
+    QTest::newRow("empty key inside") << module(R"({"": 1})") << "resources[0].module"
+                                      << "empty key";
+    QTest::newRow("NUL in a key") << R"({"resources": [{"descriptor": "VXI0::1::INSTR", "slot\u0000x": 1}]})"
+                                  << "resources[0].\"slot\\u0000x\""
+                                  << "key holds a NUL character";
+    QTest::newRow("NUL in a descriptor") << R"({"resources": [{"descriptor": "VXI0::1\u0000::INSTR"}]})"
+                                         << "resources[0].descriptor"
+                                         << "holds a NUL character";
+    QTest::newRow("NUL in a fault name") << module(R"({"faults": {"init\u0000": 1}})")
+                                         << "resources[0].module.faults.\"init\\u0000\""
+                                         << "unknown operation";
     QString vref = "[0";
     for (int i = 0; i < 64; ++i)
         vref += ",1";

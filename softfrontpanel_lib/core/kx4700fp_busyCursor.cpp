@@ -1,0 +1,14 @@
+#include "kx4700fp_busyCursor.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+
+kx4700fp_busyCursor::kx4700fp_busyCursor()
+{
+    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+}
+
+kx4700fp_busyCursor::~kx4700fp_busyCursor()
+{
+    QGuiApplication::restoreOverrideCursor();
+}
