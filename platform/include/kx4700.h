@@ -8,7 +8,14 @@
 #ifndef KX4700_H
 #define KX4700_H
 
-#include "visa.h"
+#include <visa.h>
+
+/* Entry points of the family libraries (the simulator exports them). */
+#if defined(_WIN32)
+#define KX4700_API __declspec(dllimport)
+#else
+#define KX4700_API __attribute__((visibility("default")))
+#endif
 
 #ifdef __cplusplus
 extern "C" {
@@ -204,10 +211,10 @@ typedef struct mbHandle_t {
 } mbHandle_t;
 
 /* Common library entry points */
-KX_VISA_API ViStatus kx4700_revision_query(ViChar revision[KX4700_REVISION_LEN]);
-KX_VISA_API ViStatus kx4700_attach(ViSession session, mbHandle_t *record);
-KX_VISA_API void kx4700_detach(mbHandle_t *record);
-KX_VISA_API ViStatus kx4700_error_message(ViStatus status, ViChar message[KX4700_STATUS_TEXT_LEN]);
+KX4700_API ViStatus kx4700_revision_query(ViChar revision[KX4700_REVISION_LEN]);
+KX4700_API ViStatus kx4700_attach(ViSession session, mbHandle_t *record);
+KX4700_API void kx4700_detach(mbHandle_t *record);
+KX4700_API ViStatus kx4700_error_message(ViStatus status, ViChar message[KX4700_STATUS_TEXT_LEN]);
 
 #ifdef __cplusplus
 }

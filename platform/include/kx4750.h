@@ -13,10 +13,10 @@ extern "C" {
 
 #define KX4750_REVISION_LEN 64
 
-KX_VISA_API ViStatus kx4750_init(ViConstRsrc resourceName, ViBoolean idQuery, ViBoolean reset, ViPSession session);
-KX_VISA_API ViStatus kx4750_revision_query(ViSession session, ViChar driverRevision[],
+KX4700_API ViStatus kx4750_init(ViConstRsrc resourceName, ViBoolean idQuery, ViBoolean reset, ViPSession session);
+KX4700_API ViStatus kx4750_revision_query(ViSession session, ViChar driverRevision[],
                                            ViChar instrumentRevision[]);
-KX_VISA_API ViStatus kx4750_close(ViSession session);
+KX4700_API ViStatus kx4750_close(ViSession session);
 
 #ifdef __cplusplus
 }

@@ -63,6 +63,7 @@ std::string sim_builtin::descriptionText()
     {
       "descriptor": "TCPIP0::192.168.10.21::inst0::INSTR", "interface": "TCPIP",
       "address": "192.168.10.21", "hostName": "lxi-5120-a.lab", "deviceName": "inst0", "openDelayMs": 300,
+      "device": {"idn": "Zentrio,5120,SIM00021,1.4.0"},
       "module": {
         "modelCode": 5120, "slotCount": 4,
         "cardIds": ["0x5121", "0x5122", 0, 0],
@@ -84,6 +85,7 @@ std::string sim_builtin::descriptionText()
     {
       "descriptor": "TCPIP0::192.168.10.22::inst0::INSTR", "interface": "TCPIP",
       "address": "192.168.10.22", "hostName": "lxi-5120-b.lab", "deviceName": "inst0", "openDelayMs": 200,
+      "device": {"idn": "Zentrio,5120,SIM00022,1.4.0"},
       "module": {
         "modelCode": 5120, "slotCount": 2,
         "cardIds": [0, "0x5123"],
@@ -96,7 +98,7 @@ std::string sim_builtin::descriptionText()
         ]
       }
     },
-    {"descriptor": "GPIB0::9::INSTR", "interface": "GPIB"},
+    {"descriptor": "GPIB0::9::INSTR", "interface": "GPIB", "device": {"idn": "Simulated,Bench meter,0,1.0"}},
     {"descriptor": "ASRL1::INSTR", "interface": "ASRL"}
   ]
 }

@@ -89,6 +89,7 @@ private:
     bool parseTriggerGroups(const QJsonValue &value, const std::string &path, sim_moduleDesc *module);
     bool parseTriggerGroup(const QJsonObject &group, const std::string &path, sim_moduleDesc *module);
     bool parseFaults(const QJsonValue &value, const std::string &path, sim_moduleDesc *module);
+    bool parseDevice(const QJsonValue &value, const std::string &path, sim_deviceDesc *device);
     bool resolveAliases();
     bool syntaxError(const std::string &text, const QJsonParseError &error);
 
@@ -171,7 +172,8 @@ bool descriptionParser::parseResource(const QJsonObject &object, const std::stri
 {
     if (!m_in.onlyKnownKeys(object, path,
                             {"descriptor", "interface", "slot", "logicalAddress", "address", "hostName", "deviceName",
-                             "openDelayMs", "busy", "attachBusy", "intfTypeReadable", "sameModuleAs", "module"}))
+                             "openDelayMs", "busy", "attachBusy", "intfTypeReadable", "sameModuleAs", "module",
+                             "device"}))
         return false;
     if (!object.contains(QLatin1String("descriptor"))) {
         m_in.fail(path + ".descriptor", "missing");
@@ -207,6 +209,8 @@ bool descriptionParser::parseResource(const QJsonObject &object, const std::stri
         return false;
     if (resource->interfaceType == VI_INTF_TCPIP)
         fillNetworkDefaults(resource);
+    if (!parseDevice(object.value(QLatin1String("device")), path + ".device", &resource->device))
+        return false;
     if (object.contains(QLatin1String("module"))) {
         const QJsonValue module = object.value(QLatin1String("module"));
         if (!module.isObject()) {
@@ -362,6 +366,30 @@ bool descriptionParser::parseFaults(const QJsonValue &value, const std::string &
             return false;
         module->faults[name] = status;
     }
+    return true;
+}
+
+bool descriptionParser::parseDevice(const QJsonValue &value, const std::string &path, sim_deviceDesc *device)
+{
+    if (value.isUndefined())
+        return true;
+    if (!value.isObject()) {
+        m_in.fail(path, "expected an object");
+        return false;
+    }
+    const QJsonObject object = value.toObject();
+    if (!m_in.onlyKnownKeys(object, path, {"manufacturerId", "modelCode", "manufacturerName", "modelName", "idn"}))
+        return false;
+    long long manufacturerId = 0, modelCode = 0;
+    if (!number(object, "manufacturerId", path, 0, 0xFFF, &manufacturerId) ||
+        !number(object, "modelCode", path, 0, 0xFFF, &modelCode) ||
+        !text(object, "manufacturerName", path, &device->manufacturerName) ||
+        !text(object, "modelName", path, &device->modelName) || !text(object, "idn", path, &device->idn))
+        return false;
+    if (object.contains(QLatin1String("manufacturerId")))
+        device->manufacturerId = static_cast<ViUInt16>(manufacturerId);
+    if (object.contains(QLatin1String("modelCode")))
+        device->modelCode = static_cast<ViUInt16>(modelCode);
     return true;
 }
 

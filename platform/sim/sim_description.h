@@ -28,6 +28,17 @@ struct sim_moduleDesc {
     std::map<std::string, ViStatus> faults; // operation name -> status it answers
 };
 
+// What a device tells any VISA client about itself: the VXI configuration
+// registers and attributes (manufacturer ID, model code) and the *IDN? answer.
+// Unset fields take defaults from the module the resource reaches.
+struct sim_deviceDesc {
+    std::optional<ViUInt16> manufacturerId; // 12 bits
+    std::optional<ViUInt16> modelCode;      // 12 bits
+    std::string manufacturerName;
+    std::string modelName;
+    std::string idn;
+};
+
 // One VISA resource of the installation.
 struct sim_resourceDesc {
     std::string descriptor;
@@ -44,6 +55,7 @@ struct sim_resourceDesc {
     std::string sameModuleAs; // descriptor of the resource whose module this one reaches too
     int moduleOwner = -1;     // index of the resource that owns the module reached, -1 for none
     std::optional<sim_moduleDesc> module;
+    sim_deviceDesc device;
 };
 
 // A parsed and checked installation description.  Parsing refuses the whole

@@ -1,17 +1,16 @@
 #include "sim_installation.h"
 
-#include "sim_builtin.h"
+#include "sim_descriptionSource.h"
 #include "sim_interrupts.h"
 #include "sim_journal.h"
 #include "sim_module.h"
 #include "sim_resourceExpression.h"
-
-#include <QFile>
+#include "sim_resourceName.h"
+#include "sim_vxiRegisters.h"
 
 #include <algorithm>
 #include <cctype>
 #include <chrono>
-#include <cstdlib>
 #include <cstring>
 #include <thread>
 
@@ -24,28 +23,9 @@ void copyText(const std::string &text, ViChar *buffer)
     buffer[length] = '\0';
 }
 
-// The board number of "VXI0::16::INSTR", "GPIB-VXI1::..." and so on.
-ViUInt16 interfaceNumber(const std::string &descriptor)
+bool isVxiDevice(const sim_resourceDesc &resource)
 {
-    size_t i = descriptor.find("::");
-    if (i == std::string::npos)
-        i = descriptor.size();
-    size_t start = i;
-    while (start > 0 && std::isdigit(static_cast<unsigned char>(descriptor[start - 1])))
-        --start;
-    return start < i ? static_cast<ViUInt16>(std::atoi(descriptor.substr(start, i - start).c_str())) : 0;
-}
-
-template <typename T> ViStatus put(void *state, T value)
-{
-    std::memcpy(state, &value, sizeof value);
-    return VI_SUCCESS;
-}
-
-ViStatus putText(void *state, const std::string &text)
-{
-    copyText(text, static_cast<ViChar *>(state));
-    return VI_SUCCESS;
+    return resource.interfaceType == VI_INTF_VXI || resource.interfaceType == VI_INTF_GPIB_VXI;
 }
 
 } // namespace
@@ -61,19 +41,8 @@ void sim_installation::ensureLoaded()
 {
     if (m_loaded)
         return;
-    sim_description description;
-    std::string error;
-    const char *path = std::getenv("KX4700_SIM_CONFIG");
-    if (path && *path) {
-        QFile file(QString::fromLocal8Bit(path));
-        if (!file.open(QIODevice::ReadOnly))
-            error = std::string(path) + ": cannot be read: " + file.errorString().toStdString();
-        else
-            sim_description::parse(file.readAll().toStdString(), path, &description, &error);
-    } else {
-        sim_description::parse(sim_builtin::descriptionText(), "<built-in description>", &description, &error);
-    }
-    install(std::move(description), error);
+    sim_loadedDescription loaded = sim_descriptionSource::fromEnvironment();
+    install(std::move(loaded.description), loaded.error);
 }
 
 void sim_installation::install(sim_description description, std::string error)
@@ -88,58 +57,45 @@ void sim_installation::install(sim_description description, std::string error)
         if (resource.module && resource.moduleOwner == static_cast<int>(i))
             m_modules[i] = std::make_shared<sim_module>(resource.descriptor, *resource.module);
     }
+    m_registers.assign(m_description.resources.size(), nullptr);
+    for (size_t i = 0; i < m_description.resources.size(); ++i)
+        if (isVxiDevice(m_description.resources[i]))
+            m_registers[i] =
+                std::make_shared<sim_vxiRegisters>(sim_attributes::deviceOf(m_description, static_cast<int>(i)),
+                                                   m_description.moduleOf(static_cast<int>(i)));
 }
 
 bool sim_installation::loadText(const std::string &text, const std::string &sourceName, std::string *error)
 {
-    sim_description description;
-    std::string refusal;
-    sim_description::parse(text, sourceName, &description, &refusal);
+    return replace(sim_descriptionSource::fromText(text, sourceName), error);
+}
+
+bool sim_installation::loadFile(const std::string &path, std::string *error)
+{
+    return replace(sim_descriptionSource::fromFile(path), error);
+}
+
+void sim_installation::reset()
+{
+    replace(sim_descriptionSource::fromEnvironment(), nullptr);
+}
+
+// Every way to a new installation: close everything, install, free the common objects once
+// no interrupt holds them, drop pending interrupts, clear the journal.
+bool sim_installation::replace(sim_loadedDescription loaded, std::string *error)
+{
     std::vector<std::unique_ptr<sim_binding>> freed;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         closeAllLocked(&freed);
-        install(std::move(description), refusal);
+        install(std::move(loaded.description), loaded.error);
     }
     release(std::move(freed));
     sim_interrupts::instance().drain();
     sim_journal::instance().clear();
     if (error)
-        *error = refusal;
-    return refusal.empty();
-}
-
-bool sim_installation::loadFile(const std::string &path, std::string *error)
-{
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::ReadOnly)) {
-        const std::string refusal = path + ": cannot be read: " + file.errorString().toStdString();
-        std::vector<std::unique_ptr<sim_binding>> freed;
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            closeAllLocked(&freed);
-            install(sim_description(), refusal);
-        }
-        release(std::move(freed));
-        if (error)
-            *error = refusal;
-        return false;
-    }
-    return loadText(file.readAll().toStdString(), path, error);
-}
-
-void sim_installation::reset()
-{
-    std::vector<std::unique_ptr<sim_binding>> freed;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        closeAllLocked(&freed);
-        m_loaded = false;
-        ensureLoaded();
-    }
-    release(std::move(freed));
-    sim_interrupts::instance().drain();
-    sim_journal::instance().clear();
+        *error = loaded.error;
+    return loaded.error.empty();
 }
 
 std::string sim_installation::configurationError()
@@ -147,19 +103,6 @@ std::string sim_installation::configurationError()
     std::lock_guard<std::mutex> lock(m_mutex);
     ensureLoaded();
     return m_error;
-}
-
-ViSession sim_installation::newObjectLocked(sim_session session)
-{
-    const ViObject object = m_nextObject++;
-    m_sessions[object] = std::move(session);
-    return object;
-}
-
-sim_session *sim_installation::sessionLocked(ViObject object, sim_session::kind_t kind)
-{
-    const auto it = m_sessions.find(object);
-    return it != m_sessions.end() && it->second.kind == kind ? &it->second : nullptr;
 }
 
 ViStatus sim_installation::openResourceManager(ViSession *rm)
@@ -171,7 +114,7 @@ ViStatus sim_installation::openResourceManager(ViSession *rm)
     *rm = 0;
     if (!m_error.empty())
         return KX4700_ERROR_CONFIGURATION;
-    *rm = newObjectLocked(sim_session());
+    *rm = m_objects.add(sim_session());
     return VI_SUCCESS;
 }
 
@@ -185,7 +128,7 @@ ViStatus sim_installation::find(ViSession rm, const char *expression, ViFindList
     if (description)
         description[0] = '\0';
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (!sessionLocked(rm, sim_session::resourceManager))
+    if (!m_objects.find(rm, sim_session::resourceManager))
         return VI_ERROR_INV_OBJECT;
     const sim_resourceExpression matcher(expression);
     if (!matcher.isValid())
@@ -193,9 +136,13 @@ ViStatus sim_installation::find(ViSession rm, const char *expression, ViFindList
     sim_session found;
     found.kind = sim_session::findList;
     found.parent = rm;
-    for (const sim_resourceDesc &resource : m_description.resources)
-        if (matcher.matches(resource.descriptor))
-            found.found.push_back(resource.descriptor);
+    for (size_t i = 0; i < m_description.resources.size(); ++i) {
+        const auto attributes = [this, i](ViAttr attribute, sim_attributeValue *value) {
+            return sim_attributes::resourceValue(m_description, static_cast<int>(i), attribute, value);
+        };
+        if (matcher.matches(m_description.resources[i].descriptor, attributes))
+            found.found.push_back(m_description.resources[i].descriptor);
+    }
     if (found.found.empty())
         return VI_ERROR_RSRC_NFOUND;
     if (count)
@@ -204,14 +151,14 @@ ViStatus sim_installation::find(ViSession rm, const char *expression, ViFindList
         copyText(found.found.front(), description);
     found.next = 1;
     if (list)
-        *list = newObjectLocked(std::move(found));
+        *list = m_objects.add(std::move(found));
     return VI_SUCCESS;
 }
 
 ViStatus sim_installation::findNext(ViFindList list, ViChar *description)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    sim_session *found = sessionLocked(list, sim_session::findList);
+    sim_session *found = m_objects.find(list, sim_session::findList);
     if (!found)
         return VI_ERROR_INV_OBJECT;
     if (found->next >= found->found.size())
@@ -236,11 +183,11 @@ ViStatus sim_installation::open(ViSession rm, const char *name, ViSession *sessi
     unsigned generation = 0;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (!sessionLocked(rm, sim_session::resourceManager))
+        if (!m_objects.find(rm, sim_session::resourceManager))
             return VI_ERROR_INV_OBJECT;
-        index = m_description.indexOf(name);
+        index = indexOfNameLocked(name);
         if (index < 0)
-            return VI_ERROR_RSRC_NFOUND;
+            return sim_resourceName::parse(name).isValid() ? VI_ERROR_RSRC_NFOUND : VI_ERROR_INV_RSRC_NAME;
         delayMs = m_description.resources[static_cast<size_t>(index)].openDelayMs;
         generation = m_generation;
     }
@@ -248,7 +195,7 @@ ViStatus sim_installation::open(ViSession rm, const char *name, ViSession *sessi
         std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
     std::lock_guard<std::mutex> lock(m_mutex);
     // The resource manager may have been closed, or the installation replaced, meanwhile.
-    if (generation != m_generation || !sessionLocked(rm, sim_session::resourceManager))
+    if (generation != m_generation || !m_objects.find(rm, sim_session::resourceManager))
         return VI_ERROR_INV_OBJECT;
     const sim_resourceDesc &resource = m_description.resources[static_cast<size_t>(index)];
     if (resource.busy)
@@ -261,48 +208,28 @@ ViStatus sim_installation::open(ViSession rm, const char *name, ViSession *sessi
     opened.kind = sim_session::instrument;
     opened.parent = rm;
     opened.resource = index;
-    *session = newObjectLocked(std::move(opened));
+    opened.messages = sim_messagePort(sim_attributes::deviceOf(m_description, index).idn);
+    *session = m_objects.add(std::move(opened));
     return fault;
 }
 
 void sim_installation::closeLocked(ViObject object, std::vector<std::unique_ptr<sim_binding>> *freed)
 {
-    const auto it = m_sessions.find(object);
-    if (it == m_sessions.end())
+    sim_session::kind_t kind = sim_session::findList;
+    if (!m_objects.remove(object, &kind))
         return;
-    const sim_session::kind_t kind = it->second.kind;
-    m_sessions.erase(it);
     if (kind == sim_session::resourceManager) {
-        std::vector<ViObject> children;
-        for (const auto &entry : m_sessions)
-            if (entry.second.parent == object)
-                children.push_back(entry.first);
-        for (ViObject child : children)
+        for (ViObject child : m_objects.childrenOf(object))
             closeLocked(child, freed);
     } else if (kind == sim_session::instrument) {
-        for (auto binding = m_bindings.begin(); binding != m_bindings.end();) {
-            sim_binding &bound = *binding->second;
-            if (bound.session != object || !bound.live) {
-                ++binding;
-                continue;
-            }
-            bound.live = false;
-            bound.module->dropHandlersOf(&bound.common);
-            // Attach records stay until their detach; the driver's own handles go with the session.
-            if (bound.handle) {
-                freed->push_back(std::move(binding->second));
-                binding = m_bindings.erase(binding);
-            } else {
-                ++binding;
-            }
-        }
+        m_bindings.sessionClosed(object, freed);
     }
 }
 
 void sim_installation::closeAllLocked(std::vector<std::unique_ptr<sim_binding>> *freed)
 {
-    while (!m_sessions.empty())
-        closeLocked(m_sessions.begin()->first, freed);
+    while (m_objects.any() != VI_NULL)
+        closeLocked(m_objects.any(), freed);
 }
 
 // An interrupt being delivered may still hold a common object that is going away.
@@ -314,10 +241,12 @@ void sim_installation::release(std::vector<std::unique_ptr<sim_binding>> freed)
 
 ViStatus sim_installation::close(ViObject object)
 {
+    if (object == VI_NULL)
+        return VI_WARN_NULL_OBJECT;
     std::vector<std::unique_ptr<sim_binding>> freed;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (!m_sessions.count(object))
+        if (!m_objects.contains(object))
             return VI_ERROR_INV_OBJECT;
         closeLocked(object, &freed);
     }
@@ -328,81 +257,241 @@ ViStatus sim_installation::close(ViObject object)
 int sim_installation::openSessionCount()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    int count = 0;
-    for (const auto &entry : m_sessions)
-        count += entry.second.kind != sim_session::findList;
-    return count;
+    return m_objects.sessionCount();
 }
 
 ViStatus sim_installation::getAttribute(ViObject object, ViAttr attribute, void *state)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    const auto it = m_sessions.find(object);
-    if (it == m_sessions.end())
+    const sim_session *found = m_objects.find(object);
+    if (!found)
         return VI_ERROR_INV_OBJECT;
     if (!state)
         return VI_ERROR_USER_BUF;
-    const sim_session &session = it->second;
+    const sim_session &session = *found;
     if (session.kind == sim_session::findList)
         return VI_ERROR_NSUP_ATTR;
-    if (attribute == VI_ATTR_USER_DATA)
-        return put(state, reinterpret_cast<ViAddr>(static_cast<uintptr_t>(session.userData)));
-    if (attribute == VI_ATTR_TMO_VALUE)
-        return put(state, session.timeout);
-    if (session.kind != sim_session::instrument)
-        return VI_ERROR_NSUP_ATTR;
-    const sim_resourceDesc &resource = m_description.resources[static_cast<size_t>(session.resource)];
-    const bool network = resource.interfaceType == VI_INTF_TCPIP;
-    switch (attribute) {
-    case VI_ATTR_RSRC_NAME:
-        return putText(state, resource.descriptor);
-    case VI_ATTR_INTF_TYPE:
-        return resource.intfTypeReadable ? put(state, resource.interfaceType) : VI_ERROR_NSUP_ATTR;
-    case VI_ATTR_INTF_NUM:
-        return put(state, interfaceNumber(resource.descriptor));
-    case VI_ATTR_SLOT:
-        return !network && resource.slot ? put(state, *resource.slot) : VI_ERROR_NSUP_ATTR;
-    case VI_ATTR_VXI_LA:
-        return !network && resource.logicalAddress ? put(state, *resource.logicalAddress) : VI_ERROR_NSUP_ATTR;
-    case VI_ATTR_TCPIP_ADDR:
-        return network ? putText(state, resource.address) : VI_ERROR_NSUP_ATTR;
-    case VI_ATTR_TCPIP_HOSTNAME:
-        return network ? putText(state, resource.hostName) : VI_ERROR_NSUP_ATTR;
-    case VI_ATTR_TCPIP_DEVICE_NAME:
-        return network ? putText(state, resource.deviceName) : VI_ERROR_NSUP_ATTR;
-    default:
-        return VI_ERROR_NSUP_ATTR;
+    sim_attributeValue value;
+    bool known = sim_attributes::sessionValue(session.settings, attribute, &value);
+    if (!known && session.kind == sim_session::instrument && attribute == VI_ATTR_RM_SESSION) {
+        value.number = session.parent;
+        known = true;
     }
+    if (!known)
+        known = session.kind == sim_session::instrument
+                    ? sim_attributes::resourceValue(m_description, session.resource, attribute, &value)
+                    : sim_attributes::libraryValue(attribute, &value);
+    return known ? sim_attributes::store(attribute, value, state) : VI_ERROR_NSUP_ATTR;
 }
 
 ViStatus sim_installation::setAttribute(ViObject object, ViAttr attribute, ViAttrState state)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    const auto it = m_sessions.find(object);
-    if (it == m_sessions.end())
+    sim_session *found = m_objects.find(object);
+    if (!found)
         return VI_ERROR_INV_OBJECT;
-    sim_session &session = it->second;
+    sim_session &session = *found;
     if (session.kind == sim_session::findList)
         return VI_ERROR_NSUP_ATTR;
-    switch (attribute) {
-    case VI_ATTR_USER_DATA:
-        session.userData = state;
-        return VI_SUCCESS;
-    case VI_ATTR_TMO_VALUE:
-        session.timeout = static_cast<ViUInt32>(state);
-        return VI_SUCCESS;
-    case VI_ATTR_RSRC_NAME:
-    case VI_ATTR_INTF_TYPE:
-    case VI_ATTR_INTF_NUM:
-    case VI_ATTR_SLOT:
-    case VI_ATTR_VXI_LA:
-    case VI_ATTR_TCPIP_ADDR:
-    case VI_ATTR_TCPIP_HOSTNAME:
-    case VI_ATTR_TCPIP_DEVICE_NAME:
-        return VI_ERROR_ATTR_READONLY;
-    default:
-        return VI_ERROR_NSUP_ATTR;
+    return sim_attributes::setSessionValue(&session.settings, attribute, state);
+}
+
+// Names are compared in their expanded form ("VXI::16" is "VXI0::16::INSTR"); a described
+// descriptor that is no valid resource name is found only as it is written.
+int sim_installation::indexOfNameLocked(const char *name) const
+{
+    const sim_resourceName wanted = sim_resourceName::parse(name);
+    if (wanted.isValid()) {
+        const std::string key = wanted.key();
+        for (size_t i = 0; i < m_description.resources.size(); ++i) {
+            const sim_resourceName described = sim_resourceName::parse(m_description.resources[i].descriptor);
+            if (described.isValid() && described.key() == key)
+                return static_cast<int>(i);
+        }
     }
+    return m_description.indexOf(name);
+}
+
+ViStatus sim_installation::parseResource(ViSession rm, const char *name, ViUInt16 *interfaceType, ViUInt16 *board,
+                                         ViChar *resourceClass, ViChar *expandedName, ViChar *alias)
+{
+    if (!name)
+        return VI_ERROR_INV_RSRC_NAME;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_objects.find(rm, sim_session::resourceManager))
+        return VI_ERROR_INV_OBJECT;
+    const sim_resourceName parsed = sim_resourceName::parse(name);
+    const int index = indexOfNameLocked(name);
+    if (index < 0)
+        return parsed.isValid() ? VI_ERROR_RSRC_NFOUND : VI_ERROR_INV_RSRC_NAME;
+    const sim_resourceDesc &resource = m_description.resources[static_cast<size_t>(index)];
+    if (interfaceType)
+        *interfaceType = parsed.isValid() ? parsed.interfaceType() : resource.interfaceType;
+    if (board)
+        *board = parsed.board();
+    if (resourceClass)
+        copyText(parsed.isValid() ? parsed.resourceClass() : std::string("INSTR"), resourceClass);
+    if (expandedName)
+        copyText(resource.descriptor, expandedName);
+    if (alias)
+        alias[0] = '\0';
+    return VI_SUCCESS;
+}
+
+ViStatus sim_installation::eventCall(ViSession session, eventAction_t action, ViEventType event, ViUInt16 mechanism)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    sim_session *open = m_objects.find(session);
+    if (!open)
+        return VI_ERROR_INV_OBJECT;
+    if (open->kind == sim_session::findList)
+        return VI_ERROR_NSUP_OPER;
+    sim_eventSwitch &events = open->events;
+    switch (action) {
+    case enableEvent:
+        return events.enable(event, mechanism);
+    case disableEvent:
+        return events.disable(event, mechanism);
+    case discardEvents:
+        return events.discard(event, mechanism);
+    }
+    return VI_ERROR_NSUP_OPER;
+}
+
+sim_vxiRegisters *sim_installation::registersLocked(ViSession session, ViStatus *status)
+{
+    const sim_session *open = m_objects.find(session);
+    if (!open) {
+        *status = VI_ERROR_INV_OBJECT;
+        return nullptr;
+    }
+    sim_vxiRegisters *registers =
+        open->kind == sim_session::instrument ? m_registers[static_cast<size_t>(open->resource)].get() : nullptr;
+    *status = registers ? VI_SUCCESS : VI_ERROR_NSUP_OPER;
+    return registers;
+}
+
+ViStatus sim_installation::registerRead(ViSession session, ViUInt16 space, ViBusAddress offset, int width,
+                                        ViUInt64 *value)
+{
+    if (!value)
+        return VI_ERROR_USER_BUF;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    ViStatus status = VI_SUCCESS;
+    sim_vxiRegisters *registers = registersLocked(session, &status);
+    return registers ? registers->read(space, offset, width, value) : status;
+}
+
+ViStatus sim_installation::registerWrite(ViSession session, ViUInt16 space, ViBusAddress offset, int width,
+                                         ViUInt64 value)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    ViStatus status = VI_SUCCESS;
+    sim_vxiRegisters *registers = registersLocked(session, &status);
+    return registers ? registers->write(space, offset, width, value) : status;
+}
+
+ViStatus sim_installation::mapAddress(ViSession session, ViUInt16 space, ViBusAddress offset, ViBusSize size,
+                                      ViAddr *address)
+{
+    if (!address)
+        return VI_ERROR_INV_PARAMETER;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    ViStatus status = VI_SUCCESS;
+    if (!registersLocked(session, &status))
+        return status;
+    sim_session &open = *m_objects.find(session);
+    if (!open.window.empty())
+        return VI_ERROR_WINDOW_MAPPED;
+    if (space != VI_A16_SPACE)
+        return VI_ERROR_INV_SPACE;
+    if (offset >= sim_vxiRegisters::size)
+        return VI_ERROR_INV_OFFSET;
+    if (size == 0 || size > sim_vxiRegisters::size - offset)
+        return VI_ERROR_INV_SIZE;
+    open.window.assign(static_cast<size_t>(size), 0xFF);
+    open.windowSpace = space;
+    open.windowBase = offset;
+    *address = open.window.data();
+    return VI_SUCCESS;
+}
+
+ViStatus sim_installation::unmapAddress(ViSession session)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    ViStatus status = VI_SUCCESS;
+    if (!registersLocked(session, &status))
+        return status;
+    sim_session &open = *m_objects.find(session);
+    if (open.window.empty())
+        return VI_ERROR_WINDOW_NMAPPED;
+    open.window.clear();
+    open.window.shrink_to_fit();
+    return VI_SUCCESS;
+}
+
+bool sim_installation::windowOffsetLocked(ViSession session, ViAddr address, int width, ViBusAddress *offset,
+                                          sim_vxiRegisters **registers)
+{
+    ViStatus status = VI_SUCCESS;
+    *registers = registersLocked(session, &status);
+    if (!*registers)
+        return false;
+    const sim_session &open = *m_objects.find(session);
+    const auto at = reinterpret_cast<uintptr_t>(address);
+    const auto base = reinterpret_cast<uintptr_t>(open.window.data());
+    if (open.window.empty() || at < base || at - base + static_cast<uintptr_t>(width) > open.window.size())
+        return false;
+    *offset = open.windowBase + (at - base);
+    return true;
+}
+
+void sim_installation::peek(ViSession session, ViAddr address, int width, ViUInt64 *value)
+{
+    if (!value)
+        return;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    ViBusAddress offset = 0;
+    sim_vxiRegisters *registers = nullptr;
+    if (!windowOffsetLocked(session, address, width, &offset, &registers) ||
+        registers->read(VI_A16_SPACE, offset, width, value) != VI_SUCCESS)
+        *value = ~ViUInt64(0) >> (64 - 8 * width);
+}
+
+void sim_installation::poke(ViSession session, ViAddr address, int width, ViUInt64 value)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    ViBusAddress offset = 0;
+    sim_vxiRegisters *registers = nullptr;
+    if (windowOffsetLocked(session, address, width, &offset, &registers))
+        registers->write(VI_A16_SPACE, offset, width, value);
+}
+
+ViStatus sim_installation::writeMessage(ViSession session, const ViByte *buffer, ViUInt32 count, ViUInt32 *written)
+{
+    if (written)
+        *written = 0;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    sim_session *open = m_objects.find(session, sim_session::instrument);
+    if (!open)
+        return m_objects.contains(session) ? VI_ERROR_NSUP_OPER : VI_ERROR_INV_OBJECT;
+    if (m_registers[static_cast<size_t>(open->resource)])
+        return VI_ERROR_NSUP_OPER; // VXI devices here are register-based
+    return open->messages.write(buffer, count, open->settings.sendEnd != VI_FALSE, written);
+}
+
+ViStatus sim_installation::readMessage(ViSession session, ViByte *buffer, ViUInt32 count, ViUInt32 *got)
+{
+    if (got)
+        *got = 0;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    sim_session *open = m_objects.find(session, sim_session::instrument);
+    if (!open)
+        return m_objects.contains(session) ? VI_ERROR_NSUP_OPER : VI_ERROR_INV_OBJECT;
+    if (m_registers[static_cast<size_t>(open->resource)])
+        return VI_ERROR_NSUP_OPER;
+    const int termChar = open->settings.termCharEnabled ? open->settings.termChar : -1;
+    return open->messages.read(buffer, count, termChar, got);
 }
 
 std::shared_ptr<sim_module> sim_installation::moduleOfResourceLocked(int index) const
@@ -417,7 +506,7 @@ bool sim_installation::sessionResource(ViSession session, sim_resourceDesc *reso
                                        std::shared_ptr<sim_module> *module)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    const sim_session *open = sessionLocked(session, sim_session::instrument);
+    const sim_session *open = m_objects.find(session, sim_session::instrument);
     if (!open)
         return false;
     *resource = m_description.resources[static_cast<size_t>(open->resource)];
@@ -428,7 +517,7 @@ bool sim_installation::sessionResource(ViSession session, sim_resourceDesc *reso
 ViSession sim_installation::parentOf(ViSession session)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    const sim_session *open = sessionLocked(session, sim_session::instrument);
+    const sim_session *open = m_objects.find(session, sim_session::instrument);
     return open ? open->parent : 0;
 }
 
@@ -446,40 +535,19 @@ void *lookupBlock(mbCommon_t *common, ViInt32 kind, ViInt32 instance)
 
 mbCommon_t *sim_installation::bind(ViSession session, const std::shared_ptr<sim_module> &module, bool withHandle)
 {
-    auto binding = std::make_unique<sim_binding>();
-    binding->session = session;
-    binding->module = module;
-    binding->common.deviceInfo = module->deviceInfo();
-    binding->common.blockLookup = lookupBlock;
-    if (withHandle) {
-        binding->handle = std::make_unique<mbHandle_t>();
-        mbHandle_t &handle = *binding->handle;
-        std::memset(&handle, 0, sizeof handle);
-        handle.common = &binding->common;
-        handle.modelNumber = 4750;
-        handle.sys = static_cast<mbSysBlock_t *>(module->block(0));
-        handle.fc = static_cast<mbFcBlock_t *>(module->block(1));
-        handle.vref = static_cast<mbVrefBlock_t *>(module->block(2));
-        handle.irq = static_cast<mbIrqBlock_t *>(module->block(3));
-        handle.trg = static_cast<mbTrgBlock_t *>(module->block(4));
-    }
-    mbCommon_t *common = &binding->common;
+    std::unique_ptr<sim_binding> binding = sim_bindingTable::make(session, module, withHandle, lookupBlock);
     std::lock_guard<std::mutex> lock(m_mutex);
-    const sim_session *open = sessionLocked(session, sim_session::instrument);
+    const sim_session *open = m_objects.find(session, sim_session::instrument);
     binding->live = open != nullptr;
     if (binding->handle)
         binding->handle->rmSession = open ? open->parent : 0;
-    m_bindings[common] = std::move(binding);
-    return common;
+    return m_bindings.add(std::move(binding));
 }
 
 mbHandle_t *sim_installation::driverHandle(ViSession session)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    for (const auto &entry : m_bindings)
-        if (entry.second->session == session && entry.second->live && entry.second->handle)
-            return entry.second->handle.get();
-    return nullptr;
+    return m_bindings.handleOf(session);
 }
 
 void sim_installation::unbind(const mbCommon_t *common)
@@ -487,12 +555,10 @@ void sim_installation::unbind(const mbCommon_t *common)
     std::unique_ptr<sim_binding> binding;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        const auto it = m_bindings.find(common);
-        if (it == m_bindings.end() || it->second->handle)
-            return;
-        binding = std::move(it->second);
-        m_bindings.erase(it);
+        binding = m_bindings.takeAttachRecord(common);
     }
+    if (!binding)
+        return;
     binding->module->dropHandlersOf(&binding->common);
     sim_interrupts::instance().waitIdle();
 }
@@ -500,8 +566,8 @@ void sim_installation::unbind(const mbCommon_t *common)
 std::shared_ptr<sim_module> sim_installation::moduleOf(const mbCommon_t *common)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    const auto it = m_bindings.find(common);
-    return it != m_bindings.end() && it->second->live ? it->second->module : nullptr;
+    const sim_binding *binding = m_bindings.live(common);
+    return binding ? binding->module : nullptr;
 }
 
 std::shared_ptr<sim_module> sim_installation::moduleByDescriptor(const std::string &descriptor)

@@ -1,7 +1,11 @@
 #ifndef SIM_INSTALLATION_H
 #define SIM_INSTALLATION_H
 
+#include "sim_attributes.h"
+#include "sim_bindingTable.h"
 #include "sim_description.h"
+#include "sim_descriptionSource.h"
+#include "sim_objectTable.h"
 
 #include <map>
 #include <memory>
@@ -10,28 +14,7 @@
 #include <vector>
 
 class sim_module;
-
-// A VISA object: resource-manager session, instrument session or find list.
-struct sim_session {
-    enum kind_t { resourceManager, instrument, findList };
-    kind_t kind = resourceManager;
-    ViSession parent = 0; // the resource manager of an instrument session or find list
-    int resource = -1;    // index into the description (instrument sessions)
-    ViAttrState userData = 0;
-    ViUInt32 timeout = 2000;
-    std::vector<std::string> found; // find lists: matching descriptors, and the next to hand out
-    size_t next = 0;
-};
-
-// One common object handed out by attach or by the driver's init, tied to an
-// instrument session and the module it reaches.
-struct sim_binding {
-    mbCommon_t common{};
-    ViSession session = 0;
-    std::shared_ptr<sim_module> module;
-    std::unique_ptr<mbHandle_t> handle; // the driver's published handle; null for attach records
-    bool live = true;                   // false once its session is closed
-};
+class sim_vxiRegisters;
 
 // The process-wide simulated installation: the description in force, its
 // modules, the open VISA objects and the common objects.  The description is
@@ -56,7 +39,26 @@ public:
     ViStatus close(ViObject object);
     ViStatus getAttribute(ViObject object, ViAttr attribute, void *state);
     ViStatus setAttribute(ViObject object, ViAttr attribute, ViAttrState state);
+    ViStatus parseResource(ViSession rm, const char *name, ViUInt16 *interfaceType, ViUInt16 *board,
+                           ViChar *resourceClass, ViChar *expandedName, ViChar *alias);
     int openSessionCount();
+
+    // VISA events: enable, disable, discard (the installation raises none).
+    enum eventAction_t { enableEvent, disableEvent, discardEvents };
+    ViStatus eventCall(ViSession session, eventAction_t action, ViEventType event, ViUInt16 mechanism);
+
+    // Register access to the A16 configuration registers of VXI devices (width in bytes).
+    ViStatus registerRead(ViSession session, ViUInt16 space, ViBusAddress offset, int width, ViUInt64 *value);
+    ViStatus registerWrite(ViSession session, ViUInt16 space, ViBusAddress offset, int width, ViUInt64 value);
+    ViStatus mapAddress(ViSession session, ViUInt16 space, ViBusAddress offset, ViBusSize size, ViAddr *address);
+    ViStatus unmapAddress(ViSession session);
+    // Peek and poke have no status: outside a mapped window a peek reads all ones and a poke is lost.
+    void peek(ViSession session, ViAddr address, int width, ViUInt64 *value);
+    void poke(ViSession session, ViAddr address, int width, ViUInt64 value);
+
+    // Message-based I/O with the instruments that are not VXI devices.
+    ViStatus writeMessage(ViSession session, const ViByte *buffer, ViUInt32 count, ViUInt32 *written);
+    ViStatus readMessage(ViSession session, ViByte *buffer, ViUInt32 count, ViUInt32 *got);
 
     // The resource an instrument session is open on, and the module it reaches (null if none).
     bool sessionResource(ViSession session, sim_resourceDesc *resource, std::shared_ptr<sim_module> *module);
@@ -76,23 +78,26 @@ private:
     sim_installation() = default;
 
     void ensureLoaded();
+    bool replace(sim_loadedDescription loaded, std::string *error);
     void install(sim_description description, std::string error);
     void closeLocked(ViObject object, std::vector<std::unique_ptr<sim_binding>> *freed);
     void closeAllLocked(std::vector<std::unique_ptr<sim_binding>> *freed);
     static void release(std::vector<std::unique_ptr<sim_binding>> freed);
-    sim_session *sessionLocked(ViObject object, sim_session::kind_t kind);
     std::shared_ptr<sim_module> moduleOfResourceLocked(int index) const;
-    ViSession newObjectLocked(sim_session session);
+    int indexOfNameLocked(const char *name) const;
+    sim_vxiRegisters *registersLocked(ViSession session, ViStatus *status);
+    bool windowOffsetLocked(ViSession session, ViAddr address, int width, ViBusAddress *offset,
+                            sim_vxiRegisters **registers);
 
     std::mutex m_mutex;
     bool m_loaded = false;
     sim_description m_description;
     std::string m_error;
     unsigned m_generation = 0;
-    std::vector<std::shared_ptr<sim_module>> m_modules; // by resource index; null for non-modules
-    std::map<ViObject, sim_session> m_sessions;
-    ViObject m_nextObject = 0x1000;
-    std::map<const mbCommon_t *, std::unique_ptr<sim_binding>> m_bindings;
+    std::vector<std::shared_ptr<sim_module>> m_modules;         // by resource index; null for non-modules
+    std::vector<std::shared_ptr<sim_vxiRegisters>> m_registers; // by resource index; null but for VXI devices
+    sim_objectTable m_objects;
+    sim_bindingTable m_bindings;
 };
 
 #endif

@@ -1,17 +1,47 @@
 #include "sim_resourceExpression.h"
 
+namespace {
+
+// Where the attribute condition opens: the first brace not escaped by a backslash.
+int conditionStart(const QString &expression)
+{
+    for (int i = 0; i < expression.size(); ++i) {
+        if (expression[i] == QLatin1Char('\\'))
+            ++i;
+        else if (expression[i] == QLatin1Char('{'))
+            return i;
+    }
+    return -1;
+}
+
+} // namespace
+
 sim_resourceExpression::sim_resourceExpression(const char *expression)
 {
+    if (!expression || !*expression)
+        return;
+    QString text = QString::fromLatin1(expression);
+    const int brace = conditionStart(text);
+    if (brace >= 0) {
+        const QString condition = text.mid(brace).trimmed();
+        if (!condition.endsWith(QLatin1Char('}')) ||
+            !m_condition.parse(condition.mid(1, condition.size() - 2).toStdString()))
+            return;
+        m_hasCondition = true;
+        text = text.left(brace).trimmed();
+    }
     QString pattern;
-    if (!expression || !*expression || !translate(QString::fromLatin1(expression), &pattern))
+    if (text.isEmpty() || !translate(text, &pattern))
         return;
     m_regex = QRegularExpression(QStringLiteral("^(?:%1)$").arg(pattern), QRegularExpression::CaseInsensitiveOption);
     m_valid = m_regex.isValid();
 }
 
-bool sim_resourceExpression::matches(const std::string &descriptor) const
+bool sim_resourceExpression::matches(const std::string &descriptor,
+                                     const sim_attributeCondition::reader_t &attributes) const
 {
-    return m_valid && m_regex.match(QString::fromStdString(descriptor)).hasMatch();
+    return m_valid && m_regex.match(QString::fromStdString(descriptor)).hasMatch() &&
+           (!m_hasCondition || m_condition.holds(attributes));
 }
 
 bool sim_resourceExpression::translate(const QString &expression, QString *pattern) const

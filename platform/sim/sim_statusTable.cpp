@@ -19,6 +19,12 @@ struct statusEntry {
 
 const statusEntry statusEntries[] = {
     KX_STATUS(VI_SUCCESS, "Operation completed successfully."),
+    KX_STATUS(VI_SUCCESS_EVENT_EN, "Specified event is already enabled for at least one of the specified mechanisms."),
+    KX_STATUS(VI_SUCCESS_EVENT_DIS, "Specified event is already disabled for at least one of the specified mechanisms."),
+    KX_STATUS(VI_SUCCESS_QUEUE_EMPTY, "Operation completed successfully, but the queue was already empty."),
+    KX_STATUS(VI_SUCCESS_TERM_CHAR, "The specified termination character was read."),
+    KX_STATUS(VI_SUCCESS_MAX_CNT, "The number of bytes read is equal to the input count."),
+    KX_STATUS(VI_WARN_NULL_OBJECT, "The specified object reference is uninitialized."),
     KX_STATUS(VI_WARN_NSUP_ID_QUERY, "Identification query not supported."),
     KX_STATUS(VI_WARN_NSUP_RESET, "Reset not supported."),
     KX_STATUS(VI_WARN_UNKNOWN_STATUS, "The status code passed to the operation could not be interpreted."),
@@ -34,6 +40,18 @@ const statusEntry statusEntries[] = {
     KX_STATUS(VI_ERROR_ATTR_READONLY, "The specified attribute is read-only."),
     KX_STATUS(VI_ERROR_NSUP_ATTR, "The specified attribute is not defined or supported by the referenced session, "
                                   "event, or find list."),
+    KX_STATUS(VI_ERROR_NSUP_ATTR_STATE, "The specified state of the attribute is not valid, or is not supported as "
+                                        "defined by the session, event, or find list."),
+    KX_STATUS(VI_ERROR_INV_EVENT, "Specified event type is not supported by the resource."),
+    KX_STATUS(VI_ERROR_INV_MECH, "Invalid mechanism specified."),
+    KX_STATUS(VI_ERROR_HNDLR_NINSTALLED, "A handler is not currently installed for the specified event."),
+    KX_STATUS(VI_ERROR_INV_SPACE, "Invalid address space specified."),
+    KX_STATUS(VI_ERROR_INV_OFFSET, "Invalid offset specified."),
+    KX_STATUS(VI_ERROR_INV_SIZE, "Invalid size of window specified."),
+    KX_STATUS(VI_ERROR_NSUP_ALIGN_OFFSET, "The specified offset is not properly aligned for the access width of the "
+                                          "operation."),
+    KX_STATUS(VI_ERROR_WINDOW_MAPPED, "The specified session currently contains a mapped window."),
+    KX_STATUS(VI_ERROR_WINDOW_NMAPPED, "The specified session is currently unmapped."),
     KX_STATUS(VI_ERROR_NSUP_OPER, "The given session or object reference does not support this operation."),
     KX_STATUS(VI_ERROR_RSRC_BUSY, "The resource is valid, but VISA cannot currently access it."),
     KX_STATUS(VI_ERROR_INV_PARAMETER, "The value of some parameter (which parameter is not known) is invalid."),

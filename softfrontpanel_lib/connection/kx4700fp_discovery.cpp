@@ -81,13 +81,14 @@ QString readTextAttribute(ViSession session, ViAttr attribute)
     return bufferText(text, sizeof text);
 }
 
-// Unsigned decimal of the attribute's 16 bits, "?" when VISA cannot read it.
+// Slot or logical address (ViInt16) as unsigned decimal of its 16 bits; "?" when VISA
+// cannot read it or answers VI_UNKNOWN_SLOT / VI_UNKNOWN_LA (both -1).
 QString readNumberAttribute(ViSession session, ViAttr attribute)
 {
-    ViUInt16 value = 0;
-    if (kx4700fp_getAttribute(session, attribute, &value) != VI_SUCCESS)
+    ViInt16 value = 0;
+    if (kx4700fp_getAttribute(session, attribute, &value) != VI_SUCCESS || value == VI_UNKNOWN_SLOT)
         return QStringLiteral("?");
-    return QString::number(value);
+    return QString::number(static_cast<ViUInt16>(value));
 }
 
 QString modelCodeText(qint16 modelCode)

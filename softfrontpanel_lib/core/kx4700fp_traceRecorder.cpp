@@ -40,7 +40,7 @@ kx4700fp_traceRecorder::kx4700fp_traceRecorder(const char *signature, bool polle
     : m_startTime(std::chrono::system_clock::now()), m_start(std::chrono::steady_clock::now()), m_polled(polled)
 {
     const parsedSignature &names = parsed(signature);
-    m_specs = &names.arguments;
+    m_formats = &names.arguments;
     m_text.reserve(256);
     m_text += kx4700fp_trace::threadName();
     m_text += ' ';
@@ -71,21 +71,21 @@ kx4700fp_traceRecorder::parsedSignature kx4700fp_traceRecorder::parse(const char
         item = item.trimmed();
         if (item.isEmpty())
             continue;
-        argumentSpec spec;
+        argumentFormat format;
         if (item.startsWith('>')) {
-            spec.out = true;
+            format.out = true;
             item.remove(0, 1);
         }
         const int colon = item.indexOf(':');
         if (colon >= 0) {
             const QByteArray hint = item.mid(colon + 1);
-            spec.hex = hint == "x";
-            spec.attribute = hint == "attr";
-            spec.textSize = hint.toInt();
+            format.hex = hint == "x";
+            format.attribute = hint == "attr";
+            format.textSize = hint.toInt();
             item.truncate(colon);
         }
-        spec.name = item;
-        result.arguments.push_back(spec);
+        format.name = item;
+        result.arguments.push_back(format);
     }
     return result;
 }
@@ -95,12 +95,12 @@ void kx4700fp_traceRecorder::callEnded()
     m_duration = std::chrono::steady_clock::now() - m_start;
 }
 
-const kx4700fp_traceRecorder::argumentSpec &kx4700fp_traceRecorder::nextSpec()
+const kx4700fp_traceRecorder::argumentFormat &kx4700fp_traceRecorder::nextFormat()
 {
     // A signature naming fewer arguments than the call passes shows the rest by position.
-    static const argumentSpec unnamed{QByteArrayLiteral("arg")};
+    static const argumentFormat unnamed{QByteArrayLiteral("arg")};
     const std::size_t index = m_next++;
-    return index < m_specs->size() ? (*m_specs)[index] : unnamed;
+    return index < m_formats->size() ? (*m_formats)[index] : unnamed;
 }
 
 void kx4700fp_traceRecorder::status(ViStatus status)

@@ -39,7 +39,7 @@ public:
     void post();
 
 private:
-    struct argumentSpec {
+    struct argumentFormat {
         QByteArray name;
         bool hex = false;
         bool attribute = false;
@@ -49,46 +49,46 @@ private:
 
     struct parsedSignature {
         QByteArray operation;
-        std::vector<argumentSpec> arguments;
+        std::vector<argumentFormat> arguments;
     };
     static const parsedSignature &parsed(const char *signature);
     static parsedSignature parse(const char *signature);
-    const argumentSpec &nextSpec();
+    const argumentFormat &nextFormat();
 
     template <typename T> void argument(const T &value)
     {
-        const argumentSpec &spec = nextSpec();
+        const argumentFormat &format = nextFormat();
         if (m_next > 1)
             m_text += ", ";
-        m_text += spec.name;
+        m_text += format.name;
         m_text += '=';
         // What an out pointer holds is shown after the call; here only where it points.
         if constexpr (std::is_pointer_v<T>) {
-            if (spec.out) {
+            if (format.out) {
                 appendAddress(reinterpret_cast<std::uintptr_t>(value));
                 return;
             }
         }
         if constexpr (std::is_integral_v<T>) {
-            if (spec.attribute) {
+            if (format.attribute) {
                 appendAttribute(ViAttr(value));
                 return;
             }
         }
-        appendValue(value, spec.hex);
+        appendValue(value, format.hex);
     }
 
     template <typename T> void result(const T &value, bool &first)
     {
-        const argumentSpec &spec = nextSpec();
+        const argumentFormat &format = nextFormat();
         if constexpr (std::is_pointer_v<T>) {
-            if (!spec.out)
+            if (!format.out)
                 return;
             m_text += first ? " -> " : " ";
             first = false;
-            m_text += spec.name;
+            m_text += format.name;
             m_text += '=';
-            appendPointee(value, spec);
+            appendPointee(value, format);
         }
     }
 
@@ -108,15 +108,15 @@ private:
             m_text += '?';
     }
 
-    template <typename T> void appendPointee(T pointer, const argumentSpec &spec)
+    template <typename T> void appendPointee(T pointer, const argumentFormat &format)
     {
         using Pointee = std::remove_cv_t<std::remove_pointer_t<T>>;
         if (!pointer)
             appendAddress(0);
         else if constexpr (std::is_same_v<Pointee, char>)
-            appendText(pointer, spec.textSize);
+            appendText(pointer, format.textSize);
         else if constexpr (std::is_arithmetic_v<Pointee> || std::is_pointer_v<Pointee>)
-            appendValue(*pointer, spec.hex);
+            appendValue(*pointer, format.hex);
         else
             appendAddress(reinterpret_cast<std::uintptr_t>(pointer));
     }
@@ -135,7 +135,7 @@ private:
     std::chrono::steady_clock::duration m_duration{};
     bool m_polled;
     QByteArray m_text;
-    const std::vector<argumentSpec> *m_specs;
+    const std::vector<argumentFormat> *m_formats;
     std::size_t m_next = 0;
 };
 

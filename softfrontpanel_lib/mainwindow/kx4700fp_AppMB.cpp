@@ -176,7 +176,8 @@ void kx4700fp_AppMB::showIdentity(ViInt16 slot, ViUInt16 interfaceType)
         setLocationText(address, QStringLiteral("Shows which LXI module is connected to the Soft Front Panel"));
     } else {
         setWindowTitle(product + QStringLiteral(" Soft Front Panel"));
-        setLocationText(QStringLiteral("Slot %1").arg(slot),
+        // A VISA that cannot tell the slot answers VI_UNKNOWN_SLOT (-1).
+        setLocationText(QStringLiteral("Slot %1").arg(slot == VI_UNKNOWN_SLOT ? QStringLiteral("?") : QString::number(slot)),
                         QStringLiteral("Shows which VXI module is connected to the Soft Front Panel"));
     }
     setTitleText(QStringLiteral("<html>") + product + QStringLiteral("<br><font size='2'>") +

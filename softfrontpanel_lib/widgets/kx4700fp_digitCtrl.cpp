@@ -429,9 +429,10 @@ void kx4700fp_digitCtrl::newText()
         updateText();
 }
 
-// Signed decimal text carries its sign. Every other reading is unsigned and
-// stays so in 80 bits: unsigned decimal 2^63 must not turn negative and be
-// clamped to 0, and in the other bases settling takes the width's bits anyway.
+// Signed decimal text carries its sign. Every other reading is an unsigned
+// 64-bit number: an unsigned control keeps it as it is in 80 bits, so unsigned
+// decimal 2^63 does not turn negative and get clamped to 0; a signed control
+// takes its 64-bit two's complement, as the digits of a signed 64-bit pattern.
 bool kx4700fp_digitCtrl::readText(const QString &text, intXXL *value) const
 {
     const int base = baseTable[m_currentRow].base;
@@ -443,7 +444,7 @@ bool kx4700fp_digitCtrl::readText(const QString &text, intXXL *value) const
     } else {
         const quint64 number = text.toULongLong(&ok, base);
         if (ok)
-            *value = zeroExtended(number);
+            *value = m_isSigned ? intXXL(static_cast<qint64>(number)) : zeroExtended(number);
     }
     return ok;
 }

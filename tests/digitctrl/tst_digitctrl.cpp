@@ -695,7 +695,9 @@ void tst_digitCtrl::commitRule_data()
     QTest::newRow("signed hex FFFF") << true << 16 << int(Row::RowHexadecimal) << "FFFF" << true << intXXL(0xFFFF)
                                      << intXXL(-1);
     QTest::newRow("signed 64 hex, all ones")
-        << true << 64 << int(Row::RowHexadecimal) << "FFFFFFFFFFFFFFFF" << true << top64 << intXXL(-1);
+        << true << 64 << int(Row::RowHexadecimal) << "FFFFFFFFFFFFFFFF" << true << intXXL(-1) << intXXL(-1);
+    QTest::newRow("unsigned 64 hex, all ones")
+        << false << 64 << int(Row::RowHexadecimal) << "FFFFFFFFFFFFFFFF" << true << top64 << top64;
     QTest::newRow("signed decimal keeps its sign")
         << true << 64 << int(Row::RowDecimal) << "-9223372036854775808" << true
         << intXXL(std::numeric_limits<qint64>::min()) << intXXL(std::numeric_limits<qint64>::min());

@@ -263,11 +263,14 @@ void tst_discovery::searchFailureIsTold()
 void tst_discovery::unreadableSlotAndAddressShowQuestionMark()
 {
     load(resourcesJson("{\"descriptor\": \"VXI0::9::INSTR\", \"interface\": \"VXI\", \"module\": {}},"
-                       "{\"descriptor\": \"GPIB0::9::INSTR\", \"interface\": \"GPIB\", \"slot\": -1, \"module\": {}}"));
+                       "{\"descriptor\": \"GPIB0::9::INSTR\", \"interface\": \"GPIB\", \"slot\": -1, \"module\": {}},"
+                       "{\"descriptor\": \"VXI0::12::INSTR\", \"interface\": \"VXI\", \"slot\": 2,"
+                       " \"logicalAddress\": -1, \"module\": {}}"));
     const QList<resourceInfo_t> records = discoverResources(nullptr, &model);
-    QCOMPARE(records.size(), 2);
+    QCOMPARE(records.size(), 3);
     QCOMPARE(recordOf(records, QStringLiteral("VXI0::9::INSTR"))->columns.mid(0, 2), (QStringList{"Slot ?", "?"}));
-    QCOMPARE(recordOf(records, QStringLiteral("GPIB0::9::INSTR"))->columns.mid(0, 2), (QStringList{"Slot 65535", "?"}));
+    QCOMPARE(recordOf(records, QStringLiteral("GPIB0::9::INSTR"))->columns.mid(0, 2), (QStringList{"Slot ?", "?"}));
+    QCOMPARE(recordOf(records, QStringLiteral("VXI0::12::INSTR"))->columns.mid(0, 2), (QStringList{"Slot 2", "?"}));
 }
 
 void tst_discovery::nothingFoundReturnsAtOnce()

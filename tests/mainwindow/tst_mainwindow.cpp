@@ -285,6 +285,14 @@ private slots:
         QCOMPARE(int(kxsim::journalOf("close").size()), 1);
     }
 
+    // A VISA that cannot tell the slot answers VI_UNKNOWN_SLOT (-1).
+    void unknownSlotShowsQuestionMark()
+    {
+        auto window = startWith(vxiDescription().replace(QStringLiteral("\"slot\": 3"), QStringLiteral("\"slot\": -1")),
+                                QStringLiteral("Auto Find"));
+        QCOMPARE(window->locationLabel()->text(), QStringLiteral("Slot ?"));
+    }
+
     void lxiModuleShowsItsNetworkIdentity()
     {
         auto window = startWith(QString::fromLatin1(lxiModule), QStringLiteral("Auto Find"));

@@ -88,7 +88,7 @@ private slots:
         QString error;
         QVERIFY2(kx4700fp_trace::start(path, &error), qPrintable(error));
         kxtest_ModalAnswerer answerer;
-        ViUInt64 written = 0;
+        uint64_t written = 0;
         {
             kx4750_mb model;
             kx4700fp_connectRequest request;
@@ -105,7 +105,7 @@ private slots:
             card->findChild<QSpinBox *>(QStringLiteral("count"))->setValue(4);
             card->findChild<QPushButton *>(QStringLiteral("writeBlock"))->click();
             QVERIFY(kxsim::registerValue(module, 1, 16, 0, 0x10, &written));
-            QCOMPARE(written, ViUInt64(0x1234));
+            QCOMPARE(written, uint64_t(0x1234));
 
             // A card slot that holds no card: the driver refuses, the box is answered "No".
             answerer.answer(QStringLiteral("No"));

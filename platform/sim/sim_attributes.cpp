@@ -1,0 +1,283 @@
+#include "sim_attributes.h"
+
+#include "sim_resourceName.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+enum class kind_t { uint8, boolean, uint16, int16, uint32, pointer, text };
+
+struct attributeEntry {
+    ViAttr id;
+    const char *name;
+    kind_t kind;
+    bool writable; // by a session for itself
+};
+
+#define KX_ATTR(id, kind, writable)                                                                                    \
+    {                                                                                                                  \
+        id, #id, kind, writable                                                                                        \
+    }
+
+const attributeEntry attributeEntries[] = {
+    KX_ATTR(VI_ATTR_RSRC_CLASS, kind_t::text, false),
+    KX_ATTR(VI_ATTR_RSRC_NAME, kind_t::text, false),
+    KX_ATTR(VI_ATTR_RSRC_IMPL_VERSION, kind_t::uint32, false),
+    KX_ATTR(VI_ATTR_RSRC_LOCK_STATE, kind_t::uint32, false),
+    KX_ATTR(VI_ATTR_RSRC_SPEC_VERSION, kind_t::uint32, false),
+    KX_ATTR(VI_ATTR_RSRC_MANF_NAME, kind_t::text, false),
+    KX_ATTR(VI_ATTR_RSRC_MANF_ID, kind_t::uint16, false),
+    KX_ATTR(VI_ATTR_USER_DATA, kind_t::pointer, true),
+    KX_ATTR(VI_ATTR_TMO_VALUE, kind_t::uint32, true),
+    KX_ATTR(VI_ATTR_TERMCHAR, kind_t::uint8, true),
+    KX_ATTR(VI_ATTR_TERMCHAR_EN, kind_t::boolean, true),
+    KX_ATTR(VI_ATTR_SEND_END_EN, kind_t::boolean, true),
+    KX_ATTR(VI_ATTR_SUPPRESS_END_EN, kind_t::boolean, true),
+    KX_ATTR(VI_ATTR_INTF_TYPE, kind_t::uint16, false),
+    KX_ATTR(VI_ATTR_INTF_NUM, kind_t::uint16, false),
+    KX_ATTR(VI_ATTR_SLOT, kind_t::int16, false),
+    KX_ATTR(VI_ATTR_VXI_LA, kind_t::int16, false),
+    KX_ATTR(VI_ATTR_MANF_ID, kind_t::uint16, false),
+    KX_ATTR(VI_ATTR_MODEL_CODE, kind_t::uint16, false),
+    KX_ATTR(VI_ATTR_MANF_NAME, kind_t::text, false),
+    KX_ATTR(VI_ATTR_MODEL_NAME, kind_t::text, false),
+    KX_ATTR(VI_ATTR_TCPIP_ADDR, kind_t::text, false),
+    KX_ATTR(VI_ATTR_TCPIP_HOSTNAME, kind_t::text, false),
+    KX_ATTR(VI_ATTR_TCPIP_DEVICE_NAME, kind_t::text, false),
+    KX_ATTR(VI_ATTR_RM_SESSION, kind_t::uint32, false),
+};
+
+#undef KX_ATTR
+
+const attributeEntry *entryOf(ViAttr attribute)
+{
+    for (const attributeEntry &entry : attributeEntries)
+        if (entry.id == attribute)
+            return &entry;
+    return nullptr;
+}
+
+bool number(long long n, sim_attributeValue *value)
+{
+    value->isText = false;
+    value->number = n;
+    return true;
+}
+
+bool text(std::string t, sim_attributeValue *value)
+{
+    value->isText = true;
+    value->text = std::move(t);
+    return true;
+}
+
+template <typename T> ViStatus put(void *state, T value)
+{
+    std::memcpy(state, &value, sizeof value);
+    return VI_SUCCESS;
+}
+
+bool isVxi(ViUInt16 interfaceType)
+{
+    return interfaceType == VI_INTF_VXI || interfaceType == VI_INTF_GPIB_VXI;
+}
+
+// Manufacturer ID the simulator gives devices whose description names none (its own choice,
+// outside any assigned range it claims).
+constexpr ViUInt16 simulatedManufacturerId = 0xF5E;
+
+} // namespace
+
+const char *sim_attributes::manufacturerName()
+{
+    return "kx4700sim simulated installation";
+}
+
+ViUInt16 sim_attributes::manufacturerId()
+{
+    return simulatedManufacturerId;
+}
+
+ViVersion sim_attributes::implementationVersion()
+{
+    return 0x00100000; // 1.0, in the standard's major.minor.sub layout
+}
+
+bool sim_attributes::byName(const std::string &name, ViAttr *attribute)
+{
+    for (const attributeEntry &entry : attributeEntries)
+        if (name == entry.name) {
+            *attribute = entry.id;
+            return true;
+        }
+    return false;
+}
+
+bool sim_attributes::libraryValue(ViAttr attribute, sim_attributeValue *value)
+{
+    switch (attribute) {
+    case VI_ATTR_RSRC_MANF_NAME:
+        return text(manufacturerName(), value);
+    case VI_ATTR_RSRC_MANF_ID:
+        return number(manufacturerId(), value);
+    case VI_ATTR_RSRC_SPEC_VERSION:
+        return number(VI_SPEC_VERSION, value);
+    case VI_ATTR_RSRC_IMPL_VERSION:
+        return number(implementationVersion(), value);
+    case VI_ATTR_RSRC_LOCK_STATE:
+        return number(VI_NO_LOCK, value);
+    default:
+        return false;
+    }
+}
+
+sim_deviceDesc sim_attributes::deviceOf(const sim_description &description, int index)
+{
+    const sim_resourceDesc &resource = description.resources[static_cast<size_t>(index)];
+    // A second name for a module (sameModuleAs) reaches the same device: what it leaves unset, its owner says.
+    sim_deviceDesc device = resource.device;
+    if (resource.moduleOwner >= 0 && resource.moduleOwner != index) {
+        const sim_deviceDesc &owner = description.resources[static_cast<size_t>(resource.moduleOwner)].device;
+        if (!device.manufacturerId)
+            device.manufacturerId = owner.manufacturerId;
+        if (!device.modelCode)
+            device.modelCode = owner.modelCode;
+        for (auto field : {&sim_deviceDesc::manufacturerName, &sim_deviceDesc::modelName, &sim_deviceDesc::idn})
+            if ((device.*field).empty())
+                device.*field = owner.*field;
+    }
+    const sim_moduleDesc *module = description.moduleOf(index);
+    if (!device.manufacturerId)
+        device.manufacturerId = simulatedManufacturerId;
+    if (!device.modelCode)
+        device.modelCode = static_cast<ViUInt16>(module ? module->modelCode & 0x0FFF : 0);
+    if (module && device.manufacturerName.empty())
+        device.manufacturerName = "Zentrio";
+    if (module && device.modelName.empty())
+        device.modelName = std::to_string(module->modelCode) + " motherboard";
+    if (module && device.idn.empty())
+        device.idn = "Zentrio," + std::to_string(module->modelCode) + ",0," +
+                     (module->instrumentRevision.empty() ? std::string("1.0") : module->instrumentRevision);
+    return device;
+}
+
+bool sim_attributes::resourceValue(const sim_description &description, int index, ViAttr attribute,
+                                   sim_attributeValue *value)
+{
+    const sim_resourceDesc &resource = description.resources[static_cast<size_t>(index)];
+    const bool network = resource.interfaceType == VI_INTF_TCPIP;
+    const sim_resourceName name = sim_resourceName::parse(resource.descriptor);
+    switch (attribute) {
+    case VI_ATTR_RSRC_NAME:
+        return text(resource.descriptor, value);
+    case VI_ATTR_RSRC_CLASS:
+        return text(name.isValid() ? name.resourceClass() : std::string("INSTR"), value);
+    case VI_ATTR_INTF_TYPE:
+        return resource.intfTypeReadable && number(resource.interfaceType, value);
+    case VI_ATTR_INTF_NUM:
+        return number(name.board(), value);
+    case VI_ATTR_SLOT:
+        return !network && resource.slot && number(*resource.slot, value);
+    case VI_ATTR_VXI_LA:
+        return !network && resource.logicalAddress && number(*resource.logicalAddress, value);
+    case VI_ATTR_MANF_ID:
+        return isVxi(resource.interfaceType) && number(*deviceOf(description, index).manufacturerId, value);
+    case VI_ATTR_MODEL_CODE:
+        return isVxi(resource.interfaceType) && number(*deviceOf(description, index).modelCode, value);
+    case VI_ATTR_MANF_NAME:
+        return isVxi(resource.interfaceType) && text(deviceOf(description, index).manufacturerName, value);
+    case VI_ATTR_MODEL_NAME:
+        return isVxi(resource.interfaceType) && text(deviceOf(description, index).modelName, value);
+    case VI_ATTR_TCPIP_ADDR:
+        return network && text(resource.address, value);
+    case VI_ATTR_TCPIP_HOSTNAME:
+        return network && text(resource.hostName, value);
+    case VI_ATTR_TCPIP_DEVICE_NAME:
+        return network && text(resource.deviceName, value);
+    default:
+        return libraryValue(attribute, value);
+    }
+}
+
+bool sim_attributes::sessionValue(const sim_sessionSettings &settings, ViAttr attribute, sim_attributeValue *value)
+{
+    switch (attribute) {
+    case VI_ATTR_USER_DATA:
+        return number(static_cast<long long>(settings.userData), value);
+    case VI_ATTR_TMO_VALUE:
+        return number(settings.timeout, value);
+    case VI_ATTR_TERMCHAR:
+        return number(settings.termChar, value);
+    case VI_ATTR_TERMCHAR_EN:
+        return number(settings.termCharEnabled, value);
+    case VI_ATTR_SEND_END_EN:
+        return number(settings.sendEnd, value);
+    case VI_ATTR_SUPPRESS_END_EN:
+        return number(settings.suppressEnd, value);
+    default:
+        return false;
+    }
+}
+
+ViStatus sim_attributes::setSessionValue(sim_sessionSettings *settings, ViAttr attribute, ViAttrState state)
+{
+    const attributeEntry *entry = entryOf(attribute);
+    if (!entry)
+        return VI_ERROR_NSUP_ATTR;
+    if (!entry->writable)
+        return VI_ERROR_ATTR_READONLY;
+    if ((entry->kind == kind_t::boolean && state > 1) || (entry->kind == kind_t::uint8 && state > 0xFF))
+        return VI_ERROR_NSUP_ATTR_STATE;
+    switch (attribute) {
+    case VI_ATTR_USER_DATA:
+        settings->userData = state;
+        break;
+    case VI_ATTR_TMO_VALUE:
+        settings->timeout = static_cast<ViUInt32>(state);
+        break;
+    case VI_ATTR_TERMCHAR:
+        settings->termChar = static_cast<ViUInt8>(state);
+        break;
+    case VI_ATTR_TERMCHAR_EN:
+        settings->termCharEnabled = static_cast<ViBoolean>(state);
+        break;
+    case VI_ATTR_SEND_END_EN:
+        settings->sendEnd = static_cast<ViBoolean>(state);
+        break;
+    case VI_ATTR_SUPPRESS_END_EN:
+        settings->suppressEnd = static_cast<ViBoolean>(state);
+        break;
+    default:
+        return VI_ERROR_NSUP_ATTR;
+    }
+    return VI_SUCCESS;
+}
+
+ViStatus sim_attributes::store(ViAttr attribute, const sim_attributeValue &value, void *state)
+{
+    const attributeEntry *entry = entryOf(attribute);
+    if (!entry)
+        return VI_ERROR_NSUP_ATTR;
+    switch (entry->kind) {
+    case kind_t::uint8:
+        return put(state, static_cast<ViUInt8>(value.number));
+    case kind_t::boolean:
+    case kind_t::uint16:
+        return put(state, static_cast<ViUInt16>(value.number));
+    case kind_t::int16:
+        return put(state, static_cast<ViInt16>(value.number));
+    case kind_t::uint32:
+        return put(state, static_cast<ViUInt32>(value.number));
+    case kind_t::pointer:
+        return put(state, reinterpret_cast<ViAddr>(static_cast<uintptr_t>(value.number)));
+    case kind_t::text: {
+        const size_t length = std::min(value.text.size(), size_t(VI_FIND_BUFLEN - 1));
+        std::memcpy(state, value.text.data(), length);
+        static_cast<ViChar *>(state)[length] = '\0';
+        return VI_SUCCESS;
+    }
+    }
+    return VI_ERROR_NSUP_ATTR;
+}

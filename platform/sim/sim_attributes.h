@@ -1,0 +1,54 @@
+#ifndef SIM_ATTRIBUTES_H
+#define SIM_ATTRIBUTES_H
+
+#include "sim_description.h"
+
+#include <string>
+
+// One attribute's value, as a number or as text.
+struct sim_attributeValue {
+    bool isText = false;
+    long long number = 0;
+    std::string text;
+};
+
+// What a session may set for itself.
+struct sim_sessionSettings {
+    ViAttrState userData = 0;
+    ViUInt32 timeout = 2000;
+    ViUInt8 termChar = 0x0A;
+    ViBoolean termCharEnabled = VI_FALSE;
+    ViBoolean sendEnd = VI_TRUE;
+    ViBoolean suppressEnd = VI_FALSE;
+};
+
+// The VISA attributes of the simulated installation: their standard types and
+// names, and their values for the library, a resource of the description and
+// a session.  Values are worked out here; the installation only looks up the
+// session and hands them on.
+class sim_attributes
+{
+public:
+    // The library's own identity, answered by every session.
+    static const char *manufacturerName();
+    static ViUInt16 manufacturerId();
+    static ViVersion implementationVersion();
+
+    // The attribute called so in a search expression ("VI_ATTR_SLOT"), false if the simulator has none.
+    static bool byName(const std::string &name, ViAttr *attribute);
+
+    static bool libraryValue(ViAttr attribute, sim_attributeValue *value);
+    static bool resourceValue(const sim_description &description, int index, ViAttr attribute,
+                              sim_attributeValue *value);
+    static bool sessionValue(const sim_sessionSettings &settings, ViAttr attribute, sim_attributeValue *value);
+    // VI_SUCCESS, VI_ERROR_ATTR_READONLY, VI_ERROR_NSUP_ATTR or VI_ERROR_NSUP_ATTR_STATE.
+    static ViStatus setSessionValue(sim_sessionSettings *settings, ViAttr attribute, ViAttrState state);
+
+    // Writes the value in the attribute's standard type (a text: at most VI_FIND_BUFLEN bytes with its NUL).
+    static ViStatus store(ViAttr attribute, const sim_attributeValue &value, void *state);
+
+    // The device identity of a resource, with the defaults its module gives.
+    static sim_deviceDesc deviceOf(const sim_description &description, int index);
+};
+
+#endif

@@ -1,0 +1,44 @@
+#ifndef SIM_RESOURCENAME_H
+#define SIM_RESOURCENAME_H
+
+#include <visa.h>
+
+#include <string>
+
+// A VISA resource name taken apart by the standard's grammar, with its
+// defaults filled in: board 0, class INSTR, LAN device name inst0.  The one
+// parser behind viParseRsrc, viParseRsrcEx, viOpen and the description's
+// descriptors, so that "VXI::16", "vxi0::16::INSTR" and "VXI0::16::INSTR"
+// all name the same resource.
+class sim_resourceName
+{
+public:
+    static sim_resourceName parse(const std::string &name);
+
+    bool isValid() const { return m_valid; }
+    ViUInt16 interfaceType() const { return m_interfaceType; }
+    ViUInt16 board() const { return m_board; }
+    // "INSTR", "SOCKET", "BACKPLANE", "MEMACC", "INTFC" or "SERVANT", upper case.
+    const std::string &resourceClass() const { return m_class; }
+    // The expanded name: "VXI0::16::INSTR", "TCPIP0::host::inst0::INSTR".
+    const std::string &canonical() const { return m_canonical; }
+    // The expanded name folded to one case, for comparing two names.
+    std::string key() const;
+
+private:
+    bool parseAddress(const std::string &prefix, const std::string &rest);
+    bool parseVxi(const std::string &address, const std::string &className);
+    bool parseGpib(const std::string &address, const std::string &className);
+    bool parseAsrl(const std::string &address, const std::string &className);
+    bool parseTcpip(const std::string &address, const std::string &className);
+    bool parseOther(const std::string &address, const std::string &className);
+
+    bool m_valid = false;
+    ViUInt16 m_interfaceType = 0;
+    ViUInt16 m_board = 0;
+    std::string m_prefix;
+    std::string m_class;
+    std::string m_canonical;
+};
+
+#endif

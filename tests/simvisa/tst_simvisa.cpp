@@ -1,0 +1,551 @@
+// The simulated installation as a standard VISA library: resource names,
+// events, attributes, the VXI configuration registers, message I/O and
+// attribute conditions in searches, through the VISA calls alone.
+#include "kxsim.h"
+
+#include <QtTest>
+
+namespace {
+
+const char *const lab = R"({"resources": [
+  {"descriptor": "VXI0::16::INSTR", "slot": 3, "logicalAddress": 16,
+   "device": {"manufacturerId": "0x123", "modelCode": "0x456", "manufacturerName": "Maker", "modelName": "Board"},
+   "module": {"modelCode": 4750, "slotCount": 8, "cardIds": ["0x4751", 0, "0x4753"]}},
+  {"descriptor": "VXI0::24::INSTR", "slot": 5, "logicalAddress": 24, "module": {"modelCode": 4720, "slotCount": 4}},
+  {"descriptor": "TCPIP0::10.0.0.5::inst0::INSTR", "hostName": "lxi.lab",
+   "device": {"idn": "Maker,5120,77,1.0"}, "module": {"modelCode": 5120}},
+  {"descriptor": "TCPIP0::lxi.lab::inst0::INSTR", "sameModuleAs": "TCPIP0::10.0.0.5::inst0::INSTR"},
+  {"descriptor": "GPIB0::9::INSTR"},
+  {"descriptor": "ASRL1::INSTR"}
+]})";
+
+const char *const vxiDevice = "VXI0::16::INSTR";
+const char *const network = "TCPIP0::10.0.0.5::inst0::INSTR";
+
+// A resource-manager session for the test, closed (with everything opened from it) when it goes.
+class resourceManager
+{
+public:
+    resourceManager() { viOpenDefaultRM(&session); }
+    ~resourceManager() { viClose(session); }
+    ViSession open(const char *name)
+    {
+        ViSession opened = VI_NULL;
+        return viOpen(session, name, VI_NO_LOCK, 0, &opened) == VI_SUCCESS ? opened : VI_NULL;
+    }
+    ViSession session = VI_NULL;
+};
+
+QString textAttribute(ViSession session, ViAttr attribute)
+{
+    ViChar text[VI_FIND_BUFLEN] = {};
+    return viGetAttribute(session, attribute, text) == VI_SUCCESS ? QString::fromLatin1(text) : QStringLiteral("-");
+}
+
+ViUInt64 read(ViSession session, int width, ViBusAddress offset, ViStatus *status = nullptr)
+{
+    ViStatus result = VI_ERROR_INV_WIDTH;
+    ViUInt64 value = 0;
+    if (width == 8) {
+        ViUInt8 v = 0;
+        result = viIn8(session, VI_A16_SPACE, offset, &v);
+        value = v;
+    } else if (width == 16) {
+        ViUInt16 v = 0;
+        result = viIn16(session, VI_A16_SPACE, offset, &v);
+        value = v;
+    } else if (width == 32) {
+        ViUInt32 v = 0;
+        result = viIn32(session, VI_A16_SPACE, offset, &v);
+        value = v;
+    } else if (width == 64) {
+        result = viIn64(session, VI_A16_SPACE, offset, &value);
+    }
+    if (status)
+        *status = result;
+    return value;
+}
+
+QStringList found(ViSession rm, const char *expression, ViStatus *status)
+{
+    ViFindList list = VI_NULL;
+    ViUInt32 count = 0;
+    ViChar name[VI_FIND_BUFLEN] = {};
+    *status = viFindRsrc(rm, expression, &list, &count, name);
+    QStringList names;
+    for (ViUInt32 i = 0; i < count; ++i) {
+        names << QString::fromLatin1(name);
+        if (i + 1 < count)
+            viFindNext(list, name);
+    }
+    viClose(list);
+    return names;
+}
+
+} // namespace
+
+class tst_simvisa : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanupTestCase() { kxsim::reset(); }
+
+    void parseExpandsShortForms_data();
+    void parseExpandsShortForms();
+    void openTakesEveryFormOfAName();
+    void closeOfNullWarns();
+    void events();
+    void attributesAClientReadsAtOpen();
+    void deviceIdentityIsChecked();
+    void configurationRegisters_data();
+    void configurationRegisters();
+    void registerAccessErrors_data();
+    void registerAccessErrors();
+    void registerWrites();
+    void blockMoves();
+    void mappedWindow();
+    void messageExchange();
+    void searchWithAttributeConditions_data();
+    void searchWithAttributeConditions();
+};
+
+void tst_simvisa::init()
+{
+    std::string error;
+    QVERIFY2(kxsim::loadDescriptionText(lab, "<lab>", &error), error.c_str());
+}
+
+void tst_simvisa::parseExpandsShortForms_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("interfaceType");
+    QTest::addColumn<int>("board");
+    QTest::addColumn<QString>("resourceClass");
+    QTest::addColumn<QString>("expanded");
+    QTest::newRow("as described") << "VXI0::16::INSTR" << int(VI_SUCCESS) << VI_INTF_VXI << 0 << "INSTR"
+                                  << "VXI0::16::INSTR";
+    QTest::newRow("board and class left out") << "VXI::16" << int(VI_SUCCESS) << VI_INTF_VXI << 0 << "INSTR"
+                                              << "VXI0::16::INSTR";
+    QTest::newRow("other case") << "vxi0::16::instr" << int(VI_SUCCESS) << VI_INTF_VXI << 0 << "INSTR"
+                                << "VXI0::16::INSTR";
+    QTest::newRow("network, device name left out")
+        << "TCPIP::10.0.0.5::INSTR" << int(VI_SUCCESS) << VI_INTF_TCPIP << 0 << "INSTR"
+        << "TCPIP0::10.0.0.5::inst0::INSTR";
+    QTest::newRow("network, address only") << "TCPIP0::10.0.0.5" << int(VI_SUCCESS) << VI_INTF_TCPIP << 0 << "INSTR"
+                                           << "TCPIP0::10.0.0.5::inst0::INSTR";
+    QTest::newRow("by host name") << "TCPIP::lxi.lab" << int(VI_SUCCESS) << VI_INTF_TCPIP << 0 << "INSTR"
+                                  << "TCPIP0::lxi.lab::inst0::INSTR";
+    QTest::newRow("GPIB") << "GPIB::9" << int(VI_SUCCESS) << VI_INTF_GPIB << 0 << "INSTR"
+                          << "GPIB0::9::INSTR";
+    QTest::newRow("serial") << "ASRL1" << int(VI_SUCCESS) << VI_INTF_ASRL << 1 << "INSTR"
+                            << "ASRL1::INSTR";
+    QTest::newRow("GPIB secondary address is another device")
+        << "GPIB0::9::0::INSTR" << int(VI_ERROR_RSRC_NFOUND) << 0 << 0 << ""
+        << "";
+    QTest::newRow("other board") << "VXI1::16::INSTR" << int(VI_ERROR_RSRC_NFOUND) << 0 << 0 << ""
+                                 << "";
+    QTest::newRow("no such device") << "VXI0::99::INSTR" << int(VI_ERROR_RSRC_NFOUND) << 0 << 0 << ""
+                                    << "";
+    QTest::newRow("address not a number") << "VXI0::x16::INSTR" << int(VI_ERROR_INV_RSRC_NAME) << 0 << 0 << ""
+                                          << "";
+    QTest::newRow("logical address too big") << "VXI0::256::INSTR" << int(VI_ERROR_INV_RSRC_NAME) << 0 << 0 << ""
+                                             << "";
+    QTest::newRow("unknown interface") << "FOO0::1::INSTR" << int(VI_ERROR_INV_RSRC_NAME) << 0 << 0 << ""
+                                       << "";
+    QTest::newRow("empty part") << "VXI0::::INSTR" << int(VI_ERROR_INV_RSRC_NAME) << 0 << 0 << ""
+                                << "";
+    QTest::newRow("socket needs a port") << "TCPIP0::10.0.0.5::SOCKET" << int(VI_ERROR_INV_RSRC_NAME) << 0 << 0 << ""
+                                         << "";
+}
+
+void tst_simvisa::parseExpandsShortForms()
+{
+    QFETCH(QString, name);
+    QFETCH(int, status);
+    resourceManager rm;
+    const QByteArray text = name.toLatin1();
+    ViUInt16 type = 0, board = 0;
+    ViChar resourceClass[VI_FIND_BUFLEN] = {}, expanded[VI_FIND_BUFLEN] = {}, alias[VI_FIND_BUFLEN] = {'x'};
+    QCOMPARE(int(viParseRsrcEx(rm.session, text.constData(), &type, &board, resourceClass, expanded, alias)), status);
+    ViUInt16 shortType = 0, shortBoard = 0;
+    QCOMPARE(int(viParseRsrc(rm.session, text.constData(), &shortType, &shortBoard)), status);
+    ViSession session = VI_NULL;
+    QCOMPARE(int(viOpen(rm.session, text.constData(), VI_NO_LOCK, 0, &session)), status);
+    if (status != VI_SUCCESS)
+        return;
+    QTEST(int(type), "interfaceType");
+    QTEST(int(board), "board");
+    QCOMPARE(int(shortType), int(type));
+    QCOMPARE(int(shortBoard), int(board));
+    QTEST(QString::fromLatin1(resourceClass), "resourceClass");
+    QTEST(QString::fromLatin1(expanded), "expanded");
+    QCOMPARE(alias[0], '\0');
+    QTEST(textAttribute(session, VI_ATTR_RSRC_NAME), "expanded");
+}
+
+void tst_simvisa::openTakesEveryFormOfAName()
+{
+    resourceManager rm;
+    ViUInt16 type = 0, board = 0;
+    QCOMPARE(viParseRsrc(VI_NULL, vxiDevice, &type, &board), VI_ERROR_INV_OBJECT);
+    const ViSession full = rm.open(vxiDevice);
+    const ViSession shortForm = rm.open("VXI::16");
+    QVERIFY(full && shortForm && full != shortForm);
+    ViInt16 slot = 0;
+    QCOMPARE(viGetAttribute(shortForm, VI_ATTR_SLOT, &slot), VI_SUCCESS);
+    QCOMPARE(slot, ViInt16(3));
+}
+
+void tst_simvisa::closeOfNullWarns()
+{
+    QCOMPARE(viClose(VI_NULL), VI_WARN_NULL_OBJECT);
+    QCOMPARE(viClose(0x7FFFFFFF), VI_ERROR_INV_OBJECT);
+}
+
+// One session through a sequence of calls: each step's status depends on the steps before it.
+void tst_simvisa::events()
+{
+    enum call_t { enable, disable, discard };
+    struct step_t {
+        const char *what;
+        call_t call;
+        ViEventType event;
+        ViUInt16 mechanism;
+        ViStatus status;
+    };
+    const step_t steps[] = {
+        {"enable queue", enable, VI_EVENT_SERVICE_REQ, VI_QUEUE, VI_SUCCESS},
+        {"enable again", enable, VI_EVENT_SERVICE_REQ, VI_QUEUE, VI_SUCCESS_EVENT_EN},
+        {"handler without one installed", enable, VI_EVENT_SERVICE_REQ, VI_HNDLR, VI_ERROR_HNDLR_NINSTALLED},
+        {"unknown event", enable, 0x3FFF2FFF, VI_QUEUE, VI_ERROR_INV_EVENT},
+        {"enable all enabled", enable, VI_ALL_ENABLED_EVENTS, VI_QUEUE, VI_ERROR_INV_EVENT},
+        {"two mechanisms at once", enable, VI_EVENT_TRIG, VI_QUEUE | VI_HNDLR, VI_ERROR_INV_MECH},
+        {"discard", discard, VI_EVENT_SERVICE_REQ, VI_QUEUE, VI_SUCCESS_QUEUE_EMPTY},
+        {"disable", disable, VI_EVENT_SERVICE_REQ, VI_QUEUE, VI_SUCCESS},
+        {"disable again", disable, VI_EVENT_SERVICE_REQ, VI_QUEUE, VI_SUCCESS_EVENT_DIS},
+        {"enable another", enable, VI_EVENT_TRIG, VI_QUEUE, VI_SUCCESS},
+        {"disable everything", disable, VI_ALL_ENABLED_EVENTS, VI_ALL_MECH, VI_SUCCESS},
+        {"nothing left", disable, VI_ALL_ENABLED_EVENTS, VI_ALL_MECH, VI_SUCCESS_EVENT_DIS},
+        {"discard everything", discard, VI_ALL_ENABLED_EVENTS, VI_ALL_MECH, VI_SUCCESS_QUEUE_EMPTY},
+        {"no mechanism", disable, VI_EVENT_TRIG, 0, VI_ERROR_INV_MECH},
+    };
+    resourceManager rm;
+    const ViSession session = rm.open(vxiDevice);
+    for (const step_t &step : steps) {
+        ViStatus status = VI_ERROR_SYSTEM_ERROR;
+        if (step.call == enable)
+            status = viEnableEvent(session, step.event, step.mechanism, VI_NULL);
+        else if (step.call == disable)
+            status = viDisableEvent(session, step.event, step.mechanism);
+        else
+            status = viDiscardEvents(session, step.event, step.mechanism);
+        QVERIFY2(status == step.status, step.what);
+    }
+    QCOMPARE(viEnableEvent(0x7FFFFFFF, VI_EVENT_TRIG, VI_QUEUE, VI_NULL), VI_ERROR_INV_OBJECT);
+    ViFindList list = VI_NULL;
+    ViUInt32 count = 0;
+    ViChar name[VI_FIND_BUFLEN];
+    QCOMPARE(viFindRsrc(rm.session, "?*", &list, &count, name), VI_SUCCESS);
+    QCOMPARE(viDisableEvent(list, VI_ALL_ENABLED_EVENTS, VI_ALL_MECH), VI_ERROR_NSUP_OPER);
+}
+
+void tst_simvisa::attributesAClientReadsAtOpen()
+{
+    resourceManager rm;
+    QVERIFY(!textAttribute(rm.session, VI_ATTR_RSRC_MANF_NAME).isEmpty());
+    ViUInt16 manufacturer = 0;
+    ViVersion spec = 0, implementation = 0;
+    QCOMPARE(viGetAttribute(rm.session, VI_ATTR_RSRC_MANF_ID, &manufacturer), VI_SUCCESS);
+    QCOMPARE(viGetAttribute(rm.session, VI_ATTR_RSRC_SPEC_VERSION, &spec), VI_SUCCESS);
+    QCOMPARE(viGetAttribute(rm.session, VI_ATTR_RSRC_IMPL_VERSION, &implementation), VI_SUCCESS);
+    QCOMPARE(spec, ViVersion(VI_SPEC_VERSION));
+    QVERIFY(manufacturer <= 0x0FFF && implementation != 0);
+
+    const ViSession vxi = rm.open(vxiDevice);
+    const ViSession lxi = rm.open(network);
+    const ViSession alias = rm.open("TCPIP0::lxi.lab::inst0::INSTR");
+    QCOMPARE(textAttribute(vxi, VI_ATTR_RSRC_CLASS), QStringLiteral("INSTR"));
+    QCOMPARE(textAttribute(lxi, VI_ATTR_RSRC_CLASS), QStringLiteral("INSTR"));
+    QCOMPARE(textAttribute(vxi, VI_ATTR_RSRC_MANF_NAME), textAttribute(rm.session, VI_ATTR_RSRC_MANF_NAME));
+    QCOMPARE(textAttribute(vxi, VI_ATTR_MANF_NAME), QStringLiteral("Maker"));
+    QCOMPARE(textAttribute(vxi, VI_ATTR_MODEL_NAME), QStringLiteral("Board"));
+    ViUInt16 model = 0;
+    QCOMPARE(viGetAttribute(vxi, VI_ATTR_MANF_ID, &manufacturer), VI_SUCCESS);
+    QCOMPARE(viGetAttribute(vxi, VI_ATTR_MODEL_CODE, &model), VI_SUCCESS);
+    QCOMPARE(manufacturer, ViUInt16(0x123));
+    QCOMPARE(model, ViUInt16(0x456));
+    QCOMPARE(viGetAttribute(lxi, VI_ATTR_MANF_ID, &manufacturer), VI_ERROR_NSUP_ATTR);
+    ViSession parent = VI_NULL;
+    QCOMPARE(viGetAttribute(alias, VI_ATTR_RM_SESSION, &parent), VI_SUCCESS);
+    QCOMPARE(parent, rm.session);
+    ViAccessMode lock = 1;
+    QCOMPARE(viGetAttribute(vxi, VI_ATTR_RSRC_LOCK_STATE, &lock), VI_SUCCESS);
+    QCOMPARE(lock, ViAccessMode(VI_NO_LOCK));
+    QCOMPARE(viSetAttribute(vxi, VI_ATTR_MANF_ID, 1), VI_ERROR_ATTR_READONLY);
+    QCOMPARE(viSetAttribute(lxi, VI_ATTR_TERMCHAR_EN, 2), VI_ERROR_NSUP_ATTR_STATE);
+
+    // A module's defaults: the model code's low 12 bits.
+    const ViSession other = rm.open("VXI0::24::INSTR");
+    QCOMPARE(viGetAttribute(other, VI_ATTR_MODEL_CODE, &model), VI_SUCCESS);
+    QCOMPARE(model, ViUInt16(4720 & 0x0FFF));
+}
+
+void tst_simvisa::deviceIdentityIsChecked()
+{
+    std::string error;
+    QVERIFY(!kxsim::loadDescriptionText(
+        R"({"resources": [{"descriptor": "VXI0::1::INSTR", "device": {"manufacturerId": 4096}}]})", "<bad>", &error));
+    QVERIFY2(QString::fromStdString(error).contains(QLatin1String("resources[0].device.manufacturerId")),
+             error.c_str());
+    QVERIFY(!kxsim::loadDescriptionText(R"({"resources": [{"descriptor": "VXI0::1::INSTR", "device": {"x": 1}}]})",
+                                        "<bad>", &error));
+    QVERIFY(!kxsim::loadDescriptionText(R"({"resources": [{"descriptor": "VXI0::1::INSTR", "device": 5}]})", "<bad>",
+                                        &error));
+}
+
+void tst_simvisa::configurationRegisters_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<quint64>("offset");
+    QTest::addColumn<quint64>("value");
+    QTest::newRow("ID: register-based, A16 only, manufacturer") << 16 << quint64(0x00) << quint64(0xF123);
+    QTest::newRow("device type: model code") << 16 << quint64(0x02) << quint64(0xF456);
+    QTest::newRow("status: passed and ready") << 16 << quint64(0x04) << quint64(0x7FFC);
+    QTest::newRow("offset") << 16 << quint64(0x06) << quint64(0);
+    QTest::newRow("family model code") << 16 << quint64(0x08) << quint64(4750);
+    QTest::newRow("slot count") << 16 << quint64(0x0A) << quint64(8);
+    QTest::newRow("card in slot 1") << 16 << quint64(0x0C) << quint64(0x4751);
+    QTest::newRow("empty slot 2") << 16 << quint64(0x0E) << quint64(0);
+    QTest::newRow("card in slot 3") << 16 << quint64(0x10) << quint64(0x4753);
+    QTest::newRow("unassigned") << 16 << quint64(0x3E) << quint64(0);
+    QTest::newRow("byte 0 is the high byte") << 8 << quint64(0x00) << quint64(0xF1);
+    QTest::newRow("byte 1 is the low byte") << 8 << quint64(0x01) << quint64(0x23);
+    QTest::newRow("32 bits: ID then type") << 32 << quint64(0x00) << quint64(0xF123F456);
+    QTest::newRow("64 bits: the first four") << 64 << quint64(0x00) << quint64(0xF123F4567FFC0000);
+}
+
+void tst_simvisa::configurationRegisters()
+{
+    QFETCH(int, width);
+    QFETCH(quint64, offset);
+    QFETCH(quint64, value);
+    resourceManager rm;
+    ViStatus status = VI_ERROR_SYSTEM_ERROR;
+    QCOMPARE(QString::number(read(rm.open(vxiDevice), width, offset, &status), 16), QString::number(value, 16));
+    QCOMPARE(status, VI_SUCCESS);
+}
+
+void tst_simvisa::registerAccessErrors_data()
+{
+    QTest::addColumn<QString>("resource");
+    QTest::addColumn<int>("space");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<quint64>("offset");
+    QTest::addColumn<int>("status");
+    QTest::newRow("misaligned") << vxiDevice << VI_A16_SPACE << 16 << quint64(1) << int(VI_ERROR_NSUP_ALIGN_OFFSET);
+    QTest::newRow("misaligned 32") << vxiDevice << VI_A16_SPACE << 32 << quint64(2) << int(VI_ERROR_NSUP_ALIGN_OFFSET);
+    QTest::newRow("past the registers") << vxiDevice << VI_A16_SPACE << 16 << quint64(0x40) << int(VI_ERROR_INV_OFFSET);
+    QTest::newRow("last 64 bits") << vxiDevice << VI_A16_SPACE << 64 << quint64(0x38) << int(VI_SUCCESS);
+    QTest::newRow("huge offset") << vxiDevice << VI_A16_SPACE << 8 << quint64(~0ull) << int(VI_ERROR_INV_OFFSET);
+    QTest::newRow("A24") << vxiDevice << VI_A24_SPACE << 16 << quint64(0) << int(VI_ERROR_INV_SPACE);
+    QTest::newRow("network module") << network << VI_A16_SPACE << 16 << quint64(0) << int(VI_ERROR_NSUP_OPER);
+    QTest::newRow("GPIB instrument") << "GPIB0::9::INSTR" << VI_A16_SPACE << 16 << quint64(0)
+                                     << int(VI_ERROR_NSUP_OPER);
+}
+
+void tst_simvisa::registerAccessErrors()
+{
+    QFETCH(QString, resource);
+    QFETCH(int, space);
+    QFETCH(int, width);
+    QFETCH(quint64, offset);
+    QFETCH(int, status);
+    resourceManager rm;
+    const ViSession session = rm.open(resource.toLatin1().constData());
+    const ViUInt16 addressSpace = static_cast<ViUInt16>(space);
+    const ViBusAddress at = static_cast<ViBusAddress>(offset);
+    ViUInt16 v16 = 0;
+    ViUInt8 v8 = 0;
+    ViUInt32 v32 = 0;
+    ViUInt64 v64 = 0;
+    switch (width) {
+    case 8:
+        QCOMPARE(int(viIn8(session, addressSpace, at, &v8)), status);
+        QCOMPARE(int(viOut8(session, addressSpace, at, 0)), status);
+        break;
+    case 16:
+        QCOMPARE(int(viIn16(session, addressSpace, at, &v16)), status);
+        QCOMPARE(int(viOut16(session, addressSpace, at, 0)), status);
+        break;
+    case 32:
+        QCOMPARE(int(viIn32(session, addressSpace, at, &v32)), status);
+        QCOMPARE(int(viOut32(session, addressSpace, at, 0)), status);
+        break;
+    default:
+        QCOMPARE(int(viIn64(session, addressSpace, at, &v64)), status);
+        QCOMPARE(int(viOut64(session, addressSpace, at, 0)), status);
+    }
+}
+
+void tst_simvisa::registerWrites()
+{
+    resourceManager rm;
+    const ViSession session = rm.open(vxiDevice);
+    const ViSession second = rm.open(vxiDevice);
+    QCOMPARE(viOut16(session, VI_A16_SPACE, 0x20, 0xBEEF), VI_SUCCESS);
+    QCOMPARE(read(second, 16, 0x20), ViUInt64(0xBEEF)); // the device's state, not the session's
+    QCOMPARE(viOut8(session, VI_A16_SPACE, 0x21, 0x01), VI_SUCCESS);
+    QCOMPARE(read(session, 16, 0x20), ViUInt64(0xBE01));
+    QCOMPARE(viOut16(session, VI_A16_SPACE, 0x00, 0x0000), VI_SUCCESS);
+    QCOMPARE(read(session, 16, 0x00), ViUInt64(0xF123));
+    QCOMPARE(viOut16(session, VI_A16_SPACE, 0x0C, 0x0000), VI_SUCCESS);
+    QCOMPARE(read(session, 16, 0x0C), ViUInt64(0x4751));
+    // Holding reset clears passed and ready; releasing it brings them back.
+    QCOMPARE(viOut16(session, VI_A16_SPACE, 0x04, 0x0001), VI_SUCCESS);
+    QCOMPARE(read(session, 16, 0x04), ViUInt64(0x7FF1));
+    QCOMPARE(viOut16(session, VI_A16_SPACE, 0x04, 0x8000), VI_SUCCESS);
+    QCOMPARE(read(session, 16, 0x04), ViUInt64(0xFFFC));
+    QCOMPARE(viOut32(session, VI_A16_SPACE, 0x04, 0x00001234), VI_SUCCESS);
+    QCOMPARE(read(session, 16, 0x06), ViUInt64(0x1234));
+    QCOMPARE(read(session, 16, 0x04), ViUInt64(0x7FFC));
+    // A fresh installation starts over.
+    kxsim::reset();
+    init();
+    resourceManager again;
+    QCOMPARE(read(again.open(vxiDevice), 16, 0x20), ViUInt64(0));
+}
+
+void tst_simvisa::blockMoves()
+{
+    resourceManager rm;
+    const ViSession session = rm.open(vxiDevice);
+    ViUInt16 words[4] = {};
+    QCOMPARE(viMoveIn16(session, VI_A16_SPACE, 0x00, 4, words), VI_SUCCESS);
+    QCOMPARE(words[0], ViUInt16(0xF123));
+    QCOMPARE(words[1], ViUInt16(0xF456));
+    QCOMPARE(words[3], ViUInt16(0));
+    ViUInt8 bytes[2] = {};
+    QCOMPARE(viMoveIn8(session, VI_A16_SPACE, 0x02, 2, bytes), VI_SUCCESS);
+    QCOMPARE(bytes[0], ViUInt8(0xF4));
+    QCOMPARE(bytes[1], ViUInt8(0x56));
+    ViUInt32 longs[1] = {0xCAFE0001};
+    QCOMPARE(viMoveOut32(session, VI_A16_SPACE, 0x20, 1, longs), VI_SUCCESS);
+    QCOMPARE(read(session, 16, 0x20), ViUInt64(0xCAFE));
+    ViUInt64 quad[1] = {};
+    QCOMPARE(viMoveIn64(session, VI_A16_SPACE, 0x20, 1, quad), VI_SUCCESS);
+    QCOMPARE(quad[0], ViUInt64(0xCAFE000000000000));
+    QCOMPARE(viMoveOut16(session, VI_A16_SPACE, 0x3C, 4, words), VI_ERROR_INV_OFFSET);
+    QCOMPARE(viMoveIn16(session, VI_A16_SPACE, 0x00, 0, nullptr), VI_SUCCESS);
+}
+
+void tst_simvisa::mappedWindow()
+{
+    resourceManager rm;
+    const ViSession session = rm.open(vxiDevice);
+    ViAddr address = nullptr;
+    QCOMPARE(viUnmapAddress(session), VI_ERROR_WINDOW_NMAPPED);
+    QCOMPARE(viMapAddress(session, VI_A24_SPACE, 0, 0x40, VI_FALSE, VI_NULL, &address), VI_ERROR_INV_SPACE);
+    QCOMPARE(viMapAddress(session, VI_A16_SPACE, 0x20, 0x21, VI_FALSE, VI_NULL, &address), VI_ERROR_INV_SIZE);
+    QCOMPARE(viMapAddress(session, VI_A16_SPACE, 0x00, 0x40, VI_FALSE, VI_NULL, &address), VI_SUCCESS);
+    QVERIFY(address);
+    ViAddr again = nullptr;
+    QCOMPARE(viMapAddress(session, VI_A16_SPACE, 0x00, 0x40, VI_FALSE, VI_NULL, &again), VI_ERROR_WINDOW_MAPPED);
+    auto at = [&](int offset) { return static_cast<ViAddr>(static_cast<char *>(address) + offset); };
+    ViUInt16 value = 0;
+    viPeek16(session, at(0x02), &value);
+    QCOMPARE(value, ViUInt16(0xF456));
+    viPoke16(session, at(0x20), 0x5A5A);
+    QCOMPARE(read(session, 16, 0x20), ViUInt64(0x5A5A));
+    ViUInt32 both = 0;
+    viPeek32(session, at(0x00), &both);
+    QCOMPARE(both, ViUInt32(0xF123F456));
+    ViUInt8 byte = 0;
+    viPeek8(session, at(0x21), &byte);
+    QCOMPARE(byte, ViUInt8(0x5A));
+    viPeek16(session, at(0x40), &value); // past the window: a bus error reads all ones
+    QCOMPARE(value, ViUInt16(0xFFFF));
+    QCOMPARE(viUnmapAddress(session), VI_SUCCESS);
+    viPeek16(session, at(0x02), &value);
+    QCOMPARE(value, ViUInt16(0xFFFF));
+}
+
+void tst_simvisa::messageExchange()
+{
+    resourceManager rm;
+    const ViSession session = rm.open(network);
+    ViByte answer[64] = {};
+    ViUInt32 count = 0;
+    QCOMPARE(viRead(session, answer, sizeof answer, &count), VI_ERROR_TMO);
+    const char query[] = "*RST; *idn?\r\n";
+    QCOMPARE(viWrite(session, reinterpret_cast<ViConstBuf>(query), sizeof query - 1, &count), VI_SUCCESS);
+    QCOMPARE(count, ViUInt32(sizeof query - 1));
+    QCOMPARE(viRead(session, answer, sizeof answer, &count), VI_SUCCESS);
+    QCOMPARE(QByteArray(reinterpret_cast<char *>(answer), int(count)), QByteArray("Maker,5120,77,1.0\n"));
+
+    // Two queries, read in small pieces: MAX_CNT until each answer's END.
+    const char twice[] = "*IDN?\n*IDN?\n";
+    viWrite(session, reinterpret_cast<ViConstBuf>(twice), sizeof twice - 1, &count);
+    QCOMPARE(viRead(session, answer, 10, &count), VI_SUCCESS_MAX_CNT);
+    QCOMPARE(count, ViUInt32(10));
+    QCOMPARE(viRead(session, answer, sizeof answer, &count), VI_SUCCESS);
+    QCOMPARE(count, ViUInt32(8));
+    QCOMPARE(viSetAttribute(session, VI_ATTR_TERMCHAR, ','), VI_SUCCESS);
+    QCOMPARE(viSetAttribute(session, VI_ATTR_TERMCHAR_EN, VI_TRUE), VI_SUCCESS);
+    QCOMPARE(viRead(session, answer, sizeof answer, &count), VI_SUCCESS_TERM_CHAR);
+    QCOMPARE(QByteArray(reinterpret_cast<char *>(answer), int(count)), QByteArray("Maker,"));
+
+    // Without END the message waits for its newline; aliases share the identity.
+    const ViSession alias = rm.open("TCPIP0::lxi.lab::inst0::INSTR");
+    QCOMPARE(viSetAttribute(alias, VI_ATTR_SEND_END_EN, VI_FALSE), VI_SUCCESS);
+    viWrite(alias, reinterpret_cast<ViConstBuf>("*IDN?"), 5, &count);
+    QCOMPARE(viRead(alias, answer, sizeof answer, &count), VI_ERROR_TMO);
+    viWrite(alias, reinterpret_cast<ViConstBuf>("\n"), 1, &count);
+    QCOMPARE(viRead(alias, answer, sizeof answer, &count), VI_SUCCESS);
+    QCOMPARE(QByteArray(reinterpret_cast<char *>(answer), int(count)), QByteArray("Maker,5120,77,1.0\n"));
+
+    // VXI devices here are register-based; an instrument without identity does not answer.
+    QCOMPARE(viWrite(rm.open(vxiDevice), reinterpret_cast<ViConstBuf>(query), 5, &count), VI_ERROR_NSUP_OPER);
+    const ViSession serial = rm.open("ASRL1::INSTR");
+    QCOMPARE(viWrite(serial, reinterpret_cast<ViConstBuf>("*IDN?\n"), 6, &count), VI_SUCCESS);
+    QCOMPARE(viRead(serial, answer, sizeof answer, &count), VI_ERROR_TMO);
+}
+
+void tst_simvisa::searchWithAttributeConditions_data()
+{
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("number") << "?*INSTR{VI_ATTR_SLOT==3}" << int(VI_SUCCESS) << QStringList{"VXI0::16::INSTR"};
+    QTest::newRow("hexadecimal") << "?*{VI_ATTR_MANF_ID == 0x123}" << int(VI_SUCCESS) << QStringList{"VXI0::16::INSTR"};
+    QTest::newRow("greater, and") << "VXI?*{VI_ATTR_SLOT > 2 && VI_ATTR_VXI_LA >= 24}" << int(VI_SUCCESS)
+                                  << QStringList{"VXI0::24::INSTR"};
+    QTest::newRow("or, grouping, not")
+        << "?*{!(VI_ATTR_INTF_TYPE==2) && (VI_ATTR_INTF_TYPE==1 || VI_ATTR_INTF_TYPE==4)}" << int(VI_SUCCESS)
+        << QStringList{"GPIB0::9::INSTR", "ASRL1::INSTR"};
+    QTest::newRow("text") << "TCPIP?*{VI_ATTR_TCPIP_HOSTNAME==\"lxi.lab\"}" << int(VI_SUCCESS)
+                          << QStringList{"TCPIP0::10.0.0.5::inst0::INSTR", "TCPIP0::lxi.lab::inst0::INSTR"};
+    QTest::newRow("text differs") << "?*{VI_ATTR_RSRC_CLASS!=\"INSTR\"}" << int(VI_ERROR_RSRC_NFOUND) << QStringList{};
+    QTest::newRow("absent attribute never matches")
+        << "?*{VI_ATTR_SLOT!=99}" << int(VI_SUCCESS) << QStringList{"VXI0::16::INSTR", "VXI0::24::INSTR"};
+    QTest::newRow("unknown attribute") << "?*{VI_ATTR_NOTHING==1}" << int(VI_ERROR_INV_EXPR) << QStringList{};
+    QTest::newRow("value missing") << "?*{VI_ATTR_SLOT==}" << int(VI_ERROR_INV_EXPR) << QStringList{};
+    QTest::newRow("brace not closed") << "?*{VI_ATTR_SLOT==3" << int(VI_ERROR_INV_EXPR) << QStringList{};
+    QTest::newRow("text ordered") << "?*{VI_ATTR_RSRC_CLASS<\"X\"}" << int(VI_ERROR_INV_EXPR) << QStringList{};
+    QTest::newRow("condition alone") << "{VI_ATTR_SLOT==3}" << int(VI_ERROR_INV_EXPR) << QStringList{};
+}
+
+void tst_simvisa::searchWithAttributeConditions()
+{
+    QFETCH(QString, expression);
+    QFETCH(int, status);
+    resourceManager rm;
+    ViStatus result = VI_SUCCESS;
+    QTEST(found(rm.session, expression.toLatin1().constData(), &result), "names");
+    QCOMPARE(int(result), status);
+}
+
+QTEST_GUILESS_MAIN(tst_simvisa)
+#include "tst_simvisa.moc"
