@@ -128,6 +128,7 @@ private slots:
     void floatingDefaults();
     void menuOffersTheBasesOfTheKind_data();
     void menuOffersTheBasesOfTheKind();
+    void menuBuiltAfterBaseChangesChecksTheCurrentBase();
     void formatParsing_data();
     void formatParsing();
     void patterns_data();
@@ -250,6 +251,22 @@ void tst_digitCtrl::menuOffersTheBasesOfTheKind()
     }
     QCOMPARE(texts, entries);
     QCOMPARE(control->baseActions(), control->baseMenu()->actions());
+}
+
+// The menu is built on first use: the base chosen before that must be the one it checks.
+void tst_digitCtrl::menuBuiltAfterBaseChangesChecksTheCurrentBase()
+{
+    const auto control = panelControl();
+    control->setBase(Row::RowOctal);
+    QStringList checked;
+    for (QAction *action : control->baseActions()) {
+        if (action->isChecked())
+            checked << action->text();
+    }
+    QCOMPARE(checked, QStringList{"octal"});
+    QCOMPARE(control->baseButton()->popupMenu(), control->baseMenu());
+    control->baseActions().at(4)->trigger(); // binary, through the menu
+    QCOMPARE(control->currentBaseRow(), int(Row::RowBinary));
 }
 
 void tst_digitCtrl::formatParsing_data()
