@@ -61,7 +61,7 @@ def main(library):
     check(lib.get_attribute(rm.session, constants.VI_ATTR_RSRC_MANF_NAME)[0] != "",
           "the resource manager names its maker")
     check(lib.get_attribute(rm.session, constants.VI_ATTR_RSRC_SPEC_VERSION)[0] >= 0x00500000,
-          "the resource manager gives a specification version")
+          "the resource manager gives the VISA version it follows")
 
     names = rm.list_resources()
     print("resources:", names)

@@ -257,11 +257,11 @@ void tst_simvisa::attributesAClientReadsAtOpen()
     resourceManager rm;
     QVERIFY(!textAttribute(rm.session, VI_ATTR_RSRC_MANF_NAME).isEmpty());
     ViUInt16 manufacturer = 0;
-    ViVersion spec = 0, implementation = 0;
+    ViVersion specVersion = 0, implementation = 0;
     QCOMPARE(viGetAttribute(rm.session, VI_ATTR_RSRC_MANF_ID, &manufacturer), VI_SUCCESS);
-    QCOMPARE(viGetAttribute(rm.session, VI_ATTR_RSRC_SPEC_VERSION, &spec), VI_SUCCESS);
+    QCOMPARE(viGetAttribute(rm.session, VI_ATTR_RSRC_SPEC_VERSION, &specVersion), VI_SUCCESS);
     QCOMPARE(viGetAttribute(rm.session, VI_ATTR_RSRC_IMPL_VERSION, &implementation), VI_SUCCESS);
-    QCOMPARE(spec, ViVersion(VI_SPEC_VERSION));
+    QCOMPARE(specVersion, ViVersion(VI_SPEC_VERSION));
     QVERIFY(manufacturer <= 0x0FFF && implementation != 0);
 
     const ViSession vxi = rm.open(vxiDevice);
