@@ -43,29 +43,24 @@ int sim_attributeCondition::add(node_t node)
 
 int sim_attributeCondition::parseOr()
 {
-    int left = parseAnd();
-    while (left >= 0 && take("||")) {
-        const int right = parseAnd();
-        if (right < 0)
-            return -1;
-        node_t node;
-        node.op = op_t::orOp;
-        node.left = left;
-        node.right = right;
-        left = add(node);
-    }
-    return left;
+    return parseChain("||", op_t::orOp, &sim_attributeCondition::parseAnd);
 }
 
 int sim_attributeCondition::parseAnd()
 {
-    int left = parseNot();
-    while (left >= 0 && take("&&")) {
-        const int right = parseNot();
+    return parseChain("&&", op_t::andOp, &sim_attributeCondition::parseNot);
+}
+
+// operand (token operand)*, joined from the left.
+int sim_attributeCondition::parseChain(const char *token, op_t op, int (sim_attributeCondition::*operand)())
+{
+    int left = (this->*operand)();
+    while (left >= 0 && take(token)) {
+        const int right = (this->*operand)();
         if (right < 0)
             return -1;
         node_t node;
-        node.op = op_t::andOp;
+        node.op = op;
         node.left = left;
         node.right = right;
         left = add(node);

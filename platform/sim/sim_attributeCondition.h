@@ -33,6 +33,7 @@ private:
 
     int parseOr();
     int parseAnd();
+    int parseChain(const char *token, op_t op, int (sim_attributeCondition::*operand)());
     int parseNot();
     int parsePrimary();
     int parseComparison();
