@@ -1,50 +1,19 @@
 #include "sim_description.h"
 
 #include "sim_jsonReader.h"
+#include "sim_resourceName.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
 #include <algorithm>
-#include <cstring>
-#include <strings.h>
 
 namespace {
 
 const int maxVrefValues = 64;
 const int maxLineCount = 32;
 const int maxOpenDelayMs = 60000;
-
-struct interfaceName {
-    const char *name;
-    ViUInt16 type;
-};
-
-// Longest prefixes first, so that "GPIB-VXI0::..." is not taken for GPIB.
-const interfaceName interfaceNames[] = {
-    {"GPIB-VXI", VI_INTF_GPIB_VXI}, {"GPIB", VI_INTF_GPIB},   {"VXI", VI_INTF_VXI}, {"ASRL", VI_INTF_ASRL},
-    {"PXI", VI_INTF_PXI},           {"TCPIP", VI_INTF_TCPIP}, {"USB", VI_INTF_USB}};
-
-bool interfaceByName(const std::string &name, ViUInt16 *type)
-{
-    for (const interfaceName &entry : interfaceNames)
-        if (strcasecmp(entry.name, name.c_str()) == 0) {
-            *type = entry.type;
-            return true;
-        }
-    return false;
-}
-
-bool interfaceFromDescriptor(const std::string &descriptor, ViUInt16 *type)
-{
-    for (const interfaceName &entry : interfaceNames)
-        if (strncasecmp(entry.name, descriptor.c_str(), strlen(entry.name)) == 0) {
-            *type = entry.type;
-            return true;
-        }
-    return false;
-}
 
 std::string lowerCase(const std::string &text)
 {
@@ -230,14 +199,14 @@ bool descriptionParser::parseInterface(const QJsonObject &object, const std::str
         std::string name;
         if (!text(object, "interface", path, &name))
             return false;
-        if (!interfaceByName(name, &resource->interfaceType)) {
+        if (!sim_resourceName::interfaceNamed(name, &resource->interfaceType)) {
             m_in.fail(path + ".interface",
                       "unknown interface \"" + name + "\" (VXI, GPIB, GPIB-VXI, ASRL, PXI, TCPIP or USB)");
             return false;
         }
         return true;
     }
-    if (!interfaceFromDescriptor(resource->descriptor, &resource->interfaceType)) {
+    if (!sim_resourceName::interfaceOfPrefix(resource->descriptor, &resource->interfaceType)) {
         m_in.fail(path + ".interface", "missing, and the descriptor does not name a known interface");
         return false;
     }

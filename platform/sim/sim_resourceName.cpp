@@ -22,6 +22,15 @@ std::string upper(std::string text)
     return text;
 }
 
+// The interface whose name starts an upper-case text, null for none.
+const interfacePrefix *prefixOf(const std::string &upperText)
+{
+    for (const interfacePrefix &prefix : prefixes)
+        if (upperText.compare(0, std::char_traits<char>::length(prefix.name), prefix.name) == 0)
+            return &prefix;
+    return nullptr;
+}
+
 std::vector<std::string> split(const std::string &text)
 {
     std::vector<std::string> parts;
@@ -56,22 +65,37 @@ sim_resourceName sim_resourceName::parse(const std::string &name)
 {
     sim_resourceName parsed;
     const std::string head = upper(name.substr(0, name.find("::")));
-    for (const interfacePrefix &prefix : prefixes) {
-        const size_t length = std::char_traits<char>::length(prefix.name);
-        if (head.compare(0, length, prefix.name) != 0)
-            continue;
-        const std::string boardText = head.substr(length);
-        if (!boardText.empty() && !isNumber(boardText, 0xFFFF))
-            return sim_resourceName();
-        parsed.m_interfaceType = prefix.type;
-        parsed.m_board = boardText.empty() ? 0 : static_cast<ViUInt16>(std::stoul(boardText));
-        parsed.m_prefix = prefix.name + std::to_string(parsed.m_board);
-        const size_t separator = name.find("::");
-        parsed.m_valid =
-            parsed.parseAddress(prefix.name, separator == std::string::npos ? "" : name.substr(separator + 2));
-        return parsed.m_valid ? parsed : sim_resourceName();
-    }
-    return parsed;
+    const interfacePrefix *prefix = prefixOf(head);
+    if (!prefix)
+        return parsed;
+    const std::string boardText = head.substr(std::char_traits<char>::length(prefix->name));
+    if (!boardText.empty() && !isNumber(boardText, 0xFFFF))
+        return sim_resourceName();
+    parsed.m_interfaceType = prefix->type;
+    parsed.m_board = boardText.empty() ? 0 : static_cast<ViUInt16>(std::stoul(boardText));
+    parsed.m_prefix = prefix->name + std::to_string(parsed.m_board);
+    const size_t separator = name.find("::");
+    parsed.m_valid = parsed.parseAddress(prefix->name, separator == std::string::npos ? "" : name.substr(separator + 2));
+    return parsed.m_valid ? parsed : sim_resourceName();
+}
+
+bool sim_resourceName::interfaceNamed(const std::string &name, ViUInt16 *type)
+{
+    const std::string wanted = upper(name);
+    for (const interfacePrefix &prefix : prefixes)
+        if (wanted == prefix.name) {
+            *type = prefix.type;
+            return true;
+        }
+    return false;
+}
+
+bool sim_resourceName::interfaceOfPrefix(const std::string &text, ViUInt16 *type)
+{
+    const interfacePrefix *prefix = prefixOf(upper(text));
+    if (prefix)
+        *type = prefix->type;
+    return prefix != nullptr;
 }
 
 std::string sim_resourceName::key() const

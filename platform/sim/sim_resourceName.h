@@ -14,6 +14,10 @@ class sim_resourceName
 {
 public:
     static sim_resourceName parse(const std::string &name);
+    // The interface called so ("TCPIP", "gpib-vxi"), in either case.
+    static bool interfaceNamed(const std::string &name, ViUInt16 *type);
+    // The interface a text starts with ("GPIB-VXI0::..." is GPIB-VXI), in either case.
+    static bool interfaceOfPrefix(const std::string &text, ViUInt16 *type);
 
     bool isValid() const { return m_valid; }
     ViUInt16 interfaceType() const { return m_interfaceType; }
