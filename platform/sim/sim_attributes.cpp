@@ -79,11 +79,6 @@ template <typename T> ViStatus put(void *state, T value)
     return VI_SUCCESS;
 }
 
-bool isVxi(ViUInt16 interfaceType)
-{
-    return interfaceType == VI_INTF_VXI || interfaceType == VI_INTF_GPIB_VXI;
-}
-
 // Manufacturer ID the simulator gives devices whose description names none (its own choice,
 // outside any assigned range it claims).
 constexpr ViUInt16 simulatedManufacturerId = 0xF5E;
@@ -183,13 +178,13 @@ bool sim_attributes::resourceValue(const sim_description &description, int index
     case VI_ATTR_VXI_LA:
         return !network && resource.logicalAddress && number(*resource.logicalAddress, value);
     case VI_ATTR_MANF_ID:
-        return isVxi(resource.interfaceType) && number(*deviceOf(description, index).manufacturerId, value);
+        return resource.isVxiDevice() && number(*deviceOf(description, index).manufacturerId, value);
     case VI_ATTR_MODEL_CODE:
-        return isVxi(resource.interfaceType) && number(*deviceOf(description, index).modelCode, value);
+        return resource.isVxiDevice() && number(*deviceOf(description, index).modelCode, value);
     case VI_ATTR_MANF_NAME:
-        return isVxi(resource.interfaceType) && text(deviceOf(description, index).manufacturerName, value);
+        return resource.isVxiDevice() && text(deviceOf(description, index).manufacturerName, value);
     case VI_ATTR_MODEL_NAME:
-        return isVxi(resource.interfaceType) && text(deviceOf(description, index).modelName, value);
+        return resource.isVxiDevice() && text(deviceOf(description, index).modelName, value);
     case VI_ATTR_TCPIP_ADDR:
         return network && text(resource.address, value);
     case VI_ATTR_TCPIP_HOSTNAME:

@@ -56,6 +56,9 @@ struct sim_resourceDesc {
     int moduleOwner = -1;     // index of the resource that owns the module reached, -1 for none
     std::optional<sim_moduleDesc> module;
     sim_deviceDesc device;
+
+    // VXI devices, reached directly or through a GPIB-VXI bridge, have configuration registers.
+    bool isVxiDevice() const { return interfaceType == VI_INTF_VXI || interfaceType == VI_INTF_GPIB_VXI; }
 };
 
 // A parsed and checked installation description.  Parsing refuses the whole

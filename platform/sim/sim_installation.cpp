@@ -23,11 +23,6 @@ void copyText(const std::string &text, ViChar *buffer)
     buffer[length] = '\0';
 }
 
-bool isVxiDevice(const sim_resourceDesc &resource)
-{
-    return resource.interfaceType == VI_INTF_VXI || resource.interfaceType == VI_INTF_GPIB_VXI;
-}
-
 } // namespace
 
 sim_installation &sim_installation::instance()
@@ -59,7 +54,7 @@ void sim_installation::install(sim_description description, std::string error)
     }
     m_registers.assign(m_description.resources.size(), nullptr);
     for (size_t i = 0; i < m_description.resources.size(); ++i)
-        if (isVxiDevice(m_description.resources[i]))
+        if (m_description.resources[i].isVxiDevice())
             m_registers[i] =
                 std::make_shared<sim_vxiRegisters>(sim_attributes::deviceOf(m_description, static_cast<int>(i)),
                                                    m_description.moduleOf(static_cast<int>(i)));
