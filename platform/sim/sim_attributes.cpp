@@ -267,12 +267,16 @@ ViStatus sim_attributes::store(ViAttr attribute, const sim_attributeValue &value
         return put(state, static_cast<ViUInt32>(value.number));
     case kind_t::pointer:
         return put(state, reinterpret_cast<ViAddr>(static_cast<uintptr_t>(value.number)));
-    case kind_t::text: {
-        const size_t length = std::min(value.text.size(), size_t(VI_FIND_BUFLEN - 1));
-        std::memcpy(state, value.text.data(), length);
-        static_cast<ViChar *>(state)[length] = '\0';
+    case kind_t::text:
+        copyText(value.text, static_cast<ViChar *>(state));
         return VI_SUCCESS;
     }
-    }
     return VI_ERROR_NSUP_ATTR;
+}
+
+void sim_attributes::copyText(const std::string &text, ViChar *buffer)
+{
+    const size_t length = std::min(text.size(), size_t(VI_FIND_BUFLEN - 1));
+    std::memcpy(buffer, text.data(), length);
+    buffer[length] = '\0';
 }

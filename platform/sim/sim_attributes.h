@@ -44,8 +44,10 @@ public:
     // VI_SUCCESS, VI_ERROR_ATTR_READONLY, VI_ERROR_NSUP_ATTR or VI_ERROR_NSUP_ATTR_STATE.
     static ViStatus setSessionValue(sim_sessionSettings *settings, ViAttr attribute, ViAttrState state);
 
-    // Writes the value in the attribute's standard type (a text: at most VI_FIND_BUFLEN bytes with its NUL).
+    // Writes the value in the attribute's standard type (a text as copyText writes it).
     static ViStatus store(ViAttr attribute, const sim_attributeValue &value, void *state);
+    // A text into a VISA name buffer: at most VI_FIND_BUFLEN bytes with its NUL, cut to fit.
+    static void copyText(const std::string &text, ViChar *buffer);
 
     // The device identity of a resource, with the defaults its module gives.
     static sim_deviceDesc deviceOf(const sim_description &description, int index);

@@ -8,22 +8,8 @@
 #include "sim_resourceName.h"
 #include "sim_vxiRegisters.h"
 
-#include <algorithm>
-#include <cctype>
 #include <chrono>
-#include <cstring>
 #include <thread>
-
-namespace {
-
-void copyText(const std::string &text, ViChar *buffer)
-{
-    const size_t length = std::min(text.size(), size_t(VI_FIND_BUFLEN - 1));
-    std::memcpy(buffer, text.data(), length);
-    buffer[length] = '\0';
-}
-
-} // namespace
 
 sim_installation &sim_installation::instance()
 {
@@ -143,7 +129,7 @@ ViStatus sim_installation::find(ViSession rm, const char *expression, ViFindList
     if (count)
         *count = static_cast<ViUInt32>(found.found.size());
     if (description)
-        copyText(found.found.front(), description);
+        sim_attributes::copyText(found.found.front(), description);
     found.next = 1;
     if (list)
         *list = m_objects.add(std::move(found));
@@ -159,7 +145,7 @@ ViStatus sim_installation::findNext(ViFindList list, ViChar *description)
     if (found->next >= found->found.size())
         return VI_ERROR_RSRC_NFOUND;
     if (description)
-        copyText(found->found[found->next], description);
+        sim_attributes::copyText(found->found[found->next], description);
     ++found->next;
     return VI_SUCCESS;
 }
@@ -325,9 +311,9 @@ ViStatus sim_installation::parseResource(ViSession rm, const char *name, ViUInt1
     if (board)
         *board = parsed.board();
     if (resourceClass)
-        copyText(parsed.isValid() ? parsed.resourceClass() : std::string("INSTR"), resourceClass);
+        sim_attributes::copyText(parsed.isValid() ? parsed.resourceClass() : std::string("INSTR"), resourceClass);
     if (expandedName)
-        copyText(resource.descriptor, expandedName);
+        sim_attributes::copyText(resource.descriptor, expandedName);
     if (alias)
         alias[0] = '\0';
     return VI_SUCCESS;
