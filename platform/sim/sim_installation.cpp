@@ -339,15 +339,17 @@ ViStatus sim_installation::eventCall(ViSession session, eventAction_t action, Vi
     return VI_ERROR_NSUP_OPER;
 }
 
-sim_vxiRegisters *sim_installation::registersLocked(ViSession session, ViStatus *status)
+sim_vxiRegisters *sim_installation::registersLocked(ViSession session, ViStatus *status, sim_session **open)
 {
-    const sim_session *open = m_objects.find(session);
-    if (!open) {
+    sim_session *found = m_objects.find(session);
+    if (open)
+        *open = found;
+    if (!found) {
         *status = VI_ERROR_INV_OBJECT;
         return nullptr;
     }
     sim_vxiRegisters *registers =
-        open->kind == sim_session::instrument ? m_registers[static_cast<size_t>(open->resource)].get() : nullptr;
+        found->kind == sim_session::instrument ? m_registers[static_cast<size_t>(found->resource)].get() : nullptr;
     *status = registers ? VI_SUCCESS : VI_ERROR_NSUP_OPER;
     return registers;
 }
@@ -379,10 +381,10 @@ ViStatus sim_installation::mapAddress(ViSession session, ViUInt16 space, ViBusAd
         return VI_ERROR_INV_PARAMETER;
     std::lock_guard<std::mutex> lock(m_mutex);
     ViStatus status = VI_SUCCESS;
-    if (!registersLocked(session, &status))
+    sim_session *open = nullptr;
+    if (!registersLocked(session, &status, &open))
         return status;
-    sim_session &open = *m_objects.find(session);
-    if (!open.window.empty())
+    if (!open->window.empty())
         return VI_ERROR_WINDOW_MAPPED;
     if (space != VI_A16_SPACE)
         return VI_ERROR_INV_SPACE;
@@ -390,10 +392,10 @@ ViStatus sim_installation::mapAddress(ViSession session, ViUInt16 space, ViBusAd
         return VI_ERROR_INV_OFFSET;
     if (size == 0 || size > sim_vxiRegisters::size - offset)
         return VI_ERROR_INV_SIZE;
-    open.window.assign(static_cast<size_t>(size), 0xFF);
-    open.windowSpace = space;
-    open.windowBase = offset;
-    *address = open.window.data();
+    open->window.assign(static_cast<size_t>(size), 0xFF);
+    open->windowSpace = space;
+    open->windowBase = offset;
+    *address = open->window.data();
     return VI_SUCCESS;
 }
 
@@ -401,13 +403,13 @@ ViStatus sim_installation::unmapAddress(ViSession session)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     ViStatus status = VI_SUCCESS;
-    if (!registersLocked(session, &status))
+    sim_session *open = nullptr;
+    if (!registersLocked(session, &status, &open))
         return status;
-    sim_session &open = *m_objects.find(session);
-    if (open.window.empty())
+    if (open->window.empty())
         return VI_ERROR_WINDOW_NMAPPED;
-    open.window.clear();
-    open.window.shrink_to_fit();
+    open->window.clear();
+    open->window.shrink_to_fit();
     return VI_SUCCESS;
 }
 
@@ -415,15 +417,15 @@ bool sim_installation::windowOffsetLocked(ViSession session, ViAddr address, int
                                           sim_vxiRegisters **registers)
 {
     ViStatus status = VI_SUCCESS;
-    *registers = registersLocked(session, &status);
+    sim_session *open = nullptr;
+    *registers = registersLocked(session, &status, &open);
     if (!*registers)
         return false;
-    const sim_session &open = *m_objects.find(session);
     const auto at = reinterpret_cast<uintptr_t>(address);
-    const auto base = reinterpret_cast<uintptr_t>(open.window.data());
-    if (open.window.empty() || at < base || at - base + static_cast<uintptr_t>(width) > open.window.size())
+    const auto base = reinterpret_cast<uintptr_t>(open->window.data());
+    if (open->window.empty() || at < base || at - base + static_cast<uintptr_t>(width) > open->window.size())
         return false;
-    *offset = open.windowBase + (at - base);
+    *offset = open->windowBase + (at - base);
     return true;
 }
 

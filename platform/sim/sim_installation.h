@@ -85,7 +85,8 @@ private:
     static void release(std::vector<std::unique_ptr<sim_binding>> freed);
     std::shared_ptr<sim_module> moduleOfResourceLocked(int index) const;
     int indexOfNameLocked(const char *name) const;
-    sim_vxiRegisters *registersLocked(ViSession session, ViStatus *status);
+    // The registers a session reaches, null (and why in status) for none; open: the session, if found.
+    sim_vxiRegisters *registersLocked(ViSession session, ViStatus *status, sim_session **open = nullptr);
     bool windowOffsetLocked(ViSession session, ViAddr address, int width, ViBusAddress *offset,
                             sim_vxiRegisters **registers);
 
