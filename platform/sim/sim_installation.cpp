@@ -393,7 +393,6 @@ ViStatus sim_installation::mapAddress(ViSession session, ViUInt16 space, ViBusAd
     if (size == 0 || size > sim_vxiRegisters::size - offset)
         return VI_ERROR_INV_SIZE;
     open->window.assign(static_cast<size_t>(size), 0xFF);
-    open->windowSpace = space;
     open->windowBase = offset;
     *address = open->window.data();
     return VI_SUCCESS;

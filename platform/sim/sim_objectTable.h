@@ -18,8 +18,7 @@ struct sim_session {
     sim_sessionSettings settings;
     sim_eventSwitch events;
     sim_messagePort messages;          // instruments that are not VXI devices
-    std::vector<unsigned char> window; // viMapAddress: stands for the mapped registers
-    ViUInt16 windowSpace = 0;
+    std::vector<unsigned char> window; // viMapAddress: stands for the mapped registers (always A16)
     ViBusAddress windowBase = 0;
     std::vector<std::string> found; // find lists: matching descriptors, and the next to hand out
     size_t next = 0;
