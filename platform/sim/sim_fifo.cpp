@@ -103,7 +103,7 @@ std::vector<uint64_t> sim_fifo::contents() const
 void sim_fifo::assign(const std::vector<uint64_t> &elements)
 {
     m_size = 0;
-    push(elements.data(), elements.size());
+    push(elements.data(), elements.size(), sizeof(uint64_t));
 }
 
 void sim_fifo::reshape(std::size_t count, std::size_t width)

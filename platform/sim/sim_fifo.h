@@ -15,16 +15,15 @@ class sim_fifo
 public:
     std::size_t size() const { return m_size; }
 
-    template <typename T> void push(const T *elements, std::size_t count) { push(elements, count, sizeof(T)); }
-    // Takes up to count elements, each cut to T; returns how many there were.
-    template <typename T> std::size_t pop(T *out, std::size_t count) { return pop(out, count, sizeof(T)); }
+    // Elements of width bytes each (2, 4 or 8), as the caller's buffer holds them.
+    void push(const void *elements, std::size_t count, std::size_t width);
+    // Takes up to count elements, each cut or widened to width bytes; returns how many there were.
+    std::size_t pop(void *out, std::size_t count, std::size_t width);
 
     std::vector<uint64_t> contents() const;
     void assign(const std::vector<uint64_t> &elements);
 
 private:
-    void push(const void *elements, std::size_t count, std::size_t width);
-    std::size_t pop(void *out, std::size_t count, std::size_t width);
     std::size_t capacity() const { return m_bytes / m_width; }
     unsigned char *place(std::size_t index) const { return m_ring + (index & (capacity() - 1)) * m_width; }
     // Room for count elements of the given width, keeping the queued ones.

@@ -217,22 +217,10 @@ ViStatus sim_module::readFifo(int width, int variant, int slot, ViUInt32 port, V
     const ViStatus status = checkAccess(width, variant, slot, true);
     if (status != VI_SUCCESS)
         return status;
-    sim_fifo &fifo = m_fifos[fifoKey{slot, port}];
-    std::size_t taken = 0;
-    switch (width) {
-    case 16:
-        taken = fifo.pop(static_cast<uint16_t *>(elements), count);
-        break;
-    case 32:
-        taken = fifo.pop(static_cast<uint32_t *>(elements), count);
-        break;
-    default:
-        taken = fifo.pop(static_cast<uint64_t *>(elements), count);
-        break;
-    }
+    const std::size_t bytes = std::size_t(width / 8);
+    const std::size_t taken = m_fifos[fifoKey{slot, port}].pop(elements, count, bytes);
     if (taken == count)
         return VI_SUCCESS;
-    const std::size_t bytes = std::size_t(width / 8);
     std::memset(static_cast<unsigned char *>(elements) + taken * bytes, 0, (count - taken) * bytes);
     return KX4700_WARN_FIFO_SHORT;
 }
@@ -246,17 +234,7 @@ ViStatus sim_module::writeFifo(int width, int variant, int slot, ViUInt32 port, 
     sim_fifo &fifo = m_fifos[fifoKey{slot, port}];
     if (fifo.size() + count > fifoDepth)
         return KX4700_ERROR_INVALID_VALUE;
-    switch (width) {
-    case 16:
-        fifo.push(static_cast<const uint16_t *>(elements), count);
-        break;
-    case 32:
-        fifo.push(static_cast<const uint32_t *>(elements), count);
-        break;
-    default:
-        fifo.push(static_cast<const uint64_t *>(elements), count);
-        break;
-    }
+    fifo.push(elements, count, std::size_t(width / 8));
     return VI_SUCCESS;
 }
 
