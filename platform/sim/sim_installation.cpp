@@ -166,9 +166,10 @@ ViStatus sim_installation::open(ViSession rm, const char *name, ViSession *sessi
         std::lock_guard<std::mutex> lock(m_mutex);
         if (!m_objects.find(rm, sim_session::resourceManager))
             return VI_ERROR_INV_OBJECT;
-        index = indexOfNameLocked(name);
+        ViStatus refusal = VI_SUCCESS;
+        index = indexOfNameLocked(name, &refusal);
         if (index < 0)
-            return sim_resourceName::parse(name).isValid() ? VI_ERROR_RSRC_NFOUND : VI_ERROR_INV_RSRC_NAME;
+            return refusal;
         delayMs = m_description.resources[static_cast<size_t>(index)].openDelayMs;
         generation = m_generation;
     }
@@ -279,7 +280,7 @@ ViStatus sim_installation::setAttribute(ViObject object, ViAttr attribute, ViAtt
 
 // Names are compared in their expanded form ("VXI::16" is "VXI0::16::INSTR"); a described
 // descriptor that is no valid resource name is found only as it is written.
-int sim_installation::indexOfNameLocked(const char *name) const
+int sim_installation::indexOfNameLocked(const char *name, ViStatus *refusal) const
 {
     const sim_resourceName wanted = sim_resourceName::parse(name);
     if (wanted.isValid()) {
@@ -290,7 +291,10 @@ int sim_installation::indexOfNameLocked(const char *name) const
                 return static_cast<int>(i);
         }
     }
-    return m_description.indexOf(name);
+    const int index = m_description.indexOf(name);
+    if (index < 0)
+        *refusal = wanted.isValid() ? VI_ERROR_RSRC_NFOUND : VI_ERROR_INV_RSRC_NAME;
+    return index;
 }
 
 ViStatus sim_installation::parseResource(ViSession rm, const char *name, ViUInt16 *interfaceType, ViUInt16 *board,
@@ -301,10 +305,11 @@ ViStatus sim_installation::parseResource(ViSession rm, const char *name, ViUInt1
     std::lock_guard<std::mutex> lock(m_mutex);
     if (!m_objects.find(rm, sim_session::resourceManager))
         return VI_ERROR_INV_OBJECT;
-    const sim_resourceName parsed = sim_resourceName::parse(name);
-    const int index = indexOfNameLocked(name);
+    ViStatus refusal = VI_SUCCESS;
+    const int index = indexOfNameLocked(name, &refusal);
     if (index < 0)
-        return parsed.isValid() ? VI_ERROR_RSRC_NFOUND : VI_ERROR_INV_RSRC_NAME;
+        return refusal;
+    const sim_resourceName parsed = sim_resourceName::parse(name);
     const sim_resourceDesc &resource = m_description.resources[static_cast<size_t>(index)];
     if (interfaceType)
         *interfaceType = parsed.isValid() ? parsed.interfaceType() : resource.interfaceType;

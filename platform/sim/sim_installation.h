@@ -84,7 +84,9 @@ private:
     void closeAllLocked(std::vector<std::unique_ptr<sim_binding>> *freed);
     static void release(std::vector<std::unique_ptr<sim_binding>> freed);
     std::shared_ptr<sim_module> moduleOfResourceLocked(int index) const;
-    int indexOfNameLocked(const char *name) const;
+    // The resource a name reaches, -1 for none; then refusal says why: VI_ERROR_RSRC_NFOUND
+    // for a well-formed name, VI_ERROR_INV_RSRC_NAME for any other.
+    int indexOfNameLocked(const char *name, ViStatus *refusal) const;
     // The registers a session reaches, null (and why in status) for none; open: the session, if found.
     sim_vxiRegisters *registersLocked(ViSession session, ViStatus *status, sim_session **open = nullptr);
     bool windowOffsetLocked(ViSession session, ViAddr address, int width, ViBusAddress *offset,
