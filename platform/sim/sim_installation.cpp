@@ -454,16 +454,29 @@ void sim_installation::poke(ViSession session, ViAddr address, int width, ViUInt
         registers->write(VI_A16_SPACE, offset, width, value);
 }
 
+sim_session *sim_installation::messageSessionLocked(ViSession session, ViStatus *status)
+{
+    sim_session *open = m_objects.find(session, sim_session::instrument);
+    if (!open) {
+        *status = m_objects.contains(session) ? VI_ERROR_NSUP_OPER : VI_ERROR_INV_OBJECT;
+        return nullptr;
+    }
+    if (m_registers[static_cast<size_t>(open->resource)]) {
+        *status = VI_ERROR_NSUP_OPER; // VXI devices here are register-based
+        return nullptr;
+    }
+    return open;
+}
+
 ViStatus sim_installation::writeMessage(ViSession session, const ViByte *buffer, ViUInt32 count, ViUInt32 *written)
 {
     if (written)
         *written = 0;
     std::lock_guard<std::mutex> lock(m_mutex);
-    sim_session *open = m_objects.find(session, sim_session::instrument);
+    ViStatus status = VI_SUCCESS;
+    sim_session *open = messageSessionLocked(session, &status);
     if (!open)
-        return m_objects.contains(session) ? VI_ERROR_NSUP_OPER : VI_ERROR_INV_OBJECT;
-    if (m_registers[static_cast<size_t>(open->resource)])
-        return VI_ERROR_NSUP_OPER; // VXI devices here are register-based
+        return status;
     return open->messages.write(buffer, count, open->settings.sendEnd != VI_FALSE, written);
 }
 
@@ -472,11 +485,10 @@ ViStatus sim_installation::readMessage(ViSession session, ViByte *buffer, ViUInt
     if (got)
         *got = 0;
     std::lock_guard<std::mutex> lock(m_mutex);
-    sim_session *open = m_objects.find(session, sim_session::instrument);
+    ViStatus status = VI_SUCCESS;
+    sim_session *open = messageSessionLocked(session, &status);
     if (!open)
-        return m_objects.contains(session) ? VI_ERROR_NSUP_OPER : VI_ERROR_INV_OBJECT;
-    if (m_registers[static_cast<size_t>(open->resource)])
-        return VI_ERROR_NSUP_OPER;
+        return status;
     const int termChar = open->settings.termCharEnabled ? open->settings.termChar : -1;
     return open->messages.read(buffer, count, termChar, got);
 }

@@ -89,6 +89,8 @@ private:
     int indexOfNameLocked(const char *name, ViStatus *refusal) const;
     // The registers a session reaches, null (and why in status) for none; open: the session, if found.
     sim_vxiRegisters *registersLocked(ViSession session, ViStatus *status, sim_session **open = nullptr);
+    // The instrument session a message goes to or comes from, null (and why in status) for none.
+    sim_session *messageSessionLocked(ViSession session, ViStatus *status);
     bool windowOffsetLocked(ViSession session, ViAddr address, int width, ViBusAddress *offset,
                             sim_vxiRegisters **registers);
 
