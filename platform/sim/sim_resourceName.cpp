@@ -75,7 +75,8 @@ sim_resourceName sim_resourceName::parse(const std::string &name)
     parsed.m_board = boardText.empty() ? 0 : static_cast<ViUInt16>(std::stoul(boardText));
     parsed.m_prefix = prefix->name + std::to_string(parsed.m_board);
     const size_t separator = name.find("::");
-    parsed.m_valid = parsed.parseAddress(prefix->name, separator == std::string::npos ? "" : name.substr(separator + 2));
+    parsed.m_valid =
+        parsed.parseAddress(prefix->name, separator == std::string::npos ? "" : name.substr(separator + 2));
     return parsed.m_valid ? parsed : sim_resourceName();
 }
 
