@@ -1,6 +1,5 @@
 #include "kx4700fp_descriptorFile.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,11 +7,6 @@
 #include <QSet>
 
 namespace {
-
-QString translated(const char *text)
-{
-    return QCoreApplication::translate("kx4700fp_descriptorFile", text);
-}
 
 bool isBlank(char ch)
 {
@@ -147,7 +141,7 @@ bool kx4700fp_descriptorFile::readContent(QByteArray &content) const
         return true;
     // A pipe or device in the file's place would block or never end.
     if (!info.isFile()) {
-        lastError = translated("it is not a regular file");
+        lastError = tr("it is not a regular file");
         return false;
     }
     QFile file(path);
@@ -160,7 +154,7 @@ bool kx4700fp_descriptorFile::readContent(QByteArray &content) const
         content = file.readAll();
     if (file.size() > maximumFileSize || content.size() > maximumFileSize) {
         content.clear();
-        lastError = translated("it is larger than 16 MiB");
+        lastError = tr("it is larger than 16 MiB");
         return false;
     }
     if (file.error() != QFileDevice::NoError) {
