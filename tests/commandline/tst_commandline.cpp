@@ -4,11 +4,11 @@
 #include "kx4750fp_commandLine.h"
 #include "kxsim.h"
 #include "kxtest_modalAnswerer.h"
+#include "kxtest_scratchProfile.h"
 #include "kxtest_support.h"
 
 #include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -80,11 +80,10 @@ private slots:
     void init()
     {
         kxsim::reset();
-        profile = std::make_unique<QTemporaryDir>();
-        qputenv("ALLUSERSPROFILE", QFile::encodeName(profile->path()));
+        profile = std::make_unique<kxtest_ScratchProfile>();
     }
 
-    void cleanup() { qunsetenv("ALLUSERSPROFILE"); }
+    void cleanup() { profile.reset(); }
 
     void parsing_data()
     {
@@ -168,7 +167,7 @@ private slots:
         QCOMPARE(select.descriptor, QStringLiteral("VXI0::16::INSTR"));
         QVERIFY(kxsim::journalOf("viFindRsrc").empty());
         QCOMPARE(int(kxsim::journalOf("init").size()), 1);
-        QVERIFY(!QFile::exists(profile->path() + QStringLiteral("/Orvane/DefaultInstrDescr.ini")));
+        QVERIFY(!QFile::exists(profile->descriptorFile()));
         QCOMPARE(kx4750_close(select.session), VI_SUCCESS);
     }
 
@@ -270,7 +269,7 @@ private slots:
         QVERIFY2(text.contains(QStringLiteral("kx4750_init(resourceName=\"VXI0::16::INSTR\"")), qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("kx4750_close(")));
         QVERIFY(!text.contains(QStringLiteral("viFindRsrc(")));
-        QVERIFY(!QFile::exists(profile->path() + QStringLiteral("/Orvane/DefaultInstrDescr.ini")));
+        QVERIFY(!QFile::exists(profile->descriptorFile()));
     }
 
     void failingResourceAsksTheConnectionQuestions()
@@ -281,7 +280,7 @@ private slots:
     }
 
 private:
-    std::unique_ptr<QTemporaryDir> profile;
+    std::unique_ptr<kxtest_ScratchProfile> profile;
 };
 
 QTEST_MAIN(tst_commandline)

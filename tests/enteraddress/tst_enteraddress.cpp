@@ -3,6 +3,7 @@
 #include "kx4700fp_mbEnterAddress.h"
 #include "kxtest_modalAnswerer.h"
 #include "kxtest_numberOnlyModel.h"
+#include "kxtest_scratchProfile.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -11,7 +12,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -62,25 +62,23 @@ private slots:
     void unwritableFilesWarnAndKeepTheirContent();
 
 private:
-    QString filePath() const { return profile->path() + QStringLiteral("/Orvane/DefaultInstrDescr.ini"); }
+    QString filePath() const { return profile->descriptorFile(); }
     void writeFile(const QByteArray &content);
     QByteArray readFile() const;
     QComboBox *box(kx4700fp_mbEnterAddress &dialog) { return dialog.findChild<QComboBox *>(); }
 
-    std::unique_ptr<QTemporaryDir> profile;
+    std::unique_ptr<kxtest_ScratchProfile> profile;
     kxtest_numberOnlyModel model{4750};
 };
 
 void tst_enteraddress::init()
 {
-    profile = std::make_unique<QTemporaryDir>();
+    profile = std::make_unique<kxtest_ScratchProfile>();
     QVERIFY(profile->isValid());
-    qputenv("ALLUSERSPROFILE", QFile::encodeName(profile->path()));
 }
 
 void tst_enteraddress::cleanup()
 {
-    qunsetenv("ALLUSERSPROFILE");
     profile.reset();
 }
 
