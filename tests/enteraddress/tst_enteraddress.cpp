@@ -4,6 +4,7 @@
 #include "kxtest_modalAnswerer.h"
 #include "kxtest_numberOnlyModel.h"
 #include "kxtest_scratchProfile.h"
+#include "kxtest_support.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -20,19 +21,6 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-namespace {
-
-
-QStringList itemTexts(const QComboBox *box)
-{
-    QStringList texts;
-    for (int i = 0; i < box->count(); ++i)
-        texts << box->itemText(i);
-    return texts;
-}
-
-} // namespace
 
 class tst_enteraddress : public QObject
 {
@@ -165,14 +153,14 @@ void tst_enteraddress::loading()
 
     kx4700fp_mbEnterAddress dialog(&model);
     dialog.loadDescriptors();
-    QCOMPARE(itemTexts(box(dialog)), items);
+    QCOMPARE(kxtest::itemTexts(box(dialog)), items);
     QCOMPARE(box(dialog)->currentIndex(), 0);
     QCOMPARE(readFile(), before);
     QCOMPARE(QFile::exists(filePath()), !file.isEmpty());
 
     // Loading again rebuilds rather than appends.
     dialog.loadDescriptors();
-    QCOMPARE(itemTexts(box(dialog)), items);
+    QCOMPARE(kxtest::itemTexts(box(dialog)), items);
 }
 
 void tst_enteraddress::saving_data()
@@ -219,7 +207,7 @@ void tst_enteraddress::saving()
     // What was saved is what the next showing offers, in the same order.
     dialog.loadDescriptors();
     remembered.removeAll(QString());
-    QCOMPARE(itemTexts(box(dialog)), remembered);
+    QCOMPARE(kxtest::itemTexts(box(dialog)), remembered);
 }
 
 void tst_enteraddress::firstSaveCreatesFolderAndAllKeys()
@@ -402,7 +390,7 @@ void tst_enteraddress::hostileFiles()
 
     kx4700fp_mbEnterAddress dialog(&model);
     dialog.loadDescriptors();
-    QCOMPARE(itemTexts(box(dialog)), items);
+    QCOMPARE(kxtest::itemTexts(box(dialog)), items);
 
     const QString entered = QStringLiteral("VXI0::8::INSTR");
     box(dialog)->setEditText(entered);
@@ -419,7 +407,7 @@ void tst_enteraddress::hostileFiles()
         remembered.clear(); // the default was offered, not read
     remembered.prepend(entered);
     dialog.loadDescriptors();
-    QCOMPARE(itemTexts(box(dialog)), remembered);
+    QCOMPARE(kxtest::itemTexts(box(dialog)), remembered);
 
     // The family's other programs read the same texts back, never a decoded type.
     if (toolkitReadable) {
