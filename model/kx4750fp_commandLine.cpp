@@ -27,24 +27,17 @@ const char *const toolkitFlagOptions[] = {"reverse", "widgetcount", "sync", "nog
 } // namespace
 
 kx4750fp_commandLine::kx4750fp_commandLine()
-    : m_help({QStringLiteral("h"), QStringLiteral("help")},
-             QCoreApplication::translate("kx4750fp_commandLine", "Shows this help and exits.")),
-      m_version({QStringLiteral("v"), QStringLiteral("version")},
-                QCoreApplication::translate("kx4750fp_commandLine", "Shows the program's version and exits.")),
+    : m_help({QStringLiteral("h"), QStringLiteral("help")}, tr("Shows this help and exits.")),
+      m_version({QStringLiteral("v"), QStringLiteral("version")}, tr("Shows the program's version and exits.")),
       m_resource(QStringLiteral("resource"),
-                 QCoreApplication::translate("kx4750fp_commandLine",
-                                             "Connects to the module with this VISA resource descriptor at once, "
-                                             "as if typed in \"Enter Address\", without remembering it."),
+                 tr("Connects to the module with this VISA resource descriptor at once, "
+                    "as if typed in \"Enter Address\", without remembering it."),
                  QStringLiteral("descriptor")),
-      m_demo(QStringLiteral("demo"),
-             QCoreApplication::translate("kx4750fp_commandLine", "Starts in demo mode, without a module.")),
-      m_trace(QStringLiteral("trace"),
-              QCoreApplication::translate("kx4750fp_commandLine",
-                                          "Writes a trace of every device call to file (- for standard error)."),
+      m_demo(QStringLiteral("demo"), tr("Starts in demo mode, without a module.")),
+      m_trace(QStringLiteral("trace"), tr("Writes a trace of every device call to file (- for standard error)."),
               QStringLiteral("file"))
 {
-    m_parser.setApplicationDescription(
-        QCoreApplication::translate("kx4750fp_commandLine", "Zentrio 4750 Soft Front Panel"));
+    m_parser.setApplicationDescription(tr("Zentrio 4750 Soft Front Panel"));
     // "-style fusion" is one option with a value, as the toolkit reads it, not five letters.
     m_parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     m_parser.addOptions({m_help, m_version, m_resource, m_demo, m_trace});
@@ -79,20 +72,19 @@ kx4750fp_commandLine::outcome kx4750fp_commandLine::parse(const QStringList &arg
         return outcome::error;
     }
     if (!m_parser.positionalArguments().isEmpty()) {
-        m_error = QCoreApplication::translate("kx4750fp_commandLine", "Unexpected argument '%1'.")
-                      .arg(m_parser.positionalArguments().constFirst());
+        m_error = tr("Unexpected argument '%1'.").arg(m_parser.positionalArguments().constFirst());
         return outcome::error;
     }
     if (m_parser.isSet(m_resource) && m_parser.value(m_resource).trimmed().isEmpty()) {
-        m_error = QCoreApplication::translate("kx4750fp_commandLine", "--resource needs a descriptor.");
+        m_error = tr("--resource needs a descriptor.");
         return outcome::error;
     }
     if (m_parser.isSet(m_resource) && m_parser.isSet(m_demo)) {
-        m_error = QCoreApplication::translate("kx4750fp_commandLine", "--resource and --demo exclude each other.");
+        m_error = tr("--resource and --demo exclude each other.");
         return outcome::error;
     }
     if (m_parser.isSet(m_trace) && m_parser.value(m_trace).isEmpty()) {
-        m_error = QCoreApplication::translate("kx4750fp_commandLine", "--trace needs a file name.");
+        m_error = tr("--trace needs a file name.");
         return outcome::error;
     }
     return outcome::run;
@@ -100,13 +92,11 @@ kx4750fp_commandLine::outcome kx4750fp_commandLine::parse(const QStringList &arg
 
 QString kx4750fp_commandLine::helpText() const
 {
-    return m_parser.helpText() +
-           QCoreApplication::translate("kx4750fp_commandLine",
-                                       "\nEnvironment:\n"
-                                       "  KX4700FP_TRACE=file     Like --trace, when --trace is not given.\n"
-                                       "  KX4700_SIM_CONFIG=file  The simulated installation's description.\n"
-                                       "\nThe toolkit's own options (-style, -platform, -display, ...) are "
-                                       "accepted too.\n");
+    return m_parser.helpText() + tr("\nEnvironment:\n"
+                                    "  KX4700FP_TRACE=file     Like --trace, when --trace is not given.\n"
+                                    "  KX4700_SIM_CONFIG=file  The simulated installation's description.\n"
+                                    "\nThe toolkit's own options (-style, -platform, -display, ...) are "
+                                    "accepted too.\n");
 }
 
 kx4700fp_connectRequest kx4750fp_commandLine::connectRequest() const

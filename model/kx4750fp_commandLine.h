@@ -5,6 +5,7 @@
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QStringList>
 
 // The program's command line. It is read before any application object
@@ -13,6 +14,8 @@
 // here only to be let through: the application object reads them itself.
 class kx4750fp_commandLine
 {
+    Q_DECLARE_TR_FUNCTIONS(kx4750fp_commandLine)
+
 public:
     enum class outcome { run, help, version, error };
 

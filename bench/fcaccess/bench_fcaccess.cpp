@@ -5,7 +5,7 @@
 #include "kx4700fp_fcAccess.h"
 #include "kx4750.h"
 #include "kxbench_figure.h"
-#include "kxsim.h"
+#include "kxbench_module.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -25,14 +25,6 @@ namespace {
 const char *const resource = "VXI0::16::INSTR";
 const int elements = 0x10000;
 const int transfers = 40;
-
-const char *const description = R"({
-  "resources": [
-    {"descriptor": "VXI0::16::INSTR", "interface": "VXI", "slot": 0, "logicalAddress": 16,
-     "module": {"modelCode": 4750, "slotCount": 8, "cardIds": ["0x4751", 0, 0, 0, 0, 0, 0, 0],
-                "fcCapabilities": "0x1F7D"}}
-  ]
-})";
 
 struct freeDeleter {
     void operator()(void *memory) const { std::free(memory); }
@@ -150,18 +142,10 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
 
-    std::string error;
-    if (!kxsim::loadDescriptionText(description, "bench_fcaccess", &error)) {
-        std::fprintf(stderr, "description refused: %s\n", error.c_str());
-        return 1;
-    }
     ViSession session = VI_NULL;
     kx4700fp_mbConnection connection;
-    if (kx4750_init(resource, VI_TRUE, VI_FALSE, &session) != VI_SUCCESS ||
-        viGetAttribute(session, VI_ATTR_USER_DATA, &connection.handle) != VI_SUCCESS || !connection.handle) {
-        std::fprintf(stderr, "no simulated module\n");
+    if (!kxbench_openModule(kxbench_functionCardDescription, "bench_fcaccess", resource, &session, &connection.handle))
         return 1;
-    }
     connection.session = session;
 
     auto tab = std::make_unique<kx4700fp_fcAccess>(connection, 1, ViUInt16(0x4751), nullptr);

@@ -7,6 +7,7 @@
 #include "kx4700fp_trgControl.h"
 #include "kx4750.h"
 #include "kxbench_figure.h"
+#include "kxbench_module.h"
 #include "kxsim.h"
 
 #include <QApplication>
@@ -18,7 +19,6 @@
 #include <QWindow>
 
 #include <cstdio>
-#include <string>
 #include <vector>
 
 namespace {
@@ -84,18 +84,10 @@ int main(int argc, char **argv)
             break;
         }
 
-    std::string error;
-    if (!kxsim::loadDescriptionText(description, "bench_monitor", &error)) {
-        std::fprintf(stderr, "description refused: %s\n", error.c_str());
-        return 1;
-    }
     ViSession session = VI_NULL;
     kx4700fp_mbConnection connection;
-    if (kx4750_init(resource, VI_TRUE, VI_FALSE, &session) != VI_SUCCESS ||
-        viGetAttribute(session, VI_ATTR_USER_DATA, &connection.handle) != VI_SUCCESS || !connection.handle) {
-        std::fprintf(stderr, "no simulated module\n");
+    if (!kxbench_openModule(description, "bench_monitor", resource, &session, &connection.handle))
         return 1;
-    }
     connection.session = session;
     const mbHandle_t *handle = connection.handle;
     for (int line = 0; line < lines; ++line)

@@ -6,6 +6,7 @@
 #include "kx4700fp_trace.h"
 #include "kx4750.h"
 #include "kxbench_figure.h"
+#include "kxbench_module.h"
 #include "kxsim.h"
 
 #include <QCoreApplication>
@@ -26,14 +27,6 @@ const int chunk = 10000;
 const int chunks = 20;
 const int rounds = 5;
 const int pauseMs = 40;
-
-const char *const description = R"({
-  "resources": [
-    {"descriptor": "VXI0::16::INSTR", "interface": "VXI", "slot": 0, "logicalAddress": 16,
-     "module": {"modelCode": 4750, "slotCount": 8, "cardIds": ["0x4751", 0, 0, 0, 0, 0, 0, 0],
-                "fcCapabilities": "0x1F7D"}}
-  ]
-})";
 
 // The device-call helper as it was before: the trace was a switch read from the
 // environment once, behind a function-local static.
@@ -81,18 +74,10 @@ template <typename Write> double nanosecondsPerWrite(Write write)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    std::string error;
-    if (!kxsim::loadDescriptionText(description, "bench_trace", &error)) {
-        std::fprintf(stderr, "description refused: %s\n", error.c_str());
-        return 1;
-    }
     ViSession session = VI_NULL;
     mbHandle_t *handle = nullptr;
-    if (kx4750_init(resource, VI_TRUE, VI_FALSE, &session) != VI_SUCCESS ||
-        viGetAttribute(session, VI_ATTR_USER_DATA, &handle) != VI_SUCCESS || !handle) {
-        std::fprintf(stderr, "no simulated module\n");
+    if (!kxbench_openModule(kxbench_functionCardDescription, "bench_trace", resource, &session, &handle))
         return 1;
-    }
     mbCommon_t *common = handle->common;
     const mbWriteRegister16_t writeRegister16 = handle->fc->writeRegister16;
     const char *signature = "writeRegister16(common, slot, address:x, value:x)";

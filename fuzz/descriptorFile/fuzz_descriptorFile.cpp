@@ -8,6 +8,7 @@
 #include "kxfuzz_support.h"
 #include "kxtest_modalAnswerer.h"
 #include "kxtest_numberOnlyModel.h"
+#include "kxtest_support.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -15,14 +16,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-QStringList itemTexts(const QComboBox *box)
-{
-    QStringList texts;
-    for (int i = 0; i < box->count(); ++i)
-        texts << box->itemText(i);
-    return texts;
-}
 
 // Lines a save may rewrite: "N.Descriptor=..." in some group. Every other line stays.
 bool mayBeRewritten(const QByteArray &line)
@@ -83,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QComboBox *box = dialog.findChild<QComboBox *>();
     kxtest_ModalAnswerer answerer; // a writable file needs no box: any box is recorded and rejected
     dialog.loadDescriptors();
-    const QStringList loaded = itemTexts(box);
+    const QStringList loaded = kxtest::itemTexts(box);
     KXFUZZ_REQUIRE(loaded.size() >= 1 && loaded.size() <= 5);
     const QMap<QString, QString> group = kx4700fp_descriptorFile(path).readGroup(QStringLiteral("4750"));
     bool fromFile = false; // else the default was offered
@@ -109,6 +102,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     expected.removeOne(entered);
     expected.prepend(entered);
     dialog.loadDescriptors();
-    KXFUZZ_REQUIRE(itemTexts(box) == expected.mid(0, 5));
+    KXFUZZ_REQUIRE(kxtest::itemTexts(box) == expected.mid(0, 5));
     return 0;
 }

@@ -1,6 +1,5 @@
 #include "kx4700fp_descriptorFile.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,11 +7,6 @@
 #include <QSet>
 
 namespace {
-
-QString translated(const char *text)
-{
-    return QCoreApplication::translate("kx4700fp_descriptorFile", text);
-}
 
 bool isBlank(char ch)
 {
@@ -66,26 +60,31 @@ QChar numericEscape(const QByteArray &text, int &position, int base)
     return QChar(static_cast<ushort>(value));
 }
 
+// The one-letter escapes, read and written alike.
+struct letterEscape {
+    char letter;
+    char character;
+};
+constexpr letterEscape letterEscapes[] = {{'a', '\a'}, {'b', '\b'}, {'f', '\f'}, {'n', '\n'},
+                                          {'r', '\r'}, {'t', '\t'}, {'v', '\v'}};
+
 QChar simpleEscape(char ch)
 {
-    switch (ch) {
-    case 'a':
-        return QLatin1Char('\a');
-    case 'b':
-        return QLatin1Char('\b');
-    case 'f':
-        return QLatin1Char('\f');
-    case 'n':
-        return QLatin1Char('\n');
-    case 'r':
-        return QLatin1Char('\r');
-    case 't':
-        return QLatin1Char('\t');
-    case 'v':
-        return QLatin1Char('\v');
-    default:
-        return QLatin1Char(ch);
+    for (const letterEscape &escape : letterEscapes) {
+        if (escape.letter == ch)
+            return QLatin1Char(escape.character);
     }
+    return QLatin1Char(ch);
+}
+
+// The letter that stands for the character, 0 where none does.
+char escapeLetter(ushort ch)
+{
+    for (const letterEscape &escape : letterEscapes) {
+        if (ushort(escape.character) == ch)
+            return escape.letter;
+    }
+    return 0;
 }
 
 struct iniLine {
@@ -147,7 +146,7 @@ bool kx4700fp_descriptorFile::readContent(QByteArray &content) const
         return true;
     // A pipe or device in the file's place would block or never end.
     if (!info.isFile()) {
-        lastError = translated("it is not a regular file");
+        lastError = tr("it is not a regular file");
         return false;
     }
     QFile file(path);
@@ -160,7 +159,7 @@ bool kx4700fp_descriptorFile::readContent(QByteArray &content) const
         content = file.readAll();
     if (file.size() > maximumFileSize || content.size() > maximumFileSize) {
         content.clear();
-        lastError = translated("it is larger than 16 MiB");
+        lastError = tr("it is larger than 16 MiB");
         return false;
     }
     if (file.error() != QFileDevice::NoError) {
@@ -330,45 +329,21 @@ QByteArray kx4700fp_descriptorFile::encodedValue(const QString &value)
             continue;
         }
         escapeNextIfHexDigit = false;
-        switch (ch) {
-        case 0:
+        if (ch == 0) {
             result += "\\0";
             escapeNextIfHexDigit = true;
-            break;
-        case '\a':
-            result += "\\a";
-            break;
-        case '\b':
-            result += "\\b";
-            break;
-        case '\f':
-            result += "\\f";
-            break;
-        case '\n':
-            result += "\\n";
-            break;
-        case '\r':
-            result += "\\r";
-            break;
-        case '\t':
-            result += "\\t";
-            break;
-        case '\v':
-            result += "\\v";
-            break;
-        case '"':
-        case '\\':
+        } else if (const char letter = escapeLetter(ch)) {
+            result += '\\';
+            result += letter;
+        } else if (ch == '"' || ch == '\\') {
             result += '\\';
             result += static_cast<char>(ch);
-            break;
-        default:
-            if (ch <= 0x1F || ch >= 0x7F) {
-                // Escaped rather than encoded: readers of every age agree on it.
-                result += "\\x" + QByteArray::number(ch, 16);
-                escapeNextIfHexDigit = true;
-            } else {
-                result += static_cast<char>(ch);
-            }
+        } else if (ch <= 0x1F || ch >= 0x7F) {
+            // Escaped rather than encoded: readers of every age agree on it.
+            result += "\\x" + QByteArray::number(ch, 16);
+            escapeNextIfHexDigit = true;
+        } else {
+            result += static_cast<char>(ch);
         }
     }
     if (needsQuotes || (!result.isEmpty() && (result.startsWith(' ') || result.endsWith(' '))))

@@ -2,6 +2,7 @@
 #define KX4700FP_DESCRIPTORFILE_H
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QList>
 #include <QMap>
 #include <QPair>
@@ -14,6 +15,8 @@
 // outside the keys being written is kept byte for byte.
 class kx4700fp_descriptorFile
 {
+    Q_DECLARE_TR_FUNCTIONS(kx4700fp_descriptorFile)
+
 public:
     explicit kx4700fp_descriptorFile(const QString &path);
 

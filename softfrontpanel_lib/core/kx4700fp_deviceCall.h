@@ -37,18 +37,18 @@ auto kx4700fp_recordedCall(const char *signature, Operation operation, Arguments
     }
 }
 
-template <typename Operation, typename... Arguments>
+template <bool polled = false, typename Operation, typename... Arguments>
 auto kx4700fp_tracedCall(const char *signature, Operation operation, Arguments... arguments)
 {
     if (Q_LIKELY(!kx4700fp_trace::enabled()))
         return operation(arguments...);
-    return kx4700fp_recordedCall<false>(signature, operation, arguments...);
+    return kx4700fp_recordedCall<polled>(signature, operation, arguments...);
 }
 
-template <typename Operation, typename... Arguments>
+template <bool polled = false, typename Operation, typename... Arguments>
 ViStatus kx4700fp_deviceCall(const char *signature, Operation operation, Arguments... arguments)
 {
-    const ViStatus status = kx4700fp_tracedCall(signature, operation, arguments...);
+    const ViStatus status = kx4700fp_tracedCall<polled>(signature, operation, arguments...);
     reportDriverStatus(status);
     return status;
 }
@@ -58,11 +58,7 @@ ViStatus kx4700fp_deviceCall(const char *signature, Operation operation, Argumen
 template <typename Operation, typename... Arguments>
 ViStatus kx4700fp_polledDeviceCall(const char *signature, Operation operation, Arguments... arguments)
 {
-    const ViStatus status = Q_LIKELY(!kx4700fp_trace::enabled())
-                                ? operation(arguments...)
-                                : kx4700fp_recordedCall<true>(signature, operation, arguments...);
-    reportDriverStatus(status);
-    return status;
+    return kx4700fp_deviceCall<true>(signature, operation, arguments...);
 }
 
 // viGetAttribute with the attribute's type known, so the trace can show the value read.

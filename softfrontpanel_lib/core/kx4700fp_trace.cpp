@@ -10,8 +10,6 @@
 #include <unistd.h>
 #endif
 
-Q_LOGGING_CATEGORY(kx4700fpTrace, "kx4700fp.trace")
-
 std::atomic<bool> kx4700fp_trace::s_enabled{false};
 
 namespace {

@@ -2,14 +2,10 @@
 #define KX4700FP_TRACE_H
 
 #include <QByteArray>
-#include <QLoggingCategory>
 #include <QString>
 
 #include <atomic>
 #include <chrono>
-
-// Diagnostics about the trace itself (a file that stops taking lines, lines dropped).
-Q_DECLARE_LOGGING_CATEGORY(kx4700fpTrace)
 
 // One traced call as the writer receives it. The body (thread, operation,
 // arguments, results, status) is what makes two calls identical; the start time

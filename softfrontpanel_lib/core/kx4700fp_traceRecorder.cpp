@@ -2,6 +2,7 @@
 
 #include "kx4700.h"
 
+#include <QList>
 #include <QtGlobal>
 
 #include <cstdio>

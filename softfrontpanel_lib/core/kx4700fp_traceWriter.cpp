@@ -1,5 +1,7 @@
 #include "kx4700fp_traceWriter.h"
 
+#include "kx4700fp_logCategories.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -128,7 +130,7 @@ void kx4700fp_traceWriter::run()
             writeFold();
             writeLine(QByteArray("--- ") + QByteArray::number(qulonglong(dropped)) +
                       " trace lines dropped: the trace file did not keep up ---\n");
-            qCWarning(kx4700fpTrace, "%zu trace lines dropped: the trace file did not keep up", dropped);
+            qCWarning(kx4700fpTraceLog, "%zu trace lines dropped: the trace file did not keep up", dropped);
         }
         // A polled call still being folded is written when its run ends, so only
         // what is already complete goes out here.
@@ -169,6 +171,6 @@ void kx4700fp_traceWriter::writeLine(const QByteArray &line)
         return;
     // Reported once: a full disk would otherwise report every line.
     if (!m_writeFailed)
-        qCWarning(kx4700fpTrace, "the trace file no longer takes lines: %s", std::strerror(errno));
+        qCWarning(kx4700fpTraceLog, "the trace file no longer takes lines: %s", std::strerror(errno));
     m_writeFailed = true;
 }

@@ -2,6 +2,7 @@
 
 #include "kx4700fp_deviceCall.h"
 #include "kx4700fp_digitCtrl.h"
+#include "kx4700fp_helpText.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -67,12 +68,6 @@ kx4700fp_digitCtrl *createHexControl(QWidget *parent)
     return new kx4700fp_digitCtrl(0x8000, 0x7FFF, 1, true, 16, "%X", parent);
 }
 
-void setHelp(QWidget *widget, const QString &text)
-{
-    widget->setWhatsThis(text);
-    widget->setToolTip(text);
-}
-
 QPushButton *createActionButton(const char *text, QWidget *parent)
 {
     auto *button = new QPushButton(QString::fromLatin1(text), parent);
@@ -120,7 +115,7 @@ kx4700fp_fcAccess::kx4700fp_fcAccess(const kx4700fp_mbConnection &connection, in
     : QWidget(parent), m_demoMode(connection.demoMode), m_handle(connection.handle), m_slot(slot)
 {
     m_capabilities = fcBlock() ? fcBlock()->capabilities : 0;
-    setHelp(this, QStringLiteral("This Tab allows to access the registers of Function Card %1").arg(slot));
+    kx4700fp_setHelpText(this, QStringLiteral("This Tab allows to access the registers of Function Card %1").arg(slot));
 
     auto *grid = new QGridLayout(this);
     grid->setSizeConstraint(QLayout::SetMinimumSize);
@@ -169,27 +164,28 @@ QGroupBox *kx4700fp_fcAccess::createRegisterGroup()
 
     m_addressCtrl = createHexControl(group);
     m_addressCtrl->setObjectName(QStringLiteral("address"));
-    setHelp(m_addressCtrl, QStringLiteral("Specifies the address of Function Card register to access\n"
-                                          "Value should be in hexadecimal format"));
+    kx4700fp_setHelpText(m_addressCtrl, QStringLiteral("Specifies the address of Function Card register to access\n"
+                                                       "Value should be in hexadecimal format"));
     grid->addWidget(new QLabel(QStringLiteral("Register Address"), group), 1, 0);
     grid->addWidget(m_addressCtrl, 1, 1);
 
     m_valueCtrl = createHexControl(group);
     m_valueCtrl->setObjectName(QStringLiteral("value"));
-    setHelp(m_valueCtrl, QStringLiteral("Specifies the value to be written to\n"
-                                        "Or displays the value retrieved from the\n"
-                                        "selected Function Card register\n"
-                                        "The value displayed and should be written\n"
-                                        "in hexadecimal format"));
+    kx4700fp_setHelpText(m_valueCtrl, QStringLiteral("Specifies the value to be written to\n"
+                                                     "Or displays the value retrieved from the\n"
+                                                     "selected Function Card register\n"
+                                                     "The value displayed and should be written\n"
+                                                     "in hexadecimal format"));
     grid->addWidget(new QLabel(QStringLiteral("Register Value"), group), 2, 0);
     grid->addWidget(m_valueCtrl, 2, 1);
 
     m_readButton = createActionButton("Read", group);
     m_readButton->setObjectName(QStringLiteral("read"));
-    setHelp(m_readButton, QStringLiteral("Reads the value from the\nselected Function Card register"));
+    kx4700fp_setHelpText(m_readButton, QStringLiteral("Reads the value from the\nselected Function Card register"));
     m_writeButton = createActionButton("Write", group);
     m_writeButton->setObjectName(QStringLiteral("write"));
-    setHelp(m_writeButton, QStringLiteral("Writes specified Value to the\nselected Function Card register"));
+    kx4700fp_setHelpText(m_writeButton,
+                         QStringLiteral("Writes specified Value to the\nselected Function Card register"));
     grid->addWidget(m_readButton, 3, 0);
     grid->addWidget(m_writeButton, 3, 1);
     return group;
@@ -202,7 +198,7 @@ QWidget *kx4700fp_fcAccess::createResetButton()
     layout->setContentsMargins(0, 0, 0, 0);
     m_resetButton = createActionButton("Reset Function Card", row);
     m_resetButton->setObjectName(QStringLiteral("reset"));
-    setHelp(m_resetButton, QStringLiteral("Reset particular function card to the default state"));
+    kx4700fp_setHelpText(m_resetButton, QStringLiteral("Reset particular function card to the default state"));
     layout->addStretch();
     layout->addWidget(m_resetButton);
     layout->addStretch();
@@ -224,7 +220,7 @@ QGroupBox *kx4700fp_fcAccess::createFifoGroup()
     m_portBox->setObjectName(QStringLiteral("port"));
     for (const ViUInt32 port : fifoPorts)
         m_portBox->addItem(QStringLiteral("0x%1").arg(port, 0, 16));
-    setHelp(m_portBox, QStringLiteral("Specifies the address of the FC FIFO port"));
+    kx4700fp_setHelpText(m_portBox, QStringLiteral("Specifies the address of the FC FIFO port"));
     grid->addWidget(new QLabel(QStringLiteral("Fifo Port Address"), group), 1, 0);
     grid->addWidget(m_portBox, 1, 1);
 
@@ -233,18 +229,20 @@ QGroupBox *kx4700fp_fcAccess::createFifoGroup()
     m_countBox->setRange(1, kx4700fp_fifoBuffer::elementCount(64));
     m_countBox->setValue(0x1000);
     // The count is in elements of the chosen mode, not in 16-bit words.
-    setHelp(m_countBox, QStringLiteral("Specifies the number of elements to be transferred\n"
-                                       "to / from Function Card FIFO\n"
-                                       "Maximum size limited by 0x10000 elements"));
+    kx4700fp_setHelpText(m_countBox, QStringLiteral("Specifies the number of elements to be transferred\n"
+                                                    "to / from Function Card FIFO\n"
+                                                    "Maximum size limited by 0x10000 elements"));
     grid->addWidget(new QLabel(QStringLiteral("Words to transfer"), group), 2, 0);
     grid->addWidget(m_countBox, 2, 1);
 
     m_readBlockButton = createActionButton("Read Block", group);
     m_readBlockButton->setObjectName(QStringLiteral("readBlock"));
-    setHelp(m_readBlockButton, QStringLiteral("Starts the Block Read from the FIFO\nof Function Card %1").arg(m_slot));
+    kx4700fp_setHelpText(m_readBlockButton,
+                         QStringLiteral("Starts the Block Read from the FIFO\nof Function Card %1").arg(m_slot));
     m_writeBlockButton = createActionButton("Write Block", group);
     m_writeBlockButton->setObjectName(QStringLiteral("writeBlock"));
-    setHelp(m_writeBlockButton, QStringLiteral("Starts the Block Write to the FIFO\nof Function Card %1").arg(m_slot));
+    kx4700fp_setHelpText(m_writeBlockButton,
+                         QStringLiteral("Starts the Block Write to the FIFO\nof Function Card %1").arg(m_slot));
     grid->addWidget(m_readBlockButton, 3, 0);
     grid->addWidget(m_writeBlockButton, 3, 1);
 
@@ -256,10 +254,11 @@ QGroupBox *kx4700fp_fcAccess::createFifoGroup()
     m_idxBox = new QSpinBox(group);
     m_idxBox->setObjectName(QStringLiteral("idx"));
     m_idxBox->setRange(0, m_countBox->value() - 1);
-    setHelp(m_idxBox, QStringLiteral("Selects the index of value from the FIFO buffer\nto be displayed"));
+    kx4700fp_setHelpText(m_idxBox, QStringLiteral("Selects the index of value from the FIFO buffer\nto be displayed"));
     m_elementCtrl = createHexControl(group);
     m_elementCtrl->setObjectName(QStringLiteral("element"));
-    setHelp(m_elementCtrl, QStringLiteral("Displays one element from FIFO buffer\nselected by 'Idx' control"));
+    kx4700fp_setHelpText(m_elementCtrl,
+                         QStringLiteral("Displays one element from FIFO buffer\nselected by 'Idx' control"));
     auto *elementRow = new QHBoxLayout;
     elementRow->addWidget(new QLabel(QStringLiteral("Idx"), group));
     elementRow->addWidget(m_idxBox);

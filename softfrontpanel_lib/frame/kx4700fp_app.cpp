@@ -1,5 +1,6 @@
 #include "kx4700fp_app.h"
 
+#include "kx4700fp_helpText.h"
 #include "kx4700fp_icons.h"
 #include "kx4700fp_led.h"
 #include "kx4700fp_messages.h"
@@ -47,18 +48,12 @@ void applyApplicationStyle()
     }
 }
 
-void setHelpTexts(QWidget *widget, const QString &text)
-{
-    widget->setWhatsThis(text);
-    widget->setToolTip(text);
-}
-
 QPushButton *checkableButton(const QString &text, const QString &help, const char *objectName)
 {
     auto *button = new QPushButton(text);
     button->setObjectName(QLatin1String(objectName));
     button->setCheckable(true);
-    setHelpTexts(button, help);
+    kx4700fp_setHelpText(button, help);
     return button;
 }
 
@@ -162,7 +157,7 @@ void kx4700fp_app::buildControls()
 
     m_resetButton = new QPushButton(QStringLiteral("Reset Device"));
     m_resetButton->setObjectName(QStringLiteral("resetButton"));
-    setHelpTexts(m_resetButton, QStringLiteral("Reset the device to the default state"));
+    kx4700fp_setHelpText(m_resetButton, QStringLiteral("Reset the device to the default state"));
 
     const QPixmap help = kx4700fp_icons::helpIcon();
     m_helpButton = new QPushButton(QIcon(help), QString());
@@ -322,12 +317,12 @@ void kx4700fp_app::startToggledSlot(bool status)
 {
     if (status) {
         m_singleShotButton->setIcon(QIcon(kx4700fp_icons::stopIcon()));
-        setHelpTexts(m_singleShotButton, QStringLiteral("Breaks the Single-Shot Data Acquisition"));
+        kx4700fp_setHelpText(m_singleShotButton, QStringLiteral("Breaks the Single-Shot Data Acquisition"));
         m_continuousButton->setEnabled(false);
         emit startSingle();
     } else {
         m_singleShotButton->setIcon(QIcon(kx4700fp_icons::startIcon()));
-        setHelpTexts(m_singleShotButton, QStringLiteral("Starts the Single-Shot Data Acquisition"));
+        kx4700fp_setHelpText(m_singleShotButton, QStringLiteral("Starts the Single-Shot Data Acquisition"));
         m_continuousButton->setEnabled(false);
         m_singleShotButton->setEnabled(false);
         emit breakSingle();
@@ -338,12 +333,12 @@ void kx4700fp_app::startContToggledSlot(bool status)
 {
     if (status) {
         m_continuousButton->setIcon(QIcon(kx4700fp_icons::stopIcon()));
-        setHelpTexts(m_continuousButton, QStringLiteral("Stops the Data Acquisition process"));
+        kx4700fp_setHelpText(m_continuousButton, QStringLiteral("Stops the Data Acquisition process"));
         m_singleShotButton->setEnabled(false);
         emit startCont();
     } else {
         m_continuousButton->setIcon(QIcon(kx4700fp_icons::contStartIcon()));
-        setHelpTexts(m_continuousButton, QLatin1String(continuousWhatsThis));
+        kx4700fp_setHelpText(m_continuousButton, QLatin1String(continuousWhatsThis));
         m_continuousButton->setEnabled(false);
         m_singleShotButton->setEnabled(false);
         emit stopCont();

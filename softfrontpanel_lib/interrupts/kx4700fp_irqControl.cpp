@@ -1,6 +1,7 @@
 #include "kx4700fp_irqControl.h"
 
 #include "kx4700fp_deviceCall.h"
+#include "kx4700fp_helpText.h"
 #include "kx4700fp_messages.h"
 #include "kx4700fp_trgGroups.h"
 
@@ -23,8 +24,7 @@ constexpr int vxiIrqLineCount = 7;
 QPushButton *createButton(const QString &text, const QString &whatsThis)
 {
     auto *button = new QPushButton(text);
-    button->setWhatsThis(whatsThis);
-    button->setToolTip(whatsThis);
+    kx4700fp_setHelpText(button, whatsThis);
     return button;
 }
 

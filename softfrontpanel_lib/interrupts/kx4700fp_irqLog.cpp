@@ -1,6 +1,6 @@
 #include "kx4700fp_irqLog.h"
 
-#include "kx4700fp_traceRecorder.h"
+#include "kx4700fp_deviceCall.h"
 
 namespace {
 
@@ -65,14 +65,9 @@ void irqHandlerCallback(mbCommon_t *common, void *userData)
     if (!userData)
         return;
     const auto &record = *static_cast<const irqHandlerRecord_t *>(userData);
-    if (Q_UNLIKELY(kx4700fp_trace::enabled())) {
-        // The driver calls in: the line shows the group and line its record names.
-        kx4700fp_traceRecorder recorder("irqHandlerCallback(common, userData, group, line)", false);
-        irqLog.add(record, QDateTime::currentMSecsSinceEpoch());
-        recorder.callEnded();
-        recorder.arguments(common, userData, record.group, record.line);
-        recorder.post();
-        return;
-    }
-    irqLog.add(record, QDateTime::currentMSecsSinceEpoch());
+    // The driver calls in: the trace line shows the group and line its record names.
+    kx4700fp_tracedCall(
+        "irqHandlerCallback(common, userData, group, line)",
+        [&record](mbCommon_t *, void *, quint16, quint16) { irqLog.add(record, QDateTime::currentMSecsSinceEpoch()); },
+        common, userData, record.group, record.line);
 }

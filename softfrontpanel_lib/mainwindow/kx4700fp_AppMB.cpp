@@ -12,7 +12,6 @@
 #include "kx4700fp_messages.h"
 #include "kx4700fp_trgControl.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -315,7 +314,7 @@ void kx4700fp_AppMB::setVref(int idx)
 
 void kx4700fp_AppMB::resetDevice()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const kx4700fp_busyCursor busy;
     const mbHandle_t *handle = m_connection.handle;
     if (m_connection.demoMode == 0 && handle && handle->sys && handle->sys->resetMotherboard) {
         // A reset motherboard is back at its first reference value: show that one.
@@ -324,7 +323,6 @@ void kx4700fp_AppMB::resetDevice()
             m_vrefCount > 0)
             m_vrefList->setCurrentIndex(0);
     }
-    QApplication::restoreOverrideCursor();
 }
 
 // The broadcast controls exist only when the description supports broadcast,

@@ -283,7 +283,7 @@ void kx4700fp_trgControl::trgUpdate()
 {
     if (m_demoMode)
         return;
-    readLineStates(false);
+    readLineStates<false>();
 }
 
 void kx4700fp_trgControl::timerCallback()
@@ -293,13 +293,13 @@ void kx4700fp_trgControl::timerCallback()
     if (m_monitorButton->isChecked()) {
         m_monitorLed->setValue(m_monitorLed->value() == 0 ? 1 : 0);
         if (!m_demoMode)
-            readLineStates(true);
+            readLineStates<true>();
     } else if (m_monitorLed->value() != 0) {
         m_monitorLed->setValue(0);
     }
 }
 
-void kx4700fp_trgControl::readLineStates(bool polled)
+template <bool polled> void kx4700fp_trgControl::readLineStates()
 {
     mbTrgBlock_t *block = operations();
     const int group = trgCurrentNumber(m_monGroupList);
@@ -308,11 +308,9 @@ void kx4700fp_trgControl::readLineStates(bool polled)
     ViUInt32 sourceStates = 0;
     ViUInt32 destStates = 0;
     m_reading = true;
-    const char *signature = "readLineStates(common, group, >sourceStates:x, >destStates:x)";
-    const ViStatus status = polled ? kx4700fp_polledDeviceCall(signature, block->readLineStates, m_handle->common,
-                                                               ViUInt16(group), &sourceStates, &destStates)
-                                   : kx4700fp_deviceCall(signature, block->readLineStates, m_handle->common,
-                                                         ViUInt16(group), &sourceStates, &destStates);
+    const ViStatus status = kx4700fp_deviceCall<polled>("readLineStates(common, group, >sourceStates:x, >destStates:x)",
+                                                        block->readLineStates, m_handle->common, ViUInt16(group),
+                                                        &sourceStates, &destStates);
     m_reading = false;
     // The user has seen the report; monitoring goes on only when they check "Monitor" again,
     // rather than a box every tick.

@@ -57,7 +57,7 @@ private:
     void connectLines(ViUInt16 connect);
     void driveLine(ViInt32 mode);
     // The monitor's timer reads are polled: the trace folds their identical repeats.
-    void readLineStates(bool polled);
+    template <bool polled> void readLineStates();
     static void showStates(LineRow &row, ViUInt32 states);
 
     int m_demoMode = 0;

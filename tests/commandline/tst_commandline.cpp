@@ -4,59 +4,14 @@
 #include "kx4750fp_commandLine.h"
 #include "kxsim.h"
 #include "kxtest_modalAnswerer.h"
+#include "kxtest_programRun.h"
+#include "kxtest_scratchProfile.h"
 #include "kxtest_support.h"
 
 #include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
-
-struct programRun {
-    int exitCode = -1;
-    QString out;
-    QStringList errLines;
-};
-
-// The real program, as a user starts it. Without answers it gets no display at
-// all; with answers it runs offscreen and the preloaded helper clicks them.
-programRun runProgram(const QStringList &arguments, const QString &answers,
-                      const QList<QPair<QString, QString>> &extraEnvironment = {})
-{
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "KX4700FP_TRACE"})
-        environment.remove(QLatin1String(name));
-    environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("verify_asan_link_order=0"));
-    environment.insert(QStringLiteral("KX4700_SIM_CONFIG"), QString());
-    if (!answers.isEmpty()) {
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(KXTEST_AUTOANSWER_LIBRARY));
-        environment.insert(QStringLiteral("KXTEST_AUTO_ANSWER"), answers);
-    }
-    for (const auto &variable : extraEnvironment)
-        environment.insert(variable.first, variable.second);
-
-    QProcess program;
-    program.setProcessEnvironment(environment);
-    program.start(QStringLiteral(KXTEST_PROGRAM), arguments);
-    programRun run;
-    if (!program.waitForFinished(30000)) {
-        program.kill();
-        program.waitForFinished();
-        return run;
-    }
-    if (program.exitStatus() == QProcess::NormalExit)
-        run.exitCode = program.exitCode();
-    run.out = QString::fromLocal8Bit(program.readAllStandardOutput());
-    const QString err = QString::fromLocal8Bit(program.readAllStandardError());
-    for (const QString &line : err.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-        // The toolkit's own chatter on an offscreen platform is not the program's.
-        if (!line.startsWith(QLatin1String("QStandardPaths:")) && !line.contains(QLatin1String("propagateSizeHints")))
-            run.errLines << line;
-    }
-    return run;
-}
 
 QString fileText(const QString &path)
 {
@@ -80,11 +35,10 @@ private slots:
     void init()
     {
         kxsim::reset();
-        profile = std::make_unique<QTemporaryDir>();
-        qputenv("ALLUSERSPROFILE", QFile::encodeName(profile->path()));
+        profile = std::make_unique<kxtest_ScratchProfile>();
     }
 
-    void cleanup() { qunsetenv("ALLUSERSPROFILE"); }
+    void cleanup() { profile.reset(); }
 
     void parsing_data()
     {
@@ -168,7 +122,7 @@ private slots:
         QCOMPARE(select.descriptor, QStringLiteral("VXI0::16::INSTR"));
         QVERIFY(kxsim::journalOf("viFindRsrc").empty());
         QCOMPARE(int(kxsim::journalOf("init").size()), 1);
-        QVERIFY(!QFile::exists(profile->path() + QStringLiteral("/Orvane/DefaultInstrDescr.ini")));
+        QVERIFY(!QFile::exists(profile->descriptorFile()));
         QCOMPARE(kx4750_close(select.session), VI_SUCCESS);
     }
 
@@ -208,12 +162,12 @@ private slots:
     void helpAndVersionNeedNoDisplay()
     {
         const QString trace = profile->filePath(QStringLiteral("never.trace"));
-        const programRun help = runProgram({QStringLiteral("--help")}, QString(), {{"KX4700FP_TRACE", trace}});
+        const kxtest::ProgramRun help = kxtest::runProgram({QStringLiteral("--help")}, QString(), {{"KX4700FP_TRACE", trace}});
         QCOMPARE(help.exitCode, 0);
         QVERIFY2(help.out.contains(QStringLiteral("--resource <descriptor>")), qPrintable(help.out));
         QVERIFY(help.out.contains(QStringLiteral("KX4700_SIM_CONFIG")));
         QCOMPARE(help.errLines, QStringList());
-        const programRun version = runProgram({QStringLiteral("--version")}, QString());
+        const kxtest::ProgramRun version = kxtest::runProgram({QStringLiteral("--version")}, QString());
         QCOMPARE(version.exitCode, 0);
         QCOMPARE(version.out, QStringLiteral("kx4750fp 4.3.1.12472\n"));
         // Neither started the trace, let alone the panel.
@@ -237,7 +191,7 @@ private slots:
     {
         QFETCH(QStringList, arguments);
         QFETCH(QString, line);
-        const programRun run = runProgram(arguments, QString());
+        const kxtest::ProgramRun run = kxtest::runProgram(arguments, QString());
         QCOMPARE(run.exitCode, 1);
         QVERIFY2(!run.errLines.isEmpty(), "nothing on standard error");
         QCOMPARE(run.errLines.first(), line);
@@ -249,8 +203,8 @@ private slots:
     // KX4700FP_TRACE=- traces to standard error.
     void demoOptionStartsInDemoMode()
     {
-        const programRun run =
-            runProgram({QStringLiteral("--demo"), QStringLiteral("-style"), QStringLiteral("fusion")},
+        const kxtest::ProgramRun run =
+            kxtest::runProgram({QStringLiteral("--demo"), QStringLiteral("-style"), QStringLiteral("fusion")},
                        QStringLiteral("Close|Yes"), {{"KX4700FP_TRACE", "-"}});
         QCOMPARE(run.exitCode, 0);
         const QString trace = run.errLines.join(QLatin1Char('\n'));
@@ -262,7 +216,7 @@ private slots:
     void resourceOptionConnectsAndRemembersNothing()
     {
         const QString trace = profile->filePath(QStringLiteral("resource.trace"));
-        const programRun run = runProgram(
+        const kxtest::ProgramRun run = kxtest::runProgram(
             {QStringLiteral("--resource"), QStringLiteral("VXI0::16::INSTR"), QStringLiteral("--trace"), trace},
             QStringLiteral("Close|Yes"), {{"ALLUSERSPROFILE", profile->path()}});
         QCOMPARE(run.exitCode, 0);
@@ -270,18 +224,18 @@ private slots:
         QVERIFY2(text.contains(QStringLiteral("kx4750_init(resourceName=\"VXI0::16::INSTR\"")), qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("kx4750_close(")));
         QVERIFY(!text.contains(QStringLiteral("viFindRsrc(")));
-        QVERIFY(!QFile::exists(profile->path() + QStringLiteral("/Orvane/DefaultInstrDescr.ini")));
+        QVERIFY(!QFile::exists(profile->descriptorFile()));
     }
 
     void failingResourceAsksTheConnectionQuestions()
     {
-        const programRun run = runProgram({QStringLiteral("--resource"), QStringLiteral("VXI7::1::INSTR")},
+        const kxtest::ProgramRun run = kxtest::runProgram({QStringLiteral("--resource"), QStringLiteral("VXI7::1::INSTR")},
                                           QStringLiteral("Try Again|Cancel"));
         QCOMPARE(run.exitCode, 0);
     }
 
 private:
-    std::unique_ptr<QTemporaryDir> profile;
+    std::unique_ptr<kxtest_ScratchProfile> profile;
 };
 
 QTEST_MAIN(tst_commandline)

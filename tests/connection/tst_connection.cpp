@@ -5,11 +5,11 @@
 #include "kx4750_mb.h"
 #include "kxsim.h"
 #include "kxtest_modalAnswerer.h"
+#include "kxtest_scratchProfile.h"
 #include "kxtest_support.h"
 
 #include <QComboBox>
 #include <QMessageBox>
-#include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -111,7 +111,7 @@ private:
     void load(const QByteArray &json);
     void closeSession(kx4700fp_mbSelect &select);
 
-    std::unique_ptr<QTemporaryDir> profile;
+    std::unique_ptr<kxtest_ScratchProfile> profile;
     kx4750_mb model;
 };
 
@@ -124,8 +124,7 @@ void tst_connection::initTestCase()
 
 void tst_connection::init()
 {
-    profile = std::make_unique<QTemporaryDir>();
-    qputenv("ALLUSERSPROFILE", QFile::encodeName(profile->path()));
+    profile = std::make_unique<kxtest_ScratchProfile>();
     kxsim::reset();
     kxtest::resetExitCalls();
 }
@@ -134,7 +133,7 @@ void tst_connection::cleanup()
 {
     QCOMPARE(kxsim::openSessionCount(), 0);
     QCOMPARE(kxtest::exitCalls(), 0);
-    qunsetenv("ALLUSERSPROFILE");
+    profile.reset();
 }
 
 void tst_connection::load(const QByteArray &json)
@@ -595,7 +594,7 @@ void tst_connection::enteredAddressConnectsAndIsRemembered()
     QCOMPARE(offered, QStringLiteral("VXI0::1::INSTR"));
     QCOMPARE(select.descriptor, QStringLiteral("VXI0::16::INSTR"));
     QCOMPARE(select.demoMode, 0);
-    QSettings file(profile->path() + QStringLiteral("/Orvane/DefaultInstrDescr.ini"), QSettings::IniFormat);
+    QSettings file(profile->descriptorFile(), QSettings::IniFormat);
     QCOMPARE(file.value(QStringLiteral("4750/1.Descriptor")).toString(), QStringLiteral("VXI0::16::INSTR"));
     closeSession(select);
 }
@@ -626,7 +625,7 @@ void tst_connection::emptyDescriptorWarnsAndRefills()
     QCOMPARE(seen[2].buttons, QStringList{"OK"});
     QCOMPARE(seen[3].title, QStringLiteral("Zentrio 4750 SFP: Enter Module Address"));
     QCOMPARE(refilled, QStringList{"VXI0::1::INSTR"});
-    QVERIFY(!QFile::exists(profile->path() + QStringLiteral("/Orvane/DefaultInstrDescr.ini")));
+    QVERIFY(!QFile::exists(profile->descriptorFile()));
 }
 
 void tst_connection::cancellingTheAddressGivesUp()
@@ -637,7 +636,7 @@ void tst_connection::cancellingTheAddressGivesUp()
     answerer.act([](QWidget *window) { window->close(); });
     QCOMPARE(select.connectModule(), 0);
     QCOMPARE(answerer.seen().size(), 2);
-    QVERIFY(!QFile::exists(profile->path() + QStringLiteral("/Orvane/DefaultInstrDescr.ini")));
+    QVERIFY(!QFile::exists(profile->descriptorFile()));
 }
 
 void tst_connection::refusedSearchShowsItsReason()

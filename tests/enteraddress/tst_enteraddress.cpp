@@ -3,6 +3,8 @@
 #include "kx4700fp_mbEnterAddress.h"
 #include "kxtest_modalAnswerer.h"
 #include "kxtest_numberOnlyModel.h"
+#include "kxtest_scratchProfile.h"
+#include "kxtest_support.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -11,7 +13,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -20,19 +21,6 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-namespace {
-
-
-QStringList itemTexts(const QComboBox *box)
-{
-    QStringList texts;
-    for (int i = 0; i < box->count(); ++i)
-        texts << box->itemText(i);
-    return texts;
-}
-
-} // namespace
 
 class tst_enteraddress : public QObject
 {
@@ -62,25 +50,23 @@ private slots:
     void unwritableFilesWarnAndKeepTheirContent();
 
 private:
-    QString filePath() const { return profile->path() + QStringLiteral("/Orvane/DefaultInstrDescr.ini"); }
+    QString filePath() const { return profile->descriptorFile(); }
     void writeFile(const QByteArray &content);
     QByteArray readFile() const;
     QComboBox *box(kx4700fp_mbEnterAddress &dialog) { return dialog.findChild<QComboBox *>(); }
 
-    std::unique_ptr<QTemporaryDir> profile;
+    std::unique_ptr<kxtest_ScratchProfile> profile;
     kxtest_numberOnlyModel model{4750};
 };
 
 void tst_enteraddress::init()
 {
-    profile = std::make_unique<QTemporaryDir>();
+    profile = std::make_unique<kxtest_ScratchProfile>();
     QVERIFY(profile->isValid());
-    qputenv("ALLUSERSPROFILE", QFile::encodeName(profile->path()));
 }
 
 void tst_enteraddress::cleanup()
 {
-    qunsetenv("ALLUSERSPROFILE");
     profile.reset();
 }
 
@@ -167,14 +153,14 @@ void tst_enteraddress::loading()
 
     kx4700fp_mbEnterAddress dialog(&model);
     dialog.loadDescriptors();
-    QCOMPARE(itemTexts(box(dialog)), items);
+    QCOMPARE(kxtest::itemTexts(box(dialog)), items);
     QCOMPARE(box(dialog)->currentIndex(), 0);
     QCOMPARE(readFile(), before);
     QCOMPARE(QFile::exists(filePath()), !file.isEmpty());
 
     // Loading again rebuilds rather than appends.
     dialog.loadDescriptors();
-    QCOMPARE(itemTexts(box(dialog)), items);
+    QCOMPARE(kxtest::itemTexts(box(dialog)), items);
 }
 
 void tst_enteraddress::saving_data()
@@ -221,7 +207,7 @@ void tst_enteraddress::saving()
     // What was saved is what the next showing offers, in the same order.
     dialog.loadDescriptors();
     remembered.removeAll(QString());
-    QCOMPARE(itemTexts(box(dialog)), remembered);
+    QCOMPARE(kxtest::itemTexts(box(dialog)), remembered);
 }
 
 void tst_enteraddress::firstSaveCreatesFolderAndAllKeys()
@@ -404,7 +390,7 @@ void tst_enteraddress::hostileFiles()
 
     kx4700fp_mbEnterAddress dialog(&model);
     dialog.loadDescriptors();
-    QCOMPARE(itemTexts(box(dialog)), items);
+    QCOMPARE(kxtest::itemTexts(box(dialog)), items);
 
     const QString entered = QStringLiteral("VXI0::8::INSTR");
     box(dialog)->setEditText(entered);
@@ -421,7 +407,7 @@ void tst_enteraddress::hostileFiles()
         remembered.clear(); // the default was offered, not read
     remembered.prepend(entered);
     dialog.loadDescriptors();
-    QCOMPARE(itemTexts(box(dialog)), remembered);
+    QCOMPARE(kxtest::itemTexts(box(dialog)), remembered);
 
     // The family's other programs read the same texts back, never a decoded type.
     if (toolkitReadable) {

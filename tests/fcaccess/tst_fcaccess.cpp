@@ -59,14 +59,6 @@ QPair<quint64, quint64> blockOf(const QList<quint64> &elements, int widthBits)
     return {quint64(elements.size()), kxsim::blockChecksum(block, widthBits)};
 }
 
-QStringList itemTexts(const QComboBox *box)
-{
-    QStringList texts;
-    for (int i = 0; i < box->count(); ++i)
-        texts << box->itemText(i);
-    return texts;
-}
-
 // Picks an item with the arrow keys, as a user does on a closed combo box, so
 // that activated(int) is emitted.
 bool pickItem(QComboBox *box, const QString &text)
@@ -303,8 +295,8 @@ void tst_fcaccess::capabilitiesChooseModesAndReset()
 
     const Tab tab = offlineTab(capabilities);
     QVERIFY(tab.complete());
-    QCOMPARE(itemTexts(tab.swMode), registerModes);
-    QCOMPARE(itemTexts(tab.blkMode), fifoModes);
+    QCOMPARE(kxtest::itemTexts(tab.swMode), registerModes);
+    QCOMPARE(kxtest::itemTexts(tab.blkMode), fifoModes);
     QCOMPARE(tab.reset != nullptr, hasReset);
     const QStringList modeTexts{"Single Width", "Double Width", "Double Height", "Quadro Width", "Quadro Height"};
     for (int i = 0; i < tab.swMode->count(); ++i)
@@ -328,7 +320,7 @@ void tst_fcaccess::textsNameTheCardAndSlot()
     QCOMPARE(tab.writeBlock->whatsThis(), QStringLiteral("Starts the Block Write to the FIFO\nof Function Card 3"));
     QCOMPARE(tab.read->focusPolicy(), Qt::StrongFocus);
     QCOMPARE(tab.write->focusPolicy(), Qt::StrongFocus);
-    QCOMPARE(itemTexts(tab.port), (QStringList{"0x1000", "0x2000", "0x4000", "0x6000", "0x8000", "0xa000", "0xc000"}));
+    QCOMPARE(kxtest::itemTexts(tab.port), (QStringList{"0x1000", "0x2000", "0x4000", "0x6000", "0x8000", "0xa000", "0xc000"}));
     QCOMPARE(tab.count->minimum(), 1);
     QCOMPARE(tab.count->maximum(), 0x10000);
     QCOMPARE(tab.count->value(), 0x1000);

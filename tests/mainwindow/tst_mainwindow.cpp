@@ -7,13 +7,13 @@
 #include "kx4750fp_App.h"
 #include "kxsim.h"
 #include "kxtest_modalAnswerer.h"
+#include "kxtest_programRun.h"
 #include "kxtest_support.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
-#include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QtTest>
@@ -459,17 +459,10 @@ private slots:
 
     void givingUpEndsTheProgramWithStatusZero()
     {
-        QProcess program;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(KXTEST_AUTOANSWER_LIBRARY));
-        environment.insert(QStringLiteral("KXTEST_AUTO_ANSWER"), QStringLiteral("Cancel"));
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("verify_asan_link_order=0"));
-        program.setProcessEnvironment(environment);
-        program.start(QStringLiteral(KXTEST_PROGRAM), QStringList());
-        QVERIFY(program.waitForFinished(30000));
-        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(program.exitCode(), 0);
+        const kxtest::ProgramRun run = kxtest::runProgram(QStringList(), QStringLiteral("Cancel"));
+        QVERIFY(run.finished);
+        QCOMPARE(run.exitStatus, QProcess::NormalExit);
+        QCOMPARE(run.exitCode, 0);
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "kx4700fp_messages.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryFile>
@@ -57,6 +58,14 @@ void resetExitCalls()
 QString fixture(const QString &name)
 {
     return QDir(QStringLiteral(KXTEST_FIXTURES)).filePath(name);
+}
+
+QStringList itemTexts(const QComboBox *box)
+{
+    QStringList texts;
+    for (int i = 0; i < box->count(); ++i)
+        texts << box->itemText(i);
+    return texts;
 }
 
 StdoutCapture::StdoutCapture()

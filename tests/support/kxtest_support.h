@@ -2,6 +2,9 @@
 #define KXTEST_SUPPORT_H
 
 #include <QString>
+#include <QStringList>
+
+class QComboBox;
 
 namespace kxtest {
 
@@ -17,6 +20,9 @@ void resetExitCalls();
 
 // Path of a file below tests/fixtures.
 QString fixture(const QString &name);
+
+// The texts of a combo box's items, in list order.
+QStringList itemTexts(const QComboBox *box);
 
 // Captures what the panel prints on standard output while it lives.
 class StdoutCapture

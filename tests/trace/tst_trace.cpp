@@ -8,6 +8,7 @@
 #include "kx4750fp_App.h"
 #include "kxsim.h"
 #include "kxtest_modalAnswerer.h"
+#include "kxtest_scratchProfile.h"
 #include "kxtest_support.h"
 
 #include <QComboBox>
@@ -16,7 +17,6 @@
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -70,14 +70,13 @@ private slots:
     void init()
     {
         kxsim::reset();
-        profile = std::make_unique<QTemporaryDir>();
-        qputenv("ALLUSERSPROFILE", QFile::encodeName(profile->path()));
+        profile = std::make_unique<kxtest_ScratchProfile>();
     }
 
     void cleanup()
     {
         kx4700fp_trace::stop();
-        qunsetenv("ALLUSERSPROFILE");
+        profile.reset();
     }
 
     // A short session on the simulator, traced: every line carries its time,
@@ -268,7 +267,7 @@ private:
         return QRegularExpression(QStringLiteral("group=(\\d+)")).match(install).captured(1).toInt();
     }
 
-    std::unique_ptr<QTemporaryDir> profile;
+    std::unique_ptr<kxtest_ScratchProfile> profile;
 };
 
 QTEST_MAIN(tst_trace)
