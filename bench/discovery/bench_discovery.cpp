@@ -53,7 +53,7 @@ double parallelSeconds(kxtest_numberOnlyModel &model, int count)
     const QList<resourceInfo_t> found = discoverResources(nullptr, &model);
     const double elapsed = seconds(clock);
     if (found.size() != count)
-        std::fprintf(stderr, "discovery found %d of %d resources\n", found.size(), count);
+        std::fprintf(stderr, "discovery found %d of %d resources\n", int(found.size()), count);
     return elapsed;
 }
 
