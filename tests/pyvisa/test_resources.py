@@ -1,25 +1,15 @@
-#!/usr/bin/python3
-"""Drives the simulated installation with an independent VISA client.
+"""The simulated installation driven by an independent VISA client.
 
-Debian's python3-pyvisa loads the simulator library by path through its ctypes
-backend, as it would load a vendor's VISA: it lists the resources, opens and
-closes every one of them, reads attributes, reads and writes the VXI devices'
-configuration registers and asks the network modules for their identity.
-
-Usage: pyvisa_client.py <path of libkx4700sim.so>
+It lists the resources, opens and closes every one of them, reads attributes,
+reads and writes the VXI devices' configuration registers and asks the network
+modules for their identity.
 """
-import sys
-
 import pyvisa
 from pyvisa import constants
 
-failures = []
-
 
 def check(condition, what):
-    if not condition:
-        failures.append(what)
-        print("FAIL:", what)
+    assert condition, what
 
 
 def open_any(rm, name):
@@ -55,8 +45,7 @@ def vxi_checks(resource, name):
         check(error.error_code == constants.StatusCode.error_invalid_offset, f"{name}: past the registers: {error}")
 
 
-def main(library):
-    rm = pyvisa.ResourceManager(library)
+def test_every_resource_of_the_built_in_lab(rm):
     lib = rm.visalib
     check(lib.get_attribute(rm.session, constants.VI_ATTR_RSRC_MANF_NAME)[0] != "",
           "the resource manager names its maker")
@@ -94,11 +83,3 @@ def main(library):
             check(False, f"{name}: the session is gone after close")
         except pyvisa.errors.VisaIOError as error:
             check(error.error_code == constants.StatusCode.error_invalid_object, f"{name}: closed: {error}")
-
-    rm.close()
-    print("done:", "%d failures" % len(failures) if failures else "all checks held")
-    return 1 if failures else 0
-
-
-if __name__ == "__main__":
-    sys.exit(main(sys.argv[1]))
