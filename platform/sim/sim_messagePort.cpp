@@ -82,3 +82,15 @@ ViStatus sim_messagePort::read(ViByte *buffer, ViUInt32 count, int termChar, ViU
         return VI_SUCCESS_TERM_CHAR;
     return end ? VI_SUCCESS : VI_SUCCESS_MAX_CNT;
 }
+
+void sim_messagePort::clear()
+{
+    m_input.clear();
+    m_answers.clear();
+}
+
+ViUInt8 sim_messagePort::statusByte() const
+{
+    constexpr ViUInt8 messageAvailable = 0x10;
+    return answerPending() ? messageAvailable : 0;
+}
