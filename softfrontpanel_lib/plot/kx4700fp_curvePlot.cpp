@@ -1,14 +1,15 @@
 #include "kx4700fp_curvePlot.h"
 
+#include "kx4700fp_decimatedCurve.h"
+
 #include <qwt_plot_canvas.h>
-#include <qwt_plot_curve.h>
 #include <qwt_plot_grid.h>
 #include <qwt_plot_magnifier.h>
 #include <qwt_plot_panner.h>
 
 kx4700fp_curvePlot::kx4700fp_curvePlot(const QString &xTitle, const QString &yTitle,
                                        kx4700fp_plotCursor::sampleText cursorText, QWidget *parent)
-    : QwtPlot(parent), m_curve(new QwtPlotCurve)
+    : QwtPlot(parent), m_curve(new kx4700fp_decimatedCurve)
 {
     setCanvasBackground(palette().base());
     setAxisTitle(QwtPlot::xBottom, xTitle);

@@ -1,7 +1,5 @@
 #include "kx4700fp_plotWindow.h"
 
-#include "kx4700fp_spectrum.h"
-
 #ifdef KX4700FP_HAVE_QWT
 #include "kx4700fp_curvePlot.h"
 #endif
@@ -115,14 +113,13 @@ void kx4700fp_plotWindow::setValues(const QVector<double> &values)
 
 void kx4700fp_plotWindow::updateSpectrum()
 {
-    kx4700fp_spectrum spectrum;
-    spectrum.setWindow(static_cast<kx4700fp_spectrum::window>(m_windowChoice->currentData().toInt()));
-    spectrum.setMeanRemoved(m_removeMean->isChecked());
+    m_spectrum.setWindow(static_cast<kx4700fp_spectrum::window>(m_windowChoice->currentData().toInt()));
+    m_spectrum.setMeanRemoved(m_removeMean->isChecked());
     const int length = kx4700fp_spectrum::transformLength(m_values.size());
     // A count with a large prime factor is padded; its bins are then those of the longer transform.
     m_spectrumPlot->setXTitle(length == m_values.size() ? tr("Frequency bin")
                                                         : tr("Frequency bin (of %1 points)").arg(length));
-    m_spectrumPlot->setSamples(indexed(spectrum.magnitudeDb(m_values)));
+    m_spectrumPlot->setSamples(indexed(m_spectrum.magnitudeDb(m_values)));
 }
 
 QVector<QPointF> kx4700fp_plotWindow::curveSamples() const

@@ -1,6 +1,8 @@
 #ifndef KX4700FP_PLOTWINDOW_H
 #define KX4700FP_PLOTWINDOW_H
 
+#include "kx4700fp_spectrum.h"
+
 #include <QPointF>
 #include <QString>
 #include <QVector>
@@ -45,6 +47,7 @@ private:
     kx4700fp_curvePlot *m_spectrumPlot = nullptr;
     QComboBox *m_windowChoice = nullptr;
     QCheckBox *m_removeMean = nullptr;
+    kx4700fp_spectrum m_spectrum;
 };
 
 #endif

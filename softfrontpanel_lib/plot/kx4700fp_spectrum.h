@@ -3,12 +3,20 @@
 
 #include <QVector>
 
+#include <memory>
+
 // The magnitude spectrum of a block of values, one value per frequency bin from 0 up to half
-// the transform length. Plain computation, usable without any widget.
+// the transform length. Plain computation, usable without any widget; one object serves one
+// thread, as it keeps the transform's tables for the next block of the same count.
 class kx4700fp_spectrum
 {
 public:
     enum class window { rectangular, hann };
+
+    kx4700fp_spectrum();
+    ~kx4700fp_spectrum();
+    kx4700fp_spectrum(kx4700fp_spectrum &&) noexcept;
+    kx4700fp_spectrum &operator=(kx4700fp_spectrum &&) noexcept;
 
     void setWindow(window kind) { m_window = kind; }
     window windowKind() const { return m_window; }
@@ -28,10 +36,14 @@ public:
     static constexpr double floorDb = -300.0;
 
 private:
-    QVector<double> windowed(const QVector<double> &values) const;
+    struct tables;
+    tables &tablesFor(int valueCount) const;
+    void fillInput(const QVector<double> &values, tables &forCount) const;
 
     window m_window = window::rectangular;
     bool m_meanRemoved = false;
+    // Building the twiddle factors and the window costs about as much as the transform itself.
+    mutable std::unique_ptr<tables> m_tables;
 };
 
 #endif

@@ -1,9 +1,13 @@
+#include "kx4700fp_curveDecimation.h"
 #include "kx4700fp_plotWindow.h"
 #include "kx4700fp_spectrum.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
+#include <QRandomGenerator>
 #include <QtTest>
 
 #include <cmath>
@@ -61,6 +65,16 @@ QVector<double> spectrumOf(const QVector<double> &values, window kind, bool remo
     return spectrum.magnitudeDb(values);
 }
 
+QImage drawn(const QPolygonF &line, const QSize &size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setPen(QPen(Qt::black, 0));
+    painter.drawPolyline(line);
+    return image;
+}
+
 QVector<double> yOf(const QVector<QPointF> &samples)
 {
     QVector<double> y;
@@ -86,6 +100,8 @@ private slots:
     void transformLength_data();
     void transformLength();
     void shortBlocks();
+    void decimationDrawsTheSamePixels_data();
+    void decimationDrawsTheSamePixels();
 
     void curveSamplesAreTheValues();
     void spectrumFollowsTheControls();
@@ -210,6 +226,38 @@ void tst_plot::shortBlocks()
     // Nothing left after the mean: the floor, not minus infinity or NaN.
     QCOMPARE(spectrumOf({5.0, 5.0, 5.0, 5.0}, window::rectangular, true),
              QVector<double>(3, kx4700fp_spectrum::floorDb));
+}
+
+void tst_plot::decimationDrawsTheSamePixels_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<double>("width");
+    QTest::addColumn<double>("noise");
+    QTest::newRow("noisy, 300 points a column") << 0x10000 << 200.0 << 80.0;
+    QTest::newRow("smooth, 40 points a column") << 8000 << 200.0 << 0.0;
+    QTest::newRow("sparse, under a point a column") << 150 << 200.0 << 30.0;
+    QTest::newRow("off the image at both ends") << 5000 << 400.0 << 300.0;
+}
+
+void tst_plot::decimationDrawsTheSamePixels()
+{
+    QFETCH(int, count);
+    QFETCH(double, width);
+    QFETCH(double, noise);
+    const QSize size(200, 120);
+    QRandomGenerator random(7);
+    QPolygonF points;
+    for (int i = 0; i < count; ++i) {
+        const double x = -0.25 * (width - size.width()) + width * i / count;
+        points.append(QPointF(x, 60 + 50 * std::sin(x / 17.0) + noise * (random.generateDouble() - 0.5)));
+    }
+    QPolygonF onPixels;
+    for (const QPointF &point : points)
+        onPixels.append(QPointF(std::round(point.x()), std::round(point.y())));
+
+    const QPolygonF thinned = kx4700fp_curveDecimation::columnExtremes(points);
+    QVERIFY(thinned.size() <= 4 * (int(width) + 2));
+    QCOMPARE(drawn(thinned, size), drawn(onPixels, size));
 }
 
 void tst_plot::curveSamplesAreTheValues()
