@@ -11,6 +11,7 @@ kx4700fp_curvePlot::kx4700fp_curvePlot(const QString &xTitle, const QString &yTi
                                        kx4700fp_plotCursor::sampleText cursorText, QWidget *parent)
     : QwtPlot(parent), m_curve(new kx4700fp_decimatedCurve)
 {
+    canvas()->setObjectName(QStringLiteral("plotCanvas"));
     setCanvasBackground(palette().base());
     setAxisTitle(QwtPlot::xBottom, xTitle);
     setAxisTitle(QwtPlot::yLeft, yTitle);
@@ -28,6 +29,8 @@ kx4700fp_curvePlot::kx4700fp_curvePlot(const QString &xTitle, const QString &yTi
     auto *magnifier = new QwtPlotMagnifier(canvas());
     // The right button already steps the zoom back.
     magnifier->setMouseButton(Qt::NoButton);
+    // Turning the wheel away zooms in, as in most programs; the magnifier's own default is the reverse.
+    magnifier->setWheelFactor(1.0 / magnifier->wheelFactor());
 }
 
 void kx4700fp_curvePlot::setSamples(const QVector<QPointF> &samples)
@@ -48,6 +51,13 @@ QVector<QPointF> kx4700fp_curvePlot::samples() const
     for (size_t i = 0; i < m_curve->dataSize(); ++i)
         result.append(m_curve->sample(i));
     return result;
+}
+
+QRectF kx4700fp_curvePlot::shownRange() const
+{
+    const QwtInterval x = axisInterval(QwtPlot::xBottom);
+    const QwtInterval y = axisInterval(QwtPlot::yLeft);
+    return QRectF(QPointF(x.minValue(), y.minValue()), QPointF(x.maxValue(), y.maxValue()));
 }
 
 void kx4700fp_curvePlot::setXTitle(const QString &title)

@@ -28,6 +28,9 @@ public:
     // that a few empty spectrum bins do not squeeze everything else into a line.
     void setDepthBelowPeak(double depth) { m_depthBelowPeak = depth; }
 
+    // The axes' ranges as a rectangle from (lowest x, lowest y) to (highest x, highest y).
+    QRectF shownRange() const;
+
     void setXTitle(const QString &title);
     kx4700fp_plotCursor *cursor() const { return m_cursor; }
 

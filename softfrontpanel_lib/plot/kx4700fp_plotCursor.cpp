@@ -10,6 +10,10 @@ kx4700fp_plotCursor::kx4700fp_plotCursor(QWidget *canvas, const QwtPlotCurve *cu
     : QwtPlotZoomer(canvas), m_curve(curve), m_text(std::move(text))
 {
     setTrackerMode(QwtPicker::AlwaysOn);
+    // A right click steps back one zoom, with Ctrl all the way; the middle button is the panner's.
+    setMousePattern(QwtEventPattern::MouseSelect2, Qt::RightButton, Qt::ControlModifier);
+    setMousePattern(QwtEventPattern::MouseSelect3, Qt::RightButton);
+    setMousePattern(QwtEventPattern::MouseSelect6, Qt::NoButton);
 }
 
 QString kx4700fp_plotCursor::textAt(const QPointF &position) const

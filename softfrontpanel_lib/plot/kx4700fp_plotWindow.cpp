@@ -98,15 +98,18 @@ void kx4700fp_plotWindow::buildPlots()
     auto *splitter = new QSplitter(Qt::Vertical);
     splitter->addWidget(m_valuePlot);
     splitter->addWidget(spectrumPane);
+    auto *hint = new QLabel(
+        tr("Drag a rectangle to zoom in, right click to zoom out (Ctrl+right click: all of it), drag with the "
+           "middle button to pan, turn the wheel to zoom about the middle."));
+    hint->setWordWrap(true);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(splitter);
+    layout->addWidget(hint);
 }
 
 void kx4700fp_plotWindow::setValues(const QVector<double> &values)
 {
     m_values = values;
-    if (!m_valuePlot)
-        return;
     m_valuePlot->setSamples(indexed(values));
     updateSpectrum();
 }
@@ -124,17 +127,22 @@ void kx4700fp_plotWindow::updateSpectrum()
 
 QVector<QPointF> kx4700fp_plotWindow::curveSamples() const
 {
-    return m_valuePlot ? m_valuePlot->samples() : QVector<QPointF>();
+    return m_valuePlot->samples();
 }
 
 QVector<QPointF> kx4700fp_plotWindow::spectrumSamples() const
 {
-    return m_spectrumPlot ? m_spectrumPlot->samples() : QVector<QPointF>();
+    return m_spectrumPlot->samples();
 }
 
 QString kx4700fp_plotWindow::cursorText(double index) const
 {
-    return m_valuePlot ? m_valuePlot->cursor()->textAt(QPointF(index, 0)) : QString();
+    return m_valuePlot->cursor()->textAt(QPointF(index, 0));
+}
+
+QRectF kx4700fp_plotWindow::shownValueRange() const
+{
+    return m_valuePlot->shownRange();
 }
 
 bool kx4700fp_plotWindow::isAvailable()
@@ -171,6 +179,11 @@ QVector<QPointF> kx4700fp_plotWindow::spectrumSamples() const
 QString kx4700fp_plotWindow::cursorText(double) const
 {
     return QString();
+}
+
+QRectF kx4700fp_plotWindow::shownValueRange() const
+{
+    return QRectF();
 }
 
 bool kx4700fp_plotWindow::isAvailable()

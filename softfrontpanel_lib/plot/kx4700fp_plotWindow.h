@@ -4,6 +4,7 @@
 #include "kx4700fp_spectrum.h"
 
 #include <QPointF>
+#include <QRectF>
 #include <QString>
 #include <QVector>
 #include <QWidget>
@@ -36,6 +37,9 @@ public:
     QVector<QPointF> spectrumSamples() const;
     // What the value plot's cursor reads at this x (index) position; empty off the curve.
     QString cursorText(double index) const;
+    // The part of the values the value plot shows: from (first index, lowest value) to
+    // (last index, highest value); empty where the plot is missing.
+    QRectF shownValueRange() const;
 
 private:
     void buildPlots();

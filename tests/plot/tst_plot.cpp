@@ -75,6 +75,28 @@ QImage drawn(const QPolygonF &line, const QSize &size)
     return image;
 }
 
+void sendMouse(QWidget *widget, QEvent::Type type, Qt::MouseButton button, const QPointF &at,
+               Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+    QMouseEvent event(type, at, widget->mapToGlobal(at.toPoint()), button, held, modifiers);
+    QApplication::sendEvent(widget, &event);
+}
+
+void drag(QWidget *widget, Qt::MouseButton button, const QPointF &from, const QPointF &to)
+{
+    sendMouse(widget, QEvent::MouseButtonPress, button, from);
+    sendMouse(widget, QEvent::MouseMove, button, (from + to) / 2);
+    sendMouse(widget, QEvent::MouseMove, button, to);
+    sendMouse(widget, QEvent::MouseButtonRelease, button, to);
+}
+
+void click(QWidget *widget, Qt::MouseButton button, const QPointF &at, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    sendMouse(widget, QEvent::MouseButtonPress, button, at, modifiers);
+    sendMouse(widget, QEvent::MouseButtonRelease, button, at, modifiers);
+}
+
 QVector<double> yOf(const QVector<QPointF> &samples)
 {
     QVector<double> y;
@@ -106,6 +128,7 @@ private slots:
     void curveSamplesAreTheValues();
     void spectrumFollowsTheControls();
     void cursorReadsTheValueAtTheNearestIndex();
+    void zoomAndPanWithTheMouse();
     void missingPlotSaysWhy();
 };
 
@@ -311,6 +334,54 @@ void tst_plot::cursorReadsTheValueAtTheNearestIndex()
     QCOMPARE(plot.cursorText(3), QStringLiteral("Index 3 (0x3)\nValue 0.25"));
     QCOMPARE(plot.cursorText(-0.6), QString());
     QCOMPARE(plot.cursorText(3.6), QString());
+}
+
+void tst_plot::zoomAndPanWithTheMouse()
+{
+    if (!kx4700fp_plotWindow::isAvailable())
+        QSKIP("built without the plot");
+    kx4700fp_plotWindow plot;
+    plot.setValues(sine(1000, 3, 100));
+    plot.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&plot));
+    auto *valuePlot = plot.findChild<QWidget *>(QStringLiteral("valuePlot"));
+    QVERIFY(valuePlot);
+    auto *canvas = valuePlot->findChild<QWidget *>(QStringLiteral("plotCanvas"));
+    QVERIFY(canvas);
+    const QRectF all = plot.shownValueRange();
+    QVERIFY(all.left() <= 0 && all.right() >= 999);
+    const QSizeF size = canvas->size();
+
+    drag(canvas, Qt::LeftButton, QPointF(size.width() * 0.25, size.height() * 0.25),
+         QPointF(size.width() * 0.5, size.height() * 0.75));
+    const QRectF zoomed = plot.shownValueRange();
+    QVERIFY2(zoomed.left() > all.left() + 100 && zoomed.right() < all.right() - 300,
+             qPrintable(QStringLiteral("%1 .. %2").arg(zoomed.left()).arg(zoomed.right())));
+    QVERIFY(zoomed.top() > all.top() && zoomed.bottom() < all.bottom());
+
+    drag(canvas, Qt::MiddleButton, QPointF(size.width() * 0.5, size.height() * 0.5),
+         QPointF(size.width() * 0.25, size.height() * 0.5));
+    const QRectF panned = plot.shownValueRange();
+    QVERIFY2(panned.left() > zoomed.left() + 1, qPrintable(QString::number(panned.left())));
+    QVERIFY(qAbs(panned.width() - zoomed.width()) < zoomed.width() * 0.01);
+
+    drag(canvas, Qt::LeftButton, QPointF(size.width() * 0.25, size.height() * 0.25),
+         QPointF(size.width() * 0.5, size.height() * 0.75));
+    QVERIFY(plot.shownValueRange().width() < zoomed.width() * 0.5);
+    click(canvas, Qt::RightButton, QPointF(size.width() * 0.5, size.height() * 0.5));
+    QCOMPARE(plot.shownValueRange(), zoomed);
+    click(canvas, Qt::RightButton, QPointF(size.width() * 0.5, size.height() * 0.5), Qt::ControlModifier);
+    QCOMPARE(plot.shownValueRange(), all);
+
+    QWheelEvent wheel(QPointF(size.width() / 2, size.height() / 2), canvas->mapToGlobal(QPoint(10, 10)), QPoint(),
+                      QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(canvas, &wheel);
+    QVERIFY(plot.shownValueRange().width() < all.width());
+
+    // New values show all of them again.
+    plot.setValues(sine(50, 3, 100));
+    QVERIFY(plot.shownValueRange().left() <= 0 && plot.shownValueRange().right() >= 49);
+    QVERIFY(plot.shownValueRange().right() < 100);
 }
 
 void tst_plot::missingPlotSaysWhy()
