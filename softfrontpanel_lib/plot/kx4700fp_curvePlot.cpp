@@ -6,6 +6,7 @@
 #include <qwt_plot_grid.h>
 #include <qwt_plot_magnifier.h>
 #include <qwt_plot_panner.h>
+#include <qwt_scale_engine.h>
 
 kx4700fp_curvePlot::kx4700fp_curvePlot(const QString &xTitle, const QString &yTitle,
                                        kx4700fp_plotCursor::sampleText cursorText, QWidget *parent)
@@ -14,6 +15,8 @@ kx4700fp_curvePlot::kx4700fp_curvePlot(const QString &xTitle, const QString &yTi
     canvas()->setObjectName(QStringLiteral("plotCanvas"));
     setCanvasBackground(palette().base());
     setAxisTitle(QwtPlot::xBottom, xTitle);
+    // The x axis ends at the first and last index, not at the next round number past them.
+    axisScaleEngine(QwtPlot::xBottom)->setAttribute(QwtScaleEngine::Floating, true);
     setAxisTitle(QwtPlot::yLeft, yTitle);
 
     auto *grid = new QwtPlotGrid;
