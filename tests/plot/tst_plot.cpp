@@ -129,6 +129,7 @@ private slots:
     void spectrumFollowsTheControls();
     void cursorReadsTheValueAtTheNearestIndex();
     void zoomAndPanWithTheMouse();
+    void thinnedCurveReachesBothEdges();
     void missingPlotSaysWhy();
 };
 
@@ -382,6 +383,39 @@ void tst_plot::zoomAndPanWithTheMouse()
     plot.setValues(sine(50, 3, 100));
     QVERIFY(plot.shownValueRange().left() <= 0 && plot.shownValueRange().right() >= 49);
     QVERIFY(plot.shownValueRange().right() < 100);
+}
+
+void tst_plot::thinnedCurveReachesBothEdges()
+{
+    if (!kx4700fp_plotWindow::isAvailable())
+        QSKIP("built without the plot");
+    kx4700fp_plotWindow plot;
+    // Every pixel column of the curve spans the full height, so a column left out shows as a gap.
+    QVector<double> values(0x10000);
+    for (int i = 0; i < values.size(); ++i)
+        values[i] = i % 2 ? 100 : 0;
+    plot.setValues(values);
+    plot.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&plot));
+    auto *canvas =
+        plot.findChild<QWidget *>(QStringLiteral("valuePlot"))->findChild<QWidget *>(QStringLiteral("plotCanvas"));
+    // Zoomed in about the middle: most points now lie off the canvas on either side.
+    QWheelEvent wheel(QPointF(canvas->width() / 2, canvas->height() / 2), canvas->mapToGlobal(QPoint(10, 10)), QPoint(),
+                      QPoint(0, 120 * 4), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(canvas, &wheel);
+    const QRectF shown = plot.shownValueRange();
+    QVERIFY(shown.left() > 5000 && shown.right() < 0x10000 - 5000);
+
+    const QImage image = canvas->grab().toImage();
+    const QRgb curve = canvas->palette().highlight().color().rgb();
+    const int frame = 4;
+    for (int x = frame; x < image.width() - frame; ++x) {
+        int drawn = 0;
+        for (int y = frame; y < image.height() - frame; ++y)
+            drawn += image.pixel(x, y) == curve;
+        QVERIFY2(drawn > (image.height() - 2 * frame) / 4,
+                 qPrintable(QStringLiteral("column %1: %2").arg(x).arg(drawn)));
+    }
 }
 
 void tst_plot::missingPlotSaysWhy()
