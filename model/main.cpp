@@ -29,6 +29,7 @@ void runPanel(int &argc, char **argv, const kx4700fp_connectRequest &request)
     kx4700fp_app::noteStyleRequest(argc, argv);
     QApplication app(argc, argv);
     startGuard.release();
+    kx4700fp_trace::reportFailuresTo(&app);
     kx4750_mb model;
 
     auto splash = std::make_unique<QSplashScreen>(
@@ -42,6 +43,7 @@ void runPanel(int &argc, char **argv, const kx4700fp_connectRequest &request)
     splash.reset();
 
     app.exec();
+    kx4700fp_trace::reportFailuresTo(nullptr);
 }
 
 // Answers the exit status when the command line ends the program before the
@@ -92,6 +94,5 @@ int main(int argc, char *argv[])
     runPanel(argc, argv, commandLine.connectRequest());
     Q_CLEANUP_RESOURCE(kx4750fp);
     Q_CLEANUP_RESOURCE(kx4700fp);
-    kx4700fp_trace::stop();
-    return 0;
+    return kx4700fp_trace::stop() ? 0 : 1;
 }
