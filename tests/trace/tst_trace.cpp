@@ -362,7 +362,7 @@ private slots:
         pipeReader reader(path);
         QVERIFY(reader.isOpen());
         kx4700fp_traceWriter writer;
-        QVERIFY(writer.open(path, nullptr));
+        QVERIFY(writer.open(QFile::encodeName(path), nullptr));
         // Far more than a pipe holds.
         const int posted = 5000;
         for (int i = 0; i < posted; ++i)
@@ -391,7 +391,7 @@ private slots:
         kx4700fp_traceWriter writer;
         QStringList reported;
         std::mutex reportedMutex;
-        QVERIFY(writer.open(QStringLiteral("/dev/full"), nullptr, [&](const QString &reason) {
+        QVERIFY(writer.open(QByteArrayLiteral("/dev/full"), nullptr, [&](const QString &reason) {
             std::lock_guard<std::mutex> lock(reportedMutex);
             reported << reason;
         }));
@@ -415,7 +415,7 @@ private slots:
         pipeReader reader(path);
         QVERIFY(reader.isOpen());
         kx4700fp_traceWriter writer;
-        QVERIFY(writer.open(path, nullptr));
+        QVERIFY(writer.open(QFile::encodeName(path), nullptr));
         reader.closeEnd();
         writer.post(entryWithBody(lineBody(1)));
         const kx4700fp_traceWriter::summary summary = writer.close();
