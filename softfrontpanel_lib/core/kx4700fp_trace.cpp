@@ -4,6 +4,7 @@
 #include "kx4700fp_traceWriter.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QObject>
 
 #include <mutex>
@@ -23,8 +24,8 @@ namespace {
 // Starting and stopping are serialised; posting goes straight to the writer,
 // which takes its own lock and ignores entries unless a trace is open.
 std::mutex startStopMutex;
-QString tracePath;
-QString programName;
+QByteArray tracePath;
+QByteArray programName;
 // Read by every tracing thread, written by start().
 std::atomic<std::thread::id> mainThread;
 
@@ -40,9 +41,9 @@ kx4700fp_traceWriter &writer()
 
 // Standard error may be the very pipe whose reader stopped: a message that
 // cannot go out at once is lost rather than holding up the end.
-void tellStandardError(const QString &text)
+void tellStandardError(const QByteArray &text)
 {
-    const QByteArray line = text.toLocal8Bit() + '\n';
+    const QByteArray line = text + '\n';
     pollfd file{STDERR_FILENO, POLLOUT, 0};
     if (::poll(&file, 1, 0) > 0) {
         // Nowhere is left to report a failure of this write.
@@ -61,19 +62,25 @@ void showInPanel(const QString &text)
         panel, [text] { showWarningMessage(text); }, Qt::QueuedConnection);
 }
 
-kx4700fp_traceWriter::failureHandler reportFailure(const QString &program, const QString &path)
+// The file's name is shown as it was given, byte for byte, on standard error.
+kx4700fp_traceWriter::failureHandler reportFailure(const QByteArray &program, const QByteArray &fileName)
 {
-    return [program, path](const QString &reason) {
-        tellStandardError(QStringLiteral("%1: the trace \"%2\" cannot be written: %3").arg(program, path, reason));
+    return [program, fileName](const QString &reason) {
+        tellStandardError(program + ": the trace \"" + fileName + "\" cannot be written: " + reason.toLocal8Bit());
         showInPanel(QObject::tr("The device-call trace \"%1\" cannot be written: %2\n"
                                 "Further calls are not traced.")
-                        .arg(path, reason));
+                        .arg(QFile::decodeName(fileName), reason));
     };
 }
 
 } // namespace
 
 bool kx4700fp_trace::start(const QString &path, QString *error)
+{
+    return start(QFile::encodeName(path), error);
+}
+
+bool kx4700fp_trace::start(const QByteArray &fileName, QString *error)
 {
     std::lock_guard<std::mutex> lock(startStopMutex);
     s_enabled.store(false, std::memory_order_relaxed);
@@ -82,10 +89,10 @@ bool kx4700fp_trace::start(const QString &path, QString *error)
         std::lock_guard<std::mutex> panelLock(panelMutex);
         failureNotShown.clear();
     }
-    tracePath = path;
-    programName = QCoreApplication::applicationName();
+    tracePath = fileName;
+    programName = QCoreApplication::applicationName().toLocal8Bit();
     mainThread.store(std::this_thread::get_id(), std::memory_order_release);
-    if (!writer().open(path, error, reportFailure(programName, path)))
+    if (!writer().open(fileName, error, reportFailure(programName, fileName)))
         return false;
     s_enabled.store(true, std::memory_order_relaxed);
     return true;
@@ -97,12 +104,9 @@ bool kx4700fp_trace::stop()
     s_enabled.store(false, std::memory_order_relaxed);
     const kx4700fp_traceWriter::summary summary = writer().close();
     if (summary.linesNotWritten > 0) {
-        const QString why =
-            summary.timedOut && !summary.failed ? QStringLiteral(": its reader stopped reading") : QString();
-        tellStandardError(QStringLiteral("%1: %2 trace lines were not written to \"%3\"%4")
-                              .arg(programName)
-                              .arg(qulonglong(summary.linesNotWritten))
-                              .arg(tracePath, why));
+        const QByteArray why = summary.timedOut && !summary.failed ? ": its reader stopped reading" : "";
+        tellStandardError(programName + ": " + QByteArray::number(qulonglong(summary.linesNotWritten)) +
+                          " trace lines were not written to \"" + tracePath + "\"" + why);
     }
     return !summary.failed && summary.linesNotWritten == 0;
 }

@@ -35,6 +35,8 @@ public:
     // "-" writes to standard error. False, with the reason in error, when the
     // file cannot be opened (a pipe nobody reads included); a running trace is
     // closed first.
+    static bool start(const QByteArray &fileName, QString *error);
+    // The same for a name in the file system's encoding.
     static bool start(const QString &path, QString *error);
     // Writes what is still queued (and a pending fold) and closes the file,
     // waiting a bounded time for a file that takes nothing. False when any line

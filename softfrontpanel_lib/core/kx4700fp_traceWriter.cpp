@@ -2,8 +2,6 @@
 
 #include "kx4700fp_logCategories.h"
 
-#include <QFile>
-
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -44,10 +42,10 @@ kx4700fp_traceWriter::~kx4700fp_traceWriter()
     close();
 }
 
-bool kx4700fp_traceWriter::open(const QString &path, QString *error, failureHandler onFailure)
+bool kx4700fp_traceWriter::open(const QByteArray &fileName, QString *error, failureHandler onFailure)
 {
     close();
-    if (!openFile(path, error))
+    if (!openFile(fileName, error))
         return false;
     m_onFailure = std::move(onFailure);
     m_summary = summary();
@@ -64,21 +62,21 @@ bool kx4700fp_traceWriter::open(const QString &path, QString *error, failureHand
     return true;
 }
 
-bool kx4700fp_traceWriter::openFile(const QString &path, QString *error)
+bool kx4700fp_traceWriter::openFile(const QByteArray &fileName, QString *error)
 {
-    if (path == QLatin1String("-")) {
+    if (fileName == "-") {
         // Standard error is shared with whoever started the program: its flags stay as they are.
         m_fd = STDERR_FILENO;
         m_ownsFile = false;
     } else {
-        const QByteArray name = QFile::encodeName(path);
         // Without O_NONBLOCK, opening a pipe that nobody reads waits for a reader for ever.
-        m_fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
+        m_fd = ::open(fileName.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
         if (m_fd < 0) {
             const int openError = errno;
             struct stat status {
             };
-            const bool pipe = openError == ENXIO && ::stat(name.constData(), &status) == 0 && S_ISFIFO(status.st_mode);
+            const bool pipe =
+                openError == ENXIO && ::stat(fileName.constData(), &status) == 0 && S_ISFIFO(status.st_mode);
             if (error)
                 *error = pipe ? QStringLiteral("no program reads from this pipe") : qt_error_string(openError);
             return false;

@@ -50,7 +50,7 @@ public:
     kx4700fp_traceWriter &operator=(const kx4700fp_traceWriter &) = delete;
 
     // "-" writes to standard error. A running trace is closed first.
-    bool open(const QString &path, QString *error, failureHandler onFailure = {});
+    bool open(const QByteArray &fileName, QString *error, failureHandler onFailure = {});
     void post(kx4700fp_traceEntry entry);
     // What happened to the lines of the run that ends; an empty summary when none ran.
     summary close();
@@ -58,7 +58,7 @@ public:
 private:
     enum class state { closed, open, closing };
 
-    bool openFile(const QString &path, QString *error);
+    bool openFile(const QByteArray &fileName, QString *error);
     void run();
     void formatEntry(const kx4700fp_traceEntry &entry);
     void formatFold();
