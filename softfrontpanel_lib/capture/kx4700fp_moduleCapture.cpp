@@ -105,8 +105,9 @@ QJsonObject kx4700fp_moduleCapture::resource(ViSession session)
 {
     QJsonObject resource{{QStringLiteral("descriptor"), textAttribute(session, VI_ATTR_RSRC_NAME)}};
     ViUInt16 interfaceType = 0;
-    if (kx4700fp_getAttribute(session, VI_ATTR_INTF_TYPE, &interfaceType) == VI_SUCCESS &&
-        !interfaceName(interfaceType).isEmpty())
+    if (kx4700fp_getAttribute(session, VI_ATTR_INTF_TYPE, &interfaceType) != VI_SUCCESS)
+        resource.insert(QStringLiteral("intfTypeReadable"), false);
+    else if (!interfaceName(interfaceType).isEmpty())
         resource.insert(QStringLiteral("interface"), interfaceName(interfaceType));
     if (interfaceType == VI_INTF_TCPIP) {
         resource.insert(QStringLiteral("address"), textAttribute(session, VI_ATTR_TCPIP_ADDR));
@@ -114,13 +115,13 @@ QJsonObject kx4700fp_moduleCapture::resource(ViSession session)
         resource.insert(QStringLiteral("deviceName"), textAttribute(session, VI_ATTR_TCPIP_DEVICE_NAME));
         return resource;
     }
-    // An attribute the session cannot tell stays out, so that the simulator cannot tell it either.
+    // An attribute the session cannot tell stays out, so that the simulator
+    // cannot tell it either; an unknown slot (-1) is kept as the panel shows it.
     ViInt16 slot = 0;
-    if (kx4700fp_getAttribute(session, VI_ATTR_SLOT, &slot) == VI_SUCCESS && slot != VI_UNKNOWN_SLOT)
+    if (kx4700fp_getAttribute(session, VI_ATTR_SLOT, &slot) == VI_SUCCESS)
         resource.insert(QStringLiteral("slot"), slot);
     ViInt16 logicalAddress = 0;
-    if (kx4700fp_getAttribute(session, VI_ATTR_VXI_LA, &logicalAddress) == VI_SUCCESS &&
-        logicalAddress != VI_UNKNOWN_LA)
+    if (kx4700fp_getAttribute(session, VI_ATTR_VXI_LA, &logicalAddress) == VI_SUCCESS)
         resource.insert(QStringLiteral("logicalAddress"), logicalAddress);
     return resource;
 }

@@ -15,6 +15,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -111,6 +112,11 @@ private slots:
         QVERIFY(modules.size() >= 2);
         for (const QString &descriptor : modules)
             QTest::newRow(qPrintable(descriptor)) << descriptor << QByteArray();
+        // A VISA that can tell neither the slot nor the interface type.
+        QTest::newRow("4750 of unknown slot")
+            << QStringLiteral("VXI0::40::INSTR")
+            << QByteArray(R"({"resources": [{"descriptor": "VXI0::40::INSTR", "slot": -1, "logicalAddress": 40,
+                             "intfTypeReadable": false, "module": {"cardIds": ["0x4751"]}}]})");
         // The built-in 4750s are all VXI: one reached over the network, by host name.
         QTest::newRow("4750 over TCPIP")
             << QStringLiteral("TCPIP0::mb-4750.lab::inst0::INSTR")
@@ -150,6 +156,21 @@ private slots:
         QCOMPARE(answerer.seen().size(), 0);
     }
 
+    void programRefusesToDescribeDemoMode()
+    {
+        const QString file = profile->filePath(QStringLiteral("demo.json"));
+        const kxtest::ProgramRun run =
+            kxtest::runProgram({QStringLiteral("--describe"), file}, QStringLiteral("Run In Demo Mode"));
+        QVERIFY(run.finished);
+        QCOMPARE(run.exitCode, 1);
+        // Only the program's own lines: a sanitizer may add its summary.
+        QCOMPARE(run.errLines.filter(QRegularExpression(QStringLiteral("^kx4750fp: "))),
+                 QStringList{QStringLiteral("kx4750fp: cannot describe the module in \"%1\": no module "
+                                            "is connected, or it published no description")
+                                 .arg(file)});
+        QVERIFY(!QFile::exists(file));
+    }
+
     void demoModeHasNoModuleToCapture()
     {
         kx4750_mb model;
@@ -176,7 +197,7 @@ private slots:
                                QStringLiteral("nothing to answer"));
         QVERIFY(run.finished);
         QCOMPARE(run.exitCode, 0);
-        QCOMPARE(run.errLines, QStringList());
+        QCOMPARE(run.errLines.filter(QRegularExpression(QStringLiteral("^kx4750fp: "))), QStringList());
         QFile traceFile(trace);
         QVERIFY(traceFile.open(QIODevice::ReadOnly));
         const QString calls = QString::fromLatin1(traceFile.readAll());
