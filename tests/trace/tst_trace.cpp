@@ -432,9 +432,16 @@ private slots:
         std::vector<std::thread> callers;
         for (int i = 0; i < 4; ++i) {
             callers.emplace_back([&running] {
-                while (running.load())
+                while (running.load()) {
                     kx4700fp_deviceCall(
                         "workerCall(value)", [](int) { return VI_SUCCESS; }, 7);
+                    // A call that began while the trace was on posts its line whenever it
+                    // ends, also while the trace stops or starts again.
+                    kx4700fp_traceEntry late;
+                    late.started = std::chrono::system_clock::now();
+                    late.body = kx4700fp_trace::threadName() + " workerCall(value=7) status=0x00000000";
+                    kx4700fp_trace::post(std::move(late));
+                }
             });
         }
         QStringList paths;
