@@ -147,8 +147,12 @@ QString kx4750fp_commandLine::checkValues() const
     if (m_parser.isSet(m_trace) && m_parser.value(m_trace).isEmpty())
         return tr("--trace needs a file name.");
     if (m_parser.isSet(m_describe)) {
-        if (m_parser.value(m_describe).isEmpty())
+        const QString file = m_parser.value(m_describe);
+        if (file.isEmpty())
             return tr("--describe needs a file name.");
+        // The description is saved through the toolkit, which takes a name only as text.
+        if (argumentBytes(file) != file.toUtf8())
+            return tr("--describe needs a file name in UTF-8.");
         if (m_parser.isSet(m_demo))
             return tr("--describe and --demo exclude each other.");
     }

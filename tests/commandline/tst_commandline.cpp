@@ -111,6 +111,9 @@ private slots:
                               << "--resource and --demo exclude each other." << false << none << noFile;
         QTest::newRow("empty trace") << QStringList{"--trace="} << int(o::error) << "--trace needs a file name."
                                      << false << none << noFile;
+        QTest::newRow("describe path not UTF-8")
+            << QStringList{"--describe", kx4750fp_commandLine::argumentText("lab\xff.json")} << int(o::error)
+            << "--describe needs a file name in UTF-8." << false << none << noFile;
         QTest::newRow("describe demo") << QStringList{"--describe", "x.json", "--demo"} << int(o::error)
                                        << "--describe and --demo exclude each other." << false << none << noFile;
     }
