@@ -73,7 +73,7 @@ QByteArray kx4700fp_moduleCapture::description(const kx4700fp_mbConnection &conn
     if (connection.demoMode != 0 || connection.session == 0 || !handle || !handle->common ||
         !handle->common->deviceInfo) {
         if (error)
-            *error = QStringLiteral("no module is connected, or it published no description");
+            *error = tr("no module is connected, or it published no description");
         return QByteArray();
     }
     QJsonObject described = resource(connection.session);

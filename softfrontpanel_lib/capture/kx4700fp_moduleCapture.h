@@ -4,6 +4,7 @@
 #include "kx4700fp_mbConnection.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QJsonObject>
 #include <QString>
 
@@ -15,6 +16,8 @@
 // operation, so it reads no register or FIFO and cannot disturb a running system.
 class kx4700fp_moduleCapture
 {
+    Q_DECLARE_TR_FUNCTIONS(kx4700fp_moduleCapture)
+
 public:
     // The description as JSON text; empty, with the reason in error, for a
     // window without a connected module's records (demo mode).

@@ -67,8 +67,8 @@ kx4700fp_traceWriter::failureHandler reportFailure(const QByteArray &program, co
 {
     return [program, fileName](const QString &reason) {
         tellStandardError(program + ": the trace \"" + fileName + "\" cannot be written: " + reason.toLocal8Bit());
-        showInPanel(QObject::tr("The device-call trace \"%1\" cannot be written: %2\n"
-                                "Further calls are not traced.")
+        showInPanel(QCoreApplication::translate("kx4700fp_trace", "The device-call trace \"%1\" cannot be written: %2\n"
+                                                                  "Further calls are not traced.")
                         .arg(QFile::decodeName(fileName), reason));
     };
 }
