@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+
 namespace {
 
 // The toolkit's documented start-up options, with and without a value.
@@ -24,6 +26,56 @@ const char *const toolkitValueOptions[] = {"platform",
                                            "dialogs"};
 const char *const toolkitFlagOptions[] = {"reverse", "widgetcount", "sync", "nograb", "dograb", "testability"};
 
+// The length of the well-formed UTF-8 sequence at bytes, 0 when there is none
+// (a stray continuation byte, an overlong form, a surrogate, a cut sequence).
+int utf8SequenceLength(const uchar *bytes, qsizetype left)
+{
+    const uchar lead = bytes[0];
+    if (lead < 0x80)
+        return 1;
+    int length = 0;
+    uint code = 0;
+    uint smallest = 0;
+    if ((lead & 0xE0) == 0xC0) {
+        length = 2;
+        code = lead & 0x1F;
+        smallest = 0x80;
+    } else if ((lead & 0xF0) == 0xE0) {
+        length = 3;
+        code = lead & 0x0F;
+        smallest = 0x800;
+    } else if ((lead & 0xF8) == 0xF0) {
+        length = 4;
+        code = lead & 0x07;
+        smallest = 0x10000;
+    } else {
+        return 0;
+    }
+    if (left < length)
+        return 0;
+    for (int i = 1; i < length; ++i) {
+        if ((bytes[i] & 0xC0) != 0x80)
+            return 0;
+        code = (code << 6) | (bytes[i] & 0x3F);
+    }
+    if (code < smallest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        return 0;
+    return length;
+}
+
+constexpr ushort escapedByteBase = 0xDC00;
+
+bool isEscapedByte(QChar c)
+{
+    return c.unicode() >= escapedByteBase + 0x80 && c.unicode() <= escapedByteBase + 0xFF;
+}
+
+// A VISA resource string is printable ASCII; anything else would reach the driver altered.
+bool isPlainText(const QString &text)
+{
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7F; });
+}
+
 } // namespace
 
 kx4750fp_commandLine::kx4750fp_commandLine()
@@ -35,12 +87,15 @@ kx4750fp_commandLine::kx4750fp_commandLine()
                  QStringLiteral("descriptor")),
       m_demo(QStringLiteral("demo"), tr("Starts in demo mode, without a module.")),
       m_trace(QStringLiteral("trace"), tr("Writes a trace of every device call to file (- for standard error)."),
-              QStringLiteral("file"))
+              QStringLiteral("file")),
+      m_describe(QStringLiteral("describe"),
+                 tr("Connects as usual, writes a simulator description of the module reached to file, and exits."),
+                 QStringLiteral("file"))
 {
     m_parser.setApplicationDescription(tr("Zentrio 4750 Soft Front Panel"));
     // "-style fusion" is one option with a value, as the toolkit reads it, not five letters.
     m_parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    m_parser.addOptions({m_help, m_version, m_resource, m_demo, m_trace});
+    m_parser.addOptions({m_help, m_version, m_resource, m_demo, m_trace, m_describe});
     addToolkitOptions();
 }
 
@@ -61,33 +116,47 @@ void kx4750fp_commandLine::addToolkitOptions()
 kx4750fp_commandLine::outcome kx4750fp_commandLine::parse(const QStringList &arguments)
 {
     m_error.clear();
-    const bool parsed = m_parser.parse(arguments);
-    // Asking for help or the version wins over anything else on the line.
+    // A wrong line is refused before anything on it is acted on, --help and --version included.
+    if (!m_parser.parse(arguments))
+        m_error = m_parser.errorText();
+    else if (!m_parser.positionalArguments().isEmpty())
+        m_error = tr("Unexpected argument '%1'.").arg(m_parser.positionalArguments().constFirst());
+    if (!m_error.isEmpty())
+        return outcome::error;
     if (m_parser.isSet(m_help))
         return outcome::help;
     if (m_parser.isSet(m_version))
         return outcome::version;
-    if (!parsed) {
-        m_error = m_parser.errorText();
+    m_error = checkValues();
+    if (!m_error.isEmpty())
         return outcome::error;
+    return m_parser.isSet(m_describe) ? outcome::describe : outcome::run;
+}
+
+QString kx4750fp_commandLine::checkValues() const
+{
+    if (m_parser.isSet(m_resource)) {
+        const QString descriptor = m_parser.value(m_resource).trimmed();
+        if (descriptor.isEmpty())
+            return tr("--resource needs a descriptor.");
+        if (!isPlainText(descriptor))
+            return tr("--resource needs a descriptor of plain ASCII text; this one holds other characters.");
+        if (m_parser.isSet(m_demo))
+            return tr("--resource and --demo exclude each other.");
     }
-    if (!m_parser.positionalArguments().isEmpty()) {
-        m_error = tr("Unexpected argument '%1'.").arg(m_parser.positionalArguments().constFirst());
-        return outcome::error;
+    if (m_parser.isSet(m_trace) && m_parser.value(m_trace).isEmpty())
+        return tr("--trace needs a file name.");
+    if (m_parser.isSet(m_describe)) {
+        const QString file = m_parser.value(m_describe);
+        if (file.isEmpty())
+            return tr("--describe needs a file name.");
+        // The description is saved through the toolkit, which takes a name only as text.
+        if (argumentBytes(file) != file.toUtf8())
+            return tr("--describe needs a file name in UTF-8.");
+        if (m_parser.isSet(m_demo))
+            return tr("--describe and --demo exclude each other.");
     }
-    if (m_parser.isSet(m_resource) && m_parser.value(m_resource).trimmed().isEmpty()) {
-        m_error = tr("--resource needs a descriptor.");
-        return outcome::error;
-    }
-    if (m_parser.isSet(m_resource) && m_parser.isSet(m_demo)) {
-        m_error = tr("--resource and --demo exclude each other.");
-        return outcome::error;
-    }
-    if (m_parser.isSet(m_trace) && m_parser.value(m_trace).isEmpty()) {
-        m_error = tr("--trace needs a file name.");
-        return outcome::error;
-    }
-    return outcome::run;
+    return QString();
 }
 
 QString kx4750fp_commandLine::helpText() const
@@ -107,9 +176,51 @@ kx4700fp_connectRequest kx4750fp_commandLine::connectRequest() const
     return request;
 }
 
-QString kx4750fp_commandLine::traceFile() const
+QByteArray kx4750fp_commandLine::traceFile() const
 {
     if (m_parser.isSet(m_trace))
-        return m_parser.value(m_trace);
-    return qEnvironmentVariable("KX4700FP_TRACE");
+        return argumentBytes(m_parser.value(m_trace));
+    return qgetenv("KX4700FP_TRACE");
+}
+
+QByteArray kx4750fp_commandLine::describeFile() const
+{
+    return argumentBytes(m_parser.value(m_describe));
+}
+
+QString kx4750fp_commandLine::argumentText(const QByteArray &bytes)
+{
+    const QString text = QString::fromUtf8(bytes);
+    if (text.toUtf8() == bytes)
+        return text;
+    QString escaped;
+    const auto *data = reinterpret_cast<const uchar *>(bytes.constData());
+    for (qsizetype i = 0; i < bytes.size();) {
+        const int length = utf8SequenceLength(data + i, bytes.size() - i);
+        if (length == 0) {
+            escaped += QChar(ushort(escapedByteBase + data[i]));
+            ++i;
+            continue;
+        }
+        escaped += QString::fromUtf8(bytes.constData() + i, length);
+        i += length;
+    }
+    return escaped;
+}
+
+QByteArray kx4750fp_commandLine::argumentBytes(const QString &text)
+{
+    QByteArray bytes;
+    qsizetype runStart = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        // A low surrogate right after a high one is half of a character, not a byte.
+        const bool pairEnd = i > 0 && text.at(i - 1).isHighSurrogate();
+        if (!isEscapedByte(text.at(i)) || pairEnd)
+            continue;
+        bytes += text.mid(runStart, i - runStart).toUtf8();
+        bytes += char(text.at(i).unicode() - escapedByteBase);
+        runStart = i + 1;
+    }
+    bytes += text.mid(runStart).toUtf8();
+    return bytes;
 }

@@ -3,6 +3,7 @@
 
 #include "kx4700fp_connectRequest.h"
 
+#include <QByteArray>
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -17,21 +18,31 @@ class kx4750fp_commandLine
     Q_DECLARE_TR_FUNCTIONS(kx4750fp_commandLine)
 
 public:
-    enum class outcome { run, help, version, error };
+    enum class outcome { run, describe, help, version, error };
 
     kx4750fp_commandLine();
 
+    // Arguments as argumentText gives them, the program's name first.
     outcome parse(const QStringList &arguments);
     QString errorText() const { return m_error; }
     // Needs an application object (the toolkit reads the program name from it).
     QString helpText() const;
 
     kx4700fp_connectRequest connectRequest() const;
-    // --trace, else KX4700FP_TRACE; empty: no trace.
-    QString traceFile() const;
+    // --trace, else KX4700FP_TRACE, as the bytes given; empty: no trace.
+    QByteArray traceFile() const;
+    // --describe: where the connected module's simulator description goes.
+    QByteArray describeFile() const;
+
+    // An argument's bytes as text without losing any: valid UTF-8 is read as
+    // UTF-8, every other byte as a lone surrogate (U+DC80 to U+DCFF), which
+    // argumentBytes turns back into that byte. A file name so keeps its bytes.
+    static QString argumentText(const QByteArray &bytes);
+    static QByteArray argumentBytes(const QString &text);
 
 private:
     void addToolkitOptions();
+    QString checkValues() const;
 
     QCommandLineParser m_parser;
     QCommandLineOption m_help;
@@ -39,6 +50,7 @@ private:
     QCommandLineOption m_resource;
     QCommandLineOption m_demo;
     QCommandLineOption m_trace;
+    QCommandLineOption m_describe;
     QString m_error;
 };
 

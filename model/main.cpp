@@ -1,3 +1,4 @@
+#include "kx4700fp_moduleCapture.h"
 #include "kx4700fp_splashLabel.h"
 #include "kx4700fp_trace.h"
 #include "kx4750_mb.h"
@@ -6,9 +7,12 @@
 #include "kx4750fp_guiStartGuard.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QSplashScreen>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -19,29 +23,61 @@ QStringList argumentList(int argc, char **argv)
 {
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
-        arguments.append(QString::fromLocal8Bit(argv[i]));
+        arguments.append(kx4750fp_commandLine::argumentText(QByteArray(argv[i])));
     return arguments;
 }
 
-void runPanel(int &argc, char **argv, const kx4700fp_connectRequest &request)
+// Help or version text that did not reach standard output is a failure.
+int writeToStandardOutput(const QByteArray &text)
+{
+    const bool written = std::fputs(text.constData(), stdout) >= 0 && std::fflush(stdout) == 0;
+    if (written)
+        return 0;
+    const int error = errno;
+    std::fprintf(stderr, "%s: cannot write to standard output: %s\n", programName, std::strerror(error));
+    return 1;
+}
+
+int describeModule(const kx4750fp_App &window, const QByteArray &file)
+{
+    QString error;
+    if (!kx4700fp_moduleCapture::write(window.connection(), QFile::decodeName(file), &error)) {
+        std::fprintf(stderr, "%s: cannot describe the module in \"%s\": %s\n", programName, file.constData(),
+                     error.toLocal8Bit().constData());
+        return 1;
+    }
+    return 0;
+}
+
+// Runs the panel, or with a describe file only connects and writes the
+// description; answers the exit status.
+int runPanel(int &argc, char **argv, const kx4700fp_connectRequest &request, const QByteArray &describeFile)
 {
     kx4750fp_guiStartGuard startGuard;
     kx4700fp_app::noteStyleRequest(argc, argv);
     QApplication app(argc, argv);
     startGuard.release();
+    kx4700fp_trace::reportFailuresTo(&app);
     kx4750_mb model;
 
-    auto splash = std::make_unique<QSplashScreen>(
-        kx4700fp_splashLabel(1.0f, 20, model.modelNumber, false, model.copyrightText(), model.modelDescription()));
-    splash->show();
+    int status = 0;
+    if (!describeFile.isEmpty()) {
+        // Connects before anything is shown; giving up ends the process here.
+        const kx4750fp_App window(&model, request);
+        status = describeModule(window, describeFile);
+    } else {
+        auto splash = std::make_unique<QSplashScreen>(
+            kx4700fp_splashLabel(1.0f, 20, model.modelNumber, false, model.copyrightText(), model.modelDescription()));
+        splash->show();
 
-    // Connects before anything is shown; giving up ends the process here.
-    kx4750fp_App window(&model, request);
-    window.show();
-    splash->finish(&window);
-    splash.reset();
-
-    app.exec();
+        kx4750fp_App window(&model, request);
+        window.show();
+        splash->finish(&window);
+        splash.reset();
+        app.exec();
+    }
+    kx4700fp_trace::reportFailuresTo(nullptr);
+    return status;
 }
 
 // Answers the exit status when the command line ends the program before the
@@ -54,25 +90,25 @@ int handleCommandLine(int argc, char **argv, kx4750fp_commandLine &commandLine)
     case kx4750fp_commandLine::outcome::help: {
         // The toolkit reads the program name for the usage line from an application object.
         QCoreApplication textOnly(argc, argv);
-        std::fputs(commandLine.helpText().toLocal8Bit().constData(), stdout);
-        return 0;
+        return writeToStandardOutput(commandLine.helpText().toLocal8Bit());
     }
     case kx4750fp_commandLine::outcome::version:
-        std::printf("%s %s\n", programName, QCoreApplication::applicationVersion().toLocal8Bit().constData());
-        return 0;
+        return writeToStandardOutput(QByteArray(programName) + ' ' +
+                                     QCoreApplication::applicationVersion().toLocal8Bit() + '\n');
     case kx4750fp_commandLine::outcome::error:
         std::fprintf(stderr, "%s: %s\nTry '%s --help'.\n", programName,
-                     commandLine.errorText().toLocal8Bit().constData(), programName);
+                     kx4750fp_commandLine::argumentBytes(commandLine.errorText()).constData(), programName);
         return 1;
     case kx4750fp_commandLine::outcome::run:
+    case kx4750fp_commandLine::outcome::describe:
         break;
     }
 
-    const QString traceFile = commandLine.traceFile();
+    const QByteArray traceFile = commandLine.traceFile();
     QString error;
     if (!traceFile.isEmpty() && !kx4700fp_trace::start(traceFile, &error)) {
-        std::fprintf(stderr, "%s: cannot write the trace to \"%s\": %s\n", programName,
-                     traceFile.toLocal8Bit().constData(), error.toLocal8Bit().constData());
+        std::fprintf(stderr, "%s: cannot write the trace to \"%s\": %s\n", programName, traceFile.constData(),
+                     error.toLocal8Bit().constData());
         return 1;
     }
     return -1;
@@ -89,9 +125,9 @@ int main(int argc, char *argv[])
 
     Q_INIT_RESOURCE(kx4700fp);
     Q_INIT_RESOURCE(kx4750fp);
-    runPanel(argc, argv, commandLine.connectRequest());
+    const int status = runPanel(argc, argv, commandLine.connectRequest(), commandLine.describeFile());
     Q_CLEANUP_RESOURCE(kx4750fp);
     Q_CLEANUP_RESOURCE(kx4700fp);
-    kx4700fp_trace::stop();
-    return 0;
+    const bool traceComplete = kx4700fp_trace::stop();
+    return traceComplete ? status : 1;
 }

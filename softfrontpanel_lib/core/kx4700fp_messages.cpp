@@ -17,9 +17,10 @@ namespace {
 void exitImmediately(int status)
 {
     std::fflush(stdout);
-    // The trace of the call that led here is what a support engineer wants most.
-    kx4700fp_trace::stop();
-    std::_Exit(status);
+    // The trace of the call that led here is what a support engineer wants most;
+    // a trace that lost lines ends the program as a failure.
+    const bool traceComplete = kx4700fp_trace::stop();
+    std::_Exit(traceComplete ? status : 1);
 }
 
 kx4700fp_exitFunction exitFunction = exitImmediately;

@@ -1,4 +1,5 @@
 #include "kx4700fp_mbSelect.h"
+#include "kx4700fp_trace.h"
 #include "kx4750.h"
 #include "kx4750_mb.h"
 #include "kx4750fp_commandLine.h"
@@ -9,7 +10,15 @@
 #include "kxtest_support.h"
 
 #include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QtTest>
+
+#include <cerrno>
+#include <cstring>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -47,37 +56,66 @@ private slots:
         QTest::addColumn<QString>("error");
         QTest::addColumn<bool>("demo");
         QTest::addColumn<QString>("descriptor");
-        QTest::addColumn<QString>("trace");
+        QTest::addColumn<QByteArray>("trace");
         using o = kx4750fp_commandLine::outcome;
         const QString none;
-        QTest::newRow("nothing") << QStringList{} << int(o::run) << none << false << none << none;
-        QTest::newRow("demo") << QStringList{"--demo"} << int(o::run) << none << true << none << none;
+        const QByteArray noFile;
+        QTest::newRow("nothing") << QStringList{} << int(o::run) << none << false << none << noFile;
+        QTest::newRow("demo") << QStringList{"--demo"} << int(o::run) << none << true << none << noFile;
         QTest::newRow("resource") << QStringList{"--resource", "VXI0::16::INSTR"} << int(o::run) << none << false
-                                  << "VXI0::16::INSTR" << none;
+                                  << "VXI0::16::INSTR" << noFile;
         QTest::newRow("resource=") << QStringList{"--resource=TCPIP0::10.0.0.1::INSTR"} << int(o::run) << none << false
-                                   << "TCPIP0::10.0.0.1::INSTR" << none;
-        QTest::newRow("trace") << QStringList{"--trace", "-"} << int(o::run) << none << false << none << "-";
+                                   << "TCPIP0::10.0.0.1::INSTR" << noFile;
+        QTest::newRow("trace") << QStringList{"--trace", "-"} << int(o::run) << none << false << none
+                               << QByteArray("-");
+        QTest::newRow("trace path not UTF-8")
+            << QStringList{"--trace", kx4750fp_commandLine::argumentText("bad\xff.trace")} << int(o::run) << none
+            << false << none << QByteArray("bad\xff.trace");
+        QTest::newRow("describe") << QStringList{"--describe", "lab.json", "--resource", "VXI0::16::INSTR"}
+                                  << int(o::describe) << none << false << "VXI0::16::INSTR" << noFile;
         QTest::newRow("toolkit options") << QStringList{"-style",    "fusion",           "-platform",
                                                         "offscreen", "-display",         ":3",
                                                         "-reverse",  "-style=plastique", "--demo"}
-                                         << int(o::run) << none << true << none << none;
-        QTest::newRow("help") << QStringList{"--help"} << int(o::help) << none << false << none << none;
-        QTest::newRow("-h") << QStringList{"-h"} << int(o::help) << none << false << none << none;
-        QTest::newRow("help wins") << QStringList{"--bogus", "--help"} << int(o::help) << none << false << none << none;
-        QTest::newRow("version") << QStringList{"--version"} << int(o::version) << none << false << none << none;
-        QTest::newRow("-v") << QStringList{"-v"} << int(o::version) << none << false << none << none;
+                                         << int(o::run) << none << true << none << noFile;
+        QTest::newRow("help") << QStringList{"--help"} << int(o::help) << none << false << none << noFile;
+        QTest::newRow("-h") << QStringList{"-h"} << int(o::help) << none << false << none << noFile;
+        QTest::newRow("help with a valid option")
+            << QStringList{"--demo", "--help"} << int(o::help) << none << false << none << noFile;
+        QTest::newRow("version") << QStringList{"--version"} << int(o::version) << none << false << none << noFile;
+        QTest::newRow("-v") << QStringList{"-v"} << int(o::version) << none << false << none << noFile;
+        // A wrong line is refused even where it asks for help or the version.
+        QTest::newRow("unknown before help") << QStringList{"--bogus", "--help"} << int(o::error)
+                                             << "Unknown option 'bogus'." << false << none << noFile;
+        QTest::newRow("help, unknown") << QStringList{"--help", "--bogus"} << int(o::error) << "Unknown option 'bogus'."
+                                       << false << none << noFile;
+        QTest::newRow("version, unknown") << QStringList{"--version", "--bogus"} << int(o::error)
+                                          << "Unknown option 'bogus'." << false << none << noFile;
+        QTest::newRow("version, argument") << QStringList{"--version", "extra"} << int(o::error)
+                                           << "Unexpected argument 'extra'." << false << none << noFile;
         QTest::newRow("unknown") << QStringList{"--bogus"} << int(o::error) << "Unknown option 'bogus'." << false
-                                 << none << none;
+                                 << none << noFile;
         QTest::newRow("argument") << QStringList{"VXI0::16::INSTR"} << int(o::error)
-                                  << "Unexpected argument 'VXI0::16::INSTR'." << false << none << none;
+                                  << "Unexpected argument 'VXI0::16::INSTR'." << false << none << noFile;
         QTest::newRow("no descriptor") << QStringList{"--resource"} << int(o::error)
-                                       << "Missing value after '--resource'." << false << none << none;
+                                       << "Missing value after '--resource'." << false << none << noFile;
         QTest::newRow("empty descriptor") << QStringList{"--resource", " "} << int(o::error)
-                                          << "--resource needs a descriptor." << false << none << none;
+                                          << "--resource needs a descriptor." << false << none << noFile;
+        const QString notPlain = QStringLiteral("--resource needs a descriptor of plain ASCII text; this one holds "
+                                                "other characters.");
+        QTest::newRow("descriptor not UTF-8")
+            << QStringList{"--resource", kx4750fp_commandLine::argumentText("VXI0::16::INSTR\xff")} << int(o::error)
+            << notPlain << false << none << noFile;
+        QTest::newRow("descriptor not ASCII") << QStringList{"--resource", QString::fromUtf8("VXI0::16::INSTR\xc3\xa9")}
+                                              << int(o::error) << notPlain << false << none << noFile;
         QTest::newRow("both") << QStringList{"--demo", "--resource", "VXI0::16::INSTR"} << int(o::error)
-                              << "--resource and --demo exclude each other." << false << none << none;
+                              << "--resource and --demo exclude each other." << false << none << noFile;
         QTest::newRow("empty trace") << QStringList{"--trace="} << int(o::error) << "--trace needs a file name."
-                                     << false << none << none;
+                                     << false << none << noFile;
+        QTest::newRow("describe path not UTF-8")
+            << QStringList{"--describe", kx4750fp_commandLine::argumentText("lab\xff.json")} << int(o::error)
+            << "--describe needs a file name in UTF-8." << false << none << noFile;
+        QTest::newRow("describe demo") << QStringList{"--describe", "x.json", "--demo"} << int(o::error)
+                                       << "--describe and --demo exclude each other." << false << none << noFile;
     }
 
     void parsing()
@@ -89,7 +127,8 @@ private slots:
         arguments.prepend(QStringLiteral("kx4750fp"));
         QCOMPARE(int(commandLine.parse(arguments)), outcome);
         QCOMPARE(commandLine.errorText(), error);
-        if (outcome != int(kx4750fp_commandLine::outcome::run))
+        if (outcome != int(kx4750fp_commandLine::outcome::run) &&
+            outcome != int(kx4750fp_commandLine::outcome::describe))
             return;
         QTEST(commandLine.connectRequest().demo, "demo");
         QTEST(commandLine.connectRequest().descriptor, "descriptor");
@@ -101,11 +140,52 @@ private slots:
         qputenv("KX4700FP_TRACE", "from-environment.trace");
         kx4750fp_commandLine commandLine;
         QCOMPARE(commandLine.parse({QStringLiteral("kx4750fp")}), kx4750fp_commandLine::outcome::run);
-        QCOMPARE(commandLine.traceFile(), QStringLiteral("from-environment.trace"));
+        QCOMPARE(commandLine.traceFile(), QByteArray("from-environment.trace"));
         QCOMPARE(commandLine.parse({QStringLiteral("kx4750fp"), QStringLiteral("--trace"), QStringLiteral("given")}),
                  kx4750fp_commandLine::outcome::run);
-        QCOMPARE(commandLine.traceFile(), QStringLiteral("given"));
+        QCOMPARE(commandLine.traceFile(), QByteArray("given"));
         qunsetenv("KX4700FP_TRACE");
+    }
+
+    // Arguments travel as text without losing a byte; valid UTF-8 reads as the toolkit reads it.
+    void argumentsKeepTheirBytes_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("utf8");
+        QTest::newRow("ASCII") << QByteArray("panel.trace") << true;
+        QTest::newRow("two-byte") << QByteArray("mesure-\xc3\xa9t\xc3\xa9.trace") << true;
+        QTest::newRow("four-byte") << QByteArray("\xf0\x9f\x98\x80.trace") << true;
+        QTest::newRow("a byte of Latin-1") << QByteArray("bad\xff.trace") << false;
+        QTest::newRow("overlong slash") << QByteArray("a\xc0\xaf") << false;
+        QTest::newRow("encoded surrogate") << QByteArray("\xed\xa0\x80x") << false;
+        QTest::newRow("cut sequence") << QByteArray("x\xe2\x82") << false;
+        QTest::newRow("stray continuation") << QByteArray("\x80\xbf") << false;
+        // A character whose low surrogate falls where an escaped byte would (U+10080).
+        QTest::newRow("pair next to bytes") << QByteArray("\xf0\x90\x82\x80\xfe") << false;
+    }
+
+    void argumentsKeepTheirBytes()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, utf8);
+        const QString text = kx4750fp_commandLine::argumentText(bytes);
+        QCOMPARE(kx4750fp_commandLine::argumentBytes(text), bytes);
+        if (utf8)
+            QCOMPARE(text, QString::fromUtf8(bytes));
+    }
+
+    // The trace file is made under the very name given, whatever its bytes.
+    void traceFileKeepsItsBytes()
+    {
+        const QByteArray name = QFile::encodeName(profile->path()) + "/bad\xff.trace";
+        kx4750fp_commandLine commandLine;
+        QCOMPARE(commandLine.parse(
+                     {QStringLiteral("kx4750fp"), QStringLiteral("--trace"), kx4750fp_commandLine::argumentText(name)}),
+                 kx4750fp_commandLine::outcome::run);
+        QString error;
+        QVERIFY2(kx4700fp_trace::start(commandLine.traceFile(), &error), qPrintable(error));
+        kx4700fp_trace::stop();
+        QCOMPARE(::access(name.constData(), F_OK), 0);
     }
 
     // A requested descriptor is connected at once, and not remembered.
@@ -162,7 +242,8 @@ private slots:
     void helpAndVersionNeedNoDisplay()
     {
         const QString trace = profile->filePath(QStringLiteral("never.trace"));
-        const kxtest::ProgramRun help = kxtest::runProgram({QStringLiteral("--help")}, QString(), {{"KX4700FP_TRACE", trace}});
+        const kxtest::ProgramRun help =
+            kxtest::runProgram({QStringLiteral("--help")}, QString(), {{"KX4700FP_TRACE", trace}});
         QCOMPARE(help.exitCode, 0);
         QVERIFY2(help.out.contains(QStringLiteral("--resource <descriptor>")), qPrintable(help.out));
         QVERIFY(help.out.contains(QStringLiteral("KX4700_SIM_CONFIG")));
@@ -172,6 +253,62 @@ private slots:
         QCOMPARE(version.out, QStringLiteral("kx4750fp 4.3.1.12472\n"));
         // Neither started the trace, let alone the panel.
         QVERIFY(!QFile::exists(trace));
+    }
+
+    void helpAndVersionThatCannotBeWrittenFail_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::newRow("help") << QStringLiteral("--help");
+        QTest::newRow("version") << QStringLiteral("--version");
+    }
+
+    void helpAndVersionThatCannotBeWrittenFail()
+    {
+        QFETCH(QString, option);
+        QProcess program;
+        program.setStandardOutputFile(QStringLiteral("/dev/full"));
+        program.start(QStringLiteral(KXTEST_PROGRAM), {option});
+        QVERIFY(program.waitForFinished(30000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 1);
+        const QString err = QString::fromLocal8Bit(program.readAllStandardError());
+        QVERIFY2(err.contains(QStringLiteral("kx4750fp: cannot write to standard output: ") +
+                              QString::fromLocal8Bit(std::strerror(ENOSPC))),
+                 qPrintable(err));
+    }
+
+    // The open does not wait for a reader that never comes.
+    void aTracePipeNobodyReadsEndsTheStart()
+    {
+        const QString pipe = profile->filePath(QStringLiteral("unread.pipe"));
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        const kxtest::ProgramRun run = kxtest::runProgram({QStringLiteral("--trace"), pipe, QStringLiteral("--demo")},
+                                                          QStringLiteral("Close|Yes"));
+        QVERIFY(run.finished);
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(
+            run.errLines,
+            QStringList{QStringLiteral("kx4750fp: cannot write the trace to \"%1\": no program reads from this pipe")
+                            .arg(pipe)});
+    }
+
+    // A full disk: said once on standard error with its true reason, once in the
+    // panel (the "OK" answer would otherwise wait for ever), and the end fails.
+    void aTraceThatCannotBeWrittenEndsWithStatusOne()
+    {
+        const kxtest::ProgramRun run =
+            kxtest::runProgram({QStringLiteral("--trace"), QStringLiteral("/dev/full"), QStringLiteral("--demo")},
+                               QStringLiteral("OK|Close|Yes"));
+        QVERIFY(run.finished);
+        QCOMPARE(run.exitCode, 1);
+        const QString failure = QStringLiteral("kx4750fp: the trace \"/dev/full\" cannot be written: ") +
+                                QString::fromLocal8Bit(std::strerror(ENOSPC));
+        QCOMPARE(run.errLines.filter(QStringLiteral("cannot be written")), QStringList{failure});
+        QCOMPARE(run.errLines
+                     .filter(QRegularExpression(
+                         QStringLiteral("^kx4750fp: \\d+ trace lines were not written to \"/dev/full\"$")))
+                     .size(),
+                 1);
     }
 
     void startFailuresSayWhyInOneLine_data()
@@ -205,7 +342,7 @@ private slots:
     {
         const kxtest::ProgramRun run =
             kxtest::runProgram({QStringLiteral("--demo"), QStringLiteral("-style"), QStringLiteral("fusion")},
-                       QStringLiteral("Close|Yes"), {{"KX4700FP_TRACE", "-"}});
+                               QStringLiteral("Close|Yes"), {{"KX4700FP_TRACE", "-"}});
         QCOMPARE(run.exitCode, 0);
         const QString trace = run.errLines.join(QLatin1Char('\n'));
         QVERIFY2(trace.contains(QStringLiteral(" main kx4700_revision_query(")), qPrintable(trace));
@@ -229,8 +366,8 @@ private slots:
 
     void failingResourceAsksTheConnectionQuestions()
     {
-        const kxtest::ProgramRun run = kxtest::runProgram({QStringLiteral("--resource"), QStringLiteral("VXI7::1::INSTR")},
-                                          QStringLiteral("Try Again|Cancel"));
+        const kxtest::ProgramRun run = kxtest::runProgram(
+            {QStringLiteral("--resource"), QStringLiteral("VXI7::1::INSTR")}, QStringLiteral("Try Again|Cancel"));
         QCOMPARE(run.exitCode, 0);
     }
 

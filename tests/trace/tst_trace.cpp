@@ -3,6 +3,7 @@
 #include "kx4700fp_irqControl.h"
 #include "kx4700fp_messages.h"
 #include "kx4700fp_trace.h"
+#include "kx4700fp_traceWriter.h"
 #include "kx4700fp_trgControl.h"
 #include "kx4750_mb.h"
 #include "kx4750fp_App.h"
@@ -19,7 +20,17 @@
 #include <QTabWidget>
 #include <QtTest>
 
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <future>
 #include <memory>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -43,6 +54,62 @@ QStringList linesOf(const QStringList &lines, const QString &operation)
             found << line;
     }
     return found;
+}
+
+// The read end of a pipe made at path, opened without waiting for a writer.
+class pipeReader
+{
+public:
+    explicit pipeReader(const QString &path)
+    {
+        const QByteArray name = QFile::encodeName(path);
+        if (::mkfifo(name.constData(), 0600) == 0)
+            m_fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    }
+    ~pipeReader() { closeEnd(); }
+    pipeReader(const pipeReader &) = delete;
+    pipeReader &operator=(const pipeReader &) = delete;
+
+    bool isOpen() const { return m_fd >= 0; }
+    void closeEnd()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+    }
+    // Everything the writer has put in so far.
+    QByteArray readAvailable()
+    {
+        QByteArray all;
+        char chunk[65536];
+        ssize_t got = 0;
+        while ((got = ::read(m_fd, chunk, sizeof chunk)) > 0)
+            all.append(chunk, int(got));
+        return all;
+    }
+
+private:
+    int m_fd = -1;
+};
+
+kx4700fp_traceEntry entryWithBody(const QByteArray &body)
+{
+    kx4700fp_traceEntry entry;
+    entry.started = std::chrono::system_clock::now();
+    entry.body = body;
+    return entry;
+}
+
+// A line as long as a typical block-operation line.
+QByteArray lineBody(int number)
+{
+    return QByteArray("main writeRegister16(common=0x55B95D897C00, slot=1, address=0x10, value=0x") +
+           QByteArray::number(number, 16) + ") status=0x00000000";
+}
+
+QString systemText(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
 }
 
 QPushButton *buttonOf(QWidget *parent, const QString &text)
@@ -258,6 +325,177 @@ private slots:
         const QStringList lines = traceLines(path);
         QCOMPARE(lines.size(), 1);
         QVERIFY(lines[0].contains(QStringLiteral(" main first() status=0x00000000 (")));
+    }
+
+    // Opening a pipe for writing waits for a reader: the trace must not.
+    void aPipeNobodyReadsIsRefusedAtOnce()
+    {
+        const QString path = profile->filePath(QStringLiteral("unread.pipe"));
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        QString error;
+        QVERIFY(!kx4700fp_trace::start(path, &error));
+        QCOMPARE(error, QStringLiteral("no program reads from this pipe"));
+        QVERIFY(!kx4700fp_trace::enabled());
+    }
+
+    void aPipeSomeoneReadsKeepsWorking()
+    {
+        const QString path = profile->filePath(QStringLiteral("read.pipe"));
+        pipeReader reader(path);
+        QVERIFY(reader.isOpen());
+        QString error;
+        QVERIFY2(kx4700fp_trace::start(path, &error), qPrintable(error));
+        kx4700fp_deviceCall("first()", [] { return VI_SUCCESS; });
+        kx4700fp_deviceCall("second()", [] { return VI_SUCCESS; });
+        QVERIFY(kx4700fp_trace::stop());
+        const QList<QByteArray> lines = reader.readAvailable().split('\n');
+        QCOMPARE(lines.size(), 3);
+        QVERIFY2(lines[0].contains(" main first() status=0x00000000 ("), lines[0].constData());
+        QVERIFY2(lines[1].contains(" main second() status=0x00000000 ("), lines[1].constData());
+    }
+
+    // The reader is there but takes nothing: the end waits a bounded time, and
+    // every line is either in the pipe, whole, or counted as not written.
+    void aReaderThatStopsReadingCannotHoldUpTheEnd()
+    {
+        const QString path = profile->filePath(QStringLiteral("stalled.pipe"));
+        pipeReader reader(path);
+        QVERIFY(reader.isOpen());
+        kx4700fp_traceWriter writer;
+        QVERIFY(writer.open(QFile::encodeName(path), nullptr));
+        // Far more than a pipe holds.
+        const int posted = 5000;
+        for (int i = 0; i < posted; ++i)
+            writer.post(entryWithBody(lineBody(i)));
+        auto closing = std::async(std::launch::async, [&writer] { return writer.close(); });
+        QVERIFY2(closing.wait_for(std::chrono::seconds(30)) == std::future_status::ready, "close() hangs");
+        const kx4700fp_traceWriter::summary summary = closing.get();
+        QVERIFY(summary.timedOut);
+        QVERIFY(!summary.failed);
+        QVERIFY(summary.linesNotWritten > 0);
+        const int linesInPipe = int(reader.readAvailable().count('\n'));
+        QCOMPARE(linesInPipe + int(summary.linesNotWritten), posted);
+
+        // Through the trace the same end is a failure.
+        pipeReader secondReader(profile->filePath(QStringLiteral("stalled-again.pipe")));
+        QVERIFY(kx4700fp_trace::start(profile->filePath(QStringLiteral("stalled-again.pipe")), nullptr));
+        for (int i = 0; i < posted; ++i)
+            kx4700fp_trace::post(entryWithBody(lineBody(i)));
+        QVERIFY(!kx4700fp_trace::stop());
+    }
+
+    // A full disk: every write fails, the first failure is reported once with
+    // the system's own text for it, and every line is counted as lost.
+    void writeFailuresAreReportedOnceWithTheirReason()
+    {
+        kx4700fp_traceWriter writer;
+        QStringList reported;
+        std::mutex reportedMutex;
+        QVERIFY(writer.open(QByteArrayLiteral("/dev/full"), nullptr, [&](const QString &reason) {
+            std::lock_guard<std::mutex> lock(reportedMutex);
+            reported << reason;
+        }));
+        const int posted = 300;
+        for (int i = 0; i < posted; ++i) {
+            writer.post(entryWithBody(lineBody(i)));
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        const kx4700fp_traceWriter::summary summary = writer.close();
+        QVERIFY(summary.failed);
+        QCOMPARE(summary.failure, systemText(ENOSPC));
+        QCOMPARE(int(summary.linesNotWritten), posted);
+        std::lock_guard<std::mutex> lock(reportedMutex);
+        QCOMPARE(reported, QStringList{systemText(ENOSPC)});
+    }
+
+    // A reader that goes away ends the trace with "Broken pipe", not the program.
+    void aReaderThatClosesCostsTheTraceNotTheProgram()
+    {
+        const QString path = profile->filePath(QStringLiteral("closed.pipe"));
+        pipeReader reader(path);
+        QVERIFY(reader.isOpen());
+        kx4700fp_traceWriter writer;
+        QVERIFY(writer.open(QFile::encodeName(path), nullptr));
+        reader.closeEnd();
+        writer.post(entryWithBody(lineBody(1)));
+        const kx4700fp_traceWriter::summary summary = writer.close();
+        QVERIFY(summary.failed);
+        QCOMPARE(summary.failure, systemText(EPIPE));
+        QCOMPARE(int(summary.linesNotWritten), 1);
+    }
+
+    // Interrupt callbacks and discovery workers keep calling while the program
+    // starts and ends its trace. Run under ThreadSanitizer in CI.
+    void postingWhileTheTraceStartsAndStops()
+    {
+        std::atomic<bool> running{true};
+        std::vector<std::thread> callers;
+        for (int i = 0; i < 4; ++i) {
+            callers.emplace_back([&running] {
+                while (running.load()) {
+                    kx4700fp_deviceCall(
+                        "workerCall(value)", [](int) { return VI_SUCCESS; }, 7);
+                    // A call that began while the trace was on posts its line whenever it
+                    // ends, also while the trace stops or starts again.
+                    kx4700fp_traceEntry late;
+                    late.started = std::chrono::system_clock::now();
+                    late.body = kx4700fp_trace::threadName() + " workerCall(value=7) status=0x00000000";
+                    kx4700fp_trace::post(std::move(late));
+                }
+            });
+        }
+        QStringList paths;
+        for (int round = 0; round < 30; ++round) {
+            paths << profile->filePath(QStringLiteral("round%1.trace").arg(round));
+            QVERIFY(kx4700fp_trace::start(paths.constLast(), nullptr));
+            kx4700fp_deviceCall("mainCall()", [] { return VI_SUCCESS; });
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            QVERIFY(kx4700fp_trace::stop());
+        }
+        running = false;
+        for (std::thread &caller : callers)
+            caller.join();
+
+        const QRegularExpression whole(QStringLiteral("^\\S+ \\S+ (main mainCall\\(\\)|\\d+ workerCall\\(value=7\\)) "
+                                                      "status=0x00000000 \\(\\d+\\.\\d+ [mu]s\\)$"));
+        int workerLines = 0;
+        for (const QString &path : paths) {
+            const QStringList lines = traceLines(path);
+            QVERIFY(!linesOf(lines, QStringLiteral("mainCall")).isEmpty());
+            for (const QString &line : lines) {
+                QVERIFY2(whole.match(line).hasMatch(), qPrintable(line));
+                workerLines += line.contains(QStringLiteral("workerCall")) ? 1 : 0;
+            }
+        }
+        QVERIFY(workerLines > 0);
+    }
+
+    // Lines go out in the order the calls ended, stamped with their start: a
+    // long call of another thread comes after a short one it overlapped.
+    void linesAreInTheOrderTheCallsEnded()
+    {
+        const QString path = profile->filePath(QStringLiteral("order.trace"));
+        QVERIFY(kx4700fp_trace::start(path, nullptr));
+        std::promise<void> release;
+        std::promise<void> started;
+        std::thread slow([&] {
+            kx4700fp_deviceCall("slowCall()", [&] {
+                started.set_value();
+                release.get_future().wait();
+                return VI_SUCCESS;
+            });
+        });
+        started.get_future().wait();
+        kx4700fp_deviceCall("quickCall()", [] { return VI_SUCCESS; });
+        release.set_value();
+        slow.join();
+        QVERIFY(kx4700fp_trace::stop());
+        const QStringList lines = traceLines(path);
+        QCOMPARE(lines.size(), 2);
+        QVERIFY2(lines[0].contains(QStringLiteral(" main quickCall()")), qPrintable(lines[0]));
+        QVERIFY2(lines[1].contains(QStringLiteral(" slowCall()")), qPrintable(lines[1]));
+        // The stamps sort the other way: the slow call started first.
+        QVERIFY(lines[1].left(26) <= lines[0].left(26));
     }
 
 private:
