@@ -2,12 +2,15 @@
 #define KX4700FP_FCACCESS_H
 
 #include "kx4700fp_fifoBuffer.h"
+#include "kx4700fp_fifoFile.h"
+#include "kx4700fp_fifoFill.h"
 #include "kx4700fp_mbConnection.h"
 
 #include <QWidget>
 
 class QComboBox;
 class QGroupBox;
+class QMenu;
 class QPushButton;
 class QSpinBox;
 class kx4700fp_digitCtrl;
@@ -33,6 +36,13 @@ private slots:
     void valChanged(qint64 v);
     void swModeChanged(int index);
     void blkModeChanged(int index);
+    void loadBlockFile();
+    void saveBlockFile();
+    void fillBlock();
+
+protected:
+    // Files dropped on the FIFO group are loaded into the buffer.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QGroupBox *createRegisterGroup();
@@ -43,6 +53,14 @@ private:
     mbFcBlock_t *fcBlock() const;
     int blockMode() const;
     ViUInt32 registerAddress() const;
+    QPushButton *createDataButton(QWidget *parent);
+    void loadFile(const QString &path);
+    void fillRecentMenu();
+    int blockWidth() const;
+    bool elementViewIsSigned() const;
+    kx4700fp_fifoFile::NumberStyle elementNumberStyle() const;
+    QVector<quint64> blockElements() const;
+    void bufferChanged();
 
     int m_demoMode;
     mbHandle_t *m_handle;
@@ -63,6 +81,10 @@ private:
     kx4700fp_digitCtrl *m_elementCtrl = nullptr;
     QPushButton *m_readBlockButton = nullptr;
     QPushButton *m_writeBlockButton = nullptr;
+    QPushButton *m_dataButton = nullptr;
+    QMenu *m_recentMenu = nullptr;
+    QGroupBox *m_fifoGroup = nullptr;
+    kx4700fp_fifoFill::Parameters m_fillParameters;
     // Set while the tab itself puts an element into the element control, so
     // that only the user's edits are stored back into the buffer.
     bool m_showingElement = false;

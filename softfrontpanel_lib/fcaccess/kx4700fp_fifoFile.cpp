@@ -1,0 +1,381 @@
+#include "kx4700fp_fifoFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QtEndian>
+
+#include <charconv>
+#include <cstring>
+#include <iterator>
+#include <limits>
+
+namespace {
+
+const char *const suffixes[] = {"csv", "txt", "bin"};
+const char *const csvHeader = "index,value";
+
+quint64 widthMask(int widthBits)
+{
+    return widthBits >= 64 ? std::numeric_limits<quint64>::max() : (quint64(1) << widthBits) - 1;
+}
+
+int bytesPerElement(int widthBits)
+{
+    return widthBits / 8;
+}
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+QByteArray trimmed(const char *begin, const char *end)
+{
+    while (begin < end && isBlank(*begin))
+        ++begin;
+    while (end > begin && isBlank(end[-1]))
+        --end;
+    return QByteArray(begin, int(end - begin));
+}
+
+// Parses the whole of [begin, end) as an unsigned number; false if anything is left over.
+bool parseUnsigned(const char *begin, const char *end, int base, quint64 *value, bool *outOfRange)
+{
+    unsigned long long parsed = 0;
+    const auto result = std::from_chars(begin, end, parsed, base);
+    *outOfRange = result.ec == std::errc::result_out_of_range;
+    *value = parsed;
+    return result.ec == std::errc() && result.ptr == end;
+}
+
+// The text of one element, in the file's chosen style.
+void appendValue(QByteArray &out, quint64 bits, int widthBits, kx4700fp_fifoFile::NumberStyle style)
+{
+    char digits[24];
+    std::to_chars_result result{};
+    switch (style) {
+    case kx4700fp_fifoFile::SignedDecimal: {
+        const int unused = 64 - widthBits;
+        const qint64 value = qint64(bits << unused) >> unused;
+        result = std::to_chars(digits, digits + sizeof digits, value);
+        break;
+    }
+    case kx4700fp_fifoFile::UnsignedDecimal:
+        result = std::to_chars(digits, digits + sizeof digits, bits);
+        break;
+    case kx4700fp_fifoFile::Hexadecimal: {
+        // Every element with all the width's digits, so the columns line up.
+        static const char hex[] = "0123456789ABCDEF";
+        const int digitCount = widthBits / 4;
+        out.append("0x", 2);
+        for (int i = digitCount - 1; i >= 0; --i)
+            out.append(hex[(bits >> (4 * i)) & 0xF]);
+        return;
+    }
+    }
+    out.append(digits, int(result.ptr - digits));
+}
+
+// Reads text files line by line, so that at most one line past the last value
+// the buffer can take is ever read.
+class lineReader
+{
+public:
+    lineReader(QIODevice &device, const QString &fileName) : m_device(device), m_fileName(fileName) {}
+
+    // False at the end of the file or when the line is refused (error() says why).
+    bool next(QByteArray *line)
+    {
+        char buffer[kx4700fp_fifoFile::maximumLineLength + 2];
+        const qint64 length = m_device.readLine(buffer, sizeof buffer);
+        if (length <= 0)
+            return false;
+        ++m_lineNumber;
+        const bool complete = buffer[length - 1] == '\n' || m_device.atEnd();
+        if (!complete || length > kx4700fp_fifoFile::maximumLineLength + 1) {
+            fail(kx4700fp_fifoFile::tr("the line is longer than %1 characters")
+                     .arg(kx4700fp_fifoFile::maximumLineLength));
+            return false;
+        }
+        if (std::memchr(buffer, '\0', std::size_t(length))) {
+            fail(kx4700fp_fifoFile::tr("the line holds a NUL byte"));
+            return false;
+        }
+        *line = QByteArray(buffer, int(length));
+        return true;
+    }
+
+    void fail(const QString &reason)
+    {
+        m_error = kx4700fp_fifoFile::tr("%1, line %2: %3").arg(m_fileName).arg(m_lineNumber).arg(reason);
+    }
+
+    QString error() const { return m_error; }
+
+private:
+    QIODevice &m_device;
+    QString m_fileName;
+    int m_lineNumber = 0;
+    QString m_error;
+};
+
+bool takeValue(lineReader &reader, const QByteArray &text, int widthBits, QVector<quint64> &elements)
+{
+    if (elements.size() >= kx4700fp_fifoFile::maximumElements) {
+        reader.fail(kx4700fp_fifoFile::tr("more than 0x%1 elements, the most the buffer holds")
+                        .arg(kx4700fp_fifoFile::maximumElements, 0, 16));
+        return false;
+    }
+    quint64 bits = 0;
+    QString reason;
+    if (!kx4700fp_fifoFile::parseValue(text, widthBits, &bits, &reason)) {
+        reader.fail(reason);
+        return false;
+    }
+    elements.append(bits);
+    return true;
+}
+
+kx4700fp_fifoFile::Contents readText(QIODevice &device, int widthBits, const QString &fileName)
+{
+    kx4700fp_fifoFile::Contents contents;
+    lineReader reader(device, fileName);
+    QByteArray line;
+    while (reader.next(&line)) {
+        const int comment = line.indexOf('#');
+        const QByteArray value = trimmed(line.constData(), line.constData() + (comment < 0 ? line.size() : comment));
+        if (!value.isEmpty() && !takeValue(reader, value, widthBits, contents.elements))
+            break;
+    }
+    contents.error = reader.error();
+    return contents;
+}
+
+kx4700fp_fifoFile::Contents readCsv(QIODevice &device, int widthBits, const QString &fileName)
+{
+    kx4700fp_fifoFile::Contents contents;
+    lineReader reader(device, fileName);
+    QByteArray line;
+    bool headerSeen = false;
+    while (reader.next(&line)) {
+        if (trimmed(line.constData(), line.constData() + line.size()).isEmpty())
+            continue;
+        if (!headerSeen) {
+            // Whatever the header says: it names the columns for a spreadsheet, not for us.
+            headerSeen = true;
+            continue;
+        }
+        const int comma = line.indexOf(',');
+        if (comma < 0) {
+            reader.fail(kx4700fp_fifoFile::tr("expected \"index,value\""));
+            break;
+        }
+        const QByteArray indexText = trimmed(line.constData(), line.constData() + comma);
+        quint64 index = 0;
+        bool outOfRange = false;
+        const int expected = contents.elements.size();
+        if (!parseUnsigned(indexText.constData(), indexText.constData() + indexText.size(), 10, &index, &outOfRange) ||
+            index != quint64(expected)) {
+            reader.fail(kx4700fp_fifoFile::tr("index \"%1\" where %2 was expected")
+                            .arg(QString::fromLatin1(indexText))
+                            .arg(expected));
+            break;
+        }
+        const QByteArray value = trimmed(line.constData() + comma + 1, line.constData() + line.size());
+        if (!takeValue(reader, value, widthBits, contents.elements))
+            break;
+    }
+    contents.error = reader.error();
+    return contents;
+}
+
+kx4700fp_fifoFile::Contents readBinary(QIODevice &device, int widthBits, const QString &fileName)
+{
+    kx4700fp_fifoFile::Contents contents;
+    const int elementBytes = bytesPerElement(widthBits);
+    const qint64 mostBytes = qint64(kx4700fp_fifoFile::maximumElements) * elementBytes;
+    // One byte more than the buffer takes tells a file that is too large without reading it.
+    if (!device.isSequential() && device.size() > mostBytes) {
+        contents.error = kx4700fp_fifoFile::tr("%1: %2 bytes are more than 0x%3 elements of %4 bits")
+                             .arg(fileName)
+                             .arg(device.size())
+                             .arg(kx4700fp_fifoFile::maximumElements, 0, 16)
+                             .arg(widthBits);
+        return contents;
+    }
+    const QByteArray bytes = device.read(mostBytes + 1);
+    if (bytes.size() > mostBytes) {
+        contents.error = kx4700fp_fifoFile::tr("%1: more than 0x%2 elements of %3 bits")
+                             .arg(fileName)
+                             .arg(kx4700fp_fifoFile::maximumElements, 0, 16)
+                             .arg(widthBits);
+        return contents;
+    }
+    if (bytes.size() % elementBytes != 0) {
+        contents.error = kx4700fp_fifoFile::tr("%1: a size of %2 bytes is not a whole number of %3-bit elements")
+                             .arg(fileName)
+                             .arg(bytes.size())
+                             .arg(widthBits);
+        return contents;
+    }
+    const int count = bytes.size() / elementBytes;
+    contents.elements.resize(count);
+    const uchar *place = reinterpret_cast<const uchar *>(bytes.constData());
+    for (int i = 0; i < count; ++i, place += elementBytes) {
+        switch (widthBits) {
+        case 16:
+            contents.elements[i] = qFromLittleEndian<quint16>(place);
+            break;
+        case 32:
+            contents.elements[i] = qFromLittleEndian<quint32>(place);
+            break;
+        default:
+            contents.elements[i] = qFromLittleEndian<quint64>(place);
+            break;
+        }
+    }
+    return contents;
+}
+
+} // namespace
+
+bool kx4700fp_fifoFile::formatOf(const QString &fileName, Format *format)
+{
+    const QString suffix = QFileInfo(fileName).suffix().toLower();
+    for (int i = 0; i < int(std::size(suffixes)); ++i) {
+        if (suffix == QLatin1String(suffixes[i])) {
+            *format = Format(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+QString kx4700fp_fifoFile::suffixOf(Format format)
+{
+    return QString::fromLatin1(suffixes[format]);
+}
+
+QStringList kx4700fp_fifoFile::nameFilters()
+{
+    return {tr("CSV files (*.csv)"), tr("Text files (*.txt)"), tr("Raw binary files (*.bin)")};
+}
+
+kx4700fp_fifoFile::Contents kx4700fp_fifoFile::load(const QString &path, int widthBits)
+{
+    const QString fileName = QFileInfo(path).fileName();
+    Contents contents;
+    Format format = Csv;
+    if (!formatOf(path, &format)) {
+        contents.error = tr("%1: unknown file type; the buffer is loaded from .csv, .txt or .bin files").arg(fileName);
+        return contents;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        contents.error = tr("%1: %2").arg(fileName, file.errorString());
+        return contents;
+    }
+    return read(file, format, widthBits, fileName);
+}
+
+kx4700fp_fifoFile::Contents kx4700fp_fifoFile::read(QIODevice &device, Format format, int widthBits,
+                                                    const QString &fileName)
+{
+    Contents contents;
+    switch (format) {
+    case Csv:
+        contents = readCsv(device, widthBits, fileName);
+        break;
+    case Text:
+        contents = readText(device, widthBits, fileName);
+        break;
+    case Binary:
+        contents = readBinary(device, widthBits, fileName);
+        break;
+    }
+    if (contents.error.isEmpty() && contents.elements.isEmpty())
+        contents.error = tr("%1: the file holds no values").arg(fileName);
+    if (!contents.error.isEmpty())
+        contents.elements.clear();
+    return contents;
+}
+
+QByteArray kx4700fp_fifoFile::format(Format format, int widthBits, const QVector<quint64> &elements, NumberStyle style)
+{
+    QByteArray out;
+    const quint64 mask = widthMask(widthBits);
+    if (format == Binary) {
+        const int elementBytes = bytesPerElement(widthBits);
+        out.resize(elements.size() * elementBytes);
+        uchar *place = reinterpret_cast<uchar *>(out.data());
+        for (const quint64 element : elements) {
+            const quint64 little = qToLittleEndian(element & mask);
+            std::memcpy(place, &little, std::size_t(elementBytes));
+            place += elementBytes;
+        }
+        return out;
+    }
+
+    out.reserve(elements.size() * (widthBits / 4 + 10) + 64);
+    if (format == Csv)
+        out.append(csvHeader).append('\n');
+    else
+        out.append(QStringLiteral("# %1 elements of %2 bits\n").arg(elements.size()).arg(widthBits).toLatin1());
+    char indexDigits[12];
+    for (int i = 0; i < elements.size(); ++i) {
+        if (format == Csv) {
+            const auto result = std::to_chars(indexDigits, indexDigits + sizeof indexDigits, i);
+            out.append(indexDigits, int(result.ptr - indexDigits)).append(',');
+        }
+        appendValue(out, elements[i] & mask, widthBits, style);
+        out.append('\n');
+    }
+    return out;
+}
+
+QString kx4700fp_fifoFile::save(const QString &path, int widthBits, const QVector<quint64> &elements, NumberStyle style)
+{
+    const QString fileName = QFileInfo(path).fileName();
+    Format fileFormat = Csv;
+    if (!formatOf(path, &fileFormat))
+        return tr("%1: unknown file type; the buffer is saved as .csv, .txt or .bin files").arg(fileName);
+    // Written beside the old file and renamed over it, so a failed save keeps the old one.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return tr("%1: %2").arg(fileName, file.errorString());
+    const QByteArray bytes = format(fileFormat, widthBits, elements, style);
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        return tr("%1: %2").arg(fileName, file.errorString());
+    return QString();
+}
+
+bool kx4700fp_fifoFile::parseValue(QByteArray text, int widthBits, quint64 *bits, QString *reason)
+{
+    const quint64 mask = widthMask(widthBits);
+    const char *begin = text.constData();
+    const char *end = begin + text.size();
+    const bool negative = begin < end && *begin == '-';
+    if (begin < end && (*begin == '-' || *begin == '+'))
+        ++begin;
+    const bool hexadecimal = end - begin > 2 && begin[0] == '0' && (begin[1] == 'x' || begin[1] == 'X');
+    if (hexadecimal)
+        begin += 2;
+
+    quint64 magnitude = 0;
+    bool outOfRange = false;
+    const bool parsed = begin < end && parseUnsigned(begin, end, hexadecimal ? 16 : 10, &magnitude, &outOfRange);
+    if ((!parsed && !outOfRange) || (negative && hexadecimal)) {
+        *reason = tr("\"%1\" is not a number").arg(QString::fromLatin1(text));
+        return false;
+    }
+    // Negative values are two's complement of the width, down to its signed minimum.
+    const quint64 signedMinimumMagnitude = quint64(1) << (widthBits - 1);
+    const bool fits = !outOfRange && (negative ? magnitude <= signedMinimumMagnitude : magnitude <= mask);
+    if (!fits) {
+        *reason = tr("%1 does not fit in %2 bits").arg(QString::fromLatin1(text)).arg(widthBits);
+        return false;
+    }
+    *bits = (negative ? quint64(0) - magnitude : magnitude) & mask;
+    return true;
+}
