@@ -6,6 +6,7 @@
 #include "kx4700fp_fifoRecentFiles.h"
 #include "kx4700fp_helpText.h"
 #include "kx4700fp_messages.h"
+#include "plot/kx4700fp_plotWindow.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -25,6 +26,7 @@
 #include <QScopedValueRollback>
 #include <QSpinBox>
 #include <QTimer>
+#include <QToolButton>
 #include <QUrl>
 
 #include <iterator>
@@ -297,9 +299,14 @@ QGroupBox *kx4700fp_fcAccess::createFifoGroup()
 
 // Everything done to the buffer as a whole sits behind one button, so the tab
 // keeps its size.
-QPushButton *kx4700fp_fcAccess::createDataButton(QWidget *parent)
+QToolButton *kx4700fp_fcAccess::createDataButton(QWidget *parent)
 {
-    m_dataButton = createActionButton("Data", parent);
+    // A tool button: lower than a push button, so the extra row keeps the window within its height.
+    m_dataButton = new QToolButton(parent);
+    m_dataButton->setText(tr("Data"));
+    m_dataButton->setPopupMode(QToolButton::InstantPopup);
+    m_dataButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    m_dataButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_dataButton->setObjectName(QStringLiteral("data"));
     kx4700fp_setHelpText(m_dataButton, tr("Loads the FIFO buffer from a file, saves it to one,\n"
                                           "fills it with a pattern or plots it"));
@@ -307,6 +314,18 @@ QPushButton *kx4700fp_fcAccess::createDataButton(QWidget *parent)
     connect(menu->addAction(tr("Load...")), &QAction::triggered, this, &kx4700fp_fcAccess::loadBlockFile);
     connect(menu->addAction(tr("Save...")), &QAction::triggered, this, &kx4700fp_fcAccess::saveBlockFile);
     connect(menu->addAction(tr("Fill...")), &QAction::triggered, this, &kx4700fp_fcAccess::fillBlock);
+    QAction *plot = menu->addAction(tr("Plot..."));
+    plot->setObjectName(QStringLiteral("plot"));
+    if (kx4700fp_plotWindow::isAvailable()) {
+        connect(plot, &QAction::triggered, this, &kx4700fp_fcAccess::showPlot);
+    } else {
+        // A disabled entry that says why, in its tool tip and its status and help texts.
+        plot->setEnabled(false);
+        plot->setToolTip(kx4700fp_plotWindow::unavailableReason());
+        plot->setStatusTip(kx4700fp_plotWindow::unavailableReason());
+        plot->setWhatsThis(kx4700fp_plotWindow::unavailableReason());
+        menu->setToolTipsVisible(true);
+    }
     menu->addSeparator();
     m_recentMenu = menu->addMenu(tr("Recent Files"));
     m_recentMenu->setObjectName(QStringLiteral("recentFiles"));
@@ -494,6 +513,40 @@ QVector<quint64> kx4700fp_fcAccess::blockElements() const
 void kx4700fp_fcAccess::bufferChanged()
 {
     idxChanged(m_idxBox->value());
+    updatePlot();
+}
+
+QVector<double> kx4700fp_fcAccess::plotValues() const
+{
+    const QVector<quint64> elements = blockElements();
+    const bool isSigned = elementViewIsSigned();
+    const int unused = 64 - blockWidth();
+    QVector<double> values(elements.size());
+    for (int i = 0; i < elements.size(); ++i)
+        values[i] = isSigned ? double(qint64(elements[i] << unused) >> unused) : double(elements[i]);
+    return values;
+}
+
+void kx4700fp_fcAccess::updatePlot()
+{
+    if (!m_plotWindow || !m_plotWindow->isVisible())
+        return;
+    const QVector<double> values = plotValues();
+    m_plotWindow->setValues(values);
+    emit plotValuesChanged(values);
+}
+
+void kx4700fp_fcAccess::showPlot()
+{
+    if (!m_plotWindow) {
+        m_plotWindow = new kx4700fp_plotWindow(this);
+        m_plotWindow->setObjectName(QStringLiteral("plotWindow"));
+        m_plotWindow->setWindowTitle(tr("FIFO Buffer of Function Card %1").arg(m_slot));
+    }
+    m_plotWindow->show();
+    m_plotWindow->raise();
+    m_plotWindow->activateWindow();
+    updatePlot();
 }
 
 void kx4700fp_fcAccess::loadBlockFile()

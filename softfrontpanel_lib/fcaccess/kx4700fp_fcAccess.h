@@ -6,6 +6,8 @@
 #include "kx4700fp_fifoFill.h"
 #include "kx4700fp_mbConnection.h"
 
+#include <QPointer>
+#include <QVector>
 #include <QWidget>
 
 class QComboBox;
@@ -13,7 +15,9 @@ class QGroupBox;
 class QMenu;
 class QPushButton;
 class QSpinBox;
+class QToolButton;
 class kx4700fp_digitCtrl;
+class kx4700fp_plotWindow;
 
 // One function-card slot of the motherboard: single register access in the
 // access modes the card block offers, the card reset, and block transfers
@@ -24,6 +28,11 @@ class kx4700fp_fcAccess : public QWidget
     Q_OBJECT
 public:
     kx4700fp_fcAccess(const kx4700fp_mbConnection &connection, int slot, ViUInt16 cardId, QWidget *parent);
+
+signals:
+    // The values just handed to the open plot window: the first count elements
+    // of the current view, signed or unsigned as the element control shows them.
+    void plotValuesChanged(const QVector<double> &values);
 
 private slots:
     void fcRead();
@@ -39,6 +48,7 @@ private slots:
     void loadBlockFile();
     void saveBlockFile();
     void fillBlock();
+    void showPlot();
 
 protected:
     // Files dropped on the FIFO group are loaded into the buffer.
@@ -53,7 +63,7 @@ private:
     mbFcBlock_t *fcBlock() const;
     int blockMode() const;
     ViUInt32 registerAddress() const;
-    QPushButton *createDataButton(QWidget *parent);
+    QToolButton *createDataButton(QWidget *parent);
     void loadFile(const QString &path);
     void fillRecentMenu();
     int blockWidth() const;
@@ -61,6 +71,8 @@ private:
     kx4700fp_fifoFile::NumberStyle elementNumberStyle() const;
     QVector<quint64> blockElements() const;
     void bufferChanged();
+    QVector<double> plotValues() const;
+    void updatePlot();
 
     int m_demoMode;
     mbHandle_t *m_handle;
@@ -81,10 +93,11 @@ private:
     kx4700fp_digitCtrl *m_elementCtrl = nullptr;
     QPushButton *m_readBlockButton = nullptr;
     QPushButton *m_writeBlockButton = nullptr;
-    QPushButton *m_dataButton = nullptr;
+    QToolButton *m_dataButton = nullptr;
     QMenu *m_recentMenu = nullptr;
     QGroupBox *m_fifoGroup = nullptr;
     kx4700fp_fifoFill::Parameters m_fillParameters;
+    QPointer<kx4700fp_plotWindow> m_plotWindow;
     // Set while the tab itself puts an element into the element control, so
     // that only the user's edits are stored back into the buffer.
     bool m_showingElement = false;
