@@ -1089,8 +1089,8 @@ void tst_fcaccess::loadFromTheDataMenu()
     chooseFile(m_answerer, path);
     load->trigger();
 
-    QCOMPARE(tab.count->value(), elements.size());
-    QCOMPARE(tab.idx->maximum(), elements.size() - 1);
+    QCOMPARE(tab.count->value(), int(elements.size()));
+    QCOMPARE(tab.idx->maximum(), int(elements.size()) - 1);
     QCOMPARE(tab.element->text(), shownAtIndex2);
     const QString operation = QStringLiteral("writeFifo%1").arg(tab.element->bitWidth());
     QCOMPARE(writtenBlock(tab, qPrintable(operation)), blockOf(elements, tab.element->bitWidth()));
@@ -1109,7 +1109,7 @@ void tst_fcaccess::refusedFileLeavesTheBuffer()
     m_answerer.answer(QStringLiteral("OK"));
     dataAction(tab, QStringLiteral("Load..."))->trigger();
 
-    QCOMPARE(m_answerer.seen().size(), 2);
+    QCOMPARE(int(m_answerer.seen().size()), 2);
     QCOMPARE(m_answerer.seen().last().text, QStringLiteral("bad.txt, line 3: 70000 does not fit in 16 bits"));
     QCOMPARE(tab.count->value(), 4);
     QCOMPARE(tab.idx->value(), 3);
@@ -1234,12 +1234,12 @@ void tst_fcaccess::plotGetsTheBufferAfterReadBlock()
     QVERIFY(QMetaObject::invokeMethod(tab.widget.get(), "showPlot"));
     auto *plot = tab.widget->findChild<QWidget *>(QStringLiteral("plotWindow"));
     QVERIFY(plot && plot->isVisible() && plot->isWindow());
-    QCOMPARE(handed.size(), 1);
+    QCOMPARE(int(handed.size()), 1);
     QCOMPARE(handed.last().at(0).value<QVector<double>>(), (QVector<double>{0, 1, 2}));
 
     kxsim::setFifoContents(fullResource, cardSlot, 0x1000, {1, 0xFFFF, 0x8000});
     click(tab.readBlock);
-    QCOMPARE(handed.size(), 2);
+    QCOMPARE(int(handed.size()), 2);
     QCOMPARE(handed.last().at(0).value<QVector<double>>(), (QVector<double>{1, 65535, 32768}));
 
     // In the signed decimal base the plot shows the same elements signed.
@@ -1252,7 +1252,7 @@ void tst_fcaccess::plotGetsTheBufferAfterReadBlock()
     plot->close();
     kxsim::setFifoContents(fullResource, cardSlot, 0x1000, {1, 0xFFFF, 0x8000});
     click(tab.readBlock);
-    QCOMPARE(handed.size(), 3);
+    QCOMPARE(int(handed.size()), 3);
 }
 
 void tst_fcaccess::plotEntrySaysWhyItIsMissing()

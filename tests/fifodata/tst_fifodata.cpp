@@ -418,7 +418,7 @@ private slots:
         QCOMPARE(stored.value(QStringLiteral("FifoBuffer/recentFiles")).toStringList(), expected);
 
         kx4700fp_fifoRecentFiles::remove(m_dir.filePath(QStringLiteral("f6.csv")));
-        QCOMPARE(kx4700fp_fifoRecentFiles::files().size(), 4);
+        QCOMPARE(int(kx4700fp_fifoRecentFiles::files().size()), 4);
         QVERIFY(!kx4700fp_fifoRecentFiles::files().contains(m_dir.filePath(QStringLiteral("f6.csv"))));
     }
 };
