@@ -30,13 +30,22 @@ bool isBlank(char c)
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
-QByteArray trimmed(const char *begin, const char *end)
+// A piece of a line, inside the reader's block: no copy per line or value.
+struct textSpan {
+    const char *begin;
+    const char *end;
+
+    bool isEmpty() const { return begin == end; }
+    QString text() const { return QString::fromLatin1(begin, int(end - begin)); }
+};
+
+textSpan trimmed(textSpan span)
 {
-    while (begin < end && isBlank(*begin))
-        ++begin;
-    while (end > begin && isBlank(end[-1]))
-        --end;
-    return QByteArray(begin, int(end - begin));
+    while (span.begin < span.end && isBlank(*span.begin))
+        ++span.begin;
+    while (span.end > span.begin && isBlank(span.end[-1]))
+        --span.end;
+    return span;
 }
 
 // Parses the whole of [begin, end) as an unsigned number; false if anything is left over.
@@ -49,61 +58,89 @@ bool parseUnsigned(const char *begin, const char *end, int base, quint64 *value,
     return result.ec == std::errc() && result.ptr == end;
 }
 
-// The text of one element, in the file's chosen style.
-void appendValue(QByteArray &out, quint64 bits, int widthBits, kx4700fp_fifoFile::NumberStyle style)
+bool parseSpan(textSpan span, int widthBits, quint64 *bits, QString *reason)
 {
-    char digits[24];
-    std::to_chars_result result{};
+    const quint64 mask = widthMask(widthBits);
+    const char *begin = span.begin;
+    const char *end = span.end;
+    const bool negative = begin < end && *begin == '-';
+    if (begin < end && (*begin == '-' || *begin == '+'))
+        ++begin;
+    const bool hexadecimal = end - begin > 2 && begin[0] == '0' && (begin[1] == 'x' || begin[1] == 'X');
+    if (hexadecimal)
+        begin += 2;
+
+    quint64 magnitude = 0;
+    bool outOfRange = false;
+    const bool parsed = begin < end && parseUnsigned(begin, end, hexadecimal ? 16 : 10, &magnitude, &outOfRange);
+    if ((!parsed && !outOfRange) || (negative && hexadecimal)) {
+        *reason = kx4700fp_fifoFile::tr("\"%1\" is not a number").arg(span.text());
+        return false;
+    }
+    // Negative values are two's complement of the width, down to its signed minimum.
+    const quint64 signedMinimumMagnitude = quint64(1) << (widthBits - 1);
+    const bool fits = !outOfRange && (negative ? magnitude <= signedMinimumMagnitude : magnitude <= mask);
+    if (!fits) {
+        *reason = kx4700fp_fifoFile::tr("%1 does not fit in %2 bits").arg(span.text()).arg(widthBits);
+        return false;
+    }
+    *bits = (negative ? quint64(0) - magnitude : magnitude) & mask;
+    return true;
+}
+
+// Writes the text of one element at `place`; returns the end. The longest is a
+// signed 64-bit decimal of 20 characters.
+char *writeValue(char *place, quint64 bits, int widthBits, kx4700fp_fifoFile::NumberStyle style)
+{
     switch (style) {
     case kx4700fp_fifoFile::SignedDecimal: {
         const int unused = 64 - widthBits;
         const qint64 value = qint64(bits << unused) >> unused;
-        result = std::to_chars(digits, digits + sizeof digits, value);
-        break;
+        return std::to_chars(place, place + 24, value).ptr;
     }
     case kx4700fp_fifoFile::UnsignedDecimal:
-        result = std::to_chars(digits, digits + sizeof digits, bits);
+        return std::to_chars(place, place + 24, bits).ptr;
+    case kx4700fp_fifoFile::Hexadecimal:
         break;
-    case kx4700fp_fifoFile::Hexadecimal: {
-        // Every element with all the width's digits, so the columns line up.
-        static const char hex[] = "0123456789ABCDEF";
-        const int digitCount = widthBits / 4;
-        out.append("0x", 2);
-        for (int i = digitCount - 1; i >= 0; --i)
-            out.append(hex[(bits >> (4 * i)) & 0xF]);
-        return;
     }
-    }
-    out.append(digits, int(result.ptr - digits));
+    // Every element with all the width's digits, so the columns line up.
+    static const char hex[] = "0123456789ABCDEF";
+    *place++ = '0';
+    *place++ = 'x';
+    for (int shift = widthBits - 4; shift >= 0; shift -= 4)
+        *place++ = hex[(bits >> shift) & 0xF];
+    return place;
 }
 
-// Reads text files line by line, so that at most one line past the last value
-// the buffer can take is ever read.
+// Reads a text file a block at a time and hands out its lines in place, so at
+// most one block past the first line that is refused is ever read.
 class lineReader
 {
 public:
+    static constexpr int blockSize = 0x8000;
+
     lineReader(QIODevice &device, const QString &fileName) : m_device(device), m_fileName(fileName) {}
 
     // False at the end of the file or when the line is refused (error() says why).
-    bool next(QByteArray *line)
+    // The line comes without its line end.
+    bool next(textSpan *line)
     {
-        char buffer[kx4700fp_fifoFile::maximumLineLength + 2];
-        const qint64 length = m_device.readLine(buffer, sizeof buffer);
-        if (length <= 0)
-            return false;
-        ++m_lineNumber;
-        const bool complete = buffer[length - 1] == '\n' || m_device.atEnd();
-        if (!complete || length > kx4700fp_fifoFile::maximumLineLength + 1) {
-            fail(kx4700fp_fifoFile::tr("the line is longer than %1 characters")
-                     .arg(kx4700fp_fifoFile::maximumLineLength));
-            return false;
+        for (;;) {
+            const char *start = m_block.constData() + m_position;
+            const int available = m_block.size() - m_position;
+            const char *lineEnd = static_cast<const char *>(std::memchr(start, '\n', std::size_t(available)));
+            if (!lineEnd && m_atEnd && available > 0)
+                lineEnd = start + available;
+            if (lineEnd)
+                return take(start, lineEnd, line);
+            if (available > kx4700fp_fifoFile::maximumLineLength) {
+                ++m_lineNumber;
+                return tooLong();
+            }
+            if (m_atEnd)
+                return false;
+            refill();
         }
-        if (std::memchr(buffer, '\0', std::size_t(length))) {
-            fail(kx4700fp_fifoFile::tr("the line holds a NUL byte"));
-            return false;
-        }
-        *line = QByteArray(buffer, int(length));
-        return true;
     }
 
     void fail(const QString &reason)
@@ -114,13 +151,46 @@ public:
     QString error() const { return m_error; }
 
 private:
+    bool take(const char *start, const char *lineEnd, textSpan *line)
+    {
+        ++m_lineNumber;
+        if (lineEnd - start > kx4700fp_fifoFile::maximumLineLength)
+            return tooLong();
+        if (std::memchr(start, '\0', std::size_t(lineEnd - start))) {
+            fail(kx4700fp_fifoFile::tr("the line holds a NUL byte"));
+            return false;
+        }
+        m_position = int(lineEnd - m_block.constData()) + (lineEnd < m_block.constData() + m_block.size() ? 1 : 0);
+        *line = {start, lineEnd};
+        return true;
+    }
+
+    bool tooLong()
+    {
+        fail(kx4700fp_fifoFile::tr("the line is longer than %1 characters").arg(kx4700fp_fifoFile::maximumLineLength));
+        return false;
+    }
+
+    void refill()
+    {
+        m_block.remove(0, m_position);
+        m_position = 0;
+        const QByteArray more = m_device.read(blockSize);
+        if (more.isEmpty())
+            m_atEnd = true;
+        m_block.append(more);
+    }
+
     QIODevice &m_device;
     QString m_fileName;
+    QByteArray m_block;
+    int m_position = 0;
+    bool m_atEnd = false;
     int m_lineNumber = 0;
     QString m_error;
 };
 
-bool takeValue(lineReader &reader, const QByteArray &text, int widthBits, QVector<quint64> &elements)
+bool takeValue(lineReader &reader, textSpan text, int widthBits, QVector<quint64> &elements)
 {
     if (elements.size() >= kx4700fp_fifoFile::maximumElements) {
         reader.fail(kx4700fp_fifoFile::tr("more than 0x%1 elements, the most the buffer holds")
@@ -129,7 +199,7 @@ bool takeValue(lineReader &reader, const QByteArray &text, int widthBits, QVecto
     }
     quint64 bits = 0;
     QString reason;
-    if (!kx4700fp_fifoFile::parseValue(text, widthBits, &bits, &reason)) {
+    if (!parseSpan(text, widthBits, &bits, &reason)) {
         reader.fail(reason);
         return false;
     }
@@ -141,10 +211,11 @@ kx4700fp_fifoFile::Contents readText(QIODevice &device, int widthBits, const QSt
 {
     kx4700fp_fifoFile::Contents contents;
     lineReader reader(device, fileName);
-    QByteArray line;
+    textSpan line{};
     while (reader.next(&line)) {
-        const int comment = line.indexOf('#');
-        const QByteArray value = trimmed(line.constData(), line.constData() + (comment < 0 ? line.size() : comment));
+        const char *comment =
+            static_cast<const char *>(std::memchr(line.begin, '#', std::size_t(line.end - line.begin)));
+        const textSpan value = trimmed({line.begin, comment ? comment : line.end});
         if (!value.isEmpty() && !takeValue(reader, value, widthBits, contents.elements))
             break;
     }
@@ -156,34 +227,31 @@ kx4700fp_fifoFile::Contents readCsv(QIODevice &device, int widthBits, const QStr
 {
     kx4700fp_fifoFile::Contents contents;
     lineReader reader(device, fileName);
-    QByteArray line;
+    textSpan line{};
     bool headerSeen = false;
     while (reader.next(&line)) {
-        if (trimmed(line.constData(), line.constData() + line.size()).isEmpty())
+        if (trimmed(line).isEmpty())
             continue;
         if (!headerSeen) {
             // Whatever the header says: it names the columns for a spreadsheet, not for us.
             headerSeen = true;
             continue;
         }
-        const int comma = line.indexOf(',');
-        if (comma < 0) {
+        const char *comma = static_cast<const char *>(std::memchr(line.begin, ',', std::size_t(line.end - line.begin)));
+        if (!comma) {
             reader.fail(kx4700fp_fifoFile::tr("expected \"index,value\""));
             break;
         }
-        const QByteArray indexText = trimmed(line.constData(), line.constData() + comma);
+        const textSpan indexText = trimmed({line.begin, comma});
         quint64 index = 0;
         bool outOfRange = false;
         const int expected = contents.elements.size();
-        if (!parseUnsigned(indexText.constData(), indexText.constData() + indexText.size(), 10, &index, &outOfRange) ||
-            index != quint64(expected)) {
-            reader.fail(kx4700fp_fifoFile::tr("index \"%1\" where %2 was expected")
-                            .arg(QString::fromLatin1(indexText))
-                            .arg(expected));
+        if (!parseUnsigned(indexText.begin, indexText.end, 10, &index, &outOfRange) || index != quint64(expected)) {
+            reader.fail(
+                kx4700fp_fifoFile::tr("index \"%1\" where %2 was expected").arg(indexText.text()).arg(expected));
             break;
         }
-        const QByteArray value = trimmed(line.constData() + comma + 1, line.constData() + line.size());
-        if (!takeValue(reader, value, widthBits, contents.elements))
+        if (!takeValue(reader, trimmed({comma + 1, line.end}), widthBits, contents.elements))
             break;
     }
     contents.error = reader.error();
@@ -317,20 +385,23 @@ QByteArray kx4700fp_fifoFile::format(Format format, int widthBits, const QVector
         return out;
     }
 
-    out.reserve(elements.size() * (widthBits / 4 + 10) + 64);
-    if (format == Csv)
-        out.append(csvHeader).append('\n');
-    else
-        out.append(QStringLiteral("# %1 elements of %2 bits\n").arg(elements.size()).arg(widthBits).toLatin1());
-    char indexDigits[12];
+    // Room for the longest line: a five-digit index, a comma, a value of 20 characters, the line end.
+    const QByteArray header =
+        format == Csv ? QByteArray(csvHeader) + '\n'
+                      : QStringLiteral("# %1 elements of %2 bits\n").arg(elements.size()).arg(widthBits).toLatin1();
+    out.resize(header.size() + elements.size() * 32);
+    char *place = out.data();
+    std::memcpy(place, header.constData(), std::size_t(header.size()));
+    place += header.size();
     for (int i = 0; i < elements.size(); ++i) {
         if (format == Csv) {
-            const auto result = std::to_chars(indexDigits, indexDigits + sizeof indexDigits, i);
-            out.append(indexDigits, int(result.ptr - indexDigits)).append(',');
+            place = std::to_chars(place, place + 8, i).ptr;
+            *place++ = ',';
         }
-        appendValue(out, elements[i] & mask, widthBits, style);
-        out.append('\n');
+        place = writeValue(place, elements[i] & mask, widthBits, style);
+        *place++ = '\n';
     }
+    out.truncate(int(place - out.constData()));
     return out;
 }
 
@@ -352,30 +423,5 @@ QString kx4700fp_fifoFile::save(const QString &path, int widthBits, const QVecto
 
 bool kx4700fp_fifoFile::parseValue(QByteArray text, int widthBits, quint64 *bits, QString *reason)
 {
-    const quint64 mask = widthMask(widthBits);
-    const char *begin = text.constData();
-    const char *end = begin + text.size();
-    const bool negative = begin < end && *begin == '-';
-    if (begin < end && (*begin == '-' || *begin == '+'))
-        ++begin;
-    const bool hexadecimal = end - begin > 2 && begin[0] == '0' && (begin[1] == 'x' || begin[1] == 'X');
-    if (hexadecimal)
-        begin += 2;
-
-    quint64 magnitude = 0;
-    bool outOfRange = false;
-    const bool parsed = begin < end && parseUnsigned(begin, end, hexadecimal ? 16 : 10, &magnitude, &outOfRange);
-    if ((!parsed && !outOfRange) || (negative && hexadecimal)) {
-        *reason = tr("\"%1\" is not a number").arg(QString::fromLatin1(text));
-        return false;
-    }
-    // Negative values are two's complement of the width, down to its signed minimum.
-    const quint64 signedMinimumMagnitude = quint64(1) << (widthBits - 1);
-    const bool fits = !outOfRange && (negative ? magnitude <= signedMinimumMagnitude : magnitude <= mask);
-    if (!fits) {
-        *reason = tr("%1 does not fit in %2 bits").arg(QString::fromLatin1(text)).arg(widthBits);
-        return false;
-    }
-    *bits = (negative ? quint64(0) - magnitude : magnitude) & mask;
-    return true;
+    return parseSpan({text.constData(), text.constData() + text.size()}, widthBits, bits, reason);
 }
