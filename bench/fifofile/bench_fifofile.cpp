@@ -1,12 +1,15 @@
 // Saving and loading a full FIFO buffer (0x10000 64-bit elements) in each file
-// format, against writing and reading the same file's bytes once with QFile:
-// what parsing and formatting add to the file system's own cost.
+// format, against writing and reading the same file's bytes once: what
+// formatting and parsing add to the file system's own cost. A save goes through
+// QSaveFile, whose commit waits for the data to reach the disk, so its reference
+// writes the bytes the same way; a plain QFile write is printed beside it.
 #include "kx4700fp_fifoFile.h"
 #include "kxbench_figure.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -49,10 +52,29 @@ bool writeOnce(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
+bool safeWriteOnce(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+}
+
 bool readOnce(const QString &path, qint64 size)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) && file.readAll().size() == size;
+}
+
+// What a text reader cannot do with less: visit every line once.
+bool readLinesOnce(const QString &path, qint64 size)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    char line[300];
+    qint64 total = 0;
+    for (qint64 length; (length = file.readLine(line, sizeof line)) > 0;)
+        total += length;
+    return total == size;
 }
 
 void measure(const QTemporaryDir &dir, const char *suffix, kx4700fp_fifoFile::NumberStyle style, const char *styleName,
@@ -66,16 +88,20 @@ void measure(const QTemporaryDir &dir, const char *suffix, kx4700fp_fifoFile::Nu
 
     const double save =
         medianMilliseconds([&] { return kx4700fp_fifoFile::save(path, widthBits, elements, style).isEmpty(); });
-    const double write = medianMilliseconds([&] { return writeOnce(plain, bytes); });
+    const double write = medianMilliseconds([&] { return safeWriteOnce(plain, bytes); });
+    const double plainWrite = medianMilliseconds([&] { return writeOnce(plain, bytes); });
     const double load =
         medianMilliseconds([&] { return kx4700fp_fifoFile::load(path, widthBits).elements.size() == elementCount; });
     const double read = medianMilliseconds([&] { return readOnce(path, bytes.size()); });
+    const bool isText = format != kx4700fp_fifoFile::Binary;
+    const double readLines = isText ? medianMilliseconds([&] { return readLinesOnce(path, bytes.size()); }) : 0;
 
     const std::string name = std::string(suffix) + (styleName[0] ? std::string(", ") + styleName : std::string());
-    std::printf("%s: %lld bytes, save %.3f ms (write %.3f ms), load %.3f ms (read %.3f ms)\n", name.c_str(),
-                qint64(bytes.size()), save, write, load, read);
+    std::printf("%s: %lld bytes, save %.3f ms (QSaveFile write %.3f ms, QFile write %.3f ms), load %.3f ms "
+                "(read %.3f ms, line by line %.3f ms)\n",
+                name.c_str(), qint64(bytes.size()), save, write, plainWrite, load, read, readLines);
     kxbench_figure(("FIFO file save, 0x10000 64-bit elements, " + name).c_str(), "ms", save,
-                   "writing the file's bytes once", write, "ratio <= 5");
+                   "writing the file's bytes once (QSaveFile)", write, "ratio <= 5");
     kxbench_figure(("FIFO file load, 0x10000 64-bit elements, " + name).c_str(), "ms", load, "reading the file once",
                    read, "ratio <= 5");
 }
