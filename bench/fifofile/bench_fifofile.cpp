@@ -98,12 +98,16 @@ void measure(const QTemporaryDir &dir, const char *suffix, kx4700fp_fifoFile::Nu
 
     const std::string name = std::string(suffix) + (styleName[0] ? std::string(", ") + styleName : std::string());
     std::printf("%s: %lld bytes, save %.3f ms (QSaveFile write %.3f ms, QFile write %.3f ms), load %.3f ms "
-                "(read %.3f ms, line by line %.3f ms)\n",
-                name.c_str(), qint64(bytes.size()), save, write, plainWrite, load, read, readLines);
+                "(read %.3f ms%s)\n",
+                name.c_str(), qint64(bytes.size()), save, write, plainWrite, load, read,
+                isText ? qPrintable(QStringLiteral(", line by line %1 ms").arg(readLines, 0, 'f', 3)) : "");
     kxbench_figure(("FIFO file save, 0x10000 64-bit elements, " + name).c_str(), "ms", save,
                    "writing the file's bytes once (QSaveFile)", write, "ratio <= 5");
-    kxbench_figure(("FIFO file load, 0x10000 64-bit elements, " + name).c_str(), "ms", load, "reading the file once",
-                   read, "ratio <= 5");
+    kxbench_figure(("FIFO file load, 0x10000 64-bit elements, " + name).c_str(), "ms", load,
+                   "reading the file once (QFile::readAll)", read, "ratio <= 5");
+    if (isText)
+        kxbench_figure(("FIFO file load, 0x10000 64-bit elements, " + name + ", by lines").c_str(), "ms", load,
+                       "reading the file line by line (QFile::readLine)", readLines, "ratio <= 5");
 }
 
 } // namespace

@@ -329,9 +329,9 @@ QToolButton *kx4700fp_fcAccess::createDataButton(QWidget *parent)
     menu->addSeparator();
     m_recentMenu = menu->addMenu(tr("Recent Files"));
     m_recentMenu->setObjectName(QStringLiteral("recentFiles"));
-    // Other tabs add to the list too, so it is read each time the menu opens.
+    // Other tabs add to the list too, so it is read each time the menu opens (and
+    // not while the eight tabs are built).
     connect(menu, &QMenu::aboutToShow, this, &kx4700fp_fcAccess::fillRecentMenu);
-    fillRecentMenu();
     m_dataButton->setMenu(menu);
     return m_dataButton;
 }
@@ -622,7 +622,8 @@ void kx4700fp_fcAccess::fillBlock()
 
 bool kx4700fp_fcAccess::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != m_fifoGroup || (event->type() != QEvent::DragEnter && event->type() != QEvent::Drop))
+    const QEvent::Type type = event->type();
+    if (watched != m_fifoGroup || (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop))
         return QWidget::eventFilter(watched, event);
     auto *drop = static_cast<QDropEvent *>(event);
     const QString path = droppedFile(drop->mimeData());
@@ -632,7 +633,7 @@ bool kx4700fp_fcAccess::eventFilter(QObject *watched, QEvent *event)
     }
     drop->acceptProposedAction();
     // After the drop has finished: a refusal's message box must not run inside the drag.
-    if (event->type() == QEvent::Drop)
+    if (type == QEvent::Drop)
         QTimer::singleShot(0, this, [this, path] { loadFile(path); });
     return true;
 }

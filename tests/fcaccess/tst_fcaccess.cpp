@@ -10,6 +10,7 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -1166,9 +1167,14 @@ void tst_fcaccess::fillFromTheDataMenu()
         auto *pattern = window->findChild<QComboBox *>(QStringLiteral("pattern"));
         auto *start = window->findChild<QLineEdit *>(QStringLiteral("start"));
         auto *step = window->findChild<QLineEdit *>(QStringLiteral("step"));
-        QVERIFY(pattern && start && step);
+        QPushButton *ok = window->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok);
+        QVERIFY(pattern && start && step && ok);
         pattern->setCurrentIndex(pattern->findText(QStringLiteral("Ramp")));
+        QVERIFY(start->isEnabled() && !window->findChild<QLineEdit *>(QStringLiteral("seed"))->isEnabled());
+        start->setText(QStringLiteral("2x"));
+        QVERIFY(!ok->isEnabled());
         start->setText(QStringLiteral("0x2"));
+        QVERIFY(ok->isEnabled());
         step->setText(QStringLiteral("-1"));
         qobject_cast<QDialog *>(window)->accept();
     });
