@@ -258,6 +258,22 @@ kx4700fp_fifoFile::Contents readCsv(QIODevice &device, int widthBits, const QStr
     return contents;
 }
 
+// 64-bit elements of a file whose size is known and fits go from the file
+// straight into the result: one copy, as in reading the file at all.
+kx4700fp_fifoFile::Contents readWholeElements(QIODevice &device, const QString &fileName)
+{
+    kx4700fp_fifoFile::Contents contents;
+    const qint64 size = device.size();
+    contents.elements.resize(int(size / qint64(sizeof(quint64))));
+    if (device.read(reinterpret_cast<char *>(contents.elements.data()), size) != size) {
+        contents.error = kx4700fp_fifoFile::tr("%1: %2").arg(fileName, device.errorString());
+        return contents;
+    }
+    for (quint64 &element : contents.elements)
+        element = qFromLittleEndian(element);
+    return contents;
+}
+
 kx4700fp_fifoFile::Contents readBinary(QIODevice &device, int widthBits, const QString &fileName)
 {
     kx4700fp_fifoFile::Contents contents;
@@ -272,6 +288,8 @@ kx4700fp_fifoFile::Contents readBinary(QIODevice &device, int widthBits, const Q
                              .arg(widthBits);
         return contents;
     }
+    if (widthBits == 64 && !device.isSequential() && device.size() % elementBytes == 0)
+        return readWholeElements(device, fileName);
     const QByteArray bytes = device.read(mostBytes + 1);
     if (bytes.size() > mostBytes) {
         contents.error = kx4700fp_fifoFile::tr("%1: more than 0x%2 elements of %3 bits")
