@@ -307,6 +307,8 @@ QToolButton *kx4700fp_fcAccess::createDataButton(QWidget *parent)
     m_dataButton->setPopupMode(QToolButton::InstantPopup);
     m_dataButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
     m_dataButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // As with the block buttons: a click commits an element still being typed, so Save... writes it.
+    m_dataButton->setFocusPolicy(Qt::StrongFocus);
     m_dataButton->setObjectName(QStringLiteral("data"));
     kx4700fp_setHelpText(m_dataButton, tr("Loads the FIFO buffer from a file, saves it to one,\n"
                                           "fills it with a pattern or plots it"));
