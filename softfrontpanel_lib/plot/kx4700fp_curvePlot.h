@@ -1,0 +1,45 @@
+#ifndef KX4700FP_CURVEPLOT_H
+#define KX4700FP_CURVEPLOT_H
+
+#include "kx4700fp_plotCursor.h"
+
+#include <qwt_plot.h>
+
+#include <QVector>
+
+class QwtPlotCurve;
+
+// One curve over an index-like x axis with the usual ways around it: drag a rectangle to zoom
+// (right click steps back), drag with the middle button to pan, turn the wheel to zoom about
+// the middle, and a cursor that reads the curve where the mouse is.
+class kx4700fp_curvePlot : public QwtPlot
+{
+    Q_OBJECT
+
+public:
+    kx4700fp_curvePlot(const QString &xTitle, const QString &yTitle, kx4700fp_plotCursor::sampleText cursorText,
+                       QWidget *parent = nullptr);
+
+    // Replaces the curve and shows all of it.
+    void setSamples(const QVector<QPointF> &samples);
+    QVector<QPointF> samples() const;
+
+    // Keeps the y axis from reaching further than this below the curve's highest point, so
+    // that a few empty spectrum bins do not squeeze everything else into a line.
+    void setDepthBelowPeak(double depth) { m_depthBelowPeak = depth; }
+
+    // The axes' ranges as a rectangle from (lowest x, lowest y) to (highest x, highest y).
+    QRectF shownRange() const;
+
+    void setXTitle(const QString &title);
+    kx4700fp_plotCursor *cursor() const { return m_cursor; }
+
+private:
+    void limitDepth();
+
+    QwtPlotCurve *m_curve;
+    kx4700fp_plotCursor *m_cursor;
+    double m_depthBelowPeak = 0;
+};
+
+#endif
