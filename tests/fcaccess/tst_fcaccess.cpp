@@ -7,6 +7,7 @@
 #include "kxsim.h"
 #include "kxtest_modalAnswerer.h"
 #include "kxtest_support.h"
+#include "plot/kx4700fp_plotWindow.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -1253,6 +1254,11 @@ void tst_fcaccess::plotGetsTheBufferAfterReadBlock()
     kxsim::setFifoContents(fullResource, cardSlot, 0x1000, {1, 0xFFFF, 0x8000});
     click(tab.readBlock);
     QCOMPARE(handed.last().at(0).value<QVector<double>>(), (QVector<double>{1, -1, -32768}));
+    // What the plot draws where it is built in: the same values against their index.
+    auto *window = qobject_cast<kx4700fp_plotWindow *>(plot);
+    QVERIFY(window);
+    if (kx4700fp_plotWindow::isAvailable())
+        QCOMPARE(window->curveSamples(), (QVector<QPointF>{{0, 1}, {1, -1}, {2, -32768}}));
 
     // A closed plot is left alone.
     plot->close();
@@ -1268,12 +1274,12 @@ void tst_fcaccess::plotEntrySaysWhyItIsMissing()
     QAction *plot = dataAction(tab, QStringLiteral("Plot..."));
     QVERIFY(plot);
     // Where the plot is built in, the entry opens it; where not, it is disabled and its tool tip says why.
+    QCOMPARE(plot->isEnabled(), kx4700fp_plotWindow::isAvailable());
     if (plot->isEnabled()) {
-        QVERIFY(plot->toolTip().isEmpty() || plot->toolTip() == QStringLiteral("Plot..."));
         plot->trigger();
         QTRY_VERIFY(tab.widget->findChild<QWidget *>(QStringLiteral("plotWindow")));
     } else {
-        QVERIFY(plot->toolTip().contains(QStringLiteral("not available")));
+        QCOMPARE(plot->toolTip(), kx4700fp_plotWindow::unavailableReason());
         QCOMPARE(plot->statusTip(), plot->toolTip());
     }
 }
