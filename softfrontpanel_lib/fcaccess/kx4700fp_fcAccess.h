@@ -21,7 +21,9 @@ class kx4700fp_plotWindow;
 
 // One function-card slot of the motherboard: single register access in the
 // access modes the card block offers, the card reset, and block transfers
-// between the tab's own buffer and the card's FIFO ports.
+// between the tab's own buffer and the card's FIFO ports. The FIFO group's
+// "Data" menu loads, saves, fills and plots the buffer; the work itself is done
+// by kx4700fp_fifoFile and kx4700fp_fifoFill, which know nothing of widgets.
 // The buffer is part of the object (0x80000 bytes), so the tab is created with new.
 class kx4700fp_fcAccess : public QWidget
 {
