@@ -129,6 +129,8 @@ bool dropFiles(QWidget *target, const QStringList &paths)
     for (const QString &path : paths)
         urls << QUrl::fromLocalFile(path);
     mime.setUrls(urls);
+    // File managers offer the paths as text too, which text fields take.
+    mime.setText(paths.join(QLatin1Char('\n')));
     const QPoint at = target->rect().center();
     QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(target, &enter);
@@ -1202,6 +1204,15 @@ void tst_fcaccess::droppedFileIsLoaded()
     QVERIFY(dropFiles(group, {path}));
     QTRY_COMPARE(tab.count->value(), 2);
     QCOMPARE(writtenBlock(tab, "writeFifo16"), blockOf({0x1234, 0x5678}, 16));
+
+    // Dropped on the element field (its text field takes no drops), the file is
+    // loaded too, not typed in as its path.
+    const QString other = m_files.filePath(QStringLiteral("dropped.txt"));
+    writeFile(other, "7\n8\n9\n");
+    tab.idx->setValue(1);
+    QVERIFY(dropFiles(tab.element->findChild<QLineEdit *>(), {other}));
+    QTRY_COMPARE(tab.count->value(), 3);
+    QCOMPARE(tab.element->text(), QStringLiteral("8"));
 }
 
 void tst_fcaccess::recentFilesLoadAgain()
