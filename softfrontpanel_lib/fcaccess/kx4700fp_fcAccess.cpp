@@ -2,17 +2,32 @@
 
 #include "kx4700fp_deviceCall.h"
 #include "kx4700fp_digitCtrl.h"
+#include "kx4700fp_fifoFillDialog.h"
+#include "kx4700fp_fifoRecentFiles.h"
 #include "kx4700fp_helpText.h"
+#include "kx4700fp_messages.h"
+#include "plot/kx4700fp_plotWindow.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QSpinBox>
+#include <QTimer>
+#include <QToolButton>
+#include <QUrl>
 
 #include <iterator>
 #include <limits>
@@ -84,6 +99,16 @@ QComboBox *createModeBox(ViInt32 capabilities, unsigned firstModeBit, QWidget *p
             box->addItem(QString::fromLatin1(modeTexts[mode]), mode);
     }
     return box;
+}
+
+// The one local buffer file a drag carries, or an empty text.
+QString droppedFile(const QMimeData *mime)
+{
+    if (!mime || !mime->hasUrls() || mime->urls().size() != 1 || !mime->urls().first().isLocalFile())
+        return QString();
+    const QString path = mime->urls().first().toLocalFile();
+    kx4700fp_fifoFile::Format format;
+    return kx4700fp_fifoFile::formatOf(path, &format) ? path : QString();
 }
 
 // A null operation pointer is an operation the driver does not offer.
@@ -208,6 +233,9 @@ QWidget *kx4700fp_fcAccess::createResetButton()
 QGroupBox *kx4700fp_fcAccess::createFifoGroup()
 {
     auto *group = new QGroupBox(QStringLiteral("FIFO Block Access"), this);
+    m_fifoGroup = group;
+    group->setAcceptDrops(true);
+    group->installEventFilter(this);
     auto *grid = new QGridLayout(group);
     grid->setSizeConstraint(QLayout::SetMinimumSize);
 
@@ -265,7 +293,62 @@ QGroupBox *kx4700fp_fcAccess::createFifoGroup()
     elementRow->addWidget(new QLabel(QStringLiteral("Value"), group));
     elementRow->addWidget(m_elementCtrl, 1);
     grid->addLayout(elementRow, 5, 0, 1, 2);
+    grid->addWidget(createDataButton(group), 6, 1);
     return group;
+}
+
+// Everything done to the buffer as a whole sits behind one button, so the tab
+// keeps its size.
+QToolButton *kx4700fp_fcAccess::createDataButton(QWidget *parent)
+{
+    // A tool button: lower than a push button, so the extra row keeps the window within its height.
+    m_dataButton = new QToolButton(parent);
+    m_dataButton->setText(tr("Data"));
+    m_dataButton->setPopupMode(QToolButton::InstantPopup);
+    m_dataButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    m_dataButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // As with the block buttons: a click commits an element still being typed, so Save... writes it.
+    m_dataButton->setFocusPolicy(Qt::StrongFocus);
+    m_dataButton->setObjectName(QStringLiteral("data"));
+    kx4700fp_setHelpText(m_dataButton, tr("Loads the FIFO buffer from a file, saves it to one,\n"
+                                          "fills it with a pattern or plots it"));
+    auto *menu = new QMenu(m_dataButton);
+    connect(menu->addAction(tr("Load...")), &QAction::triggered, this, &kx4700fp_fcAccess::loadBlockFile);
+    connect(menu->addAction(tr("Save...")), &QAction::triggered, this, &kx4700fp_fcAccess::saveBlockFile);
+    connect(menu->addAction(tr("Fill...")), &QAction::triggered, this, &kx4700fp_fcAccess::fillBlock);
+    QAction *plot = menu->addAction(tr("Plot..."));
+    plot->setObjectName(QStringLiteral("plot"));
+    if (kx4700fp_plotWindow::isAvailable()) {
+        connect(plot, &QAction::triggered, this, &kx4700fp_fcAccess::showPlot);
+    } else {
+        // A disabled entry that says why, in its tool tip and its status and help texts.
+        plot->setEnabled(false);
+        plot->setToolTip(kx4700fp_plotWindow::unavailableReason());
+        plot->setStatusTip(kx4700fp_plotWindow::unavailableReason());
+        plot->setWhatsThis(kx4700fp_plotWindow::unavailableReason());
+        menu->setToolTipsVisible(true);
+    }
+    menu->addSeparator();
+    m_recentMenu = menu->addMenu(tr("Recent Files"));
+    m_recentMenu->setObjectName(QStringLiteral("recentFiles"));
+    // Other tabs add to the list too, so it is read each time the menu opens (and
+    // not while the eight tabs are built).
+    connect(menu, &QMenu::aboutToShow, this, &kx4700fp_fcAccess::fillRecentMenu);
+    m_dataButton->setMenu(menu);
+    return m_dataButton;
+}
+
+void kx4700fp_fcAccess::fillRecentMenu()
+{
+    m_recentMenu->clear();
+    const QStringList files = kx4700fp_fifoRecentFiles::files();
+    for (int i = 0; i < files.size(); ++i) {
+        const QString path = files[i];
+        QAction *action =
+            m_recentMenu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QDir::toNativeSeparators(path)));
+        connect(action, &QAction::triggered, this, [this, path] { loadFile(path); });
+    }
+    m_recentMenu->setEnabled(!files.isEmpty());
 }
 
 void kx4700fp_fcAccess::connectButtons()
@@ -395,6 +478,168 @@ void kx4700fp_fcAccess::blkModeChanged(int index)
     idxChanged(m_idxBox->value());
 }
 
+int kx4700fp_fcAccess::blockWidth() const
+{
+    return modeWidth(blockMode());
+}
+
+// What the element control shows: only its signed decimal base shows negative numbers.
+bool kx4700fp_fcAccess::elementViewIsSigned() const
+{
+    return m_elementCtrl->currentBaseRow() == kx4700fp_digitCtrl::RowDecimal;
+}
+
+kx4700fp_fifoFile::NumberStyle kx4700fp_fcAccess::elementNumberStyle() const
+{
+    switch (m_elementCtrl->currentBaseRow()) {
+    case kx4700fp_digitCtrl::RowDecimal:
+        return kx4700fp_fifoFile::SignedDecimal;
+    case kx4700fp_digitCtrl::RowUnsignedDecimal:
+        return kx4700fp_fifoFile::UnsignedDecimal;
+    default:
+        return kx4700fp_fifoFile::Hexadecimal;
+    }
+}
+
+// The first count elements of the current view, as bit patterns of its width.
+QVector<quint64> kx4700fp_fcAccess::blockElements() const
+{
+    const int width = blockWidth();
+    const quint64 mask = width == 64 ? ~quint64(0) : (quint64(1) << width) - 1;
+    QVector<quint64> elements(m_countBox->value());
+    for (int i = 0; i < elements.size(); ++i)
+        elements[i] = quint64(fifoBuffer.element(width, i)) & mask;
+    return elements;
+}
+
+void kx4700fp_fcAccess::bufferChanged()
+{
+    idxChanged(m_idxBox->value());
+    updatePlot();
+}
+
+QVector<double> kx4700fp_fcAccess::plotValues() const
+{
+    const QVector<quint64> elements = blockElements();
+    const bool isSigned = elementViewIsSigned();
+    const int unused = 64 - blockWidth();
+    QVector<double> values(elements.size());
+    for (int i = 0; i < elements.size(); ++i)
+        values[i] = isSigned ? double(qint64(elements[i] << unused) >> unused) : double(elements[i]);
+    return values;
+}
+
+void kx4700fp_fcAccess::updatePlot()
+{
+    if (!m_plotWindow || !m_plotWindow->isVisible())
+        return;
+    const QVector<double> values = plotValues();
+    m_plotWindow->setValues(values);
+    emit plotValuesChanged(values);
+}
+
+void kx4700fp_fcAccess::showPlot()
+{
+    if (!m_plotWindow) {
+        m_plotWindow = new kx4700fp_plotWindow(this);
+        m_plotWindow->setObjectName(QStringLiteral("plotWindow"));
+        m_plotWindow->setWindowTitle(tr("FIFO Buffer of Function Card %1").arg(m_slot));
+    }
+    m_plotWindow->show();
+    m_plotWindow->raise();
+    m_plotWindow->activateWindow();
+    updatePlot();
+}
+
+void kx4700fp_fcAccess::loadBlockFile()
+{
+    QFileDialog dialog(this, tr("Load FIFO Buffer"));
+    dialog.setObjectName(QStringLiteral("loadDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters(QStringList{tr("FIFO buffer files (*.csv *.txt *.bin)")} + kx4700fp_fifoFile::nameFilters());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    loadFile(dialog.selectedFiles().first());
+}
+
+// The file is read and checked whole before the first element is stored, so a
+// refused file leaves the buffer, the count and the index as they were.
+void kx4700fp_fcAccess::loadFile(const QString &path)
+{
+    const int width = blockWidth();
+    const kx4700fp_fifoFile::Contents contents = kx4700fp_fifoFile::load(path, width);
+    if (!contents.error.isEmpty()) {
+        if (!QFileInfo::exists(path))
+            kx4700fp_fifoRecentFiles::remove(path);
+        showWarningMessage(contents.error);
+        return;
+    }
+    for (int i = 0; i < contents.elements.size(); ++i)
+        fifoBuffer.setElement(width, i, qint64(contents.elements[i]));
+    m_countBox->setValue(contents.elements.size());
+    kx4700fp_fifoRecentFiles::add(path);
+    bufferChanged();
+}
+
+void kx4700fp_fcAccess::saveBlockFile()
+{
+    QFileDialog dialog(this, tr("Save FIFO Buffer"));
+    dialog.setObjectName(QStringLiteral("saveDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    const QStringList filters = kx4700fp_fifoFile::nameFilters();
+    dialog.setNameFilters(filters);
+    dialog.setDefaultSuffix(kx4700fp_fifoFile::suffixOf(kx4700fp_fifoFile::Csv));
+    // A name typed without a suffix gets the one of the chosen file type.
+    connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, filters](const QString &filter) {
+        const int format = filters.indexOf(filter);
+        if (format >= 0)
+            dialog.setDefaultSuffix(kx4700fp_fifoFile::suffixOf(kx4700fp_fifoFile::Format(format)));
+    });
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const QString path = dialog.selectedFiles().first();
+    const QString error = kx4700fp_fifoFile::save(path, blockWidth(), blockElements(), elementNumberStyle());
+    if (!error.isEmpty()) {
+        showWarningMessage(error);
+        return;
+    }
+    kx4700fp_fifoRecentFiles::add(path);
+}
+
+void kx4700fp_fcAccess::fillBlock()
+{
+    kx4700fp_fifoFillDialog dialog(m_fillParameters, m_countBox->value(), blockWidth(), this);
+    dialog.setObjectName(QStringLiteral("fillDialog"));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    m_fillParameters = dialog.parameters();
+    const int width = blockWidth();
+    const QVector<quint64> values =
+        kx4700fp_fifoFill::values(m_fillParameters, width, elementViewIsSigned(), m_countBox->value());
+    for (int i = 0; i < values.size(); ++i)
+        fifoBuffer.setElement(width, i, qint64(values[i]));
+    bufferChanged();
+}
+
+bool kx4700fp_fcAccess::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (watched != m_fifoGroup || (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop))
+        return QWidget::eventFilter(watched, event);
+    auto *drop = static_cast<QDropEvent *>(event);
+    const QString path = droppedFile(drop->mimeData());
+    if (path.isEmpty()) {
+        drop->ignore();
+        return true;
+    }
+    drop->acceptProposedAction();
+    // After the drop has finished: a refusal's message box must not run inside the drag.
+    if (type == QEvent::Drop)
+        QTimer::singleShot(0, this, [this, path] { loadFile(path); });
+    return true;
+}
+
 void kx4700fp_fcAccess::transferBlock(bool toCard)
 {
     mbFcBlock_t *fc = fcBlock();
@@ -437,7 +682,7 @@ void kx4700fp_fcAccess::fcReadBlock()
 {
     transferBlock(false);
     // Also after a failure: the shown element follows whatever the driver left in the buffer.
-    idxChanged(m_idxBox->value());
+    bufferChanged();
 }
 
 void kx4700fp_fcAccess::fcWriteBlock()

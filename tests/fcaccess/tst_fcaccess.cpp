@@ -1,19 +1,37 @@
 #include "kx4700fp_digitCtrl.h"
 #include "kx4700fp_fcAccess.h"
+#include "kx4700fp_fifoRecentFiles.h"
 #include "kx4750.h"
+#include "kx4750_mb.h"
+#include "kx4750fp_App.h"
 #include "kxsim.h"
 #include "kxtest_modalAnswerer.h"
 #include "kxtest_support.h"
+#include "plot/kx4700fp_plotWindow.h"
 
 #include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileDialog>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
+#include <QSettings>
+#include <QSignalSpy>
 #include <QSpinBox>
+#include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
+#include <QUrl>
 #include <QValidator>
 
 #include <memory>
@@ -91,6 +109,52 @@ void click(QPushButton *button)
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
+// Answers the next file dialog with that file.
+void chooseFile(kxtest_ModalAnswerer &answerer, const QString &path)
+{
+    answerer.act([path](QWidget *window) {
+        auto *dialog = qobject_cast<QFileDialog *>(window);
+        QVERIFY(dialog);
+        dialog->selectFile(path);
+        static_cast<QDialog *>(dialog)->accept();
+    });
+}
+
+// Sends a drag of these files onto the widget and drops it there; whether the
+// widget took the drag.
+bool dropFiles(QWidget *target, const QStringList &paths)
+{
+    QMimeData mime;
+    QList<QUrl> urls;
+    for (const QString &path : paths)
+        urls << QUrl::fromLocalFile(path);
+    mime.setUrls(urls);
+    // File managers offer the paths as text too, which text fields take.
+    mime.setText(paths.join(QLatin1Char('\n')));
+    const QPoint at = target->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &drop);
+    return drop.isAccepted();
+}
+
+QList<quint64> firstElements(int count, int widthBits)
+{
+    // The new buffer's 16-bit view holds its index; wider views read pairs or quads of it.
+    QList<quint64> elements;
+    const int parts = widthBits / 16;
+    for (int i = 0; i < count; ++i) {
+        quint64 element = 0;
+        for (int part = parts - 1; part >= 0; --part)
+            element = (element << 16) | quint64(i * parts + part);
+        elements << element;
+    }
+    return elements;
+}
+
 bool patternAccepts(kx4700fp_digitCtrl *control, QString text)
 {
     const QValidator *validator = control->findChild<QLineEdit *>()->validator();
@@ -143,6 +207,39 @@ Tab buildTab(const kx4700fp_mbConnection &connection, int slot, ViUInt16 cardId)
     return tab;
 }
 
+// An entry of the FIFO group's "Data" menu, by its text.
+QAction *dataAction(const Tab &tab, const QString &text)
+{
+    auto *button = tab.widget->findChild<QToolButton *>(QStringLiteral("data"));
+    if (!button || !button->menu())
+        return nullptr;
+    emit button->menu()->aboutToShow();
+    for (QAction *action : button->menu()->actions()) {
+        if (action->text() == text)
+            return action;
+        if (action->menu()) {
+            for (QAction *inner : action->menu()->actions()) {
+                if (inner->text() == text)
+                    return inner;
+            }
+        }
+    }
+    return nullptr;
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), qint64(bytes.size()));
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 // Row, column, row span and column span of a widget in a grid.
 QList<int> cellOf(QGridLayout *grid, QWidget *widget)
 {
@@ -174,7 +271,12 @@ private:
     // A tab on a hand-made card block with that capability word and no operations.
     Tab offlineTab(ViInt32 capabilities);
 
+    // What "Write Block" sends now: the journal's size and checksum of the block.
+    QPair<quint64, quint64> writtenBlock(Tab &tab, const char *operation);
+
     ViSession m_session = VI_NULL;
+    QTemporaryDir m_files;
+    kxtest_ModalAnswerer m_answerer;
     mbFcBlock_t m_offlineBlock = {};
     mbHandle_t m_offlineHandle = {};
 
@@ -214,6 +316,17 @@ private slots:
     void shortBlockReadRedisplays();
     void demoModeCallsNothing();
     void absentHandleCallsNothing();
+    void loadFromTheDataMenu_data();
+    void loadFromTheDataMenu();
+    void refusedFileLeavesTheBuffer();
+    void saveWritesTheViewInItsBase();
+    void fillFromTheDataMenu_data();
+    void fillFromTheDataMenu();
+    void droppedFileIsLoaded();
+    void recentFilesLoadAgain();
+    void plotGetsTheBufferAfterReadBlock();
+    void plotEntrySaysWhyItIsMissing();
+    void windowKeepsItsSize();
 };
 
 bool tst_fcaccess::openTab(Tab &tab, const char *resource, int demoMode)
@@ -247,6 +360,9 @@ Tab tst_fcaccess::offlineTab(ViInt32 capabilities)
 void tst_fcaccess::initTestCase()
 {
     kxtest::catchExit();
+    QVERIFY(m_files.isValid());
+    // The recent buffer files are the user's own settings: kept in a scratch folder here.
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_files.filePath(QStringLiteral("config")));
 }
 
 void tst_fcaccess::init()
@@ -258,6 +374,9 @@ void tst_fcaccess::init()
 
 void tst_fcaccess::cleanup()
 {
+    QVERIFY2(m_answerer.unexpected().isEmpty(), qPrintable(m_answerer.unexpected().value(0).title));
+    QCOMPARE(m_answerer.pendingAnswers(), 0);
+    m_answerer.clear();
     if (m_session != VI_NULL)
         kx4750_close(m_session);
     m_session = VI_NULL;
@@ -320,7 +439,8 @@ void tst_fcaccess::textsNameTheCardAndSlot()
     QCOMPARE(tab.writeBlock->whatsThis(), QStringLiteral("Starts the Block Write to the FIFO\nof Function Card 3"));
     QCOMPARE(tab.read->focusPolicy(), Qt::StrongFocus);
     QCOMPARE(tab.write->focusPolicy(), Qt::StrongFocus);
-    QCOMPARE(kxtest::itemTexts(tab.port), (QStringList{"0x1000", "0x2000", "0x4000", "0x6000", "0x8000", "0xa000", "0xc000"}));
+    QCOMPARE(kxtest::itemTexts(tab.port),
+             (QStringList{"0x1000", "0x2000", "0x4000", "0x6000", "0x8000", "0xa000", "0xc000"}));
     QCOMPARE(tab.count->minimum(), 1);
     QCOMPARE(tab.count->maximum(), 0x10000);
     QCOMPARE(tab.count->value(), 0x1000);
@@ -922,6 +1042,273 @@ void tst_fcaccess::absentHandleCallsNothing()
         button->click();
     QCOMPARE(int(kxsim::journal().size()), 0);
     QCOMPARE(tab.element->text(), QStringLiteral("0"));
+}
+
+QPair<quint64, quint64> tst_fcaccess::writtenBlock(Tab &tab, const char *operation)
+{
+    kxsim::clearJournal();
+    click(tab.writeBlock);
+    const auto writes = kxsim::journalOf(operation);
+    return writes.empty() ? QPair<quint64, quint64>() : blockOf(writes.back());
+}
+
+void tst_fcaccess::loadFromTheDataMenu_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QList<quint64>>("elements");
+    QTest::addColumn<QString>("shownAtIndex2");
+    QTest::newRow("csv, Single Width") << "Single Width"
+                                       << "in.csv" << QByteArray("index,value\n0,7\n1,0xFFFF\n2,-2\n")
+                                       << QList<quint64>{7, 0xFFFF, 0xFFFE} << "FFFE";
+    QTest::newRow("text, Double Width") << "Double Width"
+                                        << "in.txt" << QByteArray("# samples\n0x89ABCDEF\n1\n4294967295\n")
+                                        << QList<quint64>{0x89ABCDEF, 1, 0xFFFFFFFF} << "FFFFFFFF";
+    QTest::newRow("binary, Quadro Width") << "Quadro Width"
+                                          << "in.bin"
+                                          << QByteArray("\x10\x32\x54\x76\x98\xba\xdc\xfe"
+                                                        "\x01\0\0\0\0\0\0\0"
+                                                        "\xff\xff\xff\xff\xff\xff\xff\xff",
+                                                        24)
+                                          << QList<quint64>{0xFEDCBA9876543210, 1, ~quint64(0)} << "FFFFFFFFFFFFFFFF";
+}
+
+void tst_fcaccess::loadFromTheDataMenu()
+{
+    QFETCH(QString, mode);
+    QFETCH(QString, fileName);
+    QFETCH(QByteArray, content);
+    QFETCH(QList<quint64>, elements);
+    QFETCH(QString, shownAtIndex2);
+
+    const QString path = m_files.filePath(fileName);
+    writeFile(path, content);
+    Tab tab;
+    QVERIFY(openTab(tab, fullResource));
+    QVERIFY(pickItem(tab.blkMode, mode));
+    tab.idx->setValue(2);
+    QAction *load = dataAction(tab, QStringLiteral("Load..."));
+    QVERIFY(load);
+    chooseFile(m_answerer, path);
+    load->trigger();
+
+    QCOMPARE(tab.count->value(), int(elements.size()));
+    QCOMPARE(tab.idx->maximum(), int(elements.size()) - 1);
+    QCOMPARE(tab.element->text(), shownAtIndex2);
+    const QString operation = QStringLiteral("writeFifo%1").arg(tab.element->bitWidth());
+    QCOMPARE(writtenBlock(tab, qPrintable(operation)), blockOf(elements, tab.element->bitWidth()));
+    QCOMPARE(kx4700fp_fifoRecentFiles::files().value(0), path);
+}
+
+void tst_fcaccess::refusedFileLeavesTheBuffer()
+{
+    const QString path = m_files.filePath(QStringLiteral("bad.txt"));
+    writeFile(path, "9\n8\n70000\n");
+    Tab tab;
+    QVERIFY(openTab(tab, fullResource));
+    tab.count->setValue(4);
+    tab.idx->setValue(3);
+    chooseFile(m_answerer, path);
+    m_answerer.answer(QStringLiteral("OK"));
+    dataAction(tab, QStringLiteral("Load..."))->trigger();
+
+    QCOMPARE(int(m_answerer.seen().size()), 2);
+    QCOMPARE(m_answerer.seen().last().text, QStringLiteral("bad.txt, line 3: 70000 does not fit in 16 bits"));
+    QCOMPARE(tab.count->value(), 4);
+    QCOMPARE(tab.idx->value(), 3);
+    QCOMPARE(tab.element->text(), QStringLiteral("3"));
+    QCOMPARE(writtenBlock(tab, "writeFifo16"), blockOf(firstElements(4, 16), 16));
+    QVERIFY(!kx4700fp_fifoRecentFiles::files().contains(path));
+}
+
+// The view's width decides the elements; the element control's base the numbers' style.
+void tst_fcaccess::saveWritesTheViewInItsBase()
+{
+    Tab tab;
+    QVERIFY(openTab(tab, fullResource));
+    QVERIFY(pickItem(tab.blkMode, QStringLiteral("Double Width")));
+    tab.count->setValue(4);
+
+    const QString binary = m_files.filePath(QStringLiteral("out.bin"));
+    chooseFile(m_answerer, binary);
+    dataAction(tab, QStringLiteral("Save..."))->trigger();
+    // Four 32-bit little-endian elements are the new buffer's first eight 16-bit ones.
+    QByteArray expected;
+    for (char i = 0; i < 8; ++i)
+        expected.append(i).append('\0');
+    QCOMPARE(readFile(binary), expected);
+
+    tab.element->setBase(kx4700fp_digitCtrl::RowDecimal);
+    const QString text = m_files.filePath(QStringLiteral("out.txt"));
+    chooseFile(m_answerer, text);
+    dataAction(tab, QStringLiteral("Save..."))->trigger();
+    QCOMPARE(readFile(text), QByteArray("# 4 elements of 32 bits\n65536\n196610\n327684\n458758\n"));
+    QCOMPARE(kx4700fp_fifoRecentFiles::files().mid(0, 2), (QStringList{text, binary}));
+}
+
+void tst_fcaccess::fillFromTheDataMenu_data()
+{
+    QTest::addColumn<int>("baseRow");
+    QTest::addColumn<QList<quint64>>("sent");
+    // A falling ramp stops at the view's minimum: 0 unsigned, far below in the signed view.
+    QTest::newRow("hexadecimal view, unsigned")
+        << int(kx4700fp_digitCtrl::RowHexadecimalUpper) << QList<quint64>{2, 1, 0, 0};
+    QTest::newRow("decimal view, signed") << int(kx4700fp_digitCtrl::RowDecimal) << QList<quint64>{2, 1, 0, 0xFFFF};
+}
+
+void tst_fcaccess::fillFromTheDataMenu()
+{
+    QFETCH(int, baseRow);
+    QFETCH(QList<quint64>, sent);
+    Tab tab;
+    QVERIFY(openTab(tab, fullResource));
+    tab.count->setValue(4);
+    tab.idx->setValue(3);
+    tab.element->setBase(baseRow);
+    m_answerer.act([](QWidget *window) {
+        auto *pattern = window->findChild<QComboBox *>(QStringLiteral("pattern"));
+        auto *start = window->findChild<QLineEdit *>(QStringLiteral("start"));
+        auto *step = window->findChild<QLineEdit *>(QStringLiteral("step"));
+        QPushButton *ok = window->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok);
+        QVERIFY(pattern && start && step && ok);
+        pattern->setCurrentIndex(pattern->findText(QStringLiteral("Ramp")));
+        QVERIFY(start->isEnabled() && !window->findChild<QLineEdit *>(QStringLiteral("seed"))->isEnabled());
+        start->setText(QStringLiteral("2x"));
+        QVERIFY(!ok->isEnabled());
+        start->setText(QStringLiteral("0x2"));
+        QVERIFY(ok->isEnabled());
+        step->setText(QStringLiteral("-1"));
+        qobject_cast<QDialog *>(window)->accept();
+    });
+    dataAction(tab, QStringLiteral("Fill..."))->trigger();
+    QCOMPARE(writtenBlock(tab, "writeFifo16"), blockOf(sent, 16));
+    QCOMPARE(tab.element->intValue.toInt64() & 0xFFFF, qint64(sent.last()));
+    // Only the first count elements are filled.
+    tab.count->setValue(5);
+    tab.idx->setValue(4);
+    QCOMPARE(tab.element->intValue.toInt64(), qint64(4));
+}
+
+void tst_fcaccess::droppedFileIsLoaded()
+{
+    const QString path = m_files.filePath(QStringLiteral("dropped.csv"));
+    writeFile(path, "index,value\n0,0x1234\n1,0x5678\n");
+    Tab tab;
+    QVERIFY(openTab(tab, fullResource));
+    QWidget *group = tab.blkMode->parentWidget();
+    QVERIFY(!dropFiles(group, {m_files.filePath(QStringLiteral("notes.pdf"))}));
+    QVERIFY(!dropFiles(group, {path, path}));
+    QCOMPARE(tab.count->value(), 0x1000);
+
+    QVERIFY(dropFiles(group, {path}));
+    QTRY_COMPARE(tab.count->value(), 2);
+    QCOMPARE(writtenBlock(tab, "writeFifo16"), blockOf({0x1234, 0x5678}, 16));
+
+    // Dropped on the element field (its text field takes no drops), the file is
+    // loaded too, not typed in as its path.
+    const QString other = m_files.filePath(QStringLiteral("dropped.txt"));
+    writeFile(other, "7\n8\n9\n");
+    tab.idx->setValue(1);
+    QVERIFY(dropFiles(tab.element->findChild<QLineEdit *>(), {other}));
+    QTRY_COMPARE(tab.count->value(), 3);
+    QCOMPARE(tab.element->text(), QStringLiteral("8"));
+}
+
+void tst_fcaccess::recentFilesLoadAgain()
+{
+    const QString path = m_files.filePath(QStringLiteral("again.txt"));
+    writeFile(path, "5\n6\n7\n");
+    Tab first;
+    QVERIFY(openTab(first, fullResource));
+    chooseFile(m_answerer, path);
+    dataAction(first, QStringLiteral("Load..."))->trigger();
+    QCOMPARE(first.count->value(), 3);
+    cleanup();
+
+    // Another tab, later: the file is offered again and loads the same elements.
+    Tab second;
+    QVERIFY(openTab(second, fullResource));
+    QAction *recent = dataAction(second, QStringLiteral("&1 ") + QDir::toNativeSeparators(path));
+    QVERIFY(recent);
+    recent->trigger();
+    QCOMPARE(second.count->value(), 3);
+    QCOMPARE(writtenBlock(second, "writeFifo16"), blockOf({5, 6, 7}, 16));
+
+    // A file that has gone is refused and no longer offered.
+    QVERIFY(QFile::remove(path));
+    m_answerer.answer(QStringLiteral("OK"));
+    dataAction(second, QStringLiteral("&1 ") + QDir::toNativeSeparators(path))->trigger();
+    QVERIFY(m_answerer.seen().last().text.startsWith(QStringLiteral("again.txt: ")));
+    QVERIFY(!dataAction(second, QStringLiteral("&1 ") + QDir::toNativeSeparators(path)));
+}
+
+void tst_fcaccess::plotGetsTheBufferAfterReadBlock()
+{
+    Tab tab;
+    QVERIFY(openTab(tab, fullResource));
+    QSignalSpy handed(tab.widget.get(), &kx4700fp_fcAccess::plotValuesChanged);
+    tab.count->setValue(3);
+    QVERIFY(QMetaObject::invokeMethod(tab.widget.get(), "showPlot"));
+    auto *plot = tab.widget->findChild<QWidget *>(QStringLiteral("plotWindow"));
+    QVERIFY(plot && plot->isVisible() && plot->isWindow());
+    QCOMPARE(int(handed.size()), 1);
+    QCOMPARE(handed.last().at(0).value<QVector<double>>(), (QVector<double>{0, 1, 2}));
+
+    kxsim::setFifoContents(fullResource, cardSlot, 0x1000, {1, 0xFFFF, 0x8000});
+    click(tab.readBlock);
+    QCOMPARE(int(handed.size()), 2);
+    QCOMPARE(handed.last().at(0).value<QVector<double>>(), (QVector<double>{1, 65535, 32768}));
+
+    // In the signed decimal base the plot shows the same elements signed.
+    tab.element->setBase(kx4700fp_digitCtrl::RowDecimal);
+    kxsim::setFifoContents(fullResource, cardSlot, 0x1000, {1, 0xFFFF, 0x8000});
+    click(tab.readBlock);
+    QCOMPARE(handed.last().at(0).value<QVector<double>>(), (QVector<double>{1, -1, -32768}));
+    // What the plot draws where it is built in: the same values against their index.
+    auto *window = qobject_cast<kx4700fp_plotWindow *>(plot);
+    QVERIFY(window);
+    if (kx4700fp_plotWindow::isAvailable())
+        QCOMPARE(window->curveSamples(), (QVector<QPointF>{{0, 1}, {1, -1}, {2, -32768}}));
+
+    // A closed plot is left alone.
+    plot->close();
+    kxsim::setFifoContents(fullResource, cardSlot, 0x1000, {1, 0xFFFF, 0x8000});
+    click(tab.readBlock);
+    QCOMPARE(int(handed.size()), 3);
+}
+
+void tst_fcaccess::plotEntrySaysWhyItIsMissing()
+{
+    Tab tab;
+    QVERIFY(openTab(tab, fullResource, 1));
+    QAction *plot = dataAction(tab, QStringLiteral("Plot..."));
+    QVERIFY(plot);
+    // Where the plot is built in, the entry opens it; where not, it is disabled and its tool tip says why.
+    QCOMPARE(plot->isEnabled(), kx4700fp_plotWindow::isAvailable());
+    if (plot->isEnabled()) {
+        plot->trigger();
+        QTRY_VERIFY(tab.widget->findChild<QWidget *>(QStringLiteral("plotWindow")));
+    } else {
+        QCOMPARE(plot->toolTip(), kx4700fp_plotWindow::unavailableReason());
+        QCOMPARE(plot->statusTip(), plot->toolTip());
+    }
+}
+
+// The Data button takes a row of the FIFO group; the window still keeps within
+// 520 pixels' height. (Its width is the value fields' and the other groups'.)
+void tst_fcaccess::windowKeepsItsSize()
+{
+    kxtest::initResources();
+    kx4750_mb model;
+    kx4700fp_connectRequest request;
+    request.descriptor = QString::fromLatin1(fullResource);
+    kx4750fp_App window(&model, request);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(window.findChild<QToolButton *>(QStringLiteral("data")));
+    const QSize needed = window.minimumSizeHint().expandedTo(window.size());
+    QVERIFY2(needed.height() <= 520, qPrintable(QStringLiteral("%1 x %2").arg(needed.width()).arg(needed.height())));
 }
 
 QTEST_MAIN(tst_fcaccess)

@@ -1,0 +1,21 @@
+#ifndef KX4700FP_FIFORECENTFILES_H
+#define KX4700FP_FIFORECENTFILES_H
+
+#include <QString>
+#include <QStringList>
+
+// The buffer files the user loaded or saved last, newest first, shared by every
+// tab. They live in the user's own settings (QSettings, INI format, in the
+// user's configuration folder), never in the all-users descriptor file.
+class kx4700fp_fifoRecentFiles
+{
+public:
+    static constexpr int maximumCount = 5;
+
+    static QStringList files();
+    // Puts the file first; an older entry for the same file goes.
+    static void add(const QString &path);
+    static void remove(const QString &path);
+};
+
+#endif
