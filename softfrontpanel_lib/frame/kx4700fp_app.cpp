@@ -1,9 +1,11 @@
 #include "kx4700fp_app.h"
 
+#include "kx4700fp_elidedLabel.h"
 #include "kx4700fp_helpText.h"
 #include "kx4700fp_icons.h"
 #include "kx4700fp_led.h"
 #include "kx4700fp_messages.h"
+#include "kx4700fp_statusLine.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -16,6 +18,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QStyle>
 #include <QStyleFactory>
@@ -73,7 +76,9 @@ kx4700fp_app::kx4700fp_app() : QWidget(nullptr)
 
     const int h = fontMetrics().height();
     auto *mainColumn = new QVBoxLayout;
-    mainColumn->setSpacing(h);
+    // Half a line between strip, body and status line: a whole one made the
+    // window too tall for a small bench screen.
+    mainColumn->setSpacing(h / 2);
     mainColumn->setContentsMargins(0, 0, 0, 0);
     auto *bodyRow = new QHBoxLayout;
     bodyRow->setSpacing(h);
@@ -82,6 +87,7 @@ kx4700fp_app::kx4700fp_app() : QWidget(nullptr)
 
     setWindowIcon(QIcon(kx4700fp_icons::windowIcon()));
     buildControls();
+    addShortcuts();
 
     mainColumn->addLayout(buildTitleStrip());
     mainColumn->addLayout(bodyRow);
@@ -133,10 +139,10 @@ void kx4700fp_app::buildControls()
     m_led = new kx4700fp_led(QStringLiteral("Active"), Qt::green, Qt::magenta);
     m_led->setObjectName(QStringLiteral("activeLed"));
     m_led->setWhatsThis(QStringLiteral("Green light means that the Soft Front Panel works\nin Real (not Demo) mode."));
-    m_locationLabel = new QLabel;
+    m_locationLabel = new kx4700fp_elidedLabel;
     m_locationLabel->setObjectName(QStringLiteral("locationLabel"));
     m_locationLabel->hide();
-    m_statusLabel = new QLabel;
+    m_statusLabel = new kx4700fp_statusLine;
     m_statusLabel->setObjectName(QStringLiteral("statusLabel"));
     m_statusLabel->setContentsMargins(fontMetrics().height() / 2, 0, 0, fontMetrics().height() / 2);
     m_statusLabel->hide();
@@ -155,7 +161,7 @@ void kx4700fp_app::buildControls()
     m_continuousButton->setIcon(QIcon(kx4700fp_icons::contStartIcon()));
     setAcquisitionControlsVisible(false);
 
-    m_resetButton = new QPushButton(QStringLiteral("Reset Device"));
+    m_resetButton = new QPushButton(QStringLiteral("Re&set Device"));
     m_resetButton->setObjectName(QStringLiteral("resetButton"));
     kx4700fp_setHelpText(m_resetButton, QStringLiteral("Reset the device to the default state"));
 
@@ -164,10 +170,10 @@ void kx4700fp_app::buildControls()
     m_helpButton->setObjectName(QStringLiteral("helpButton"));
     m_helpButton->setIconSize(help.size());
     m_helpButton->setWhatsThis(QStringLiteral("Show on-line help for Instrument Soft Front Panel components"));
-    aboutButton = new QPushButton(QStringLiteral("About"));
+    aboutButton = new QPushButton(QStringLiteral("&About"));
     aboutButton->setObjectName(QStringLiteral("aboutButton"));
     aboutButton->setWhatsThis(QStringLiteral("Displays \"About\" panel"));
-    m_closeButton = new QPushButton(QStringLiteral("Close"));
+    m_closeButton = new QPushButton(QStringLiteral("&Close"));
     m_closeButton->setObjectName(QStringLiteral("closeButton"));
     m_closeButton->setWhatsThis(QStringLiteral("Close main panel and terminates program"));
 
@@ -178,6 +184,20 @@ void kx4700fp_app::buildControls()
     connect(m_resetButton, &QPushButton::clicked, this, &kx4700fp_app::resetPressed);
     connect(m_helpButton, &QPushButton::clicked, this, &kx4700fp_app::enterWIT);
     connect(m_closeButton, &QPushButton::clicked, this, &QWidget::close);
+}
+
+// Application-wide, so that help works in the panels as well; Ctrl+Q asks the
+// close question as the Close button does.
+void kx4700fp_app::addShortcuts()
+{
+    for (const char *keys : {"F1", "Shift+F1"}) {
+        auto *help = new QShortcut(QKeySequence(QLatin1String(keys)), this);
+        help->setContext(Qt::ApplicationShortcut);
+        connect(help, &QShortcut::activated, this, &kx4700fp_app::enterWIT);
+    }
+    auto *quit = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Q")), this);
+    quit->setContext(Qt::ApplicationShortcut);
+    connect(quit, &QShortcut::activated, this, &QWidget::close);
 }
 
 QLayout *kx4700fp_app::buildTitleStrip()
@@ -229,6 +249,11 @@ void kx4700fp_app::setContentLayout(QLayout *layout)
         setLayout(layout);
 }
 
+void kx4700fp_app::keepStatusLineShown()
+{
+    m_statusLabel->show();
+}
+
 void kx4700fp_app::setTitleText(const QString &text)
 {
     m_titleLabel->setText(text);
@@ -236,7 +261,7 @@ void kx4700fp_app::setTitleText(const QString &text)
 
 void kx4700fp_app::setLocationText(const QString &text, const QString &whatsThis)
 {
-    m_locationLabel->setText(text);
+    m_locationLabel->setFullText(text);
     m_locationLabel->setVisible(!text.isEmpty());
     if (!whatsThis.isEmpty())
         m_locationLabel->setWhatsThis(whatsThis);
@@ -244,7 +269,7 @@ void kx4700fp_app::setLocationText(const QString &text, const QString &whatsThis
 
 void kx4700fp_app::setStatusText(const QString &text)
 {
-    m_statusLabel->setText(text);
+    m_statusLabel->setFullText(text);
     m_statusLabel->setVisible(!text.isEmpty());
 }
 

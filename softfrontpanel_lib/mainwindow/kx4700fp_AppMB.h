@@ -54,6 +54,8 @@ private:
     QString sessionHostName() const;
     void showIdentity(ViInt16 slot, ViUInt16 interfaceType);
     void showDemoNotice();
+    void reportActionsOnStatusLine();
+    void offerDescriptorCopy(const QString &descriptor);
     void createAboutDialog();
     void createCardTabs(QVBoxLayout *mainColumn);
     QHBoxLayout *createVrefRow();
@@ -65,6 +67,7 @@ private:
     kx4700fp_mbConnection m_connection;
     // A session this window opened or was handed; closed by the destructor.
     bool m_sessionOpen = false;
+    bool m_listening = false;
     int m_vrefCount = 0;
     double m_vrefValues[maxReferenceValues] = {};
     QTabWidget *m_tabs = nullptr;

@@ -294,6 +294,7 @@ void kx4700fp_digitCtrl::setBase(int row)
     }
     applyBase();
     updateText();
+    updateGeometry();
 }
 
 void kx4700fp_digitCtrl::applyBase()
@@ -682,27 +683,25 @@ void kx4700fp_digitCtrl::retPressed_slot()
     emit returnPressed();
 }
 
-// Room for the widest value of the width in every base the control offers:
-// the type limit with the most digits in that base (a sign in signed decimal),
-// each digit counted as wide as the widest digit of that base. The
-// base button takes the margin it really gets.
+// Room for the widest value of the width in the base shown: the type limit
+// with the most digits in that base (a sign in signed decimal), each digit
+// counted as wide as the widest digit of that base. Picking another base asks
+// the layout again, so a field grows for binary rather than always being as wide
+// as its widest base. The base button takes the margin it really gets.
 QSize kx4700fp_digitCtrl::minimumSizeHint() const
 {
     static const char lowerDigits[] = "0123456789abcdef";
     static const char upperDigits[] = "0123456789ABCDEF";
     int textWidth = 2 * widestAdvance(QLatin1String(upperDigits));
-    if (m_mode == IntegerMode) {
-        for (int position = 0; position < m_offeredCount; ++position) {
-            const int row = m_rowOfPosition[position];
-            const int base = baseTable[row].base;
-            const char *digits = baseTable[row].conversion == 'X' ? upperDigits : lowerDigits;
-            int characters = qMax(digitCount(base), m_fieldWidth);
-            characters = qMax(characters, m_precision);
-            int width = characters * widestAdvance(QLatin1String(digits, base));
-            if (baseTable[row].conversion == 'd')
-                width += widestAdvance(QLatin1String("+-"));
-            textWidth = qMax(textWidth, width);
-        }
+    if (m_mode == IntegerMode && rowOffered(m_currentRow)) {
+        const kx4700fp_baseInfo_t &info = baseTable[m_currentRow];
+        const char *digits = info.conversion == 'X' ? upperDigits : lowerDigits;
+        int characters = qMax(digitCount(info.base), m_fieldWidth);
+        characters = qMax(characters, m_precision);
+        int width = characters * widestAdvance(QLatin1String(digits, info.base));
+        if (info.conversion == 'd')
+            width += widestAdvance(QLatin1String("+-"));
+        textWidth = qMax(textWidth, width);
     }
     const QSize spinBoxHint = QAbstractSpinBox::minimumSizeHint();
     int width = textWidth + spinBoxHint.width();

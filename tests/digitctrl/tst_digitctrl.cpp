@@ -173,6 +173,7 @@ private slots:
     void floatingTypingAndClamping();
     void rangeSetters();
     void bitWidthChangesRangeAndPattern();
+    void fieldIsAsWideAsTheBaseShown();
     void modeMismatchAnsweredNoChangesNothing();
     void modeMismatchAnsweredYesGoesOn();
 
@@ -1105,6 +1106,26 @@ void tst_digitCtrl::bitWidthChangesRangeAndPattern()
     control->setBitWidth(0);
     control->setBitWidth(81);
     QCOMPARE(control->bitWidth(), 16);
+}
+
+// A panel full of 16-bit fields must not be as wide as sixteen binary digits
+// each; the layout is asked again when the user picks binary, so the field grows.
+void tst_digitCtrl::fieldIsAsWideAsTheBaseShown()
+{
+    const auto control = panelControl();
+    control->show();
+    const int hexWidth = control->minimumSizeHint().width();
+    const int digit = control->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    control->setBase(Row::RowBinary);
+    QVERIFY(control->minimumSizeHint().width() >= hexWidth + 10 * digit);
+    control->setBase(Row::RowHexadecimalUpper);
+    QCOMPARE(control->minimumSizeHint().width(), hexWidth);
+    // Every digit of the widest value still fits the text area.
+    control->resize(control->minimumSizeHint());
+    control->setValue(qint64(-1));
+    const QLineEdit *edit = control->lineEditWidget();
+    QVERIFY(edit->fontMetrics().horizontalAdvance(edit->text()) <=
+            edit->width() - edit->textMargins().left() - edit->textMargins().right());
 }
 
 void tst_digitCtrl::modeMismatchAnsweredNoChangesNothing()

@@ -158,7 +158,7 @@ QString labelAt(QGridLayout *grid, int row, int column)
 {
     QLayoutItem *item = grid->itemAtPosition(row, column);
     auto *label = item ? qobject_cast<QLabel *>(item->widget()) : nullptr;
-    return label ? label->text() : QString();
+    return label ? kxtest::withoutMnemonic(label->text()) : QString();
 }
 
 } // namespace
@@ -314,13 +314,14 @@ void tst_fcaccess::textsNameTheCardAndSlot()
     QCOMPARE(idLabel->text(), QStringLiteral("Function Card ID: 0x4753"));
     QCOMPARE(tab.widget->toolTip(), QStringLiteral("This Tab allows to access the registers of Function Card 3"));
     QCOMPARE(tab.widget->whatsThis(), tab.widget->toolTip());
-    QCOMPARE(tab.reset->text(), QStringLiteral("Reset Function Card"));
+    QCOMPARE(kxtest::withoutMnemonic(tab.reset->text()), QStringLiteral("Reset Function Card"));
     QCOMPARE(tab.reset->toolTip(), QStringLiteral("Reset particular function card to the default state"));
     QCOMPARE(tab.readBlock->toolTip(), QStringLiteral("Starts the Block Read from the FIFO\nof Function Card 3"));
     QCOMPARE(tab.writeBlock->whatsThis(), QStringLiteral("Starts the Block Write to the FIFO\nof Function Card 3"));
     QCOMPARE(tab.read->focusPolicy(), Qt::StrongFocus);
     QCOMPARE(tab.write->focusPolicy(), Qt::StrongFocus);
-    QCOMPARE(kxtest::itemTexts(tab.port), (QStringList{"0x1000", "0x2000", "0x4000", "0x6000", "0x8000", "0xa000", "0xc000"}));
+    QCOMPARE(kxtest::itemTexts(tab.port),
+             (QStringList{"0x1000", "0x2000", "0x4000", "0x6000", "0x8000", "0xa000", "0xc000"}));
     QCOMPARE(tab.count->minimum(), 1);
     QCOMPARE(tab.count->maximum(), 0x10000);
     QCOMPARE(tab.count->value(), 0x1000);
@@ -408,9 +409,11 @@ void tst_fcaccess::gridPlacesTheGroups()
     QLayout *elementRow = fifo->itemAtPosition(5, 0)->layout();
     QVERIFY(elementRow);
     QCOMPARE(elementRow->count(), 4);
-    QCOMPARE(qobject_cast<QLabel *>(elementRow->itemAt(0)->widget())->text(), QStringLiteral("Idx"));
+    QCOMPARE(kxtest::withoutMnemonic(qobject_cast<QLabel *>(elementRow->itemAt(0)->widget())->text()),
+             QStringLiteral("Idx"));
     QCOMPARE(elementRow->itemAt(1)->widget(), tab.idx);
-    QCOMPARE(qobject_cast<QLabel *>(elementRow->itemAt(2)->widget())->text(), QStringLiteral("Value"));
+    QCOMPARE(kxtest::withoutMnemonic(qobject_cast<QLabel *>(elementRow->itemAt(2)->widget())->text()),
+             QStringLiteral("Value"));
     QCOMPARE(elementRow->itemAt(3)->widget(), tab.element);
 }
 

@@ -60,6 +60,17 @@ QString fixture(const QString &name)
     return QDir(QStringLiteral(KXTEST_FIXTURES)).filePath(name);
 }
 
+QString withoutMnemonic(const QString &text)
+{
+    QString plain;
+    for (int i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('&') && i + 1 < text.size())
+            ++i;
+        plain += text[i];
+    }
+    return plain;
+}
+
 QStringList itemTexts(const QComboBox *box)
 {
     QStringList texts;

@@ -21,6 +21,9 @@ void resetExitCalls();
 // Path of a file below tests/fixtures.
 QString fixture(const QString &name);
 
+// A control's text as it reads on screen: the mnemonic marks taken out ("&&" is one "&").
+QString withoutMnemonic(const QString &text);
+
 // The texts of a combo box's items, in list order.
 QStringList itemTexts(const QComboBox *box);
 
