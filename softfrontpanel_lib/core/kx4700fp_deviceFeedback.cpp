@@ -136,6 +136,8 @@ QString numberText(const kx4700fp_feedbackValue &value, bool hex)
 
 QString placeholderText(const parameter &entry, const kx4700fp_feedbackValue &value, const QString &form)
 {
+    if (value.kind == kx4700fp_feedbackValue::Kind::none)
+        return QStringLiteral("?");
     if (form == QLatin1String("cards"))
         return cardsText(value.bits);
     if (form == QLatin1String("volts"))
