@@ -60,7 +60,7 @@ kx4700fp_About::kx4700fp_About(const QString &sfpVersion, const QString &driverR
     rightColumn->addWidget(buildLicensesBox(spacing));
     rightColumn->addWidget(buildRevisionsBox(spacing, sfpVersion, driverRevision, commonLibRevision));
     rightColumn->addWidget(buildHardwareBox(spacing));
-    auto *okButton = new QPushButton(QStringLiteral("OK"));
+    auto *okButton = new QPushButton(QStringLiteral("&OK"));
     okButton->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(okButton, &QPushButton::clicked, this, &QDialog::hide);
     auto *okRow = new QHBoxLayout;
@@ -117,6 +117,9 @@ QWidget *kx4700fp_About::buildRevisionsBox(int spacing, const QString &sfpVersio
     m_commonLibRevision = new QLabel(commonLibRevision);
     m_driverRevision = new QLabel(driverRevision);
     m_sfpVersion = new QLabel(sfpVersion);
+    // A support ticket quotes them.
+    for (QLabel *revision : {m_commonLibRevision, m_driverRevision, m_sfpVersion})
+        revision->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_revisionsLayout = new QFormLayout;
     m_revisionsLayout->setHorizontalSpacing(spacing);
     m_revisionsLayout->setContentsMargins(spacing, spacing, spacing, spacing);

@@ -28,6 +28,14 @@ QPushButton *createButton(const QString &text, const QString &whatsThis)
     return button;
 }
 
+// A field's name, whose mnemonic takes the focus to the field.
+QLabel *createFieldLabel(const QString &text, QWidget *field)
+{
+    auto *label = new QLabel(text);
+    label->setBuddy(field);
+    return label;
+}
+
 } // namespace
 
 kx4700fp_irqControl::kx4700fp_irqControl(const kx4700fp_mbConnection &connection, QWidget *parent)
@@ -59,14 +67,14 @@ QLayout *kx4700fp_irqControl::createHandlerBox()
     m_lineList = new QComboBox;
     m_lineList->setObjectName(QStringLiteral("irqLineList"));
     m_lineList->setWhatsThis(tr("Line of the group to install or uninstall a handler for"));
-    auto *install = createButton(QStringLiteral("Install Handler"), tr("Installs a handler for the chosen line"));
-    auto *uninstall = createButton(QStringLiteral("Uninstall Handler"), tr("Removes the handler of the chosen line"));
-    auto *clear = createButton(QStringLiteral("Clear Log"), tr("Empties the interrupt log"));
+    auto *install = createButton(QStringLiteral("&Install Handler"), tr("Installs a handler for the chosen line"));
+    auto *uninstall = createButton(QStringLiteral("&Uninstall Handler"), tr("Removes the handler of the chosen line"));
+    auto *clear = createButton(QStringLiteral("Clea&r Log"), tr("Empties the interrupt log"));
 
     auto *grid = new QGridLayout;
-    grid->addWidget(new QLabel(QStringLiteral("Group")), 0, 0, Qt::AlignRight);
+    grid->addWidget(createFieldLabel(QStringLiteral("&Group"), m_groupList), 0, 0, Qt::AlignRight);
     grid->addWidget(m_groupList, 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Line")), 1, 0, Qt::AlignRight);
+    grid->addWidget(createFieldLabel(QStringLiteral("&Line"), m_lineList), 1, 0, Qt::AlignRight);
     grid->addWidget(m_lineList, 1, 1);
     grid->addWidget(install, 2, 0, 1, 2);
     grid->addWidget(uninstall, 3, 0, 1, 2);
@@ -103,11 +111,11 @@ QLayout *kx4700fp_irqControl::createBottomRow()
         if (irq->currentLine)
             showVxiLine(*irq->currentLine);
         connect(m_vxiLineList, qOverload<int>(&QComboBox::activated), this, &kx4700fp_irqControl::irqLineSelect);
-        row->addWidget(new QLabel(QStringLiteral("VXI IRQ Line")));
+        row->addWidget(createFieldLabel(QStringLiteral("&VXI IRQ Line"), m_vxiLineList));
         row->addWidget(m_vxiLineList);
     }
     row->addStretch();
-    auto *close = new QPushButton(QStringLiteral("Close"));
+    auto *close = new QPushButton(QStringLiteral("&Close"));
     close->setWhatsThis(QStringLiteral("Closes Interrupts Panel"));
     close->setAutoDefault(false);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);

@@ -402,7 +402,7 @@ void tst_irqcontrol::vxiLineList()
 
     bool labelFound = false;
     for (QLabel *label : panel.dialog()->findChildren<QLabel *>())
-        labelFound = labelFound || label->text() == QStringLiteral("VXI IRQ Line");
+        labelFound = labelFound || kxtest::withoutMnemonic(label->text()) == QStringLiteral("VXI IRQ Line");
     QCOMPARE(labelFound, present);
     QComboBox *list = panel.vxiLineList();
     QCOMPARE(list != nullptr, present);

@@ -48,7 +48,7 @@ QStringList linesOf(const QStringList &lines, const QString &operation)
 QPushButton *buttonOf(QWidget *parent, const QString &text)
 {
     for (auto *button : parent->findChildren<QPushButton *>()) {
-        if (button->text() == text)
+        if (kxtest::withoutMnemonic(button->text()) == text)
             return button;
     }
     return nullptr;
