@@ -14,22 +14,29 @@
 #include "kx4700fp_messages.h"
 #include "kx4700fp_statusLine.h"
 #include "kx4700fp_trgControl.h"
+#include "kx4700fp_windowState.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
 namespace {
+
+const char mainWindowName[] = "mainWindow";
+const char triggersPanelName[] = "triggersPanel";
+const char interruptsPanelName[] = "interruptsPanel";
 
 // The fixed address an LXI model shows in demo mode.
 const char demoLxiAddress[] = "192.168.1.47";
@@ -100,6 +107,8 @@ kx4700fp_AppMB::kx4700fp_AppMB(kx4700fp_genMB *model, const kx4700fp_connectRequ
 
     m_trgPanel = new kx4700fp_trgControl(m_connection, this);
     m_irqPanel = new kx4700fp_irqControl(m_connection, this);
+    rememberPanelPlace(m_trgPanel, QLatin1String(triggersPanelName));
+    rememberPanelPlace(m_irqPanel, QLatin1String(interruptsPanelName));
 
     auto *lowerRow = new QHBoxLayout;
     mainColumn->addLayout(lowerRow);
@@ -133,6 +142,64 @@ kx4700fp_AppMB::~kx4700fp_AppMB()
         kx4700fp_deviceFeedback::stopListening();
     if (m_sessionOpen)
         m_model->closeInstrument(m_connection.session);
+}
+
+// After the frame has centred the window: a remembered place wins.
+void kx4700fp_AppMB::showEvent(QShowEvent *event)
+{
+    kx4700fp_app::showEvent(event);
+    if (!m_stateRestored && !event->spontaneous()) {
+        m_stateRestored = true;
+        restoreWindowState();
+    }
+}
+
+void kx4700fp_AppMB::closeEvent(QCloseEvent *event)
+{
+    kx4700fp_app::closeEvent(event);
+    if (event->isAccepted())
+        saveWindowState();
+}
+
+QList<QPair<QDialog *, QString>> kx4700fp_AppMB::namedPanels() const
+{
+    return {{m_trgPanel, QLatin1String(triggersPanelName)}, {m_irqPanel, QLatin1String(interruptsPanelName)}};
+}
+
+void kx4700fp_AppMB::restoreWindowState()
+{
+    kx4700fp_windowState state(m_model->modelNumber);
+    state.restoreGeometry(this, QLatin1String(mainWindowName));
+    const int tab = state.currentTab();
+    if (tab >= 0 && tab < m_tabs->count())
+        m_tabs->setCurrentIndex(tab);
+    for (const auto &[panel, name] : namedPanels()) {
+        state.restoreGeometry(panel, name);
+        if (state.wasOpen(name))
+            panel->show();
+    }
+}
+
+void kx4700fp_AppMB::saveWindowState()
+{
+    kx4700fp_windowState state(m_model->modelNumber);
+    state.saveGeometry(this, QLatin1String(mainWindowName));
+    state.setCurrentTab(m_tabs->currentIndex());
+    for (const auto &[panel, name] : namedPanels()) {
+        state.setOpen(name, panel->isVisible());
+        if (panel->isVisible())
+            state.saveGeometry(panel, name);
+    }
+    state.sync();
+}
+
+// A panel closed before the window keeps the place it was closed at.
+void kx4700fp_AppMB::rememberPanelPlace(QDialog *panel, const QString &name)
+{
+    connect(panel, &QDialog::finished, this, [this, panel, name] {
+        kx4700fp_windowState state(m_model->modelNumber);
+        state.saveGeometry(panel, name);
+    });
 }
 
 // The flow hands over either an open session or only the descriptor.

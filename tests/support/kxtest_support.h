@@ -18,6 +18,12 @@ int exitCalls();
 int lastExitStatus();
 void resetExitCalls();
 
+// The folder that stands for the user's own configuration in this test process:
+// the panel's per-user settings (window places, open panels) go there, never
+// into the real user's. Set up before main() runs; programs a test starts get
+// it as XDG_CONFIG_HOME.
+QString userConfigFolder();
+
 // Path of a file below tests/fixtures.
 QString fixture(const QString &name);
 
