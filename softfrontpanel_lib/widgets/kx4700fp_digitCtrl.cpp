@@ -8,6 +8,8 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QHash>
 #include <QMenu>
 #include <QMessageBox>
@@ -397,6 +399,46 @@ QString kx4700fp_digitCtrl::displayText() const
         std::snprintf(text, sizeof text, m_displayFormat,
                       static_cast<unsigned long long>((intValue & widthMask()).toInt64()));
     return QString::fromLatin1(text);
+}
+
+QString kx4700fp_digitCtrl::hexadecimalText() const
+{
+    if (m_mode == FloatingMode)
+        return QString();
+    return QStringLiteral("0x") +
+           QString::number(static_cast<quint64>((intValue & widthMask()).toInt64()), 16).toUpper();
+}
+
+QString kx4700fp_digitCtrl::decimalText() const
+{
+    if (m_mode == FloatingMode)
+        return QString();
+    if (m_isSigned)
+        return QString::number(intValue.toInt64());
+    return QString::number(static_cast<quint64>((intValue & widthMask()).toInt64()));
+}
+
+QMenu *kx4700fp_digitCtrl::createContextMenu()
+{
+    QMenu *menu = m_lineEdit->createStandardContextMenu();
+    menu->setParent(this, menu->windowFlags());
+    menu->addSeparator();
+    QStringList offered;
+    for (const QString &text : {displayText(), hexadecimalText(), decimalText()}) {
+        if (text.isEmpty() || offered.contains(text))
+            continue;
+        offered << text;
+        QAction *copy = menu->addAction(tr("Copy %1").arg(text));
+        connect(copy, &QAction::triggered, this, [text] { QApplication::clipboard()->setText(text); });
+    }
+    return menu;
+}
+
+void kx4700fp_digitCtrl::contextMenuEvent(QContextMenuEvent *event)
+{
+    QMenu *menu = createContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
 }
 
 void kx4700fp_digitCtrl::updateText()

@@ -10,11 +10,14 @@
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
+#include <QAction>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QProcess>
 #include <QTabWidget>
 #include <QtTest>
@@ -175,6 +178,22 @@ private slots:
         QVERIFY(location->text().endsWith(QChar(0x2026)));
         QVERIFY(location->shownToolTip().startsWith(QLatin1String(longHostName)));
         QVERIFY(location->fontMetrics().horizontalAdvance(location->text()) <= location->contentsRect().width());
+    }
+
+    // A support ticket needs the whole host name, the descriptor and the card IDs.
+    void identityTextsCanBeCopied()
+    {
+        auto window = start(false);
+        std::unique_ptr<QMenu> menu(window->locationLabel()->createContextMenu());
+        QStringList copied;
+        for (QAction *action : menu->actions()) {
+            action->trigger();
+            copied << action->text() + QStringLiteral(": ") + QApplication::clipboard()->text();
+        }
+        QCOMPARE(copied, (QStringList{QStringLiteral("Copy: ") + QLatin1String(longHostName),
+                                      QStringLiteral("Copy Descriptor: ") + QLatin1String(fullDescriptor)}));
+        auto *cardId = window->tabWidget()->widget(0)->findChild<QLabel *>(QStringLiteral("cardId"));
+        QVERIFY(cardId->textInteractionFlags() & Qt::TextSelectableByMouse);
     }
 
     // The same goals at scale 2, in a process of its own: the scale is read once,
