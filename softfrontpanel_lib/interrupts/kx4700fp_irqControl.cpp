@@ -6,6 +6,7 @@
 #include "kx4700fp_trgGroups.h"
 
 #include <QComboBox>
+#include <QDateTime>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -13,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTextDocument>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -85,6 +87,10 @@ QLayout *kx4700fp_irqControl::createHandlerBox()
     m_logView->setReadOnly(true);
     m_logView->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
     m_logView->setWhatsThis(tr("The newest 1024 interrupts, oldest first"));
+    // One interrupt a line: a line that wrapped would read as two interrupts.
+    m_logView->setLineWrapMode(QPlainTextEdit::NoWrap);
+    const int margins = 2 * (m_logView->frameWidth() + int(m_logView->document()->documentMargin()));
+    m_logView->setMinimumWidth(widestLogLine() + margins + m_logView->verticalScrollBar()->sizeHint().width());
 
     auto *row = new QHBoxLayout;
     row->addLayout(grid);
@@ -205,6 +211,26 @@ void kx4700fp_irqControl::timerCallback()
     irqShownCount = shownCount;
 }
 
+QString kx4700fp_irqControl::logLineText(const QString &time, int group, int line)
+{
+    return tr("%1 Group %2 Line %3 %4")
+        .arg(time, QLatin1String(trgGroupNames[group]), QLatin1String(trgLinePrefixes[group]),
+             QString::number(trgLineNumberBase[group] + line));
+}
+
+// The longest line any interrupt can make, so that the view's default width
+// shows every line whole rather than wrapped or cut.
+int kx4700fp_irqControl::widestLogLine() const
+{
+    const QFontMetrics metrics = m_logView->fontMetrics();
+    // The time text of the widest names of day and month.
+    const QString time = QDateTime(QDate(2026, 9, 30), QTime(23, 59, 59)).toString(Qt::TextDate);
+    int widest = 0;
+    for (int group = 0; group < irqRecordGroups; ++group)
+        widest = qMax(widest, metrics.horizontalAdvance(logLineText(time, group, irqRecordLines - 1)));
+    return widest;
+}
+
 QString kx4700fp_irqControl::logText(const std::vector<irqLogEntry_t> &oldestFirst)
 {
     QString text;
@@ -230,9 +256,7 @@ const QString &kx4700fp_irqControl::logLine(const irqLogEntry_t &entry)
         m_timeText = entry.time().toString(Qt::TextDate);
     }
     cached.second = second;
-    cached.text = tr("%1 Group %2 Line %3 %4")
-                      .arg(m_timeText, QLatin1String(trgGroupNames[group]), QLatin1String(trgLinePrefixes[group]),
-                           QString::number(trgLineNumberBase[group] + line));
+    cached.text = logLineText(m_timeText, group, line);
     return cached.text;
 }
 

@@ -71,6 +71,7 @@ private slots:
     void interruptsBetweenTicksGiveOneRebuild();
     void quietTickLeavesViewAlone();
     void uninstallStopsTheLog();
+    void logLinesFitTheDefaultWidth();
     void groupChoiceRebuildsLineList();
     void refilledLineListShowsItsLongestEntry();
     void lineOutsideRecordTableIsRefused();
@@ -273,6 +274,27 @@ void tst_irqcontrol::quietTickLeavesViewAlone()
     QCOMPARE(redraws.count(), 0);
     QCOMPARE(view->textCursor().selectedText(), selected);
     QCOMPARE(view->textCursor().selectionStart(), 3);
+}
+
+// One interrupt, one line: at the panel's default size no line wraps or hides its end.
+void tst_irqcontrol::logLinesFitTheDefaultWidth()
+{
+    kxtest::SimSession sim(description(), descriptor);
+    QVERIFY2(sim.ok(), qPrintable(sim.error()));
+    kxtest::IrqPanel panel(sim);
+    QVERIFY(panel.select(QStringLiteral("FC_A"), 7));
+    panel.click(QStringLiteral("Install Handler"));
+    QVERIFY(raise(0, 7));
+    kxsim::waitForInterrupts();
+    panel.tick();
+    QCOMPARE(panel.logLines().size(), 1);
+
+    panel.dialog()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(panel.dialog()));
+    QPlainTextEdit *view = panel.logView();
+    QCOMPARE(view->lineWrapMode(), QPlainTextEdit::NoWrap);
+    QCOMPARE(view->horizontalScrollBar()->maximum(), 0);
+    QVERIFY(view->viewport()->width() >= view->fontMetrics().horizontalAdvance(panel.logLines().first()));
 }
 
 void tst_irqcontrol::uninstallStopsTheLog()
