@@ -1,6 +1,7 @@
 #include "kx4700fp_About.h"
 
 #include "clickableLabel.h"
+#include "kx4700fp_picture.h"
 #include "qtLicense.h"
 
 #include <QApplication>
@@ -54,7 +55,7 @@ kx4700fp_About::kx4700fp_About(const QString &sfpVersion, const QString &driverR
     logo->setStyleSheet(QStringLiteral("QLabel {background-color:#1A2C5E}"));
     logo->setAlignment(Qt::AlignTop);
     logo->setContentsMargins(10, 10, 10, 10);
-    logo->setPixmap(QPixmap(QStringLiteral(":/orvane-logo.bmp")));
+    logo->setPixmap(kx4700fp_picture(QStringLiteral(":/orvane-logo.bmp"), kx4700fp_screenPixelRatio()));
 
     auto *rightColumn = new QVBoxLayout;
     rightColumn->addWidget(buildLicensesBox(spacing));

@@ -5,6 +5,7 @@
 #include "kx4700fp_icons.h"
 #include "kx4700fp_led.h"
 #include "kx4700fp_messages.h"
+#include "kx4700fp_picture.h"
 #include "kx4700fp_statusLine.h"
 
 #include <QApplication>
@@ -64,7 +65,7 @@ QLabel *pixmapLabel(const QString &resource, const char *objectName)
 {
     auto *label = new QLabel;
     label->setObjectName(QLatin1String(objectName));
-    label->setPixmap(QPixmap(resource));
+    label->setPixmap(kx4700fp_picture(resource, kx4700fp_screenPixelRatio()));
     return label;
 }
 
@@ -276,7 +277,7 @@ void kx4700fp_app::setStatusText(const QString &text)
 void kx4700fp_app::showLxiLogo(bool show)
 {
     if (show)
-        m_busLogoLabel->setPixmap(QPixmap(QStringLiteral(":/lxi-logo.bmp")));
+        m_busLogoLabel->setPixmap(kx4700fp_picture(QStringLiteral(":/lxi-logo.bmp"), kx4700fp_screenPixelRatio()));
 }
 
 void kx4700fp_app::setDemoMode(bool demo)
