@@ -127,6 +127,10 @@ kx4700fp_fcAccess::kx4700fp_fcAccess(const kx4700fp_mbConnection &connection, in
 
     auto *grid = new QGridLayout(this);
     grid->setSizeConstraint(QLayout::SetMinimumSize);
+    // The tab's frame already sets the page off; a quarter line above and below
+    // leaves the main window room for one more row of FIFO buttons on a small screen.
+    const int h = fontMetrics().height();
+    grid->setContentsMargins(h / 2, h / 4, h / 2, h / 4);
     auto *idLabel = new QLabel(QStringLiteral("Function Card ID: 0x%1").arg(cardId, 0, 16), this);
     idLabel->setObjectName(QStringLiteral("cardId"));
     // A support ticket quotes it.

@@ -85,6 +85,7 @@ void verifyFits(QWidget *window)
 {
     window->show();
     const QSize hint = window->minimumSizeHint();
+    qInfo("%s: minimum %d x %d", qPrintable(window->windowTitle()), hint.width(), hint.height());
     QVERIFY2(
         hint.width() <= screenRoom.width() && hint.height() <= screenRoom.height(),
         qPrintable(QStringLiteral("%1 needs %2 x %3").arg(window->windowTitle()).arg(hint.width()).arg(hint.height())));
