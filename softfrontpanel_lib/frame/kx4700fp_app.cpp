@@ -195,6 +195,8 @@ void kx4700fp_app::addShortcuts()
         auto *help = new QShortcut(QKeySequence(QLatin1String(keys)), this);
         help->setContext(Qt::ApplicationShortcut);
         connect(help, &QShortcut::activated, this, &kx4700fp_app::enterWIT);
+        // Two frames at once (a test's) make the key ambiguous; help is the same from either.
+        connect(help, &QShortcut::activatedAmbiguously, this, &kx4700fp_app::enterWIT);
     }
     auto *quit = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Q")), this);
     quit->setContext(Qt::ApplicationShortcut);
