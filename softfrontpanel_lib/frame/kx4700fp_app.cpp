@@ -157,9 +157,9 @@ void kx4700fp_app::buildControls()
         QStringLiteral("OFF"), QStringLiteral("Enables/disables visual identification mechanism"), "identifyButton");
     m_singleShotButton =
         checkableButton(QString(), QStringLiteral("Starts the single-shot data acquisition"), "singleShotButton");
-    m_singleShotButton->setIcon(QIcon(kx4700fp_icons::startIcon()));
+    m_singleShotButton->setIcon(kx4700fp_icons::crispIcon(kx4700fp_icons::startIcon()));
     m_continuousButton = checkableButton(QString(), QLatin1String(continuousWhatsThis), "continuousButton");
-    m_continuousButton->setIcon(QIcon(kx4700fp_icons::contStartIcon()));
+    m_continuousButton->setIcon(kx4700fp_icons::crispIcon(kx4700fp_icons::contStartIcon()));
     setAcquisitionControlsVisible(false);
 
     m_resetButton = new QPushButton(QStringLiteral("Re&set Device"));
@@ -167,7 +167,7 @@ void kx4700fp_app::buildControls()
     kx4700fp_setHelpText(m_resetButton, QStringLiteral("Reset the device to the default state"));
 
     const QPixmap help = kx4700fp_icons::helpIcon();
-    m_helpButton = new QPushButton(QIcon(help), QString());
+    m_helpButton = new QPushButton(kx4700fp_icons::crispIcon(help), QString());
     m_helpButton->setObjectName(QStringLiteral("helpButton"));
     m_helpButton->setIconSize(help.size());
     m_helpButton->setWhatsThis(QStringLiteral("Show on-line help for Instrument Soft Front Panel components"));
@@ -344,12 +344,12 @@ void kx4700fp_app::identToggledSlot(bool status)
 void kx4700fp_app::startToggledSlot(bool status)
 {
     if (status) {
-        m_singleShotButton->setIcon(QIcon(kx4700fp_icons::stopIcon()));
+        m_singleShotButton->setIcon(kx4700fp_icons::crispIcon(kx4700fp_icons::stopIcon()));
         kx4700fp_setHelpText(m_singleShotButton, QStringLiteral("Breaks the Single-Shot Data Acquisition"));
         m_continuousButton->setEnabled(false);
         emit startSingle();
     } else {
-        m_singleShotButton->setIcon(QIcon(kx4700fp_icons::startIcon()));
+        m_singleShotButton->setIcon(kx4700fp_icons::crispIcon(kx4700fp_icons::startIcon()));
         kx4700fp_setHelpText(m_singleShotButton, QStringLiteral("Starts the Single-Shot Data Acquisition"));
         m_continuousButton->setEnabled(false);
         m_singleShotButton->setEnabled(false);
@@ -360,12 +360,12 @@ void kx4700fp_app::startToggledSlot(bool status)
 void kx4700fp_app::startContToggledSlot(bool status)
 {
     if (status) {
-        m_continuousButton->setIcon(QIcon(kx4700fp_icons::stopIcon()));
+        m_continuousButton->setIcon(kx4700fp_icons::crispIcon(kx4700fp_icons::stopIcon()));
         kx4700fp_setHelpText(m_continuousButton, QStringLiteral("Stops the Data Acquisition process"));
         m_singleShotButton->setEnabled(false);
         emit startCont();
     } else {
-        m_continuousButton->setIcon(QIcon(kx4700fp_icons::contStartIcon()));
+        m_continuousButton->setIcon(kx4700fp_icons::crispIcon(kx4700fp_icons::contStartIcon()));
         kx4700fp_setHelpText(m_continuousButton, QLatin1String(continuousWhatsThis));
         m_continuousButton->setEnabled(false);
         m_singleShotButton->setEnabled(false);

@@ -1,3 +1,4 @@
+#include "kx4700fp_icons.h"
 #include "kx4700fp_picture.h"
 #include "kx4700fp_splashLabel.h"
 #include "kxtest_support.h"
@@ -58,6 +59,22 @@ private slots:
         QCOMPARE(picture.devicePixelRatio(), 1.0);
         QCOMPARE(picture.size(), QSize(10, 10));
         QVERIFY(kx4700fp_picture(folder.filePath(QStringLiteral("missing.png")), 2.0).isNull());
+    }
+
+    // Each pixel of the small pictures becomes a whole square, not a smoothed blend.
+    void smallIconsStaySharpWhenDense()
+    {
+        const QPixmap help = kx4700fp_icons::helpIcon();
+        const QIcon icon = kx4700fp_icons::crispIcon(help);
+        const QImage plain = help.toImage().convertToFormat(QImage::Format_ARGB32);
+        for (const int density : {2, 3}) {
+            const QImage dense = icon.pixmap(help.size() * density).toImage().convertToFormat(QImage::Format_ARGB32);
+            QCOMPARE(dense.size(), help.size() * density);
+            for (int y = 0; y < dense.height(); ++y) {
+                for (int x = 0; x < dense.width(); ++x)
+                    QCOMPARE(dense.pixel(x, y), plain.pixel(x / density, y / density));
+            }
+        }
     }
 
     // Run at scale 2 by the test below: the splash text is painted at the screen's density.
