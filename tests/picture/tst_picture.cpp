@@ -68,7 +68,12 @@ private slots:
         const QIcon icon = kx4700fp_icons::crispIcon(help);
         const QImage plain = help.toImage().convertToFormat(QImage::Format_ARGB32);
         for (const int density : {2, 3}) {
-            const QImage dense = icon.pixmap(help.size() * density).toImage().convertToFormat(QImage::Format_ARGB32);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+            const QPixmap chosen = icon.pixmap(help.size(), qreal(density));
+#else
+            const QPixmap chosen = icon.pixmap(help.size() * density);
+#endif
+            const QImage dense = chosen.toImage().convertToFormat(QImage::Format_ARGB32);
             QCOMPARE(dense.size(), help.size() * density);
             for (int y = 0; y < dense.height(); ++y) {
                 for (int x = 0; x < dense.width(); ++x)
