@@ -86,7 +86,7 @@ kx4700fp_app::kx4700fp_app() : QWidget(nullptr)
     bodyRow->setContentsMargins(h / 2, 0, 0, h / 2);
     setContentLayout(mainColumn);
 
-    setWindowIcon(QIcon(kx4700fp_icons::windowIcon()));
+    setWindowIcon(kx4700fp_icons::crispIcon(kx4700fp_icons::windowIcon()));
     buildControls();
     addShortcuts();
 
