@@ -224,6 +224,9 @@ QGroupBox *kx4700fp_fcAccess::createFifoGroup()
     auto *group = new QGroupBox(QStringLiteral("FIFO Block Access"), this);
     auto *grid = new QGridLayout(group);
     grid->setSizeConstraint(QLayout::SetMinimumSize);
+    // The tallest group of the tab: a quarter line between its rows keeps the
+    // window within a small screen with a row of buffer buttons more.
+    grid->setVerticalSpacing(fontMetrics().height() / 4);
 
     m_blkModeBox = createModeBox(m_capabilities, KX4700_FC_CAP_FIFO_MODE(0), group);
     m_blkModeBox->setObjectName(QStringLiteral("blkMode"));

@@ -77,9 +77,9 @@ kx4700fp_app::kx4700fp_app() : QWidget(nullptr)
 
     const int h = fontMetrics().height();
     auto *mainColumn = new QVBoxLayout;
-    // Half a line between strip, body and status line: a whole one made the
+    // A quarter line between strip, body and status line: a whole one made the
     // window too tall for a small bench screen.
-    mainColumn->setSpacing(h / 2);
+    mainColumn->setSpacing(h / 4);
     mainColumn->setContentsMargins(0, 0, 0, 0);
     auto *bodyRow = new QHBoxLayout;
     bodyRow->setSpacing(h);
@@ -145,7 +145,7 @@ void kx4700fp_app::buildControls()
     m_locationLabel->hide();
     m_statusLabel = new kx4700fp_statusLine;
     m_statusLabel->setObjectName(QStringLiteral("statusLabel"));
-    m_statusLabel->setContentsMargins(fontMetrics().height() / 2, 0, 0, fontMetrics().height() / 2);
+    m_statusLabel->setContentsMargins(fontMetrics().height() / 2, 0, 0, fontMetrics().height() / 4);
     m_statusLabel->hide();
 
     m_autoscaleLabel = new QLabel(QStringLiteral("Autoscale"));

@@ -149,7 +149,7 @@ void tst_frame::spacingsFollowTheFontHeight()
     kx4700fp_app frame;
     const int h = frame.fontMetrics().height();
     QLayout *mainColumn = frame.layout();
-    QCOMPARE(mainColumn->spacing(), h / 2);
+    QCOMPARE(mainColumn->spacing(), h / 4);
     QCOMPARE(mainColumn->contentsMargins(), QMargins(0, 0, 0, 0));
     QCOMPARE(mainColumn->sizeConstraint(), QLayout::SetMinimumSize);
     QCOMPARE(mainColumn->itemAt(0)->layout()->spacing(), 0);
