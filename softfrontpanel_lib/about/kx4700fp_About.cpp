@@ -1,6 +1,7 @@
 #include "kx4700fp_About.h"
 
 #include "clickableLabel.h"
+#include "kx4700fp_picture.h"
 #include "qtLicense.h"
 
 #include <QApplication>
@@ -54,13 +55,13 @@ kx4700fp_About::kx4700fp_About(const QString &sfpVersion, const QString &driverR
     logo->setStyleSheet(QStringLiteral("QLabel {background-color:#1A2C5E}"));
     logo->setAlignment(Qt::AlignTop);
     logo->setContentsMargins(10, 10, 10, 10);
-    logo->setPixmap(QPixmap(QStringLiteral(":/orvane-logo.bmp")));
+    logo->setPixmap(kx4700fp_picture(QStringLiteral(":/orvane-logo.bmp"), kx4700fp_screenPixelRatio()));
 
     auto *rightColumn = new QVBoxLayout;
     rightColumn->addWidget(buildLicensesBox(spacing));
     rightColumn->addWidget(buildRevisionsBox(spacing, sfpVersion, driverRevision, commonLibRevision));
     rightColumn->addWidget(buildHardwareBox(spacing));
-    auto *okButton = new QPushButton(QStringLiteral("OK"));
+    auto *okButton = new QPushButton(QStringLiteral("&OK"));
     okButton->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(okButton, &QPushButton::clicked, this, &QDialog::hide);
     auto *okRow = new QHBoxLayout;
@@ -117,6 +118,9 @@ QWidget *kx4700fp_About::buildRevisionsBox(int spacing, const QString &sfpVersio
     m_commonLibRevision = new QLabel(commonLibRevision);
     m_driverRevision = new QLabel(driverRevision);
     m_sfpVersion = new QLabel(sfpVersion);
+    // A support ticket quotes them.
+    for (QLabel *revision : {m_commonLibRevision, m_driverRevision, m_sfpVersion})
+        revision->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_revisionsLayout = new QFormLayout;
     m_revisionsLayout->setHorizontalSpacing(spacing);
     m_revisionsLayout->setContentsMargins(spacing, spacing, spacing, spacing);

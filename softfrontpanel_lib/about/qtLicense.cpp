@@ -48,7 +48,7 @@ qtLicense::qtLicense(QWidget *parent) : QDialog(parent)
     m_textView->setMinimumHeight(static_cast<int>(500 * scale));
     m_textView->setPlainText(readResource(qtLicenseResource(QString::fromLatin1(qVersion()))));
 
-    auto *okButton = new QPushButton(QStringLiteral("Ok"));
+    auto *okButton = new QPushButton(QStringLiteral("&Ok"));
     connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
     auto *buttonRow = new QHBoxLayout;
     buttonRow->addStretch();

@@ -189,6 +189,7 @@ void getResourceInfo(getResourceInfo_params_t *params)
         else
             qCWarning(kx4700fpConnectionLog, "viOpen() for %s failed: %s", descriptor.constData(),
                       qPrintable(driverStatusText(status)));
+        params->info.failure = status;
         return;
     }
     visaObjectCloser sessionCloser;
@@ -207,6 +208,7 @@ void getResourceInfo(getResourceInfo_params_t *params)
         else
             qCWarning(kx4700fpConnectionLog, "kx4700_attach() for %s failed: %s", descriptor.constData(),
                       qPrintable(driverStatusText(status)));
+        params->info.failure = status;
         return;
     }
 

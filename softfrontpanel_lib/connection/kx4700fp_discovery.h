@@ -20,6 +20,8 @@ struct resourceInfo_t {
     qint16 modelCode = 0;
     // TCP/IP address of a network module, empty for every other one.
     QString networkAddress;
+    // The status of the open or attach that failed; VI_SUCCESS when both succeeded.
+    ViStatus failure = VI_SUCCESS;
 };
 
 // One resource's query, handed to a pool thread (network resources) or run inline.

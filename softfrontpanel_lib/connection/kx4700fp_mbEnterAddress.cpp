@@ -41,11 +41,13 @@ kx4700fp_mbEnterAddress::kx4700fp_mbEnterAddress(kx4700fp_genMB *model)
     setWindowTitle(QStringLiteral("Zentrio ") + modelGroup + QStringLiteral(" SFP: Enter Module Address"));
     setWindowIcon(kx4700fp_connectionIcon());
 
-    auto *okButton = new QPushButton(QStringLiteral("OK"), this);
-    auto *cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    auto *okButton = new QPushButton(QStringLiteral("&OK"), this);
+    auto *cancelButton = new QPushButton(QStringLiteral("&Cancel"), this);
 
     auto *entryRow = new QHBoxLayout;
-    entryRow->addWidget(new QLabel(QStringLiteral("Instrument Descriptor:"), this));
+    auto *descriptorLabel = new QLabel(QStringLiteral("&Instrument Descriptor:"), this);
+    descriptorLabel->setBuddy(descriptorBox);
+    entryRow->addWidget(descriptorLabel);
     entryRow->addWidget(descriptorBox);
     auto *buttonRow = new QHBoxLayout;
     buttonRow->addStretch();

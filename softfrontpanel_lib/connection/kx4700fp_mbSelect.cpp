@@ -13,6 +13,8 @@
 #include <QHBoxLayout>
 #include <QHash>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -60,9 +62,9 @@ public:
         : box(QMessageBox::Question, selectTitle(model),
               QStringLiteral("How to connect to Zentrio %1 Module?").arg(modelNumberText(model)), QMessageBox::NoButton,
               nullptr),
-          autoFind(box.addButton(QStringLiteral("Auto Find"), QMessageBox::ActionRole)),
-          demo(box.addButton(QStringLiteral("Run In Demo Mode"), QMessageBox::ActionRole)),
-          enterAddress(box.addButton(QStringLiteral("Enter Address"), QMessageBox::ActionRole))
+          autoFind(box.addButton(QStringLiteral("&Auto Find"), QMessageBox::ActionRole)),
+          demo(box.addButton(QStringLiteral("Run In &Demo Mode"), QMessageBox::ActionRole)),
+          enterAddress(box.addButton(QStringLiteral("&Enter Address"), QMessageBox::ActionRole))
     {
         box.addButton(QMessageBox::Cancel);
         box.setWindowIcon(kx4700fp_connectionIcon());
@@ -107,8 +109,11 @@ bool askForDescriptor(kx4700fp_mbEnterAddress &enterAddress, QString &descriptor
 } // namespace
 
 kx4700fp_mbSelect::kx4700fp_mbSelect(kx4700fp_genMB *model)
-    : QDialog(nullptr), okButton(new QPushButton(QStringLiteral("OK"), this)), tree(new QTreeWidget(this)),
-      cancelButton(new QPushButton(QStringLiteral("Cancel"), this)), model(model)
+    : QDialog(nullptr), okButton(new QPushButton(QStringLiteral("&OK"), this)), tree(new QTreeWidget(this)),
+      cancelButton(new QPushButton(QStringLiteral("&Cancel"), this)), model(model),
+      hintLabel(new QLabel(QStringLiteral("Select one available motherboard and then click \"OK\"\n"
+                                          "or click \"Cancel\" to quit"),
+                           this))
 {
     setWindowTitle(selectTitle(model));
     setWindowIcon(kx4700fp_connectionIcon());
@@ -117,8 +122,11 @@ kx4700fp_mbSelect::kx4700fp_mbSelect(kx4700fp_genMB *model)
     buttonRow->addStretch();
     buttonRow->addWidget(okButton);
     buttonRow->addWidget(cancelButton);
+    hintLabel->setObjectName(QStringLiteral("hint"));
+    hintLabel->hide();
     auto *layout = new QVBoxLayout;
     layout->addWidget(tree);
+    layout->addWidget(hintLabel);
     layout->addLayout(buttonRow);
     setLayout(layout);
 
@@ -128,7 +136,9 @@ kx4700fp_mbSelect::kx4700fp_mbSelect(kx4700fp_genMB *model)
     tree->setMinimumSize(24 * lineHeight, 14 * lineHeight);
     tree->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
 
+    tree->installEventFilter(this);
     connect(tree, &QTreeWidget::itemDoubleClicked, this, &kx4700fp_mbSelect::dblClick);
+    connect(tree, &QTreeWidget::currentItemChanged, hintLabel, &QWidget::hide);
     connect(okButton, &QPushButton::clicked, this, &kx4700fp_mbSelect::okPressed);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -138,9 +148,12 @@ kx4700fp_mbSelect::kx4700fp_mbSelect(kx4700fp_genMB *model)
 int kx4700fp_mbSelect::findModules()
 {
     tree->clear();
+    failedResources.clear();
+    hintLabel->hide();
     const QList<resourceInfo_t> records = discoverResources(this, model, &searchStatus);
 
     int selectable = 0;
+    QTreeWidgetItem *firstChoosable = nullptr;
     // One row per interface, even where the descriptor order lets another
     // interface come between two of its resources ("GPIB0", "GPIB-VXI0", "GPIB0").
     QHash<QString, QTreeWidgetItem *> interfaceRows;
@@ -152,6 +165,8 @@ int kx4700fp_mbSelect::findModules()
             interfaceRow->setExpanded(true);
             interfaceRow->setFlags(Qt::ItemIsEnabled);
         }
+        if (record.failure != VI_SUCCESS)
+            failedResources.append({record.descriptor, record.failure});
         if (record.columns.isEmpty())
             continue;
         auto *moduleRow = new QTreeWidgetItem(interfaceRow, record.columns);
@@ -161,12 +176,19 @@ int kx4700fp_mbSelect::findModules()
             moduleRow->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
             ++selectable;
             descriptor = record.descriptor;
+            if (!firstChoosable)
+                firstChoosable = moduleRow;
         } else {
             moduleRow->setFlags(Qt::ItemIsEnabled);
         }
     }
     tree->resizeColumnToContents(0);
     tree->resizeColumnToContents(1);
+    // OK works at once. The records come in descriptor order, so this is the first choosable row shown.
+    if (firstChoosable) {
+        tree->setCurrentItem(firstChoosable);
+        firstChoosable->setSelected(true);
+    }
     return selectable;
 }
 
@@ -179,6 +201,37 @@ void kx4700fp_mbSelect::okPressed()
         return;
     }
     qDebug("%s", "Select one available motherboard and then click \"OK\" \nor click \"Cancel\" to quit");
+    hintLabel->show();
+}
+
+bool kx4700fp_mbSelect::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == tree && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Up || key == Qt::Key_Down) {
+            moveToChoosableRow(key == Qt::Key_Up ? -1 : 1);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// Up or down to the nearest row that can be chosen; with none that way the current row stays.
+bool kx4700fp_mbSelect::moveToChoosableRow(int direction)
+{
+    QList<QTreeWidgetItem *> rows;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        rows << *it;
+    int index = rows.indexOf(tree->currentItem());
+    if (index < 0)
+        index = direction > 0 ? -1 : int(rows.size());
+    for (index += direction; index >= 0 && index < rows.size(); index += direction) {
+        if (isSelectable(rows[index])) {
+            tree->setCurrentItem(rows[index]);
+            return true;
+        }
+    }
+    return false;
 }
 
 void kx4700fp_mbSelect::dblClick(QTreeWidgetItem *item)
@@ -197,16 +250,27 @@ kx4700fp_mbSelect::flowStep kx4700fp_mbSelect::autoFindStep()
     if (found == 1)
         return flowStep::connect;
 
-    QString text = QStringLiteral("No Zentrio %1 Module found on your system.").arg(modelNumberText(model));
-    // A search that VISA could not run says why, as a failed open does.
-    if (searchStatus != VI_SUCCESS)
-        text += QStringLiteral("\nError: %1").arg(driverStatusText(searchStatus));
-    const int answer =
-        askWithoutEscape(this, selectTitle(model), text,
-                         {QStringLiteral("Try Again"), QStringLiteral("Run In Demo Mode"), QStringLiteral("Cancel")});
+    const int answer = askWithoutEscape(
+        this, selectTitle(model), noModuleText(),
+        {QStringLiteral("&Try Again"), QStringLiteral("Run In &Demo Mode"), QStringLiteral("&Cancel")});
     if (answer == 0)
         return flowStep::question;
     return answer == 1 ? flowStep::demo : flowStep::giveUp;
+}
+
+// A search that VISA could not run says why, as a failed open does; so do the
+// resources that were found but could not be opened or attached, which a user
+// of a desktop program would otherwise only find on standard error.
+QString kx4700fp_mbSelect::noModuleText() const
+{
+    QString text = QStringLiteral("No Zentrio %1 Module found on your system.").arg(modelNumberText(model));
+    if (searchStatus != VI_SUCCESS)
+        text += QStringLiteral("\nError: %1").arg(driverStatusText(searchStatus));
+    for (int i = 0; i < failedResources.size() && i < listedFailures; ++i)
+        text += QStringLiteral("\n%1: %2").arg(failedResources[i].first, driverStatusText(failedResources[i].second));
+    if (failedResources.size() > listedFailures)
+        text += QStringLiteral("\n... and %1 more").arg(failedResources.size() - listedFailures);
+    return text;
 }
 
 kx4700fp_mbSelect::flowStep kx4700fp_mbSelect::connectStep()
@@ -228,7 +292,7 @@ kx4700fp_mbSelect::flowStep kx4700fp_mbSelect::connectStep()
     const QString text = QStringLiteral("Selected Zentrio %1 Module is unavailable.\nError: %2")
                              .arg(modelNumberText(model), driverStatusText(status));
     const int answer =
-        askWithoutEscape(this, selectTitle(model), text, {QStringLiteral("Try Again"), QStringLiteral("Cancel")});
+        askWithoutEscape(this, selectTitle(model), text, {QStringLiteral("&Try Again"), QStringLiteral("&Cancel")});
     return answer == 0 ? flowStep::question : flowStep::giveUp;
 }
 

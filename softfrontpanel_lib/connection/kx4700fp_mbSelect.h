@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QString>
 
+class QLabel;
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -21,8 +22,11 @@ class kx4700fp_mbSelect : public QDialog
 public:
     explicit kx4700fp_mbSelect(kx4700fp_genMB *model);
 
+    // The most resources whose failure the no-module question lists one by one.
+    static constexpr int listedFailures = 5;
+
     // Searches, rebuilds the tree and answers how many modules can be selected;
-    // descriptor then holds the last of them.
+    // descriptor then holds the last of them, and the first of them is the current row.
     virtual int findModules();
     // 1 once connected or in demo mode, 0 when the user gave up. The request
     // may skip the first question.
@@ -31,6 +35,10 @@ public:
 public slots:
     void dblClick(QTreeWidgetItem *item);
     void okPressed();
+
+protected:
+    // The arrow keys move between the rows that can be chosen.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QPushButton *okButton;
@@ -47,10 +55,15 @@ private:
     flowStep autoFindStep();
     flowStep connectStep();
     flowStep firstStep(const kx4700fp_connectRequest &request);
+    QString noModuleText() const;
+    bool moveToChoosableRow(int direction);
 
     kx4700fp_genMB *model;
     // Why the last search found nothing, when VISA itself failed (else VI_SUCCESS).
     ViStatus searchStatus = VI_SUCCESS;
+    // The resources of the last search that could not be opened or attached, with the status of each.
+    QList<QPair<QString, ViStatus>> failedResources;
+    QLabel *hintLabel = nullptr;
 };
 
 #endif

@@ -1,6 +1,7 @@
 #ifndef KX4700FP_DEVICECALL_H
 #define KX4700FP_DEVICECALL_H
 
+#include "kx4700fp_deviceFeedback.h"
 #include "kx4700fp_messages.h"
 #include "kx4700fp_trace.h"
 #include "kx4700fp_traceRecorder.h"
@@ -12,7 +13,10 @@
 // writes its line (see kx4700fp_traceRecorder for the signature text);
 // kx4700fp_deviceCall also reports a non-zero status by the status rule and
 // hands the status back so the caller carries on as it must. Demo-mode and
-// missing-block checks stay with the callers.
+// missing-block checks stay with the callers. While the window listens, the
+// outcome of each action is also put into words for its status line (polled
+// reads excepted), before the report, so the line says what failed while the
+// report's question is on show.
 
 template <bool polled, typename Operation, typename... Arguments>
 auto kx4700fp_recordedCall(const char *signature, Operation operation, Arguments... arguments)
@@ -49,6 +53,8 @@ template <bool polled = false, typename Operation, typename... Arguments>
 ViStatus kx4700fp_deviceCall(const char *signature, Operation operation, Arguments... arguments)
 {
     const ViStatus status = kx4700fp_tracedCall<polled>(signature, operation, arguments...);
+    if (!polled && Q_UNLIKELY(kx4700fp_deviceFeedback::listening()))
+        kx4700fp_deviceFeedback::post(signature, status, {kx4700fp_feedbackValue::of(arguments)...});
     reportDriverStatus(status);
     return status;
 }

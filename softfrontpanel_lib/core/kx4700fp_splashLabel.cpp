@@ -1,11 +1,13 @@
 #include "kx4700fp_splashLabel.h"
 
 #include "kx4700fp_messages.h"
+#include "kx4700fp_picture.h"
 
 #include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QRect>
+#include <QtMath>
 
 namespace {
 
@@ -46,8 +48,18 @@ kx4700fp_splashLabel::kx4700fp_splashLabel(float scale, int margin, int modelNum
                                            QString copyright, QString description)
 {
     // Without its background the splash stays an empty picture.
-    if (!load(QStringLiteral(":/fp_splash.png")))
+    // Painted in the background's logical pixels: on a dense screen the text is
+    // drawn at the screen's density even where the background has no denser drawing.
+    const qreal ratio = kx4700fp_screenPixelRatio();
+    QPixmap background = kx4700fp_picture(QStringLiteral(":/fp_splash.png"), ratio);
+    if (background.isNull())
         return;
+    if (ratio > background.devicePixelRatio()) {
+        const int density = qCeil(ratio);
+        background = background.scaled(background.size() * density, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        background.setDevicePixelRatio(density);
+    }
+    QPixmap::operator=(background);
     QPainter painter(this);
 
     const QFont titleFont = boldFont(painter.font(), int(scale * 18.0));

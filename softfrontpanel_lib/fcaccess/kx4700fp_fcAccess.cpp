@@ -91,6 +91,14 @@ QPushButton *createActionButton(const char *text, QWidget *parent)
     return button;
 }
 
+// A field's name, whose mnemonic takes the focus to the field.
+QLabel *createFieldLabel(const char *text, QWidget *field, QWidget *parent)
+{
+    auto *label = new QLabel(QString::fromLatin1(text), parent);
+    label->setBuddy(field);
+    return label;
+}
+
 QComboBox *createModeBox(ViInt32 capabilities, unsigned firstModeBit, QWidget *parent)
 {
     auto *box = new QComboBox(parent);
@@ -144,8 +152,14 @@ kx4700fp_fcAccess::kx4700fp_fcAccess(const kx4700fp_mbConnection &connection, in
 
     auto *grid = new QGridLayout(this);
     grid->setSizeConstraint(QLayout::SetMinimumSize);
+    // The tab's frame already sets the page off; a quarter line above and below
+    // leaves the main window room for one more row of FIFO buttons on a small screen.
+    const int h = fontMetrics().height();
+    grid->setContentsMargins(h / 2, h / 4, h / 2, h / 4);
     auto *idLabel = new QLabel(QStringLiteral("Function Card ID: 0x%1").arg(cardId, 0, 16), this);
     idLabel->setObjectName(QStringLiteral("cardId"));
+    // A support ticket quotes it.
+    idLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     grid->addWidget(idLabel, 0, 0, 1, 2, Qt::AlignCenter);
     grid->addWidget(createRegisterGroup(), 1, 0);
     if (m_capabilities & KX4700_FC_CAP_RESET)
@@ -184,14 +198,14 @@ QGroupBox *kx4700fp_fcAccess::createRegisterGroup()
 
     m_swModeBox = createModeBox(m_capabilities, KX4700_FC_CAP_REG_MODE(0), group);
     m_swModeBox->setObjectName(QStringLiteral("swMode"));
-    grid->addWidget(new QLabel(QStringLiteral("Access Mode"), group), 0, 0);
+    grid->addWidget(createFieldLabel("Access &Mode", m_swModeBox, group), 0, 0);
     grid->addWidget(m_swModeBox, 0, 1);
 
     m_addressCtrl = createHexControl(group);
     m_addressCtrl->setObjectName(QStringLiteral("address"));
     kx4700fp_setHelpText(m_addressCtrl, QStringLiteral("Specifies the address of Function Card register to access\n"
                                                        "Value should be in hexadecimal format"));
-    grid->addWidget(new QLabel(QStringLiteral("Register Address"), group), 1, 0);
+    grid->addWidget(createFieldLabel("Re&gister Address", m_addressCtrl, group), 1, 0);
     grid->addWidget(m_addressCtrl, 1, 1);
 
     m_valueCtrl = createHexControl(group);
@@ -201,13 +215,13 @@ QGroupBox *kx4700fp_fcAccess::createRegisterGroup()
                                                      "selected Function Card register\n"
                                                      "The value displayed and should be written\n"
                                                      "in hexadecimal format"));
-    grid->addWidget(new QLabel(QStringLiteral("Register Value"), group), 2, 0);
+    grid->addWidget(createFieldLabel("Register Va&lue", m_valueCtrl, group), 2, 0);
     grid->addWidget(m_valueCtrl, 2, 1);
 
-    m_readButton = createActionButton("Read", group);
+    m_readButton = createActionButton("&Read", group);
     m_readButton->setObjectName(QStringLiteral("read"));
     kx4700fp_setHelpText(m_readButton, QStringLiteral("Reads the value from the\nselected Function Card register"));
-    m_writeButton = createActionButton("Write", group);
+    m_writeButton = createActionButton("&Write", group);
     m_writeButton->setObjectName(QStringLiteral("write"));
     kx4700fp_setHelpText(m_writeButton,
                          QStringLiteral("Writes specified Value to the\nselected Function Card register"));
@@ -221,7 +235,7 @@ QWidget *kx4700fp_fcAccess::createResetButton()
     auto *row = new QWidget(this);
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_resetButton = createActionButton("Reset Function Card", row);
+    m_resetButton = createActionButton("Reset F&unction Card", row);
     m_resetButton->setObjectName(QStringLiteral("reset"));
     kx4700fp_setHelpText(m_resetButton, QStringLiteral("Reset particular function card to the default state"));
     layout->addStretch();
@@ -238,10 +252,13 @@ QGroupBox *kx4700fp_fcAccess::createFifoGroup()
     group->installEventFilter(this);
     auto *grid = new QGridLayout(group);
     grid->setSizeConstraint(QLayout::SetMinimumSize);
+    // The tallest group of the tab: a quarter line between its rows keeps the
+    // window within a small screen with a row of buffer buttons more.
+    grid->setVerticalSpacing(fontMetrics().height() / 4);
 
     m_blkModeBox = createModeBox(m_capabilities, KX4700_FC_CAP_FIFO_MODE(0), group);
     m_blkModeBox->setObjectName(QStringLiteral("blkMode"));
-    grid->addWidget(new QLabel(QStringLiteral("Access Mode"), group), 0, 0);
+    grid->addWidget(createFieldLabel("Access &Mode", m_blkModeBox, group), 0, 0);
     grid->addWidget(m_blkModeBox, 0, 1);
 
     m_portBox = new QComboBox(group);
@@ -249,7 +266,7 @@ QGroupBox *kx4700fp_fcAccess::createFifoGroup()
     for (const ViUInt32 port : fifoPorts)
         m_portBox->addItem(QStringLiteral("0x%1").arg(port, 0, 16));
     kx4700fp_setHelpText(m_portBox, QStringLiteral("Specifies the address of the FC FIFO port"));
-    grid->addWidget(new QLabel(QStringLiteral("Fifo Port Address"), group), 1, 0);
+    grid->addWidget(createFieldLabel("Fifo &Port Address", m_portBox, group), 1, 0);
     grid->addWidget(m_portBox, 1, 1);
 
     m_countBox = new QSpinBox(group);
@@ -260,14 +277,14 @@ QGroupBox *kx4700fp_fcAccess::createFifoGroup()
     kx4700fp_setHelpText(m_countBox, QStringLiteral("Specifies the number of elements to be transferred\n"
                                                     "to / from Function Card FIFO\n"
                                                     "Maximum size limited by 0x10000 elements"));
-    grid->addWidget(new QLabel(QStringLiteral("Words to transfer"), group), 2, 0);
+    grid->addWidget(createFieldLabel("Words to tra&nsfer", m_countBox, group), 2, 0);
     grid->addWidget(m_countBox, 2, 1);
 
-    m_readBlockButton = createActionButton("Read Block", group);
+    m_readBlockButton = createActionButton("Read &Block", group);
     m_readBlockButton->setObjectName(QStringLiteral("readBlock"));
     kx4700fp_setHelpText(m_readBlockButton,
                          QStringLiteral("Starts the Block Read from the FIFO\nof Function Card %1").arg(m_slot));
-    m_writeBlockButton = createActionButton("Write Block", group);
+    m_writeBlockButton = createActionButton("Write Bloc&k", group);
     m_writeBlockButton->setObjectName(QStringLiteral("writeBlock"));
     kx4700fp_setHelpText(m_writeBlockButton,
                          QStringLiteral("Starts the Block Write to the FIFO\nof Function Card %1").arg(m_slot));
@@ -288,9 +305,9 @@ QGroupBox *kx4700fp_fcAccess::createFifoGroup()
     kx4700fp_setHelpText(m_elementCtrl,
                          QStringLiteral("Displays one element from FIFO buffer\nselected by 'Idx' control"));
     auto *elementRow = new QHBoxLayout;
-    elementRow->addWidget(new QLabel(QStringLiteral("Idx"), group));
+    elementRow->addWidget(createFieldLabel("Id&x", m_idxBox, group));
     elementRow->addWidget(m_idxBox);
-    elementRow->addWidget(new QLabel(QStringLiteral("Value"), group));
+    elementRow->addWidget(createFieldLabel("&Value", m_elementCtrl, group));
     elementRow->addWidget(m_elementCtrl, 1);
     grid->addLayout(elementRow, 5, 0, 1, 2);
     grid->addWidget(createDataButton(group), 6, 1);

@@ -1,9 +1,12 @@
 #include "kx4700fp_app.h"
 
+#include "kx4700fp_elidedLabel.h"
 #include "kx4700fp_helpText.h"
 #include "kx4700fp_icons.h"
 #include "kx4700fp_led.h"
 #include "kx4700fp_messages.h"
+#include "kx4700fp_picture.h"
+#include "kx4700fp_statusLine.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -16,6 +19,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QStyle>
 #include <QStyleFactory>
@@ -61,7 +65,7 @@ QLabel *pixmapLabel(const QString &resource, const char *objectName)
 {
     auto *label = new QLabel;
     label->setObjectName(QLatin1String(objectName));
-    label->setPixmap(QPixmap(resource));
+    label->setPixmap(kx4700fp_picture(resource, kx4700fp_screenPixelRatio()));
     return label;
 }
 
@@ -73,15 +77,18 @@ kx4700fp_app::kx4700fp_app() : QWidget(nullptr)
 
     const int h = fontMetrics().height();
     auto *mainColumn = new QVBoxLayout;
-    mainColumn->setSpacing(h);
+    // A quarter line between strip, body and status line: a whole one made the
+    // window too tall for a small bench screen.
+    mainColumn->setSpacing(h / 4);
     mainColumn->setContentsMargins(0, 0, 0, 0);
     auto *bodyRow = new QHBoxLayout;
     bodyRow->setSpacing(h);
     bodyRow->setContentsMargins(h / 2, 0, 0, h / 2);
     setContentLayout(mainColumn);
 
-    setWindowIcon(QIcon(kx4700fp_icons::windowIcon()));
+    setWindowIcon(kx4700fp_icons::crispIcon(kx4700fp_icons::windowIcon()));
     buildControls();
+    addShortcuts();
 
     mainColumn->addLayout(buildTitleStrip());
     mainColumn->addLayout(bodyRow);
@@ -133,12 +140,12 @@ void kx4700fp_app::buildControls()
     m_led = new kx4700fp_led(QStringLiteral("Active"), Qt::green, Qt::magenta);
     m_led->setObjectName(QStringLiteral("activeLed"));
     m_led->setWhatsThis(QStringLiteral("Green light means that the Soft Front Panel works\nin Real (not Demo) mode."));
-    m_locationLabel = new QLabel;
+    m_locationLabel = new kx4700fp_elidedLabel;
     m_locationLabel->setObjectName(QStringLiteral("locationLabel"));
     m_locationLabel->hide();
-    m_statusLabel = new QLabel;
+    m_statusLabel = new kx4700fp_statusLine;
     m_statusLabel->setObjectName(QStringLiteral("statusLabel"));
-    m_statusLabel->setContentsMargins(fontMetrics().height() / 2, 0, 0, fontMetrics().height() / 2);
+    m_statusLabel->setContentsMargins(fontMetrics().height() / 2, 0, 0, fontMetrics().height() / 4);
     m_statusLabel->hide();
 
     m_autoscaleLabel = new QLabel(QStringLiteral("Autoscale"));
@@ -150,24 +157,24 @@ void kx4700fp_app::buildControls()
         QStringLiteral("OFF"), QStringLiteral("Enables/disables visual identification mechanism"), "identifyButton");
     m_singleShotButton =
         checkableButton(QString(), QStringLiteral("Starts the single-shot data acquisition"), "singleShotButton");
-    m_singleShotButton->setIcon(QIcon(kx4700fp_icons::startIcon()));
+    m_singleShotButton->setIcon(kx4700fp_icons::crispIcon(kx4700fp_icons::startIcon()));
     m_continuousButton = checkableButton(QString(), QLatin1String(continuousWhatsThis), "continuousButton");
-    m_continuousButton->setIcon(QIcon(kx4700fp_icons::contStartIcon()));
+    m_continuousButton->setIcon(kx4700fp_icons::crispIcon(kx4700fp_icons::contStartIcon()));
     setAcquisitionControlsVisible(false);
 
-    m_resetButton = new QPushButton(QStringLiteral("Reset Device"));
+    m_resetButton = new QPushButton(QStringLiteral("Re&set Device"));
     m_resetButton->setObjectName(QStringLiteral("resetButton"));
     kx4700fp_setHelpText(m_resetButton, QStringLiteral("Reset the device to the default state"));
 
     const QPixmap help = kx4700fp_icons::helpIcon();
-    m_helpButton = new QPushButton(QIcon(help), QString());
+    m_helpButton = new QPushButton(kx4700fp_icons::crispIcon(help), QString());
     m_helpButton->setObjectName(QStringLiteral("helpButton"));
     m_helpButton->setIconSize(help.size());
     m_helpButton->setWhatsThis(QStringLiteral("Show on-line help for Instrument Soft Front Panel components"));
-    aboutButton = new QPushButton(QStringLiteral("About"));
+    aboutButton = new QPushButton(QStringLiteral("&About"));
     aboutButton->setObjectName(QStringLiteral("aboutButton"));
     aboutButton->setWhatsThis(QStringLiteral("Displays \"About\" panel"));
-    m_closeButton = new QPushButton(QStringLiteral("Close"));
+    m_closeButton = new QPushButton(QStringLiteral("&Close"));
     m_closeButton->setObjectName(QStringLiteral("closeButton"));
     m_closeButton->setWhatsThis(QStringLiteral("Close main panel and terminates program"));
 
@@ -178,6 +185,22 @@ void kx4700fp_app::buildControls()
     connect(m_resetButton, &QPushButton::clicked, this, &kx4700fp_app::resetPressed);
     connect(m_helpButton, &QPushButton::clicked, this, &kx4700fp_app::enterWIT);
     connect(m_closeButton, &QPushButton::clicked, this, &QWidget::close);
+}
+
+// Application-wide, so that help works in the panels as well; Ctrl+Q asks the
+// close question as the Close button does.
+void kx4700fp_app::addShortcuts()
+{
+    for (const char *keys : {"F1", "Shift+F1"}) {
+        auto *help = new QShortcut(QKeySequence(QLatin1String(keys)), this);
+        help->setContext(Qt::ApplicationShortcut);
+        connect(help, &QShortcut::activated, this, &kx4700fp_app::enterWIT);
+        // Two frames at once (a test's) make the key ambiguous; help is the same from either.
+        connect(help, &QShortcut::activatedAmbiguously, this, &kx4700fp_app::enterWIT);
+    }
+    auto *quit = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Q")), this);
+    quit->setContext(Qt::ApplicationShortcut);
+    connect(quit, &QShortcut::activated, this, &QWidget::close);
 }
 
 QLayout *kx4700fp_app::buildTitleStrip()
@@ -229,6 +252,11 @@ void kx4700fp_app::setContentLayout(QLayout *layout)
         setLayout(layout);
 }
 
+void kx4700fp_app::keepStatusLineShown()
+{
+    m_statusLabel->show();
+}
+
 void kx4700fp_app::setTitleText(const QString &text)
 {
     m_titleLabel->setText(text);
@@ -236,7 +264,7 @@ void kx4700fp_app::setTitleText(const QString &text)
 
 void kx4700fp_app::setLocationText(const QString &text, const QString &whatsThis)
 {
-    m_locationLabel->setText(text);
+    m_locationLabel->setFullText(text);
     m_locationLabel->setVisible(!text.isEmpty());
     if (!whatsThis.isEmpty())
         m_locationLabel->setWhatsThis(whatsThis);
@@ -244,14 +272,14 @@ void kx4700fp_app::setLocationText(const QString &text, const QString &whatsThis
 
 void kx4700fp_app::setStatusText(const QString &text)
 {
-    m_statusLabel->setText(text);
+    m_statusLabel->setFullText(text);
     m_statusLabel->setVisible(!text.isEmpty());
 }
 
 void kx4700fp_app::showLxiLogo(bool show)
 {
     if (show)
-        m_busLogoLabel->setPixmap(QPixmap(QStringLiteral(":/lxi-logo.bmp")));
+        m_busLogoLabel->setPixmap(kx4700fp_picture(QStringLiteral(":/lxi-logo.bmp"), kx4700fp_screenPixelRatio()));
 }
 
 void kx4700fp_app::setDemoMode(bool demo)
@@ -316,12 +344,12 @@ void kx4700fp_app::identToggledSlot(bool status)
 void kx4700fp_app::startToggledSlot(bool status)
 {
     if (status) {
-        m_singleShotButton->setIcon(QIcon(kx4700fp_icons::stopIcon()));
+        m_singleShotButton->setIcon(kx4700fp_icons::crispIcon(kx4700fp_icons::stopIcon()));
         kx4700fp_setHelpText(m_singleShotButton, QStringLiteral("Breaks the Single-Shot Data Acquisition"));
         m_continuousButton->setEnabled(false);
         emit startSingle();
     } else {
-        m_singleShotButton->setIcon(QIcon(kx4700fp_icons::startIcon()));
+        m_singleShotButton->setIcon(kx4700fp_icons::crispIcon(kx4700fp_icons::startIcon()));
         kx4700fp_setHelpText(m_singleShotButton, QStringLiteral("Starts the Single-Shot Data Acquisition"));
         m_continuousButton->setEnabled(false);
         m_singleShotButton->setEnabled(false);
@@ -332,12 +360,12 @@ void kx4700fp_app::startToggledSlot(bool status)
 void kx4700fp_app::startContToggledSlot(bool status)
 {
     if (status) {
-        m_continuousButton->setIcon(QIcon(kx4700fp_icons::stopIcon()));
+        m_continuousButton->setIcon(kx4700fp_icons::crispIcon(kx4700fp_icons::stopIcon()));
         kx4700fp_setHelpText(m_continuousButton, QStringLiteral("Stops the Data Acquisition process"));
         m_singleShotButton->setEnabled(false);
         emit startCont();
     } else {
-        m_continuousButton->setIcon(QIcon(kx4700fp_icons::contStartIcon()));
+        m_continuousButton->setIcon(kx4700fp_icons::crispIcon(kx4700fp_icons::contStartIcon()));
         kx4700fp_setHelpText(m_continuousButton, QLatin1String(continuousWhatsThis));
         m_continuousButton->setEnabled(false);
         m_singleShotButton->setEnabled(false);

@@ -1,6 +1,9 @@
 #ifndef KX4700FP_APP_H
 #define KX4700FP_APP_H
 
+#include "kx4700fp_elidedLabel.h"
+#include "kx4700fp_statusLine.h"
+
 #include <QWidget>
 
 class QCloseEvent;
@@ -33,6 +36,8 @@ public:
     void setDemoMode(bool demo);
     // One line under the window's body; an empty text hides it.
     void setStatusText(const QString &text);
+    // Keeps the line on show, empty or not (a connected panel reports every action there).
+    void keepStatusLineShown();
     // Centres the widget, at its current size, in the primary screen's available area.
     // The frame centres itself when it is first shown.
     static void centreOnScreen(QWidget *widget);
@@ -43,10 +48,11 @@ public:
 
     int ledValue() const;
     QLabel *titleLabel() const { return m_titleLabel; }
-    QLabel *locationLabel() const { return m_locationLabel; }
+    // Elided to the control column's width, the whole text in its tool tip.
+    kx4700fp_elidedLabel *locationLabel() const { return m_locationLabel; }
     QLabel *busLogoLabel() const { return m_busLogoLabel; }
     QPushButton *resetButton() const { return m_resetButton; }
-    QLabel *statusLabel() const { return m_statusLabel; }
+    kx4700fp_statusLine *statusLabel() const { return m_statusLabel; }
 
     // The panel's own widgets go here, through setContentLayout.
     QWidget *contentArea = nullptr;
@@ -83,6 +89,7 @@ private slots:
 
 private:
     void buildControls();
+    void addShortcuts();
     QLayout *buildTitleStrip();
     QVBoxLayout *buildControlColumn(int h);
 
@@ -92,8 +99,8 @@ private:
     QLabel *m_titleLabel = nullptr;
     QLabel *m_busLogoLabel = nullptr;
     kx4700fp_led *m_led = nullptr;
-    QLabel *m_locationLabel = nullptr;
-    QLabel *m_statusLabel = nullptr;
+    kx4700fp_elidedLabel *m_locationLabel = nullptr;
+    kx4700fp_statusLine *m_statusLabel = nullptr;
     QLabel *m_autoscaleLabel = nullptr;
     QPushButton *m_autoscaleButton = nullptr;
     QLabel *m_identLabel = nullptr;

@@ -97,4 +97,15 @@ QPixmap stopIcon()
     return QPixmap(stopIconXpm);
 }
 
+QIcon crispIcon(const QPixmap &picture)
+{
+    QIcon icon(picture);
+    for (const int density : {2, 3}) {
+        QPixmap dense = picture.scaled(picture.size() * density, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        dense.setDevicePixelRatio(density);
+        icon.addPixmap(dense);
+    }
+    return icon;
+}
+
 } // namespace kx4700fp_icons

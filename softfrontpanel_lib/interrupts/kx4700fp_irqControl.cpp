@@ -6,6 +6,7 @@
 #include "kx4700fp_trgGroups.h"
 
 #include <QComboBox>
+#include <QDateTime>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -13,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTextDocument>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -26,6 +28,14 @@ QPushButton *createButton(const QString &text, const QString &whatsThis)
     auto *button = new QPushButton(text);
     kx4700fp_setHelpText(button, whatsThis);
     return button;
+}
+
+// A field's name, whose mnemonic takes the focus to the field.
+QLabel *createFieldLabel(const QString &text, QWidget *field)
+{
+    auto *label = new QLabel(text);
+    label->setBuddy(field);
+    return label;
 }
 
 } // namespace
@@ -59,14 +69,14 @@ QLayout *kx4700fp_irqControl::createHandlerBox()
     m_lineList = new QComboBox;
     m_lineList->setObjectName(QStringLiteral("irqLineList"));
     m_lineList->setWhatsThis(tr("Line of the group to install or uninstall a handler for"));
-    auto *install = createButton(QStringLiteral("Install Handler"), tr("Installs a handler for the chosen line"));
-    auto *uninstall = createButton(QStringLiteral("Uninstall Handler"), tr("Removes the handler of the chosen line"));
-    auto *clear = createButton(QStringLiteral("Clear Log"), tr("Empties the interrupt log"));
+    auto *install = createButton(QStringLiteral("&Install Handler"), tr("Installs a handler for the chosen line"));
+    auto *uninstall = createButton(QStringLiteral("&Uninstall Handler"), tr("Removes the handler of the chosen line"));
+    auto *clear = createButton(QStringLiteral("Clea&r Log"), tr("Empties the interrupt log"));
 
     auto *grid = new QGridLayout;
-    grid->addWidget(new QLabel(QStringLiteral("Group")), 0, 0, Qt::AlignRight);
+    grid->addWidget(createFieldLabel(QStringLiteral("&Group"), m_groupList), 0, 0, Qt::AlignRight);
     grid->addWidget(m_groupList, 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Line")), 1, 0, Qt::AlignRight);
+    grid->addWidget(createFieldLabel(QStringLiteral("&Line"), m_lineList), 1, 0, Qt::AlignRight);
     grid->addWidget(m_lineList, 1, 1);
     grid->addWidget(install, 2, 0, 1, 2);
     grid->addWidget(uninstall, 3, 0, 1, 2);
@@ -77,6 +87,10 @@ QLayout *kx4700fp_irqControl::createHandlerBox()
     m_logView->setReadOnly(true);
     m_logView->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
     m_logView->setWhatsThis(tr("The newest 1024 interrupts, oldest first"));
+    // One interrupt a line: a line that wrapped would read as two interrupts.
+    m_logView->setLineWrapMode(QPlainTextEdit::NoWrap);
+    const int margins = 2 * (m_logView->frameWidth() + int(m_logView->document()->documentMargin()));
+    m_logView->setMinimumWidth(widestLogLine() + margins + m_logView->verticalScrollBar()->sizeHint().width());
 
     auto *row = new QHBoxLayout;
     row->addLayout(grid);
@@ -103,11 +117,11 @@ QLayout *kx4700fp_irqControl::createBottomRow()
         if (irq->currentLine)
             showVxiLine(*irq->currentLine);
         connect(m_vxiLineList, qOverload<int>(&QComboBox::activated), this, &kx4700fp_irqControl::irqLineSelect);
-        row->addWidget(new QLabel(QStringLiteral("VXI IRQ Line")));
+        row->addWidget(createFieldLabel(QStringLiteral("&VXI IRQ Line"), m_vxiLineList));
         row->addWidget(m_vxiLineList);
     }
     row->addStretch();
-    auto *close = new QPushButton(QStringLiteral("Close"));
+    auto *close = new QPushButton(QStringLiteral("&Close"));
     close->setWhatsThis(QStringLiteral("Closes Interrupts Panel"));
     close->setAutoDefault(false);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
@@ -197,6 +211,26 @@ void kx4700fp_irqControl::timerCallback()
     irqShownCount = shownCount;
 }
 
+QString kx4700fp_irqControl::logLineText(const QString &time, int group, int line)
+{
+    return tr("%1 Group %2 Line %3 %4")
+        .arg(time, QLatin1String(trgGroupNames[group]), QLatin1String(trgLinePrefixes[group]),
+             QString::number(trgLineNumberBase[group] + line));
+}
+
+// The longest line any interrupt can make, so that the view's default width
+// shows every line whole rather than wrapped or cut.
+int kx4700fp_irqControl::widestLogLine() const
+{
+    const QFontMetrics metrics = m_logView->fontMetrics();
+    // The time text of the widest names of day and month.
+    const QString time = QDateTime(QDate(2026, 9, 30), QTime(23, 59, 59)).toString(Qt::TextDate);
+    int widest = 0;
+    for (int group = 0; group < irqRecordGroups; ++group)
+        widest = qMax(widest, metrics.horizontalAdvance(logLineText(time, group, irqRecordLines - 1)));
+    return widest;
+}
+
 QString kx4700fp_irqControl::logText(const std::vector<irqLogEntry_t> &oldestFirst)
 {
     QString text;
@@ -222,9 +256,7 @@ const QString &kx4700fp_irqControl::logLine(const irqLogEntry_t &entry)
         m_timeText = entry.time().toString(Qt::TextDate);
     }
     cached.second = second;
-    cached.text = tr("%1 Group %2 Line %3 %4")
-                      .arg(m_timeText, QLatin1String(trgGroupNames[group]), QLatin1String(trgLinePrefixes[group]),
-                           QString::number(trgLineNumberBase[group] + line));
+    cached.text = logLineText(m_timeText, group, line);
     return cached.text;
 }
 

@@ -39,6 +39,8 @@ private:
     void showVxiLine(int line);
     QString logText(const std::vector<irqLogEntry_t> &oldestFirst);
     const QString &logLine(const irqLogEntry_t &entry);
+    static QString logLineText(const QString &time, int group, int line);
+    int widestLogLine() const;
 
     ViSession m_session;
     int m_demoMode;

@@ -3,27 +3,40 @@
 #include "kx4700fp_About.h"
 #include "kx4700fp_busyCursor.h"
 #include "kx4700fp_deviceCall.h"
+#include "kx4700fp_deviceFeedback.h"
 #include "kx4700fp_digitCtrl.h"
+#include "kx4700fp_elidedLabel.h"
 #include "kx4700fp_fcAccess.h"
 #include "kx4700fp_genMB.h"
 #include "kx4700fp_irqControl.h"
 #include "kx4700fp_logCategories.h"
 #include "kx4700fp_mbSelect.h"
 #include "kx4700fp_messages.h"
+#include "kx4700fp_statusLine.h"
 #include "kx4700fp_trgControl.h"
+#include "kx4700fp_windowState.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
+
+const char mainWindowName[] = "mainWindow";
+const char triggersPanelName[] = "triggersPanel";
+const char interruptsPanelName[] = "interruptsPanel";
 
 // The fixed address an LXI model shows in demo mode.
 const char demoLxiAddress[] = "192.168.1.47";
@@ -31,13 +44,6 @@ const char demoLxiAddress[] = "192.168.1.47";
 bool isLxiModel(int modelNumber)
 {
     return modelNumber >= 5100 && modelNumber <= 5999;
-}
-
-QString referenceText(double volts)
-{
-    if (std::fabs(volts) < 1.0)
-        return QString::asprintf("%.5lf mV", volts * 1000.0);
-    return QString::asprintf("%.7lf V", volts);
 }
 
 kx4700fp_digitCtrl *createBroadcastControl()
@@ -55,6 +61,8 @@ kx4700fp_AppMB::kx4700fp_AppMB(kx4700fp_genMB *model, const kx4700fp_connectRequ
     modelNumberString = QStringLiteral("%1").arg(model->modelNumber, 4);
 
     auto *mainColumn = new QVBoxLayout;
+    // The frame's body row already keeps the content off the window's edges.
+    mainColumn->setContentsMargins(0, 0, 0, 0);
     auto *selection = new kx4700fp_mbSelect(model);
     selection->setWindowIcon(windowIcon());
     centreOnScreen(selection);
@@ -87,6 +95,10 @@ kx4700fp_AppMB::kx4700fp_AppMB(kx4700fp_genMB *model, const kx4700fp_connectRequ
     setDemoMode(m_connection.demoMode != 0);
 
     showIdentity(slot, interfaceType);
+    if (m_sessionOpen)
+        offerDescriptorCopy(descriptor);
+    if (m_connection.demoMode == 0)
+        reportActionsOnStatusLine();
     // A module without a published description is connected, though shown as in demo mode.
     if (m_connection.demoMode != 0 && !m_sessionOpen)
         showDemoNotice();
@@ -95,6 +107,8 @@ kx4700fp_AppMB::kx4700fp_AppMB(kx4700fp_genMB *model, const kx4700fp_connectRequ
 
     m_trgPanel = new kx4700fp_trgControl(m_connection, this);
     m_irqPanel = new kx4700fp_irqControl(m_connection, this);
+    rememberPanelPlace(m_trgPanel, QLatin1String(triggersPanelName));
+    rememberPanelPlace(m_irqPanel, QLatin1String(interruptsPanelName));
 
     auto *lowerRow = new QHBoxLayout;
     mainColumn->addLayout(lowerRow);
@@ -124,8 +138,68 @@ kx4700fp_AppMB::kx4700fp_AppMB(kx4700fp_genMB *model, const kx4700fp_connectRequ
 
 kx4700fp_AppMB::~kx4700fp_AppMB()
 {
+    if (m_listening)
+        kx4700fp_deviceFeedback::stopListening();
     if (m_sessionOpen)
         m_model->closeInstrument(m_connection.session);
+}
+
+// After the frame has centred the window: a remembered place wins.
+void kx4700fp_AppMB::showEvent(QShowEvent *event)
+{
+    kx4700fp_app::showEvent(event);
+    if (!m_stateRestored && !event->spontaneous()) {
+        m_stateRestored = true;
+        restoreWindowState();
+    }
+}
+
+void kx4700fp_AppMB::closeEvent(QCloseEvent *event)
+{
+    kx4700fp_app::closeEvent(event);
+    if (event->isAccepted())
+        saveWindowState();
+}
+
+QList<QPair<QDialog *, QString>> kx4700fp_AppMB::namedPanels() const
+{
+    return {{m_trgPanel, QLatin1String(triggersPanelName)}, {m_irqPanel, QLatin1String(interruptsPanelName)}};
+}
+
+void kx4700fp_AppMB::restoreWindowState()
+{
+    kx4700fp_windowState state(m_model->modelNumber);
+    state.restoreGeometry(this, QLatin1String(mainWindowName));
+    const int tab = state.currentTab();
+    if (tab >= 0 && tab < m_tabs->count())
+        m_tabs->setCurrentIndex(tab);
+    for (const auto &[panel, name] : namedPanels()) {
+        state.restoreGeometry(panel, name);
+        if (state.wasOpen(name))
+            panel->show();
+    }
+}
+
+void kx4700fp_AppMB::saveWindowState()
+{
+    kx4700fp_windowState state(m_model->modelNumber);
+    state.saveGeometry(this, QLatin1String(mainWindowName));
+    state.setCurrentTab(m_tabs->currentIndex());
+    for (const auto &[panel, name] : namedPanels()) {
+        state.setOpen(name, panel->isVisible());
+        if (panel->isVisible())
+            state.saveGeometry(panel, name);
+    }
+    state.sync();
+}
+
+// A panel closed before the window keeps the place it was closed at.
+void kx4700fp_AppMB::rememberPanelPlace(QDialog *panel, const QString &name)
+{
+    connect(panel, &QDialog::finished, this, [this, panel, name] {
+        kx4700fp_windowState state(m_model->modelNumber);
+        state.saveGeometry(panel, name);
+    });
 }
 
 // The flow hands over either an open session or only the descriptor.
@@ -176,8 +250,9 @@ void kx4700fp_AppMB::showIdentity(ViInt16 slot, ViUInt16 interfaceType)
     } else {
         setWindowTitle(product + QStringLiteral(" Soft Front Panel"));
         // A VISA that cannot tell the slot answers VI_UNKNOWN_SLOT (-1).
-        setLocationText(QStringLiteral("Slot %1").arg(slot == VI_UNKNOWN_SLOT ? QStringLiteral("?") : QString::number(slot)),
-                        QStringLiteral("Shows which VXI module is connected to the Soft Front Panel"));
+        setLocationText(
+            QStringLiteral("Slot %1").arg(slot == VI_UNKNOWN_SLOT ? QStringLiteral("?") : QString::number(slot)),
+            QStringLiteral("Shows which VXI module is connected to the Soft Front Panel"));
     }
     setTitleText(QStringLiteral("<html>") + product + QStringLiteral("<br><font size='2'>") +
                  m_model->modelDescription() + QStringLiteral("</font></html>"));
@@ -192,6 +267,26 @@ void kx4700fp_AppMB::showDemoNotice()
     locationLabel()->setToolTip(notice);
     setStatusText(notice);
     statusLabel()->setWhatsThis(notice);
+}
+
+// Queued even from the window's own thread: the words arrive after the call's
+// report, and a call made on a worker thread is shown on this one.
+void kx4700fp_AppMB::reportActionsOnStatusLine()
+{
+    keepStatusLineShown();
+    kx4700fp_deviceFeedback::listen();
+    m_listening = true;
+    connect(kx4700fp_deviceFeedback::instance(), &kx4700fp_deviceFeedback::actionReported, statusLabel(),
+            &kx4700fp_statusLine::showMessage, Qt::QueuedConnection);
+}
+
+// A support ticket needs the exact resource string, which the location does not show.
+void kx4700fp_AppMB::offerDescriptorCopy(const QString &descriptor)
+{
+    auto *copy = new QAction(tr("Copy Descriptor"), locationLabel());
+    copy->setObjectName(QStringLiteral("copyDescriptor"));
+    connect(copy, &QAction::triggered, this, [descriptor] { QApplication::clipboard()->setText(descriptor); });
+    locationLabel()->addContextAction(copy);
 }
 
 QString kx4700fp_AppMB::sessionHostName() const
@@ -238,8 +333,8 @@ void kx4700fp_AppMB::createCardTabs(QVBoxLayout *mainColumn)
 QHBoxLayout *kx4700fp_AppMB::createButtonsRow()
 {
     auto *row = new QHBoxLayout;
-    auto *triggers = new QPushButton(QStringLiteral("Triggers..."));
-    auto *interrupts = new QPushButton(QStringLiteral("Interrupts..."));
+    auto *triggers = new QPushButton(QStringLiteral("&Triggers..."));
+    auto *interrupts = new QPushButton(QStringLiteral("&Interrupts..."));
     row->addWidget(triggers);
     row->addWidget(interrupts);
     connect(triggers, &QPushButton::clicked, m_trgPanel, &QWidget::show);
@@ -250,8 +345,9 @@ QHBoxLayout *kx4700fp_AppMB::createButtonsRow()
 QHBoxLayout *kx4700fp_AppMB::createVrefRow()
 {
     auto *row = new QHBoxLayout;
-    m_vrefLabel = new QLabel(QStringLiteral("Voltage Ref:"));
+    m_vrefLabel = new QLabel(QStringLiteral("V&oltage Ref:"));
     m_vrefList = new QComboBox;
+    m_vrefLabel->setBuddy(m_vrefList);
     m_vrefList->setWhatsThis(QStringLiteral(
         "Sets the output of on-board Voltage Reference module\nto the selected value (expressed in Volts)"));
     row->addWidget(m_vrefLabel);
@@ -269,13 +365,14 @@ void kx4700fp_AppMB::fillReferenceValues()
         if (!vref->values)
             m_vrefCount = 0;
         else if (*vref->valueCount > maxReferenceValues)
-            qCWarning(kx4700fpMainWindowLog, "The driver reports %d reference values; only the first %d are listed, %d are left out",
+            qCWarning(kx4700fpMainWindowLog,
+                      "The driver reports %d reference values; only the first %d are listed, %d are left out",
                       *vref->valueCount, maxReferenceValues, *vref->valueCount - maxReferenceValues);
         std::copy(vref->values, vref->values + m_vrefCount, m_vrefValues);
     }
     m_vrefList->setEnabled(m_vrefCount != 0);
     for (int i = 0; i < m_vrefCount; ++i)
-        m_vrefList->addItem(referenceText(m_vrefValues[i]), m_vrefValues[i]);
+        m_vrefList->addItem(kx4700fp_deviceFeedback::referenceText(m_vrefValues[i]), m_vrefValues[i]);
     connect(m_vrefList, qOverload<int>(&QComboBox::activated), this, &kx4700fp_AppMB::setVref);
     connect(this, &kx4700fp_app::resetPressed, this, &kx4700fp_AppMB::resetDevice);
 }
@@ -283,21 +380,24 @@ void kx4700fp_AppMB::fillReferenceValues()
 QGroupBox *kx4700fp_AppMB::createBroadcastGroup()
 {
     m_broadcastGroup = new QGroupBox(QStringLiteral("Function Card Broadcast"));
-    auto *row = new QHBoxLayout(m_broadcastGroup);
+    // Each name over its field: in one line the group alone was wider than a small screen.
+    auto *grid = new QGridLayout(m_broadcastGroup);
     m_bcastMask = createBroadcastControl();
     m_bcastAddress = createBroadcastControl();
     m_bcastValue = createBroadcastControl();
     const mbCommon_t *common = m_connection.handle->common;
     if (common && common->deviceInfo)
         m_bcastMask->setValue(qint64(common->deviceInfo->broadcastMask));
-    auto *write = new QPushButton(QStringLiteral("Write"));
-    row->addWidget(new QLabel(QStringLiteral("FC Mask")));
-    row->addWidget(m_bcastMask);
-    row->addWidget(new QLabel(QStringLiteral("Address")));
-    row->addWidget(m_bcastAddress);
-    row->addWidget(new QLabel(QStringLiteral("Value")));
-    row->addWidget(m_bcastValue);
-    row->addWidget(write);
+    auto *write = new QPushButton(QStringLiteral("&Write"));
+    const char *const names[] = {"&FC Mask", "Addr&ess", "&Value"};
+    kx4700fp_digitCtrl *const fields[] = {m_bcastMask, m_bcastAddress, m_bcastValue};
+    for (int column = 0; column < 3; ++column) {
+        auto *name = new QLabel(QLatin1String(names[column]));
+        name->setBuddy(fields[column]);
+        grid->addWidget(name, 0, column);
+        grid->addWidget(fields[column], 1, column);
+    }
+    grid->addWidget(write, 1, 3);
     connect(write, &QPushButton::clicked, this, &kx4700fp_AppMB::bcast);
     return m_broadcastGroup;
 }

@@ -5,11 +5,16 @@
 #include "kx4700fp_connectRequest.h"
 #include "kx4700fp_mbConnection.h"
 
+#include <QList>
+#include <QPair>
+#include <QString>
+
 class kx4700fp_genMB;
 class kx4700fp_digitCtrl;
 class kx4700fp_trgControl;
 class kx4700fp_irqControl;
 class QComboBox;
+class QDialog;
 class QGroupBox;
 class QHBoxLayout;
 class QLabel;
@@ -42,6 +47,10 @@ public:
     int vrefCount() const { return m_vrefCount; }
     double vrefValue(int index) const { return m_vrefValues[index]; }
 
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
 private slots:
     void setVref(int idx);
     void resetDevice();
@@ -54,17 +63,25 @@ private:
     QString sessionHostName() const;
     void showIdentity(ViInt16 slot, ViUInt16 interfaceType);
     void showDemoNotice();
+    void reportActionsOnStatusLine();
+    void offerDescriptorCopy(const QString &descriptor);
     void createAboutDialog();
     void createCardTabs(QVBoxLayout *mainColumn);
     QHBoxLayout *createVrefRow();
     QHBoxLayout *createButtonsRow();
     void fillReferenceValues();
     QGroupBox *createBroadcastGroup();
+    void restoreWindowState();
+    void saveWindowState();
+    void rememberPanelPlace(QDialog *panel, const QString &name);
+    QList<QPair<QDialog *, QString>> namedPanels() const;
 
     kx4700fp_genMB *m_model;
     kx4700fp_mbConnection m_connection;
     // A session this window opened or was handed; closed by the destructor.
     bool m_sessionOpen = false;
+    bool m_listening = false;
+    bool m_stateRestored = false;
     int m_vrefCount = 0;
     double m_vrefValues[maxReferenceValues] = {};
     QTabWidget *m_tabs = nullptr;

@@ -15,6 +15,15 @@
 
 namespace {
 
+// A list's name; its mnemonic takes the focus to the list. The same name in
+// several boxes shares one letter, and the key then moves between them.
+QLabel *createFieldLabel(const QString &text, QWidget *field, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setBuddy(field);
+    return label;
+}
+
 kx4700fp_led *createLed(QWidget *parent)
 {
     auto *led = new kx4700fp_led(QString(), Qt::blue, Qt::magenta, parent);
@@ -37,7 +46,7 @@ kx4700fp_trgControl::kx4700fp_trgControl(const kx4700fp_mbConnection &connection
     layout->addWidget(createMonitorBox());
     layout->addStretch();
 
-    auto *closeButton = new QPushButton(tr("Close"), this);
+    auto *closeButton = new QPushButton(tr("Cl&ose"), this);
     closeButton->setWhatsThis(tr("Closes Triggers Panel"));
     closeButton->setAutoDefault(false);
     connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
@@ -84,9 +93,9 @@ QWidget *kx4700fp_trgControl::createConfigureBox()
     auto endpointBox = [this](const QString &title, QComboBox *groupList, QComboBox *lineList) {
         auto *box = new QGroupBox(title, this);
         auto *row = new QHBoxLayout(box);
-        row->addWidget(new QLabel(tr("Group"), box));
+        row->addWidget(createFieldLabel(tr("&Group"), groupList, box));
         row->addWidget(groupList, 100);
-        row->addWidget(new QLabel(tr("Line"), box));
+        row->addWidget(createFieldLabel(tr("&Line"), lineList, box));
         row->addWidget(lineList, 100);
         return box;
     };
@@ -100,8 +109,8 @@ QWidget *kx4700fp_trgControl::createConfigureBox()
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(createButton(tr("Connect"), &kx4700fp_trgControl::trgConn));
-    buttons->addWidget(createButton(tr("Disconnect"), &kx4700fp_trgControl::trgDisconn));
+    buttons->addWidget(createButton(tr("&Connect"), &kx4700fp_trgControl::trgConn));
+    buttons->addWidget(createButton(tr("&Disconnect"), &kx4700fp_trgControl::trgDisconn));
     buttons->addStretch();
     column->addLayout(buttons);
     return box;
@@ -115,15 +124,15 @@ QWidget *kx4700fp_trgControl::createControlBox()
 
     auto *box = new QGroupBox(tr("Control Trigger Lines"), this);
     auto *row = new QHBoxLayout(box);
-    row->addWidget(new QLabel(tr("Group"), box));
+    row->addWidget(createFieldLabel(tr("&Group"), m_trgGroupList, box));
     row->addWidget(m_trgGroupList, 1);
     row->addStretch();
-    row->addWidget(new QLabel(tr("Line"), box));
+    row->addWidget(createFieldLabel(tr("&Line"), m_trgLineList, box));
     row->addWidget(m_trgLineList, 1);
     row->addStretch();
-    row->addWidget(createButton(tr("Assert"), &kx4700fp_trgControl::trgAssert));
-    row->addWidget(createButton(tr("Deassert"), &kx4700fp_trgControl::trgDeassert));
-    row->addWidget(createButton(tr("Pulse"), &kx4700fp_trgControl::trgPulse));
+    row->addWidget(createButton(tr("&Assert"), &kx4700fp_trgControl::trgAssert));
+    row->addWidget(createButton(tr("D&eassert"), &kx4700fp_trgControl::trgDeassert));
+    row->addWidget(createButton(tr("&Pulse"), &kx4700fp_trgControl::trgPulse));
     row->addStretch();
     return box;
 }
@@ -132,7 +141,7 @@ QWidget *kx4700fp_trgControl::createMonitorBox()
 {
     m_monGroupList = createList(QStringLiteral("monGroupList"));
     connect(m_monGroupList, qOverload<int>(&QComboBox::activated), this, &kx4700fp_trgControl::monGroupChanged);
-    m_monitorButton = new QPushButton(tr("Monitor"), this);
+    m_monitorButton = new QPushButton(tr("&Monitor"), this);
     m_monitorButton->setObjectName(QStringLiteral("monitorButton"));
     m_monitorButton->setCheckable(true);
     m_monitorLed = createLed(this);
@@ -140,10 +149,10 @@ QWidget *kx4700fp_trgControl::createMonitorBox()
 
     auto *box = new QGroupBox(tr("Monitor Trigger Lines"), this);
     auto *grid = new QGridLayout;
-    grid->addWidget(new QLabel(tr("Group"), box), 0, 0, Qt::AlignRight);
+    grid->addWidget(createFieldLabel(tr("&Group"), m_monGroupList, box), 0, 0, Qt::AlignRight);
     grid->addWidget(m_monGroupList, 0, 1);
     grid->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), 1, 0, 1, 2);
-    grid->addWidget(createButton(tr("Update"), &kx4700fp_trgControl::trgUpdate), 2, 1);
+    grid->addWidget(createButton(tr("&Update"), &kx4700fp_trgControl::trgUpdate), 2, 1);
     grid->addWidget(m_monitorButton, 3, 1);
     grid->addWidget(m_monitorLed, 4, 1, Qt::AlignCenter);
 

@@ -8,6 +8,8 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QHash>
 #include <QMenu>
 #include <QMessageBox>
@@ -294,6 +296,7 @@ void kx4700fp_digitCtrl::setBase(int row)
     }
     applyBase();
     updateText();
+    updateGeometry();
 }
 
 void kx4700fp_digitCtrl::applyBase()
@@ -396,6 +399,46 @@ QString kx4700fp_digitCtrl::displayText() const
         std::snprintf(text, sizeof text, m_displayFormat,
                       static_cast<unsigned long long>((intValue & widthMask()).toInt64()));
     return QString::fromLatin1(text);
+}
+
+QString kx4700fp_digitCtrl::hexadecimalText() const
+{
+    if (m_mode == FloatingMode)
+        return QString();
+    return QStringLiteral("0x") +
+           QString::number(static_cast<quint64>((intValue & widthMask()).toInt64()), 16).toUpper();
+}
+
+QString kx4700fp_digitCtrl::decimalText() const
+{
+    if (m_mode == FloatingMode)
+        return QString();
+    if (m_isSigned)
+        return QString::number(intValue.toInt64());
+    return QString::number(static_cast<quint64>((intValue & widthMask()).toInt64()));
+}
+
+QMenu *kx4700fp_digitCtrl::createContextMenu()
+{
+    QMenu *menu = m_lineEdit->createStandardContextMenu();
+    menu->setParent(this, menu->windowFlags());
+    menu->addSeparator();
+    QStringList offered;
+    for (const QString &text : {displayText(), hexadecimalText(), decimalText()}) {
+        if (text.isEmpty() || offered.contains(text))
+            continue;
+        offered << text;
+        QAction *copy = menu->addAction(tr("Copy %1").arg(text));
+        connect(copy, &QAction::triggered, this, [text] { QApplication::clipboard()->setText(text); });
+    }
+    return menu;
+}
+
+void kx4700fp_digitCtrl::contextMenuEvent(QContextMenuEvent *event)
+{
+    QMenu *menu = createContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
 }
 
 void kx4700fp_digitCtrl::updateText()
@@ -682,27 +725,25 @@ void kx4700fp_digitCtrl::retPressed_slot()
     emit returnPressed();
 }
 
-// Room for the widest value of the width in every base the control offers:
-// the type limit with the most digits in that base (a sign in signed decimal),
-// each digit counted as wide as the widest digit of that base. The
-// base button takes the margin it really gets.
+// Room for the widest value of the width in the base shown: the type limit
+// with the most digits in that base (a sign in signed decimal), each digit
+// counted as wide as the widest digit of that base. Picking another base asks
+// the layout again, so a field grows for binary rather than always being as wide
+// as its widest base. The base button takes the margin it really gets.
 QSize kx4700fp_digitCtrl::minimumSizeHint() const
 {
     static const char lowerDigits[] = "0123456789abcdef";
     static const char upperDigits[] = "0123456789ABCDEF";
     int textWidth = 2 * widestAdvance(QLatin1String(upperDigits));
-    if (m_mode == IntegerMode) {
-        for (int position = 0; position < m_offeredCount; ++position) {
-            const int row = m_rowOfPosition[position];
-            const int base = baseTable[row].base;
-            const char *digits = baseTable[row].conversion == 'X' ? upperDigits : lowerDigits;
-            int characters = qMax(digitCount(base), m_fieldWidth);
-            characters = qMax(characters, m_precision);
-            int width = characters * widestAdvance(QLatin1String(digits, base));
-            if (baseTable[row].conversion == 'd')
-                width += widestAdvance(QLatin1String("+-"));
-            textWidth = qMax(textWidth, width);
-        }
+    if (m_mode == IntegerMode && rowOffered(m_currentRow)) {
+        const kx4700fp_baseInfo_t &info = baseTable[m_currentRow];
+        const char *digits = info.conversion == 'X' ? upperDigits : lowerDigits;
+        int characters = qMax(digitCount(info.base), m_fieldWidth);
+        characters = qMax(characters, m_precision);
+        int width = characters * widestAdvance(QLatin1String(digits, info.base));
+        if (info.conversion == 'd')
+            width += widestAdvance(QLatin1String("+-"));
+        textWidth = qMax(textWidth, width);
     }
     const QSize spinBoxHint = QAbstractSpinBox::minimumSizeHint();
     int width = textWidth + spinBoxHint.width();

@@ -5,8 +5,8 @@
 
 #include <QAbstractSpinBox>
 
-#include <array>
 #include <QFontMetrics>
+#include <array>
 
 class QAction;
 class QActionGroup;
@@ -92,6 +92,15 @@ public:
     QSize minimumSizeHint() const override;
     void stepBy(int steps) override;
 
+    // The value as a support ticket quotes it: as shown, as hexadecimal of the
+    // width's bit pattern ("0xBEEF") and as decimal (signed where the control is).
+    // Empty in floating mode for the last two.
+    QString hexadecimalText() const;
+    QString decimalText() const;
+    // The text field's editing menu, then "Copy" of the value as shown, in
+    // hexadecimal and in decimal (each once). Parented to the control.
+    QMenu *createContextMenu();
+
     Mode mode() const { return m_mode; }
     bool isSigned() const { return m_isSigned; }
     int bitWidth() const { return m_bitWidth; }
@@ -156,6 +165,7 @@ protected:
     // now: setWrapping and setReadOnly are not virtual and tell the control nothing.
     QAbstractSpinBox::StepEnabled stepEnabled() const override;
     void resizeEvent(QResizeEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private slots:
     void updateText();
@@ -200,7 +210,7 @@ private:
     int m_precision = 9;
     char m_flag = 0;
 
-    QString m_pattern; // integer mode: what the validator of the current base accepts
+    QString m_pattern;                 // integer mode: what the validator of the current base accepts
     QValidator *m_validator = nullptr; // floating mode's own validator
 
     Mode m_mode = FloatingMode;

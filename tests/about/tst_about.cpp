@@ -199,7 +199,7 @@ void tst_about::okHidesAndShowsTheSameAgain()
     QVERIFY(QTest::qWaitForWindowExposed(about.data()));
     QPushButton *ok = nullptr;
     for (QPushButton *button : about->findChildren<QPushButton *>())
-        if (button->text() == QLatin1String("OK"))
+        if (kxtest::withoutMnemonic(button->text()) == QLatin1String("OK"))
             ok = button;
     QVERIFY(ok);
     QCOMPARE(ok->sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);

@@ -9,6 +9,7 @@
 #include "kxtest_support.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTreeWidget>
 #include <QtTest>
@@ -104,6 +105,9 @@ private slots:
     void emptyDescriptorWarnsAndRefills();
     void cancellingTheAddressGivesUp();
     void refusedSearchShowsItsReason();
+    void failedResourcesAreListedUnderTheQuestion_data();
+    void failedResourcesAreListedUnderTheQuestion();
+    void firstChoosableRowIsSelectedAndKeysSkipTheRest();
     void unrememberedDescriptorStillConnects();
     void busyCursorWhileTheModuleOpens();
 
@@ -300,6 +304,13 @@ void tst_connection::interfaceRowsAndHint()
     QTest::ignoreMessage(QtDebugMsg, hint);
     select.okPressed();
     QVERIFY(select.isVisible());
+    // Said inside the dialog too, until another row is chosen.
+    auto *hintLabel = select.findChild<QLabel *>(QStringLiteral("hint"));
+    QVERIFY(hintLabel->isVisible());
+    QCOMPARE(hintLabel->text(),
+             QStringLiteral("Select one available motherboard and then click \"OK\"\nor click \"Cancel\" to quit"));
+    tree->setCurrentItem(network);
+    QVERIFY(!hintLabel->isVisible());
 }
 
 void tst_connection::failedInterfaceKeepsItsRow()
@@ -654,6 +665,75 @@ void tst_connection::refusedSearchShowsItsReason()
     QVERIFY2(text.contains(QStringLiteral("resources")), qPrintable(text)); // the refusal names the place
 }
 
+void tst_connection::failedResourcesAreListedUnderTheQuestion_data()
+{
+    QTest::addColumn<int>("busy");
+    QTest::addColumn<int>("attachBusy");
+    QTest::newRow("one busy") << 1 << 0;
+    QTest::newRow("as many as are listed") << 2 << 3;
+    QTest::newRow("more than are listed") << 4 << 4;
+}
+
+// Found, but not one could be opened or attached: the question says why, one
+// resource a line, instead of only on standard error.
+void tst_connection::failedResourcesAreListedUnderTheQuestion()
+{
+    QFETCH(int, busy);
+    QFETCH(int, attachBusy);
+    QByteArrayList resources;
+    QStringList expectedLines;
+    for (int i = 0; i < busy + attachBusy; ++i) {
+        const QByteArray descriptor = "VXI0::" + QByteArray::number(20 + i) + "::INSTR";
+        resources << "{\"descriptor\": \"" + descriptor + "\", \"interface\": \"VXI\", " +
+                         (i < busy ? "\"busy\": true" : "\"attachBusy\": true, \"module\": {}") + "}";
+        expectedLines << QString::fromLatin1(descriptor) + QStringLiteral(": ") + driverStatusText(VI_ERROR_RSRC_BUSY);
+    }
+    load(resourcesJson(resources.join(',')));
+    kx4700fp_mbSelect select(&model);
+    kxtest_ModalAnswerer answerer;
+    answerer.answer(QStringLiteral("Auto Find"));
+    answerer.answer(QStringLiteral("Cancel"));
+    QCOMPARE(select.connectModule(), 0);
+    // The search's progress dialog comes between the two questions.
+    const kxtest_ModalAnswerer::Seen question = answerer.seen().last();
+    QCOMPARE(question.buttons, (QStringList{"Try Again", "Run In Demo Mode", "Cancel"}));
+    QStringList lines = question.text.split(QLatin1Char('\n'));
+    QCOMPARE(lines.takeFirst(), QString::fromLatin1(notFoundText));
+    const int listed = qMin(expectedLines.size(), int(kx4700fp_mbSelect::listedFailures));
+    if (expectedLines.size() > listed)
+        QCOMPARE(lines.takeLast(), QStringLiteral("... and %1 more").arg(expectedLines.size() - listed));
+    QCOMPARE(lines, expectedLines.mid(0, listed));
+}
+
+void tst_connection::firstChoosableRowIsSelectedAndKeysSkipTheRest()
+{
+    load(resourcesJson(vxi("VXI0::16::INSTR", 16, "{\"modelCode\": 4752}") + "," + vxi("VXI0::17::INSTR", 17) + "," +
+                       vxi("VXI0::18::INSTR", 18, "{\"modelCode\": 4752}") + "," + vxi("VXI1::5::INSTR", 5)));
+    kx4700fp_mbSelect select(&model);
+    QCOMPARE(select.findModules(), 2);
+    auto *tree = select.findChild<QTreeWidget *>();
+    select.show();
+    tree->setFocus();
+    const auto current = [tree] { return tree->currentItem()->data(0, Qt::StatusTipRole).toString(); };
+    QCOMPARE(current(), QStringLiteral("VXI0::17::INSTR"));
+    QVERIFY(tree->currentItem()->isSelected());
+
+    // Down passes the other model and the second interface's row; at the end it stays.
+    QTest::keyClick(tree, Qt::Key_Down);
+    QCOMPARE(current(), QStringLiteral("VXI1::5::INSTR"));
+    QTest::keyClick(tree, Qt::Key_Down);
+    QCOMPARE(current(), QStringLiteral("VXI1::5::INSTR"));
+    QTest::keyClick(tree, Qt::Key_Up);
+    QCOMPARE(current(), QStringLiteral("VXI0::17::INSTR"));
+    QTest::keyClick(tree, Qt::Key_Up);
+    QCOMPARE(current(), QStringLiteral("VXI0::17::INSTR"));
+
+    // OK at once, with the row the search chose.
+    QVERIFY(kxtest_ModalAnswerer::clickButton(&select, QStringLiteral("OK")));
+    QCOMPARE(select.result(), int(QDialog::Accepted));
+    QCOMPARE(select.descriptor, QStringLiteral("VXI0::17::INSTR"));
+}
+
 // A descriptor file that cannot be written costs the remembering, not the connection.
 void tst_connection::unrememberedDescriptorStillConnects()
 {
@@ -673,8 +753,9 @@ void tst_connection::unrememberedDescriptorStillConnects()
     QCOMPARE(select.connectModule(), 1);
     QCOMPARE(select.descriptor, QStringLiteral("VXI0::16::INSTR"));
     QVERIFY(answerer.unexpected().isEmpty());
-    QVERIFY2(answerer.seen().last().text.startsWith(QStringLiteral("The Instrument Descriptor could not be remembered")),
-             qPrintable(answerer.seen().last().text));
+    QVERIFY2(
+        answerer.seen().last().text.startsWith(QStringLiteral("The Instrument Descriptor could not be remembered")),
+        qPrintable(answerer.seen().last().text));
     closeSession(select);
 }
 

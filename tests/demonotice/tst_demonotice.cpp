@@ -45,11 +45,13 @@ private slots:
         QTest::addColumn<QString>("answer");
         QTest::addColumn<bool>("noticed");
         QTest::addColumn<QString>("location");
-        QTest::newRow("demo mode") << QString() << "Run In Demo Mode" << true << "Slot 5";
-        QTest::newRow("connected") << QString::fromLatin1(oneModule) << "Auto Find" << false << "Slot 3";
+        // Connected, the line stays on show, empty, for the outcome of each action.
+        QTest::addColumn<bool>("statusLine");
+        QTest::newRow("demo mode") << QString() << "Run In Demo Mode" << true << "Slot 5" << true;
+        QTest::newRow("connected") << QString::fromLatin1(oneModule) << "Auto Find" << false << "Slot 3" << true;
         // Shown with the built-in description, but a module is connected.
         QTest::newRow("no published description")
-            << QString::fromLatin1(noHandleModule) << "Auto Find" << false << "Slot 6";
+            << QString::fromLatin1(noHandleModule) << "Auto Find" << false << "Slot 6" << false;
     }
 
     void noticeShowsOnlyWithoutAModule()
@@ -68,7 +70,7 @@ private slots:
 
         QTEST(window->locationLabel()->text(), "location");
         QCOMPARE(window->windowTitle(), QStringLiteral("Zentrio 4750 Soft Front Panel"));
-        QCOMPARE(window->statusLabel()->isVisibleTo(window.get()), noticed);
+        QTEST(window->statusLabel()->isVisibleTo(window.get()), "statusLine");
         QCOMPARE(window->statusLabel()->text(), noticed ? QString::fromLatin1(notice) : QString());
         QCOMPARE(window->locationLabel()->toolTip(), noticed ? QString::fromLatin1(notice) : QString());
         // The location's own What's This stays as it is.

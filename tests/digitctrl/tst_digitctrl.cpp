@@ -6,6 +6,7 @@
 #include "kxtest_support.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -173,6 +174,10 @@ private slots:
     void floatingTypingAndClamping();
     void rangeSetters();
     void bitWidthChangesRangeAndPattern();
+    void fieldIsAsWideAsTheBaseShown();
+    void contextMenuCopiesTheValue_data();
+    void contextMenuCopiesTheValue();
+    void rightClickShowsTheCopyMenu();
     void modeMismatchAnsweredNoChangesNothing();
     void modeMismatchAnsweredYesGoesOn();
 
@@ -1105,6 +1110,90 @@ void tst_digitCtrl::bitWidthChangesRangeAndPattern()
     control->setBitWidth(0);
     control->setBitWidth(81);
     QCOMPARE(control->bitWidth(), 16);
+}
+
+// A panel full of 16-bit fields must not be as wide as sixteen binary digits
+// each; the layout is asked again when the user picks binary, so the field grows.
+void tst_digitCtrl::fieldIsAsWideAsTheBaseShown()
+{
+    const auto control = panelControl();
+    control->show();
+    const int hexWidth = control->minimumSizeHint().width();
+    const int digit = control->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    control->setBase(Row::RowBinary);
+    QVERIFY(control->minimumSizeHint().width() >= hexWidth + 10 * digit);
+    control->setBase(Row::RowHexadecimalUpper);
+    QCOMPARE(control->minimumSizeHint().width(), hexWidth);
+    // Every digit of the widest value still fits the text area.
+    control->resize(control->minimumSizeHint());
+    control->setValue(qint64(-1));
+    const QLineEdit *edit = control->lineEditWidget();
+    QVERIFY(edit->fontMetrics().horizontalAdvance(edit->text()) <=
+            edit->width() - edit->textMargins().left() - edit->textMargins().right());
+}
+
+void tst_digitCtrl::contextMenuCopiesTheValue_data()
+{
+    QTest::addColumn<bool>("isSigned");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<qint64>("value");
+    QTest::addColumn<QStringList>("copies");
+    QTest::newRow("signed 16-bit register in hex")
+        << true << 16 << int(Row::RowHexadecimalUpper) << qint64(-16657) << QStringList{"BEEF", "0xBEEF", "-16657"};
+    QTest::newRow("shown in decimal: offered once")
+        << true << 16 << int(Row::RowDecimal) << qint64(-2) << QStringList{"-2", "0xFFFE"};
+    QTest::newRow("unsigned 32-bit in binary")
+        << false << 32 << int(Row::RowBinary) << qint64(0xFFFFFFFF)
+        << QStringList{QString(32, QLatin1Char('1')), "0xFFFFFFFF", "4294967295"};
+    QTest::newRow("64-bit pattern") << true << 64 << int(Row::RowOctal) << qint64(std::numeric_limits<qint64>::min())
+                                    << QStringList{"1000000000000000000000", "0x8000000000000000",
+                                                   "-9223372036854775808"};
+}
+
+// The field's own editing menu stays; the value's copies follow it.
+void tst_digitCtrl::contextMenuCopiesTheValue()
+{
+    QFETCH(bool, isSigned);
+    QFETCH(int, width);
+    QFETCH(int, row);
+    QFETCH(qint64, value);
+    QFETCH(QStringList, copies);
+    kx4700fp_digitCtrl control(qint64(0), qint64(0), qint64(1), isSigned, width, "%X");
+    control.setBitWidth(width);
+    control.setBase(row);
+    control.setValue(value);
+    std::unique_ptr<QMenu> menu(control.createContextMenu());
+    QStringList offered;
+    for (QAction *action : menu->actions()) {
+        if (action->text().startsWith(QLatin1String("Copy ")))
+            offered << action->text().mid(5);
+    }
+    QCOMPARE(offered, copies);
+    for (QAction *action : menu->actions()) {
+        if (!action->text().startsWith(QLatin1String("Copy ")))
+            continue;
+        action->trigger();
+        QCOMPARE(QApplication::clipboard()->text(), action->text().mid(5));
+    }
+    QVERIFY(menu->actions().size() > copies.size() + 1);
+}
+
+void tst_digitCtrl::rightClickShowsTheCopyMenu()
+{
+    const auto control = panelControl();
+    control->setValue(qint64(0x1234));
+    control->show();
+    QVERIFY(QTest::qWaitForWindowExposed(control.get()));
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 5), control->mapToGlobal(QPoint(20, 5)));
+    QApplication::sendEvent(control->lineEditWidget(), &event);
+    QTRY_VERIFY(QApplication::activePopupWidget());
+    QWidget *popup = QApplication::activePopupWidget();
+    QStringList texts;
+    for (QAction *action : popup->actions())
+        texts << action->text();
+    popup->close();
+    QVERIFY2(texts.contains(QStringLiteral("Copy 0x1234")), qPrintable(texts.join(QLatin1Char('|'))));
 }
 
 void tst_digitCtrl::modeMismatchAnsweredNoChangesNothing()

@@ -98,7 +98,7 @@ void tst_enteraddress::appearance()
              QStringLiteral("Enter the Instrument descriptor for the Module you want to connect to.<br>Examples:<br>"
                             "<b>VXI0::1::INSTR</b> - VXI mainframe 0, Module with Logical Address 1<br>"
                             "<b>TCPIP::192.168.0.100::INSTR</b> - Network Instrument with IP Address 192.168.0.100"));
-    QCOMPARE(dialog.findChild<QLabel *>()->text(), QStringLiteral("Instrument Descriptor:"));
+    QCOMPARE(kxtest::withoutMnemonic(dialog.findChild<QLabel *>()->text()), QStringLiteral("Instrument Descriptor:"));
     QCOMPARE(kxtest_ModalAnswerer::buttonTexts(&dialog), (QStringList{"OK", "Cancel"}));
 
     kxtest_numberOnlyModel small(51);
@@ -349,9 +349,8 @@ void tst_enteraddress::hostileFiles_data()
     QTest::newRow("binary") << binary << QStringList{defaultItem} << QList<QByteArray>{binary.left(4096)} << false;
     QTest::newRow("not ini") << QByteArray("[[[4750\n=\n==[\n\\\\\\\n1.Descriptor\n\"unterminated\n]]]\n")
                              << QStringList{defaultItem} << QList<QByteArray>{"[[[4750", "\"unterminated"} << false;
-    QTest::newRow("variant in own group")
-        << "[4750]\n1.Descriptor=" + variant + "\n2.Descriptor=VXI0::2::INSTR\n"
-        << QStringList{variantText, "VXI0::2::INSTR"} << QList<QByteArray>{} << false;
+    QTest::newRow("variant in own group") << "[4750]\n1.Descriptor=" + variant + "\n2.Descriptor=VXI0::2::INSTR\n"
+                                          << QStringList{variantText, "VXI0::2::INSTR"} << QList<QByteArray>{} << false;
     QTest::newRow("byte array in own group")
         << QByteArray("[4750]\n1.Descriptor=@ByteArray(VXI0::3::INSTR)\n") << QStringList{"@ByteArray(VXI0::3::INSTR)"}
         << QList<QByteArray>{} << false;
@@ -375,9 +374,8 @@ void tst_enteraddress::hostileFiles_data()
                                  << QStringList{"A", "B"} << QList<QByteArray>{"[4751]", "x=1"} << true;
     QTest::newRow("unknown keys and groups")
         << QByteArray("[General]\nsize=@Size(1 2)\n[4750]\nColour=blue\n1.Descriptor=A\n[Other%20Tool]\nk=\"v\"\n")
-        << QStringList{"A"} << QList<QByteArray>{"[General]", "size=@Size(1 2)", "Colour=blue", "[Other%20Tool]",
-                                                  "k=\"v\""}
-        << true;
+        << QStringList{"A"}
+        << QList<QByteArray>{"[General]", "size=@Size(1 2)", "Colour=blue", "[Other%20Tool]", "k=\"v\""} << true;
 }
 
 void tst_enteraddress::hostileFiles()
@@ -493,8 +491,8 @@ void tst_enteraddress::unwritableFilesWarnAndKeepTheirContent()
         else if (obstacle == QLatin1String("unreadable"))
             QVERIFY(QFile::setPermissions(filePath(), QFileDevice::Permissions()));
     }
-    const QByteArray before = QFileInfo(filePath()).isFile() && obstacle != QLatin1String("huge") ? readFile()
-                                                                                                  : QByteArray();
+    const QByteArray before =
+        QFileInfo(filePath()).isFile() && obstacle != QLatin1String("huge") ? readFile() : QByteArray();
 
     kx4700fp_mbEnterAddress dialog(&model);
     dialog.loadDescriptors();

@@ -255,7 +255,7 @@ QString labelAt(QGridLayout *grid, int row, int column)
 {
     QLayoutItem *item = grid->itemAtPosition(row, column);
     auto *label = item ? qobject_cast<QLabel *>(item->widget()) : nullptr;
-    return label ? label->text() : QString();
+    return label ? kxtest::withoutMnemonic(label->text()) : QString();
 }
 
 } // namespace
@@ -433,7 +433,7 @@ void tst_fcaccess::textsNameTheCardAndSlot()
     QCOMPARE(idLabel->text(), QStringLiteral("Function Card ID: 0x4753"));
     QCOMPARE(tab.widget->toolTip(), QStringLiteral("This Tab allows to access the registers of Function Card 3"));
     QCOMPARE(tab.widget->whatsThis(), tab.widget->toolTip());
-    QCOMPARE(tab.reset->text(), QStringLiteral("Reset Function Card"));
+    QCOMPARE(kxtest::withoutMnemonic(tab.reset->text()), QStringLiteral("Reset Function Card"));
     QCOMPARE(tab.reset->toolTip(), QStringLiteral("Reset particular function card to the default state"));
     QCOMPARE(tab.readBlock->toolTip(), QStringLiteral("Starts the Block Read from the FIFO\nof Function Card 3"));
     QCOMPARE(tab.writeBlock->whatsThis(), QStringLiteral("Starts the Block Write to the FIFO\nof Function Card 3"));
@@ -528,9 +528,11 @@ void tst_fcaccess::gridPlacesTheGroups()
     QLayout *elementRow = fifo->itemAtPosition(5, 0)->layout();
     QVERIFY(elementRow);
     QCOMPARE(elementRow->count(), 4);
-    QCOMPARE(qobject_cast<QLabel *>(elementRow->itemAt(0)->widget())->text(), QStringLiteral("Idx"));
+    QCOMPARE(kxtest::withoutMnemonic(qobject_cast<QLabel *>(elementRow->itemAt(0)->widget())->text()),
+             QStringLiteral("Idx"));
     QCOMPARE(elementRow->itemAt(1)->widget(), tab.idx);
-    QCOMPARE(qobject_cast<QLabel *>(elementRow->itemAt(2)->widget())->text(), QStringLiteral("Value"));
+    QCOMPARE(kxtest::withoutMnemonic(qobject_cast<QLabel *>(elementRow->itemAt(2)->widget())->text()),
+             QStringLiteral("Value"));
     QCOMPARE(elementRow->itemAt(3)->widget(), tab.element);
 }
 

@@ -118,9 +118,9 @@ void tst_frame::buildsTheStripAndColumn()
     QVERIFY(frame.locationLabel()->isHidden());
     QVERIFY(frame.locationLabel()->text().isEmpty());
     QVERIFY(frame.aboutDialog == nullptr);
-    QCOMPARE(frame.aboutButton->text(), QStringLiteral("About"));
-    QCOMPARE(frame.resetButton()->text(), QStringLiteral("Reset Device"));
-    QCOMPARE(button(frame, "closeButton")->text(), QStringLiteral("Close"));
+    QCOMPARE(kxtest::withoutMnemonic(frame.aboutButton->text()), QStringLiteral("About"));
+    QCOMPARE(kxtest::withoutMnemonic(frame.resetButton()->text()), QStringLiteral("Reset Device"));
+    QCOMPARE(kxtest::withoutMnemonic(button(frame, "closeButton")->text()), QStringLiteral("Close"));
     QVERIFY(button(frame, "helpButton")->text().isEmpty());
     QCOMPARE(button(frame, "helpButton")->iconSize(), QSize(20, 17));
 
@@ -149,7 +149,7 @@ void tst_frame::spacingsFollowTheFontHeight()
     kx4700fp_app frame;
     const int h = frame.fontMetrics().height();
     QLayout *mainColumn = frame.layout();
-    QCOMPARE(mainColumn->spacing(), h);
+    QCOMPARE(mainColumn->spacing(), h / 4);
     QCOMPARE(mainColumn->contentsMargins(), QMargins(0, 0, 0, 0));
     QCOMPARE(mainColumn->sizeConstraint(), QLayout::SetMinimumSize);
     QCOMPARE(mainColumn->itemAt(0)->layout()->spacing(), 0);

@@ -71,6 +71,7 @@ private slots:
     void interruptsBetweenTicksGiveOneRebuild();
     void quietTickLeavesViewAlone();
     void uninstallStopsTheLog();
+    void logLinesFitTheDefaultWidth();
     void groupChoiceRebuildsLineList();
     void refilledLineListShowsItsLongestEntry();
     void lineOutsideRecordTableIsRefused();
@@ -275,6 +276,27 @@ void tst_irqcontrol::quietTickLeavesViewAlone()
     QCOMPARE(view->textCursor().selectionStart(), 3);
 }
 
+// One interrupt, one line: at the panel's default size no line wraps or hides its end.
+void tst_irqcontrol::logLinesFitTheDefaultWidth()
+{
+    kxtest::SimSession sim(description(), descriptor);
+    QVERIFY2(sim.ok(), qPrintable(sim.error()));
+    kxtest::IrqPanel panel(sim);
+    QVERIFY(panel.select(QStringLiteral("FC_A"), 7));
+    panel.click(QStringLiteral("Install Handler"));
+    QVERIFY(raise(0, 7));
+    kxsim::waitForInterrupts();
+    panel.tick();
+    QCOMPARE(panel.logLines().size(), 1);
+
+    panel.dialog()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(panel.dialog()));
+    QPlainTextEdit *view = panel.logView();
+    QCOMPARE(view->lineWrapMode(), QPlainTextEdit::NoWrap);
+    QCOMPARE(view->horizontalScrollBar()->maximum(), 0);
+    QVERIFY(view->viewport()->width() >= view->fontMetrics().horizontalAdvance(panel.logLines().first()));
+}
+
 void tst_irqcontrol::uninstallStopsTheLog()
 {
     kxtest::SimSession sim(description(), descriptor);
@@ -402,7 +424,7 @@ void tst_irqcontrol::vxiLineList()
 
     bool labelFound = false;
     for (QLabel *label : panel.dialog()->findChildren<QLabel *>())
-        labelFound = labelFound || label->text() == QStringLiteral("VXI IRQ Line");
+        labelFound = labelFound || kxtest::withoutMnemonic(label->text()) == QStringLiteral("VXI IRQ Line");
     QCOMPARE(labelFound, present);
     QComboBox *list = panel.vxiLineList();
     QCOMPARE(list != nullptr, present);

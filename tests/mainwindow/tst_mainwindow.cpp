@@ -174,8 +174,10 @@ private slots:
         QCOMPARE(qobject_cast<QBoxLayout *>(lower[2])->stretch(1), 200);
         auto *buttons = qobject_cast<QLayout *>(lower[4]);
         QVERIFY(buttons);
-        QCOMPARE(qobject_cast<QPushButton *>(buttons->itemAt(0)->widget())->text(), QStringLiteral("Triggers..."));
-        QCOMPARE(qobject_cast<QPushButton *>(buttons->itemAt(1)->widget())->text(), QStringLiteral("Interrupts..."));
+        QCOMPARE(kxtest::withoutMnemonic(qobject_cast<QPushButton *>(buttons->itemAt(0)->widget())->text()),
+                 QStringLiteral("Triggers..."));
+        QCOMPARE(kxtest::withoutMnemonic(qobject_cast<QPushButton *>(buttons->itemAt(1)->widget())->text()),
+                 QStringLiteral("Interrupts..."));
 
         const QStringList expected = {"0.00000 mV",  "4.5000000 V",  "450.00000 mV",  "45.00000 mV", "4.50000 mV",
                                       "-4.50000 mV", "-45.00000 mV", "-450.00000 mV", "-4.5000000 V"};
@@ -198,7 +200,8 @@ private slots:
         QVERIFY(!window->triggersPanel()->isVisible());
         window->show();
         for (QPushButton *button : window->findChildren<QPushButton *>()) {
-            if (button->text() == QStringLiteral("Triggers...") || button->text() == QStringLiteral("Interrupts..."))
+            const QString text = kxtest::withoutMnemonic(button->text());
+            if (text == QStringLiteral("Triggers...") || text == QStringLiteral("Interrupts..."))
                 button->click();
         }
         QVERIFY(window->triggersPanel()->isVisible());
@@ -408,7 +411,7 @@ private slots:
         for (int i = 0; i < 3; ++i) {
             auto *label = qobject_cast<QLabel *>(row[2 * i]);
             QVERIFY(label);
-            QCOMPARE(label->text(), labels[i]);
+            QCOMPARE(kxtest::withoutMnemonic(label->text()), labels[i]);
             QCOMPARE(row[2 * i + 1], controls[i]);
             QCOMPARE(controls[i]->bitWidth(), 16);
             QVERIFY(controls[i]->isSigned());
@@ -419,7 +422,7 @@ private slots:
         }
         auto *write = qobject_cast<QPushButton *>(row[6]);
         QVERIFY(write);
-        QCOMPARE(write->text(), QStringLiteral("Write"));
+        QCOMPARE(kxtest::withoutMnemonic(write->text()), QStringLiteral("Write"));
         QCOMPARE(controls[0]->text(), QStringLiteral("8001"));
         QCOMPARE(controls[1]->text(), QStringLiteral("0"));
 
@@ -430,7 +433,8 @@ private slots:
         QLayout *controlBox = lowerRow->itemAt(0)->layout();
         QCOMPARE(controlBox->count(), 2);
         QVERIFY(itemsOf(controlBox->itemAt(0)->layout()).contains(window->vrefList()));
-        QCOMPARE(qobject_cast<QPushButton *>(controlBox->itemAt(1)->layout()->itemAt(0)->widget())->text(),
+        QCOMPARE(kxtest::withoutMnemonic(
+                     qobject_cast<QPushButton *>(controlBox->itemAt(1)->layout()->itemAt(0)->widget())->text()),
                  QStringLiteral("Triggers..."));
     }
 

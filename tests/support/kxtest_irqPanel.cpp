@@ -1,5 +1,7 @@
 #include "kxtest_irqPanel.h"
 
+#include "kxtest_support.h"
+
 #include "kx4700fp_irqControl.h"
 #include "kx4700fp_irqLog.h"
 #include "kx4750.h"
@@ -82,7 +84,7 @@ QPlainTextEdit *IrqPanel::logView() const
 QPushButton *IrqPanel::button(const QString &text) const
 {
     for (QPushButton *candidate : m_dialog->findChildren<QPushButton *>())
-        if (candidate->text() == text)
+        if (kxtest::withoutMnemonic(candidate->text()) == text)
             return candidate;
     return nullptr;
 }

@@ -1,5 +1,7 @@
 #include "kxtest_programRun.h"
 
+#include "kxtest_support.h"
+
 #include <QProcessEnvironment>
 
 namespace kxtest {
@@ -13,6 +15,7 @@ QProcessEnvironment programEnvironment(const QString &answers, const QList<QPair
         environment.remove(QLatin1String(name));
     environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("verify_asan_link_order=0"));
     environment.insert(QStringLiteral("KX4700_SIM_CONFIG"), QString());
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), userConfigFolder());
     if (!answers.isEmpty()) {
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(KXTEST_AUTOANSWER_LIBRARY));

@@ -5,6 +5,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 
 #include <cstdio>
@@ -20,6 +22,21 @@ static void kxtestInitLibraryResources()
 namespace kxtest {
 
 namespace {
+
+struct scratchUserConfig {
+    scratchUserConfig() { QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder.path()); }
+    QTemporaryDir folder;
+};
+
+scratchUserConfig &userConfig()
+{
+    static scratchUserConfig config;
+    return config;
+}
+
+// Before main(), so not even a test's first window reads the real user's settings.
+[[maybe_unused]] const bool userConfigRedirected = (userConfig(), true);
+
 int exitCallCount = 0;
 int exitStatus = -1;
 void recordExit(int status)
@@ -58,6 +75,22 @@ void resetExitCalls()
 QString fixture(const QString &name)
 {
     return QDir(QStringLiteral(KXTEST_FIXTURES)).filePath(name);
+}
+
+QString userConfigFolder()
+{
+    return userConfig().folder.path();
+}
+
+QString withoutMnemonic(const QString &text)
+{
+    QString plain;
+    for (int i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('&') && i + 1 < text.size())
+            ++i;
+        plain += text[i];
+    }
+    return plain;
 }
 
 QStringList itemTexts(const QComboBox *box)

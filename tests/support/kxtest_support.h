@@ -18,8 +18,17 @@ int exitCalls();
 int lastExitStatus();
 void resetExitCalls();
 
+// The folder that stands for the user's own configuration in this test process:
+// the panel's per-user settings (window places, open panels) go there, never
+// into the real user's. Set up before main() runs; programs a test starts get
+// it as XDG_CONFIG_HOME.
+QString userConfigFolder();
+
 // Path of a file below tests/fixtures.
 QString fixture(const QString &name);
+
+// A control's text as it reads on screen: the mnemonic marks taken out ("&&" is one "&").
+QString withoutMnemonic(const QString &text);
 
 // The texts of a combo box's items, in list order.
 QStringList itemTexts(const QComboBox *box);

@@ -115,7 +115,7 @@ QString systemText(int error)
 QPushButton *buttonOf(QWidget *parent, const QString &text)
 {
     for (auto *button : parent->findChildren<QPushButton *>()) {
-        if (button->text() == text)
+        if (kxtest::withoutMnemonic(button->text()) == text)
             return button;
     }
     return nullptr;

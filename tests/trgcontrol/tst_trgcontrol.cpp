@@ -48,7 +48,7 @@ QComboBox *list(QWidget *panel, const char *name)
 QPushButton *button(QWidget *panel, const QString &text)
 {
     for (auto *candidate : panel->findChildren<QPushButton *>()) {
-        if (candidate->text() == text)
+        if (kxtest::withoutMnemonic(candidate->text()) == text)
             return candidate;
     }
     qFatal("no button %s", qPrintable(text));

@@ -1,0 +1,235 @@
+#include "kx4700fp_deviceFeedback.h"
+
+#include "kx4700.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <cmath>
+#include <cstring>
+#include <iterator>
+#include <vector>
+
+std::atomic<int> kx4700fp_deviceFeedback::s_listeners{0};
+
+namespace {
+
+// The words of one operation. A placeholder {name} is the argument of that
+// name in the call's signature, in hexadecimal where the signature shows it so
+// (":x"); {name|cards} reads a card mask, {name|volts} a reference voltage and
+// {name|irq} a VXI interrupt line. Where selector is given, the row applies only
+// when that argument has selectorValue.
+struct feedbackWords {
+    const char *operation;
+    const char *selector;
+    qint64 selectorValue;
+    const char *done;
+    const char *failed;
+};
+
+const feedbackWords wordTable[] = {
+    {"readRegister16", nullptr, 0, "Read {value} from register {address} of card {slot}",
+     "Reading register {address} of card {slot} failed"},
+    {"readRegister32", nullptr, 0, "Read {value} from register {address} of card {slot}",
+     "Reading register {address} of card {slot} failed"},
+    {"readRegister64", nullptr, 0, "Read {value} from register {address} of card {slot}",
+     "Reading register {address} of card {slot} failed"},
+    {"writeRegister16", nullptr, 0, "Wrote {value} to register {address} of card {slot}",
+     "Writing {value} to register {address} of card {slot} failed"},
+    {"writeRegister32", nullptr, 0, "Wrote {value} to register {address} of card {slot}",
+     "Writing {value} to register {address} of card {slot} failed"},
+    {"writeRegister64", nullptr, 0, "Wrote {value} to register {address} of card {slot}",
+     "Writing {value} to register {address} of card {slot} failed"},
+    {"readFifo16", nullptr, 0, "Read {count} elements from FIFO port {port} of card {slot}",
+     "Reading {count} elements from FIFO port {port} of card {slot} failed"},
+    {"readFifo32", nullptr, 0, "Read {count} elements from FIFO port {port} of card {slot}",
+     "Reading {count} elements from FIFO port {port} of card {slot} failed"},
+    {"readFifo64", nullptr, 0, "Read {count} elements from FIFO port {port} of card {slot}",
+     "Reading {count} elements from FIFO port {port} of card {slot} failed"},
+    {"writeFifo16", nullptr, 0, "Wrote {count} elements to FIFO port {port} of card {slot}",
+     "Writing {count} elements to FIFO port {port} of card {slot} failed"},
+    {"writeFifo32", nullptr, 0, "Wrote {count} elements to FIFO port {port} of card {slot}",
+     "Writing {count} elements to FIFO port {port} of card {slot} failed"},
+    {"writeFifo64", nullptr, 0, "Wrote {count} elements to FIFO port {port} of card {slot}",
+     "Writing {count} elements to FIFO port {port} of card {slot} failed"},
+    {"resetCards", nullptr, 0, "Reset {slotMask|cards}", "Resetting {slotMask|cards} failed"},
+    {"broadcastWrite", nullptr, 0, "Wrote {value} to register {address} of {cardMask|cards}",
+     "Writing {value} to register {address} of {cardMask|cards} failed"},
+    {"setReference", nullptr, 0, "Reference set to {volts|volts}", "Setting the reference to {volts|volts} failed"},
+    {"resetMotherboard", nullptr, 0, "Motherboard reset", "Resetting the motherboard failed"},
+    {"connectLines", "connect", 1,
+     "Connected line {srcLine} of group {srcGroup} to line {destLine} of group {destGroup}",
+     "Connecting line {srcLine} of group {srcGroup} to line {destLine} of group {destGroup} failed"},
+    {"connectLines", "connect", 0,
+     "Disconnected line {srcLine} of group {srcGroup} from line {destLine} of group {destGroup}",
+     "Disconnecting line {srcLine} of group {srcGroup} from line {destLine} of group {destGroup} failed"},
+    {"driveLine", "mode", KX4700_TRG_ASSERT, "Asserted line {line} of group {group}",
+     "Asserting line {line} of group {group} failed"},
+    {"driveLine", "mode", KX4700_TRG_DEASSERT, "Deasserted line {line} of group {group}",
+     "Deasserting line {line} of group {group} failed"},
+    {"driveLine", "mode", KX4700_TRG_PULSE, "Pulsed line {line} of group {group}",
+     "Pulsing line {line} of group {group} failed"},
+    {"installHandler", nullptr, 0, "Installed the interrupt handler of line {line} of group {group}",
+     "Installing the interrupt handler of line {line} of group {group} failed"},
+    {"uninstallHandler", nullptr, 0, "Removed the interrupt handler of line {line} of group {group}",
+     "Removing the interrupt handler of line {line} of group {group} failed"},
+    {"selectIrqLine", nullptr, 0, "VXI interrupt line set to {line|irq}",
+     "Setting the VXI interrupt line to {line|irq} failed"},
+};
+
+// A parameter as the signature names it: "address:x" and ">value:x" are
+// "address" and "value", both shown in hexadecimal.
+struct parameter {
+    QString name;
+    bool hex = false;
+};
+
+std::vector<parameter> parametersOf(const QString &signature)
+{
+    std::vector<parameter> parameters;
+    const int open = signature.indexOf(QLatin1Char('('));
+    const int close = signature.lastIndexOf(QLatin1Char(')'));
+    if (open < 0 || close <= open)
+        return parameters;
+    const QStringList parts = signature.mid(open + 1, close - open - 1).split(QLatin1Char(','));
+    for (QString part : parts) {
+        part = part.trimmed();
+        if (part.startsWith(QLatin1Char('>')))
+            part.remove(0, 1);
+        parameter entry;
+        const int colon = part.indexOf(QLatin1Char(':'));
+        entry.name = colon < 0 ? part : part.left(colon);
+        entry.hex = colon >= 0 && part.mid(colon + 1) == QLatin1String("x");
+        parameters.push_back(entry);
+    }
+    return parameters;
+}
+
+qint64 signedValue(const kx4700fp_feedbackValue &value)
+{
+    return qint64(value.bits);
+}
+
+QString cardsText(quint64 mask)
+{
+    QStringList cards;
+    for (int slot = 1; slot <= 64; ++slot) {
+        if (mask & (quint64(1) << (slot - 1)))
+            cards << QString::number(slot);
+    }
+    if (cards.isEmpty())
+        return QStringLiteral("no card");
+    if (cards.size() == 1)
+        return QStringLiteral("card ") + cards.first();
+    const QString last = cards.takeLast();
+    return QStringLiteral("cards %1 and %2").arg(cards.join(QStringLiteral(", ")), last);
+}
+
+QString numberText(const kx4700fp_feedbackValue &value, bool hex)
+{
+    if (value.kind == kx4700fp_feedbackValue::Kind::real)
+        return QString::number(value.real);
+    if (hex)
+        return QStringLiteral("0x") + QString::number(value.bits, 16).toUpper();
+    return value.isSigned ? QString::number(signedValue(value)) : QString::number(value.bits);
+}
+
+QString placeholderText(const parameter &entry, const kx4700fp_feedbackValue &value, const QString &form)
+{
+    if (value.kind == kx4700fp_feedbackValue::Kind::none)
+        return QStringLiteral("?");
+    if (form == QLatin1String("cards"))
+        return cardsText(value.bits);
+    if (form == QLatin1String("volts"))
+        return kx4700fp_deviceFeedback::referenceText(value.real);
+    if (form == QLatin1String("irq"))
+        return value.bits == 0 ? QStringLiteral("NONE") : QStringLiteral("IRQ %1").arg(value.bits);
+    return numberText(value, entry.hex);
+}
+
+const feedbackWords *wordsFor(const QString &operation, const std::vector<parameter> &parameters,
+                              const std::vector<kx4700fp_feedbackValue> &values)
+{
+    for (const feedbackWords &words : wordTable) {
+        if (operation != QLatin1String(words.operation))
+            continue;
+        if (!words.selector)
+            return &words;
+        for (size_t i = 0; i < parameters.size() && i < values.size(); ++i) {
+            if (parameters[i].name == QLatin1String(words.selector) && signedValue(values[i]) == words.selectorValue)
+                return &words;
+        }
+    }
+    return nullptr;
+}
+
+QString filledIn(const char *pattern, const std::vector<parameter> &parameters,
+                 const std::vector<kx4700fp_feedbackValue> &values)
+{
+    static const QRegularExpression placeholder(QStringLiteral("\\{(\\w+)(?:\\|(\\w+))?\\}"));
+    QString text = QString::fromLatin1(pattern);
+    QRegularExpressionMatch match;
+    int from = 0;
+    while ((match = placeholder.match(text, from)).hasMatch()) {
+        QString replacement = QStringLiteral("?");
+        for (size_t i = 0; i < parameters.size() && i < values.size(); ++i) {
+            if (parameters[i].name == match.captured(1))
+                replacement = placeholderText(parameters[i], values[i], match.captured(2));
+        }
+        text.replace(match.capturedStart(), match.capturedLength(), replacement);
+        from = match.capturedStart() + replacement.size();
+    }
+    return text;
+}
+
+} // namespace
+
+kx4700fp_deviceFeedback *kx4700fp_deviceFeedback::instance()
+{
+    static kx4700fp_deviceFeedback feedback;
+    return &feedback;
+}
+
+void kx4700fp_deviceFeedback::listen()
+{
+    instance();
+    s_listeners.fetch_add(1, std::memory_order_relaxed);
+}
+
+void kx4700fp_deviceFeedback::stopListening()
+{
+    s_listeners.fetch_sub(1, std::memory_order_relaxed);
+}
+
+QString kx4700fp_deviceFeedback::describe(const char *signature, ViStatus status,
+                                          std::initializer_list<kx4700fp_feedbackValue> arguments)
+{
+    const QString text = QString::fromLatin1(signature);
+    const QString operation = text.left(text.indexOf(QLatin1Char('(')));
+    const std::vector<parameter> parameters = parametersOf(text);
+    const std::vector<kx4700fp_feedbackValue> values(arguments);
+    const feedbackWords *words = wordsFor(operation, parameters, values);
+    if (!words)
+        return QString();
+    if (status < VI_SUCCESS)
+        return filledIn(words->failed, parameters, values);
+    QString done = filledIn(words->done, parameters, values);
+    if (status > VI_SUCCESS)
+        done += QStringLiteral(", with a warning");
+    return done;
+}
+
+void kx4700fp_deviceFeedback::post(const char *signature, ViStatus status,
+                                   std::initializer_list<kx4700fp_feedbackValue> arguments)
+{
+    const QString text = describe(signature, status, arguments);
+    if (!text.isEmpty())
+        emit instance()->actionReported(text, status < VI_SUCCESS);
+}
+
+QString kx4700fp_deviceFeedback::referenceText(double volts)
+{
+    if (std::fabs(volts) < 1.0)
+        return QString::asprintf("%.5lf mV", volts * 1000.0);
+    return QString::asprintf("%.7lf V", volts);
+}
