@@ -320,7 +320,7 @@ QToolButton *kx4700fp_fcAccess::createDataButton(QWidget *parent)
 {
     // A tool button: lower than a push button, so the extra row keeps the window within its height.
     m_dataButton = new QToolButton(parent);
-    m_dataButton->setText(tr("Data"));
+    m_dataButton->setText(tr("&Data"));
     m_dataButton->setPopupMode(QToolButton::InstantPopup);
     m_dataButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
     m_dataButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -330,10 +330,10 @@ QToolButton *kx4700fp_fcAccess::createDataButton(QWidget *parent)
     kx4700fp_setHelpText(m_dataButton, tr("Loads the FIFO buffer from a file, saves it to one,\n"
                                           "fills it with a pattern or plots it"));
     auto *menu = new QMenu(m_dataButton);
-    connect(menu->addAction(tr("Load...")), &QAction::triggered, this, &kx4700fp_fcAccess::loadBlockFile);
-    connect(menu->addAction(tr("Save...")), &QAction::triggered, this, &kx4700fp_fcAccess::saveBlockFile);
-    connect(menu->addAction(tr("Fill...")), &QAction::triggered, this, &kx4700fp_fcAccess::fillBlock);
-    QAction *plot = menu->addAction(tr("Plot..."));
+    connect(menu->addAction(tr("&Load...")), &QAction::triggered, this, &kx4700fp_fcAccess::loadBlockFile);
+    connect(menu->addAction(tr("&Save...")), &QAction::triggered, this, &kx4700fp_fcAccess::saveBlockFile);
+    connect(menu->addAction(tr("&Fill...")), &QAction::triggered, this, &kx4700fp_fcAccess::fillBlock);
+    QAction *plot = menu->addAction(tr("&Plot..."));
     plot->setObjectName(QStringLiteral("plot"));
     if (kx4700fp_plotWindow::isAvailable()) {
         connect(plot, &QAction::triggered, this, &kx4700fp_fcAccess::showPlot);
@@ -346,7 +346,7 @@ QToolButton *kx4700fp_fcAccess::createDataButton(QWidget *parent)
         menu->setToolTipsVisible(true);
     }
     menu->addSeparator();
-    m_recentMenu = menu->addMenu(tr("Recent Files"));
+    m_recentMenu = menu->addMenu(tr("&Recent Files"));
     m_recentMenu->setObjectName(QStringLiteral("recentFiles"));
     // Other tabs add to the list too, so it is read each time the menu opens (and
     // not while the eight tabs are built).
@@ -361,8 +361,9 @@ void kx4700fp_fcAccess::fillRecentMenu()
     const QStringList files = kx4700fp_fifoRecentFiles::files();
     for (int i = 0; i < files.size(); ++i) {
         const QString path = files[i];
-        QAction *action =
-            m_recentMenu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QDir::toNativeSeparators(path)));
+        // An & in a file name is shown as it stands, not taken as the entry's mnemonic.
+        const QString shown = QDir::toNativeSeparators(path).replace(QLatin1Char('&'), QStringLiteral("&&"));
+        QAction *action = m_recentMenu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(shown));
         connect(action, &QAction::triggered, this, [this, path] { loadFile(path); });
     }
     m_recentMenu->setEnabled(!files.isEmpty());

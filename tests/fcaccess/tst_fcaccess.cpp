@@ -215,11 +215,11 @@ QAction *dataAction(const Tab &tab, const QString &text)
         return nullptr;
     emit button->menu()->aboutToShow();
     for (QAction *action : button->menu()->actions()) {
-        if (action->text() == text)
+        if (kxtest::withoutMnemonic(action->text()) == text)
             return action;
         if (action->menu()) {
             for (QAction *inner : action->menu()->actions()) {
-                if (inner->text() == text)
+                if (kxtest::withoutMnemonic(inner->text()) == text)
                     return inner;
             }
         }
@@ -1219,7 +1219,8 @@ void tst_fcaccess::droppedFileIsLoaded()
 
 void tst_fcaccess::recentFilesLoadAgain()
 {
-    const QString path = m_files.filePath(QStringLiteral("again.txt"));
+    // An & in the name is shown as it stands, not taken for the entry's mnemonic.
+    const QString path = m_files.filePath(QStringLiteral("R&D again.txt"));
     writeFile(path, "5\n6\n7\n");
     Tab first;
     QVERIFY(openTab(first, fullResource));
@@ -1231,7 +1232,7 @@ void tst_fcaccess::recentFilesLoadAgain()
     // Another tab, later: the file is offered again and loads the same elements.
     Tab second;
     QVERIFY(openTab(second, fullResource));
-    QAction *recent = dataAction(second, QStringLiteral("&1 ") + QDir::toNativeSeparators(path));
+    QAction *recent = dataAction(second, QStringLiteral("1 ") + QDir::toNativeSeparators(path));
     QVERIFY(recent);
     recent->trigger();
     QCOMPARE(second.count->value(), 3);
@@ -1240,9 +1241,9 @@ void tst_fcaccess::recentFilesLoadAgain()
     // A file that has gone is refused and no longer offered.
     QVERIFY(QFile::remove(path));
     m_answerer.answer(QStringLiteral("OK"));
-    dataAction(second, QStringLiteral("&1 ") + QDir::toNativeSeparators(path))->trigger();
-    QVERIFY(m_answerer.seen().last().text.startsWith(QStringLiteral("again.txt: ")));
-    QVERIFY(!dataAction(second, QStringLiteral("&1 ") + QDir::toNativeSeparators(path)));
+    dataAction(second, QStringLiteral("1 ") + QDir::toNativeSeparators(path))->trigger();
+    QVERIFY(m_answerer.seen().last().text.startsWith(QStringLiteral("R&D again.txt: ")));
+    QVERIFY(!dataAction(second, QStringLiteral("1 ") + QDir::toNativeSeparators(path)));
 }
 
 void tst_fcaccess::plotGetsTheBufferAfterReadBlock()
