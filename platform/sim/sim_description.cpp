@@ -1,5 +1,6 @@
 #include "sim_description.h"
 
+#include "sim_instrumentReader.h"
 #include "sim_jsonReader.h"
 #include "sim_resourceName.h"
 
@@ -142,7 +143,7 @@ bool descriptionParser::parseResource(const QJsonObject &object, const std::stri
     if (!m_in.onlyKnownKeys(object, path,
                             {"descriptor", "interface", "slot", "logicalAddress", "address", "hostName", "deviceName",
                              "openDelayMs", "busy", "attachBusy", "intfTypeReadable", "sameModuleAs", "module",
-                             "device"}))
+                             "device", "instrument"}))
         return false;
     if (!object.contains(QLatin1String("descriptor"))) {
         m_in.fail(path + ".descriptor", "missing");
@@ -178,7 +179,8 @@ bool descriptionParser::parseResource(const QJsonObject &object, const std::stri
         return false;
     if (resource->interfaceType == VI_INTF_TCPIP)
         fillNetworkDefaults(resource);
-    if (!parseDevice(object.value(QLatin1String("device")), path + ".device", &resource->device))
+    if (!parseDevice(object.value(QLatin1String("device")), path + ".device", &resource->device) ||
+        !sim_instrumentReader::read(m_in, object, path, resource))
         return false;
     if (object.contains(QLatin1String("module"))) {
         const QJsonValue module = object.value(QLatin1String("module"));

@@ -2,6 +2,7 @@
 #define SIM_DESCRIPTION_H
 
 #include "kx4700.h"
+#include "sim_instrumentDesc.h"
 
 #include <array>
 #include <map>
@@ -56,6 +57,7 @@ struct sim_resourceDesc {
     int moduleOwner = -1;     // index of the resource that owns the module reached, -1 for none
     std::optional<sim_moduleDesc> module;
     sim_deviceDesc device;
+    sim_instrumentDesc instrument; // instruments that are not VXI devices
 
     // VXI devices, reached directly or through a GPIB-VXI bridge, have configuration registers.
     bool isVxiDevice() const { return interfaceType == VI_INTF_VXI || interfaceType == VI_INTF_GPIB_VXI; }

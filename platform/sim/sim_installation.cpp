@@ -1,6 +1,7 @@
 #include "sim_installation.h"
 
 #include "sim_descriptionSource.h"
+#include "sim_instrument.h"
 #include "sim_interrupts.h"
 #include "sim_journal.h"
 #include "sim_module.h"
@@ -44,6 +45,7 @@ void sim_installation::install(sim_description description, std::string error)
             m_registers[i] =
                 std::make_shared<sim_vxiRegisters>(sim_attributes::deviceOf(m_description, static_cast<int>(i)),
                                                    m_description.moduleOf(static_cast<int>(i)));
+    m_instruments = sim_instrument::ofDescription(m_description);
 }
 
 bool sim_installation::loadText(const std::string &text, const std::string &sourceName, std::string *error)
@@ -190,7 +192,7 @@ ViStatus sim_installation::open(ViSession rm, const char *name, ViSession *sessi
     opened.kind = sim_session::instrument;
     opened.parent = rm;
     opened.resource = index;
-    opened.messages = sim_messagePort(sim_attributes::deviceOf(m_description, index).idn);
+    opened.messages = sim_messagePort(m_instruments[static_cast<size_t>(index)]);
     *session = m_objects.add(std::move(opened));
     return fault;
 }

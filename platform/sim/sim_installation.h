@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+class sim_instrument;
 class sim_module;
 class sim_vxiRegisters;
 
@@ -101,6 +102,7 @@ private:
     unsigned m_generation = 0;
     std::vector<std::shared_ptr<sim_module>> m_modules;         // by resource index; null for non-modules
     std::vector<std::shared_ptr<sim_vxiRegisters>> m_registers; // by resource index; null but for VXI devices
+    std::vector<std::shared_ptr<sim_instrument>> m_instruments; // by resource index; null for VXI devices
     sim_objectTable m_objects;
     sim_bindingTable m_bindings;
 };
