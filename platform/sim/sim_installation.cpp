@@ -489,6 +489,11 @@ ViStatus sim_installation::readMessage(ViSession session, ViByte *buffer, ViUInt
     sim_session *open = messageSessionLocked(session, &status);
     if (!open)
         return status;
+    if (!buffer && count > 0)
+        return VI_ERROR_USER_BUF;
+    // A read of no bytes is complete at once: the count is reached, nothing is taken.
+    if (count == 0)
+        return VI_SUCCESS_MAX_CNT;
     const int termChar = open->settings.termCharEnabled ? open->settings.termChar : -1;
     return open->messages.read(buffer, count, termChar, got);
 }
