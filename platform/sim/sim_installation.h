@@ -15,6 +15,7 @@
 
 class sim_instrument;
 class sim_module;
+class sim_session;
 class sim_vxiRegisters;
 
 // The process-wide simulated installation: the description in force, its
@@ -77,6 +78,16 @@ public:
 
 private:
     sim_installation() = default;
+
+    // The opening steps of every operation on an object: take the lock, find the object
+    // and check its kind (VI_ERROR_INV_OBJECT, VI_ERROR_NSUP_OPER), then run the body on it.
+    template <typename Object, typename Body> ViStatus operate(ViObject handle, Body &&body)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        ViStatus status = VI_SUCCESS;
+        Object *object = m_objects.find<Object>(handle, &status);
+        return object ? body(*object) : status;
+    }
 
     void ensureLoaded();
     bool replace(sim_loadedDescription loaded, std::string *error);

@@ -109,6 +109,11 @@ private slots:
     void messageExchange();
     void searchWithAttributeConditions_data();
     void searchWithAttributeConditions();
+    void deepConditionsAreBounded_data();
+    void deepConditionsAreBounded();
+    void readWithoutRoom();
+    void settingOutsideTheRangeChangesNothing_data();
+    void settingOutsideTheRangeChangesNothing();
 };
 
 void tst_simvisa::init()
@@ -545,6 +550,80 @@ void tst_simvisa::searchWithAttributeConditions()
     ViStatus result = VI_SUCCESS;
     QTEST(found(rm.session, expression.toLatin1().constData(), &result), "names");
     QCOMPARE(int(result), status);
+}
+
+void tst_simvisa::deepConditionsAreBounded_data()
+{
+    QTest::addColumn<QByteArray>("expression");
+    QTest::addColumn<int>("status");
+    const QByteArray slot3("VI_ATTR_SLOT==3");
+    const int limit = 64; // nesting a client may rely on
+    QTest::newRow("groups at the limit") << "?*{" + QByteArray(limit, '(') + slot3 + QByteArray(limit, ')') + "}"
+                                         << int(VI_SUCCESS);
+    QTest::newRow("20000 groups") << "?*{" + QByteArray(20000, '(') + slot3 + QByteArray(20000, ')') + "}"
+                                  << int(VI_ERROR_INV_EXPR);
+    QTest::newRow("even negations at the limit") << "?*{" + QByteArray(limit, '!') + slot3 + "}" << int(VI_SUCCESS);
+    QTest::newRow("60000 negations") << "?*{" + QByteArray(60000, '!') + slot3 + "}" << int(VI_ERROR_INV_EXPR);
+    QTest::newRow("100000 operands") << "?*{" + slot3 + QByteArray("&&" + slot3).repeated(100000) + "}"
+                                     << int(VI_SUCCESS);
+    QTest::newRow("100000 alternatives") << "?*{" + QByteArray("VI_ATTR_SLOT==9||").repeated(100000) + slot3 + "}"
+                                         << int(VI_SUCCESS);
+}
+
+// Each of these once overflowed the stack; the ones accepted find the one device in slot 3.
+void tst_simvisa::deepConditionsAreBounded()
+{
+    QFETCH(QByteArray, expression);
+    QFETCH(int, status);
+    resourceManager rm;
+    ViStatus result = VI_SUCCESS;
+    const QStringList names = found(rm.session, expression.constData(), &result);
+    QCOMPARE(int(result), status);
+    QCOMPARE(names, status == VI_SUCCESS ? QStringList{vxiDevice} : QStringList{});
+}
+
+void tst_simvisa::readWithoutRoom()
+{
+    resourceManager rm;
+    const ViSession session = rm.open(network);
+    ViUInt32 count = 99;
+    QCOMPARE(viWrite(session, reinterpret_cast<ViConstBuf>("*IDN?\n"), 6, &count), VI_SUCCESS);
+    QCOMPARE(viRead(session, nullptr, 0, &count), VI_SUCCESS_MAX_CNT);
+    QCOMPARE(count, ViUInt32(0));
+    QCOMPARE(viRead(session, nullptr, 5, &count), VI_ERROR_USER_BUF);
+    // Neither took anything: the whole answer is still there.
+    ViByte answer[64] = {};
+    QCOMPARE(viRead(session, answer, sizeof answer, &count), VI_SUCCESS);
+    QCOMPARE(QByteArray(reinterpret_cast<char *>(answer), int(count)), QByteArray("Maker,5120,77,1.0\n"));
+}
+
+void tst_simvisa::settingOutsideTheRangeChangesNothing_data()
+{
+    QTest::addColumn<uint>("attribute");
+    QTest::addColumn<quint64>("outside");
+    QTest::addColumn<quint64>("inside");
+    QTest::newRow("time-out, 33 bits") << uint(VI_ATTR_TMO_VALUE) << Q_UINT64_C(0x100000000) << quint64(100);
+    QTest::newRow("termination character") << uint(VI_ATTR_TERMCHAR) << quint64(0x10D) << quint64('\r');
+    QTest::newRow("termination enable") << uint(VI_ATTR_TERMCHAR_EN) << quint64(2) << quint64(VI_TRUE);
+    QTest::newRow("send END, 17 bits") << uint(VI_ATTR_SEND_END_EN) << quint64(0x10000) << quint64(VI_FALSE);
+    QTest::newRow("suppress END") << uint(VI_ATTR_SUPPRESS_END_EN) << ~quint64(0) << quint64(VI_TRUE);
+}
+
+void tst_simvisa::settingOutsideTheRangeChangesNothing()
+{
+    QFETCH(uint, attribute);
+    QFETCH(quint64, outside);
+    QFETCH(quint64, inside);
+    resourceManager rm;
+    const ViSession session = rm.open(network);
+    QCOMPARE(viSetAttribute(session, attribute, static_cast<ViAttrState>(inside)), VI_SUCCESS);
+    if (sizeof(ViAttrState) < sizeof outside && outside > 0xFFFFFFFFu)
+        QSKIP("a 32-bit ViAttrState cannot carry the value");
+    QCOMPARE(viSetAttribute(session, attribute, static_cast<ViAttrState>(outside)), VI_ERROR_NSUP_ATTR_STATE);
+    ViUInt64 value = 0; // wide enough for every type; the attribute's own width is written
+    QCOMPARE(viGetAttribute(session, attribute, &value), VI_SUCCESS);
+    const quint64 mask = attribute == VI_ATTR_TMO_VALUE ? 0xFFFFFFFFu : attribute == VI_ATTR_TERMCHAR ? 0xFFu : 0xFFFFu;
+    QCOMPARE(value & mask, inside);
 }
 
 QTEST_GUILESS_MAIN(tst_simvisa)
