@@ -149,6 +149,8 @@ bool sim_instrument::executeNextUnit()
     const sim_programUnit unit = sim_programMessage::parseUnit(m_input.substr(m_cursor, unitEnd - m_cursor));
     if (!unit.header.empty())
         execute(unit);
+    // After each unit, not only after the write: "*OPC;*ESR?" requests service before *ESR? clears the event.
+    signalServiceRequest();
     m_cursor = unitEnd + 1;
     m_midMessage = unitEnd != messageEnd;
     if (!m_midMessage)
