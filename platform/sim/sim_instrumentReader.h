@@ -19,7 +19,7 @@ public:
     static bool read(sim_jsonReader &in, const QJsonObject &resource, const std::string &path, sim_resourceDesc *out);
 
 private:
-    sim_instrumentReader(sim_jsonReader &in) : m_in(in) {}
+    explicit sim_instrumentReader(sim_jsonReader &in) : m_in(in) {}
 
     bool readSection(const QJsonObject &section, const std::string &path, sim_instrumentDesc *out);
     bool readErrorQueue(const QJsonValue &value, const std::string &path, sim_instrumentDesc *out);
