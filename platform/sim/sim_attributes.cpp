@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 namespace {
 
@@ -37,6 +38,15 @@ struct attributeEntry {
             [](sim_sessionSettings &s, ViAttrState v) { s.member = static_cast<decltype(s.member)>(v); }               \
     }
 
+// A setting that takes only the values from minimum to maximum.
+#define KX_RANGED_SETTING(id, kind, member, minimum, maximum)                                                          \
+    attributeEntry                                                                                                     \
+    {                                                                                                                  \
+        id, #id, kind, [](const sim_sessionSettings &s) { return static_cast<long long>(s.member); },                  \
+            [](sim_sessionSettings &s, ViAttrState v) { s.member = static_cast<decltype(s.member)>(v); }, minimum,     \
+            maximum                                                                                                    \
+    }
+
 const attributeEntry attributeEntries[] = {
     KX_ATTR(VI_ATTR_RSRC_CLASS, kind_t::text),
     KX_ATTR(VI_ATTR_RSRC_NAME, kind_t::text),
@@ -63,15 +73,21 @@ const attributeEntry attributeEntries[] = {
     KX_ATTR(VI_ATTR_TCPIP_HOSTNAME, kind_t::text),
     KX_ATTR(VI_ATTR_TCPIP_DEVICE_NAME, kind_t::text),
     KX_ATTR(VI_ATTR_RM_SESSION, kind_t::uint32),
+    KX_ATTR(VI_ATTR_GPIB_REN_STATE, kind_t::int16),
+    KX_RANGED_SETTING(VI_ATTR_TRIG_ID, kind_t::int16, triggerId, VI_TRIG_SW, VI_TRIG_ECL1),
+    KX_RANGED_SETTING(VI_ATTR_MAX_QUEUE_LENGTH, kind_t::uint32, maxQueueLength, 1, 0xFFFFFFFF),
 };
 
+#undef KX_RANGED_SETTING
 #undef KX_SETTING
 #undef KX_ATTR
 
-// Whether a value a client sets fits the attribute's type and the row's range.
+// Whether a value a client sets fits the attribute's type and the row's range. A signed
+// attribute may come sign-extended to the width of ViAttrState, as C promotes it.
 bool fits(const attributeEntry &entry, ViAttrState state)
 {
-    const unsigned long long value = state;
+    using signedState = std::make_signed<ViAttrState>::type;
+    long long number = static_cast<long long>(state);
     unsigned long long typeMaximum = 0;
     switch (entry.kind) {
     case kind_t::uint8:
@@ -81,8 +97,14 @@ bool fits(const attributeEntry &entry, ViAttrState state)
         typeMaximum = 1;
         break;
     case kind_t::uint16:
-    case kind_t::int16:
         typeMaximum = 0xFFFF;
+        break;
+    case kind_t::int16:
+        number = static_cast<signedState>(state);
+        if (number < -0x8000 || number > 0xFFFF)
+            return false;
+        number = static_cast<ViInt16>(number);
+        typeMaximum = ~0ull;
         break;
     case kind_t::uint32:
         typeMaximum = 0xFFFFFFFF;
@@ -92,12 +114,9 @@ bool fits(const attributeEntry &entry, ViAttrState state)
     case kind_t::text:
         return false;
     }
-    if (value > typeMaximum)
+    if (static_cast<unsigned long long>(state) > typeMaximum)
         return false;
-    if (entry.maximum < entry.minimum)
-        return true;
-    const long long number = entry.kind == kind_t::int16 ? static_cast<ViInt16>(value) : static_cast<long long>(value);
-    return number >= entry.minimum && number <= entry.maximum;
+    return entry.maximum < entry.minimum || (number >= entry.minimum && number <= entry.maximum);
 }
 
 const attributeEntry *entryOf(ViAttr attribute)

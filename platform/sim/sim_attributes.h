@@ -20,6 +20,8 @@ struct sim_sessionSettings {
     ViBoolean termCharEnabled = VI_FALSE;
     ViBoolean sendEnd = VI_TRUE;
     ViBoolean suppressEnd = VI_FALSE;
+    ViInt16 triggerId = VI_TRIG_SW;
+    ViUInt32 maxQueueLength = 50;
 };
 
 // The VISA attributes of the simulated installation: their standard types and

@@ -76,6 +76,7 @@ bool sim_installation::replace(sim_loadedDescription loaded, std::string *error)
         closeAllLocked(&freed);
         install(std::move(loaded.description), loaded.error);
     }
+    m_changed.notify_all();
     release(std::move(freed));
     sim_interrupts::instance().drain();
     sim_journal::instance().clear();
@@ -228,6 +229,7 @@ ViStatus sim_installation::close(ViObject object)
             return VI_ERROR_INV_OBJECT;
         closeLocked(object, &freed);
     }
+    m_changed.notify_all();
     release(std::move(freed));
     return VI_SUCCESS;
 }
@@ -249,15 +251,29 @@ ViStatus sim_installation::getAttribute(ViObject object, ViAttr attribute, void 
         sim_attributeValue value;
         bool known = sim_attributes::sessionValue(*settings, attribute, &value);
         const auto *session = found.kind() == sim_object::session ? static_cast<const sim_session *>(&found) : nullptr;
-        if (!known && session && attribute == VI_ATTR_RM_SESSION) {
-            value.number = session->parent();
-            known = true;
-        }
+        if (!known && session)
+            known = sessionStateValue(*session, attribute, &value);
         if (!known)
             known = session ? sim_attributes::resourceValue(m_description, session->resource, attribute, &value)
                             : sim_attributes::libraryValue(attribute, &value);
         return known ? sim_attributes::store(attribute, value, state) : VI_ERROR_NSUP_ATTR;
     });
+}
+
+// What an instrument session's own state answers, beyond its settings.
+bool sim_installation::sessionStateValue(const sim_session &session, ViAttr attribute, sim_attributeValue *value) const
+{
+    value->isText = false;
+    switch (attribute) {
+    case VI_ATTR_RM_SESSION:
+        value->number = session.parent();
+        return true;
+    case VI_ATTR_GPIB_REN_STATE:
+        value->number = session.remoteEnabled ? VI_STATE_ASSERTED : VI_STATE_UNASSERTED;
+        return m_description.resources[static_cast<size_t>(session.resource)].interfaceType == VI_INTF_GPIB;
+    default:
+        return false;
+    }
 }
 
 ViStatus sim_installation::setAttribute(ViObject object, ViAttr attribute, ViAttrState state)
@@ -459,6 +475,7 @@ ViStatus sim_installation::writeMessage(ViSession session, const ViByte *buffer,
     sim_session *open = messageSessionLocked(session, &status);
     if (!open)
         return status;
+    m_changed.notify_all();
     return open->messages.write(buffer, count, open->settings()->sendEnd != VI_FALSE, written);
 }
 
@@ -466,7 +483,7 @@ ViStatus sim_installation::readMessage(ViSession session, ViByte *buffer, ViUInt
 {
     if (got)
         *got = 0;
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     ViStatus status = VI_SUCCESS;
     sim_session *open = messageSessionLocked(session, &status);
     if (!open)
@@ -476,9 +493,118 @@ ViStatus sim_installation::readMessage(ViSession session, ViByte *buffer, ViUInt
     // A read of no bytes is complete at once: the count is reached, nothing is taken.
     if (count == 0)
         return VI_SUCCESS_MAX_CNT;
-    const sim_sessionSettings &settings = *open->settings();
-    const int termChar = settings.termCharEnabled ? settings.termChar : -1;
-    return open->messages.read(buffer, count, termChar, got);
+    const ViUInt32 timeoutMs = open->settings()->timeout;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    const unsigned clears = open->clears;
+    for (;;) {
+        const sim_sessionSettings &settings = *open->settings();
+        const int termChar = settings.termCharEnabled ? settings.termChar : -1;
+        status = open->messages.read(buffer, count, termChar, got);
+        if (status != VI_ERROR_TMO || timeoutMs == VI_TMO_IMMEDIATE)
+            return status;
+        // Waiting on the condition releases the lock: other threads write, clear and close meanwhile.
+        if (timeoutMs == VI_TMO_INFINITE)
+            m_changed.wait(lock);
+        else if (m_changed.wait_until(lock, deadline) == std::cv_status::timeout)
+            return open->messages.read(buffer, count, termChar, got);
+        open = m_objects.find<sim_session>(session);
+        if (!open || open->clears != clears)
+            return VI_ERROR_ABORT;
+    }
+}
+
+ViStatus sim_installation::clear(ViSession session)
+{
+    const ViStatus status = operate<sim_session>(session, [this](sim_session &open) {
+        if (m_registers[static_cast<size_t>(open.resource)])
+            return VI_ERROR_NSUP_OPER; // a register-based device takes no device clear
+        open.messages.clear();
+        ++open.clears;
+        return VI_SUCCESS;
+    });
+    m_changed.notify_all();
+    return status;
+}
+
+ViStatus sim_installation::readStatusByte(ViSession session, ViUInt16 *status)
+{
+    if (!status)
+        return VI_ERROR_USER_BUF;
+    return operate<sim_session>(session, [this, status](sim_session &open) {
+        if (m_registers[static_cast<size_t>(open.resource)])
+            return VI_ERROR_NSUP_OPER;
+        *status = open.messages.statusByte();
+        return VI_SUCCESS;
+    });
+}
+
+// A message instrument is triggered as a 488.2 device is, whichever way its interface
+// carries it (GPIB's GET, a network device_trigger, a USB TRIGGER message, "*TRG" on a
+// serial line): it takes a *TRG command. A VXI device is triggered on the backplane line
+// VI_ATTR_TRIG_ID names; a software trigger needs a message-based device, which the
+// simulated VXI devices are not.
+ViStatus sim_installation::assertTrigger(ViSession session, ViUInt16 protocol)
+{
+    return operate<sim_session>(session, [this, protocol](sim_session &open) {
+        if (m_registers[static_cast<size_t>(open.resource)]) {
+            if (protocol != VI_TRIG_PROT_DEFAULT && protocol != VI_TRIG_PROT_ON && protocol != VI_TRIG_PROT_OFF &&
+                protocol != VI_TRIG_PROT_SYNC)
+                return VI_ERROR_INV_PROT;
+            return open.settings()->triggerId == VI_TRIG_SW ? VI_ERROR_NSUP_OPER : VI_SUCCESS;
+        }
+        if (protocol != VI_TRIG_PROT_DEFAULT)
+            return VI_ERROR_INV_PROT;
+        static const ViByte command[] = "*TRG\n";
+        ViUInt32 written = 0;
+        return open.messages.write(command, sizeof command - 1, true, &written);
+    });
+}
+
+ViStatus sim_installation::gpibControlRen(ViSession session, ViUInt16 mode)
+{
+    return operate<sim_session>(session, [this, mode](sim_session &open) {
+        if (m_description.resources[static_cast<size_t>(open.resource)].interfaceType != VI_INTF_GPIB)
+            return VI_ERROR_NSUP_OPER;
+        switch (mode) {
+        case VI_GPIB_REN_DEASSERT:
+        case VI_GPIB_REN_DEASSERT_GTL:
+            open.remoteEnabled = false;
+            return VI_SUCCESS;
+        case VI_GPIB_REN_ASSERT:
+        case VI_GPIB_REN_ASSERT_ADDRESS:
+        case VI_GPIB_REN_ASSERT_LLO:
+        case VI_GPIB_REN_ASSERT_ADDRESS_LLO:
+        case VI_GPIB_REN_ADDRESS_GTL:
+            open.remoteEnabled = true;
+            return VI_SUCCESS;
+        default:
+            return VI_ERROR_INV_MODE;
+        }
+    });
+}
+
+ViStatus sim_installation::memoryAllocate(ViSession session, ViBusSize size, ViBusAddress64 *offset)
+{
+    if (!offset)
+        return VI_ERROR_USER_BUF;
+    return operate<sim_session>(session, [this, size](sim_session &open) {
+        if (!m_registers[static_cast<size_t>(open.resource)])
+            return VI_ERROR_NSUP_OPER;
+        return size == 0 ? VI_ERROR_INV_SIZE : VI_ERROR_MEM_NSHARED;
+    });
+}
+
+ViStatus sim_installation::memoryFree(ViSession session)
+{
+    return operate<sim_session>(session, [this](sim_session &open) {
+        // Nothing was ever allocated, so no offset names an allocation.
+        return m_registers[static_cast<size_t>(open.resource)] ? VI_ERROR_WINDOW_NMAPPED : VI_ERROR_NSUP_OPER;
+    });
+}
+
+ViStatus sim_installation::unsupported(ViObject object)
+{
+    return operate<sim_object>(object, [](sim_object &) { return VI_ERROR_NSUP_OPER; });
 }
 
 std::shared_ptr<sim_module> sim_installation::moduleOfResourceLocked(int index) const

@@ -7,6 +7,7 @@
 #include "sim_descriptionSource.h"
 #include "sim_objectTable.h"
 
+#include <condition_variable>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -58,9 +59,20 @@ public:
     void peek(ViSession session, ViAddr address, int width, ViUInt64 *value);
     void poke(ViSession session, ViAddr address, int width, ViUInt64 value);
 
-    // Message-based I/O with the instruments that are not VXI devices.
+    // Message-based I/O with the instruments that are not VXI devices. A read waits up to the
+    // session's VI_ATTR_TMO_VALUE for an answer, without the lock; it ends early, with
+    // VI_ERROR_ABORT, when the session is cleared or closed meanwhile.
     ViStatus writeMessage(ViSession session, const ViByte *buffer, ViUInt32 count, ViUInt32 *written);
     ViStatus readMessage(ViSession session, ViByte *buffer, ViUInt32 count, ViUInt32 *got);
+    ViStatus clear(ViSession session);
+    ViStatus readStatusByte(ViSession session, ViUInt16 *status);
+    ViStatus assertTrigger(ViSession session, ViUInt16 protocol);
+    ViStatus gpibControlRen(ViSession session, ViUInt16 mode);
+    // Shared memory: the simulated devices export none.
+    ViStatus memoryAllocate(ViSession session, ViBusSize size, ViBusAddress64 *offset);
+    ViStatus memoryFree(ViSession session);
+    // An operation no simulated resource performs: VI_ERROR_INV_OBJECT or VI_ERROR_NSUP_OPER.
+    ViStatus unsupported(ViObject object);
 
     // The resource an instrument session is open on, and the module it reaches (null if none).
     bool sessionResource(ViSession session, sim_resourceDesc *resource, std::shared_ptr<sim_module> *module);
@@ -90,6 +102,7 @@ private:
     }
 
     void ensureLoaded();
+    bool sessionStateValue(const sim_session &session, ViAttr attribute, sim_attributeValue *value) const;
     bool replace(sim_loadedDescription loaded, std::string *error);
     void install(sim_description description, std::string error);
     void closeLocked(ViObject object, std::vector<std::unique_ptr<sim_binding>> *freed);
@@ -107,6 +120,8 @@ private:
                             sim_vxiRegisters **registers);
 
     std::mutex m_mutex;
+    // Notified whenever a waiting read may have something new: input, a clear, a close.
+    std::condition_variable m_changed;
     bool m_loaded = false;
     sim_description m_description;
     std::string m_error;

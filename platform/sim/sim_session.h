@@ -23,6 +23,8 @@ public:
     sim_messagePort messages;          // instruments that are not VXI devices
     std::vector<unsigned char> window; // viMapAddress: stands for the mapped registers (always A16)
     ViBusAddress windowBase = 0;
+    unsigned clears = 0;        // viClear calls so far: a read waiting across one is aborted
+    bool remoteEnabled = false; // GPIB: REN as this session last drove it
 
 private:
     sim_sessionSettings m_settings;
