@@ -170,9 +170,8 @@ bool sim_instrument::executeCommon(const sim_programUnit &unit)
     const std::string &header = unit.header;
     if (header == "*IDN?" && m_identity.empty())
         return false;
-    static const char *const known[] = {"*IDN?", "*ESE?", "*ESR?", "*SRE?", "*STB?", "*OPC?",
-                                        "*CLS",  "*ESE",  "*SRE",  "*OPC",  "*RST"};
-    if (std::none_of(std::begin(known), std::end(known), [&](const char *name) { return header == name; }))
+    const std::vector<std::string> &common = sim_programMessage::commonHeaders();
+    if (std::find(common.begin(), common.end(), header) == common.end())
         return executeDescribed(unit);
     if (header == "*ESE" || header == "*SRE") {
         setMask(unit, header == "*ESE" ? &sim_statusRegisters::setEventEnable
@@ -202,13 +201,17 @@ void sim_instrument::executeCommonCommand(const sim_programUnit &unit)
         answer(std::to_string(m_status.summaryByte(deviceBits())));
     else if (header == "*OPC?")
         answer("1"); // nothing here runs overlapped, so every operation is complete when it is parsed
+    else if (header == "*TST?")
+        answer("0"); // the self-test passes
     else if (header == "*OPC")
         m_status.setEvents(sim_statusRegisters::operationComplete);
     else if (header == "*CLS") {
         m_status.clear();
         m_errors.clear();
-    } else if (header == "*RST")
+    } else if (header == "*RST") {
         reset();
+    }
+    // *WAI has nothing to wait for, and *TRG nothing to trigger: both are accepted as they are.
 }
 
 void sim_instrument::setMask(const sim_programUnit &unit, void (sim_statusRegisters::*setter)(ViUInt8))

@@ -11,9 +11,6 @@ const int maxProperties = 1024;
 const int maxValues = 256;
 const int maxErrorQueueCapacity = 1000;
 
-const char *const commonQueries[] = {"*IDN?", "*ESE?", "*ESR?", "*SRE?", "*STB?", "*OPC?"};
-const char *const commonCommands[] = {"*CLS", "*ESE", "*SRE", "*OPC", "*RST"};
-
 bool holdsSeparator(const std::string &text)
 {
     return text.find_first_of(";\n\r") != std::string::npos;
@@ -53,10 +50,8 @@ bool sim_instrumentReader::readSection(const QJsonObject &section, const std::st
 {
     if (!m_in.onlyKnownKeys(section, path, {"dialogues", "properties", "errorQueue"}))
         return false;
-    for (const char *query : commonQueries)
-        m_claimed.insert(query);
-    for (const char *command : commonCommands)
-        m_claimed.insert(command);
+    const std::vector<std::string> &common = sim_programMessage::commonHeaders();
+    m_claimed.insert(common.begin(), common.end());
     if (!readErrorQueue(section.value(QLatin1String("errorQueue")), path + ".errorQueue", out))
         return false;
     QJsonArray dialogues, properties;

@@ -70,3 +70,10 @@ sim_programUnit sim_programMessage::parseUnit(const std::string &unit)
     parsed.parameter = trimmed(std::string(headerEnd, text.end()));
     return parsed;
 }
+
+const std::vector<std::string> &sim_programMessage::commonHeaders()
+{
+    static const std::vector<std::string> headers = {"*IDN?", "*ESE?", "*ESR?", "*SRE?", "*STB?", "*OPC?", "*TST?",
+                                                     "*CLS",  "*ESE",  "*SRE",  "*OPC",  "*RST",  "*WAI",  "*TRG"};
+    return headers;
+}

@@ -132,7 +132,7 @@ void tst_siminstrument::errors_data()
     QTest::addColumn<QByteArray>("error");
     QTest::addColumn<int>("eventBit");
     QTest::newRow("unknown header") << QByteArray("FREQ:BOGUS 3") << QByteArray("-113,\"Undefined header\"") << 0x20;
-    QTest::newRow("unknown common command") << QByteArray("*TRG") << QByteArray("-113,\"Undefined header\"") << 0x20;
+    QTest::newRow("unknown common command") << QByteArray("*PSC 1") << QByteArray("-113,\"Undefined header\"") << 0x20;
     QTest::newRow("above the range") << QByteArray("FREQ 30E6") << QByteArray("-222,\"Data out of range\"") << 0x10;
     QTest::newRow("below the range") << QByteArray("VOLT 0") << QByteArray("-222,\"Data out of range\"") << 0x10;
     QTest::newRow("not a listed value") << QByteArray("FUNC NOISE") << QByteArray("-222,\"Data out of range\"") << 0x10;
