@@ -1,8 +1,8 @@
 /*
  * Scripts the signal generator of docs/examples/signal_generator.json through the standard VISA
  * API alone: its identity and a described dialogue, a setting and a value out of its range, the
- * error queue, several commands in one message, and the status byte. Exits with status 1 at the
- * first answer that is not the expected one.
+ * error queue, several commands in one message, and the status byte by query and serial poll. Exits with status 1 at
+ * the first answer that is not the expected one.
  *
  *   KX4700_SIM_CONFIG=docs/examples/signal_generator.json ./visa_instrument_script
  */
@@ -44,6 +44,20 @@ static int expect(ViSession instrument, const char *message, const char *expecte
     return 1;
 }
 
+/* A serial poll: the request for service (bit 6) is answered once, the event summary (bit 5) stays. */
+static int poll(ViSession instrument, ViUInt16 expected)
+{
+    ViUInt16 status = 0;
+    if (viReadSTB(instrument, &status) < VI_SUCCESS)
+        return 0;
+    printf("%-28s -> 0x%02X\n", "serial poll", status);
+    if (status != expected) {
+        fprintf(stderr, "serial poll: expected 0x%02X\n", expected);
+        return 0;
+    }
+    return 1;
+}
+
 static int script(ViSession instrument)
 {
     return expect(instrument, "*IDN?", "Zentrio,SG-20,SIM00040,2.1.0") && expect(instrument, "SYST:VERS?", "1999.0") &&
@@ -52,7 +66,8 @@ static int script(ViSession instrument)
            expect(instrument, "SYST:ERR?", "-222,\"Data out of range\"") && ask(instrument, "FREQ:SWEEP ON", NULL, 0) &&
            expect(instrument, "SYST:ERR?;SYST:ERR?", "-113,\"Undefined header\";0,\"No error\"") &&
            expect(instrument, "*RST;FUNC SQU;FUNC?;FREQ?;*OPC?", "SQU;1000;1") &&
-           expect(instrument, "*ESE 1;*SRE 32;*STB?", "0") && expect(instrument, "*OPC;*STB?", "96");
+           expect(instrument, "*ESE 1;*SRE 32;*STB?", "0") && expect(instrument, "*OPC;*STB?", "96") &&
+           poll(instrument, 0x60) && poll(instrument, 0x20);
 }
 
 int main(void)

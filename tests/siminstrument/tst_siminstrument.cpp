@@ -77,6 +77,7 @@ private slots:
     void errors();
     void errorQueueOverflowsIntoItsLastEntry();
     void statusByteSummarisesQueuesAndEvents();
+    void serialPollTakesTheRequestBack();
     void stateBelongsToTheDevice();
     void queriesWithoutReadingStopAtFullBuffers();
     void inputWithoutEndIsBounded();
@@ -189,6 +190,30 @@ void tst_siminstrument::statusByteSummarisesQueuesAndEvents()
     QCOMPARE(query(session, "*SRE 4;*STB?"), QByteArray("68\n"));
 }
 
+// A serial poll answers RQS once per request; *STB? answers the summary and takes nothing back.
+void tst_siminstrument::serialPollTakesTheRequestBack()
+{
+    resourceManager rm;
+    const ViSession session = rm.open(generator);
+    ViUInt16 status = 0xFFFF;
+    QCOMPARE(viReadSTB(session, &status), VI_SUCCESS);
+    QCOMPARE(status, ViUInt16(0));
+    send(session, "*ESE 1;*SRE 32;*OPC");
+    QCOMPARE(viReadSTB(session, &status), VI_SUCCESS);
+    QCOMPARE(status, ViUInt16(0x60));
+    QCOMPARE(viReadSTB(session, &status), VI_SUCCESS);
+    QCOMPARE(status, ViUInt16(0x20));
+    QCOMPARE(query(session, "*STB?"), QByteArray("96\n"));
+
+    // The event is cleared later in the same message, but it did request service.
+    QCOMPARE(query(session, "*ESR?"), QByteArray("1\n"));
+    QCOMPARE(query(session, "*OPC;*ESR?"), QByteArray("1\n"));
+    QCOMPARE(viReadSTB(session, &status), VI_SUCCESS);
+    QCOMPARE(status, ViUInt16(0x40));
+    QCOMPARE(viReadSTB(session, &status), VI_SUCCESS);
+    QCOMPARE(status, ViUInt16(0));
+}
+
 // Settings, status and errors are the instrument's, whichever session made them.
 void tst_siminstrument::stateBelongsToTheDevice()
 {
@@ -227,6 +252,7 @@ void tst_siminstrument::queriesWithoutReadingStopAtFullBuffers()
     const qint64 messages = accepted / message.size();
     for (qint64 i = 0; i < messages; ++i)
         QCOMPARE(receive(session), response);
+    QCOMPARE(viSetAttribute(session, VI_ATTR_TMO_VALUE, VI_TMO_IMMEDIATE), VI_SUCCESS);
     ViByte rest[64];
     ViUInt32 count = 0;
     QCOMPARE(viRead(session, rest, sizeof rest, &count), VI_ERROR_TMO);
@@ -243,6 +269,10 @@ void tst_siminstrument::inputWithoutEndIsBounded()
     QVERIFY(written > 0 && written < ViUInt32(endless.size()));
     QCOMPARE(send(session, endless, &written), VI_ERROR_TMO);
     QCOMPARE(written, ViUInt32(0));
+
+    // A device clear is how a controller gets the instrument back.
+    QCOMPARE(viClear(session), VI_SUCCESS);
+    QCOMPARE(query(session, "*IDN?\n"), identity + "\n");
 }
 
 void tst_siminstrument::nullBufferReadsNothing()
