@@ -75,24 +75,9 @@ ViStatus sim_instrument::read(ViByte *buffer, ViUInt32 count, int termChar, ViUI
     size_t done = 0;
     ViStatus status = VI_SUCCESS_MAX_CNT;
     while (done < count && !m_output.empty() && !m_output.front().text.empty()) {
-        std::string &text = m_output.front().text;
-        size_t length = std::min<size_t>(count - done, text.size());
         bool atTermChar = false;
-        if (termChar >= 0) {
-            const size_t at = text.find(static_cast<char>(termChar));
-            if (at != std::string::npos && at < length) {
-                length = at + 1;
-                atTermChar = true;
-            }
-        }
-        std::memcpy(buffer + done, text.data(), length);
-        text.erase(0, length);
-        done += length;
-        m_outputBytes -= length;
-        m_responseBegun = true;
-        if (text.empty() && m_output.front().complete) {
-            m_output.pop_front();
-            m_responseBegun = false;
+        done += takeResponseBytes(buffer + done, count - done, termChar, &atTermChar);
+        if (!m_responseBegun) {
             status = atTermChar ? VI_SUCCESS_TERM_CHAR : VI_SUCCESS;
             break;
         }
@@ -108,6 +93,25 @@ ViStatus sim_instrument::read(ViByte *buffer, ViUInt32 count, int termChar, ViUI
     executeWhileRoom();
     signalServiceRequest();
     return status;
+}
+
+// Takes bytes of the first response, up to the count or the termination character. At the end of a
+// complete response it is dropped and m_responseBegun is false again.
+size_t sim_instrument::takeResponseBytes(ViByte *buffer, size_t count, int termChar, bool *atTermChar)
+{
+    std::string &text = m_output.front().text;
+    size_t length = std::min(count, text.size());
+    const size_t at = termChar >= 0 ? text.find(static_cast<char>(termChar)) : std::string::npos;
+    *atTermChar = at != std::string::npos && at < length;
+    if (*atTermChar)
+        length = at + 1;
+    std::memcpy(buffer, text.data(), length);
+    text.erase(0, length);
+    m_outputBytes -= length;
+    m_responseBegun = !(text.empty() && m_output.front().complete);
+    if (!m_responseBegun)
+        m_output.pop_front();
+    return length;
 }
 
 void sim_instrument::clear()

@@ -52,6 +52,7 @@ private:
         bool complete = false; // the message's last unit has answered, the newline is in
     };
 
+    size_t takeResponseBytes(ViByte *buffer, size_t count, int termChar, bool *atTermChar);
     void executeWhileRoom();
     bool executeNextUnit();
     void execute(const sim_programUnit &unit);
