@@ -5,8 +5,10 @@
 #include "sim_bindingTable.h"
 #include "sim_description.h"
 #include "sim_descriptionSource.h"
+#include "sim_eventQueue.h"
 #include "sim_lockTable.h"
 #include "sim_objectTable.h"
+#include "sim_workerThread.h"
 
 #include <condition_variable>
 #include <map>
@@ -55,9 +57,20 @@ public:
     ViStatus lock(ViSession session, ViAccessMode type, ViUInt32 timeout, const char *requestedKey, ViChar *accessKey);
     ViStatus unlock(ViSession session);
 
-    // VISA events: enable, disable, discard (the installation raises none).
+    // VISA events: enable, disable, discard; a type the resource does not have answers
+    // VI_ERROR_INV_EVENT. Queued occurrences wait for viWaitOnEvent; handlers are called on
+    // the library's handler thread, never under the installation's lock.
     enum eventAction_t { enableEvent, disableEvent, discardEvents };
     ViStatus eventCall(ViSession session, eventAction_t action, ViEventType event, ViUInt16 mechanism);
+    ViStatus waitOnEvent(ViSession session, ViEventType type, ViUInt32 timeout, ViEventType *outType,
+                         ViEvent *outContext);
+    ViStatus installHandler(ViSession session, ViEventType type, ViHndlr handler, ViAddr userHandle);
+    ViStatus uninstallHandler(ViSession session, ViEventType type, ViHndlr handler, ViAddr userHandle);
+    // A service request from the instrument behind the resource, to every session on it; false
+    // if no resource has that descriptor.
+    bool requestService(const std::string &descriptor);
+    // Blocks until the handlers of every event raised so far have returned (at most ten seconds).
+    void waitForHandlers();
 
     // Register access to the A16 configuration registers of VXI devices (width in bytes).
     ViStatus registerRead(ViSession session, ViUInt16 space, ViBusAddress offset, int width, ViUInt64 *value);
@@ -98,7 +111,7 @@ public:
     std::shared_ptr<sim_module> moduleByDescriptor(const std::string &descriptor);
 
 private:
-    sim_installation() = default;
+    sim_installation();
 
     // The opening steps of every operation on an object: take the lock, find the object
     // and check its kind (VI_ERROR_INV_OBJECT, VI_ERROR_NSUP_OPER), then run the body on it.
@@ -121,6 +134,13 @@ private:
 
     void ensureLoaded();
     bool sessionStateValue(const sim_session &session, ViAttr attribute, sim_attributeValue *value) const;
+    // Whether the object's resource has the event type at all.
+    bool hasEventLocked(const sim_object &object, ViEventType type) const;
+    // An occurrence on a session: queued, called or kept suspended as the session enabled it.
+    void raiseLocked(sim_session &session, const sim_eventRecord &record);
+    void callHandlersLocked(sim_session &session, const sim_eventRecord &record);
+    void wireServiceRequestLocked(ViSession handle);
+    void moduleInterrupted(const std::shared_ptr<sim_module> &module, int group, int line);
     bool replace(sim_loadedDescription loaded, std::string *error);
     void install(sim_description description, std::string error);
     void closeLocked(ViObject object, std::vector<std::unique_ptr<sim_binding>> *freed);
@@ -149,6 +169,7 @@ private:
     std::vector<std::shared_ptr<sim_instrument>> m_instruments; // by resource index; null for VXI devices
     sim_objectTable m_objects;
     sim_lockTable m_locks;
+    sim_workerThread m_handlerThread;
     sim_bindingTable m_bindings;
 };
 

@@ -2,10 +2,12 @@
 #define SIM_SESSION_H
 
 #include "sim_attributes.h"
+#include "sim_eventQueue.h"
 #include "sim_eventSwitch.h"
 #include "sim_messagePort.h"
 #include "sim_object.h"
 
+#include <deque>
 #include <vector>
 
 // An instrument session (viOpen) on one resource of the description.
@@ -23,6 +25,15 @@ public:
     sim_messagePort messages;          // instruments that are not VXI devices
     std::vector<unsigned char> window; // viMapAddress: stands for the mapped registers (always A16)
     ViBusAddress windowBase = 0;
+    // A handler installed with viInstallHandler.
+    struct handler_t {
+        ViEventType type;
+        ViHndlr handler;
+        ViAddr userHandle;
+    };
+    sim_eventQueue queue;                  // VI_QUEUE occurrences for viWaitOnEvent
+    std::deque<sim_eventRecord> suspended; // VI_SUSPEND_HNDLR occurrences, called once enabled
+    std::vector<handler_t> handlers;
     unsigned clears = 0;        // viClear calls so far: a read waiting across one is aborted
     bool remoteEnabled = false; // GPIB: REN as this session last drove it
 

@@ -132,6 +132,13 @@ private slots:
     void lockWaitEndsOnUnlock();
     void openAccessModes_data();
     void openAccessModes();
+    void eventTypesFollowTheResource_data();
+    void eventTypesFollowTheResource();
+    void queuedServiceRequests();
+    void queueKeepsItsLength();
+    void infiniteEventWaitEndsOnAnEvent();
+    void handlersRunOnTheLibraryThread();
+    void moduleInterruptsAreVxiEvents();
 };
 
 void tst_simvisa::init()
@@ -940,6 +947,177 @@ void tst_simvisa::openAccessModes()
         QCOMPARE(viGetAttribute(session, VI_ATTR_RSRC_LOCK_STATE, &state), VI_SUCCESS);
         QCOMPARE(state, mode & (VI_EXCLUSIVE_LOCK | VI_SHARED_LOCK));
     }
+}
+
+void tst_simvisa::eventTypesFollowTheResource_data()
+{
+    QTest::addColumn<QString>("resource");
+    QTest::addColumn<uint>("event");
+    QTest::addColumn<int>("status");
+    QTest::newRow("signal on VXI") << vxiDevice << uint(VI_EVENT_VXI_SIGP) << int(VI_SUCCESS);
+    QTest::newRow("trigger on VXI") << vxiDevice << uint(VI_EVENT_TRIG) << int(VI_SUCCESS);
+    QTest::newRow("signal on TCPIP") << network << uint(VI_EVENT_VXI_SIGP) << int(VI_ERROR_INV_EVENT);
+    QTest::newRow("VME interrupt on GPIB")
+        << "GPIB0::9::INSTR" << uint(VI_EVENT_VXI_VME_INTR) << int(VI_ERROR_INV_EVENT);
+    QTest::newRow("service request on serial") << "ASRL1::INSTR" << uint(VI_EVENT_SERVICE_REQ) << int(VI_SUCCESS);
+    QTest::newRow("completion on TCPIP") << network << uint(VI_EVENT_IO_COMPLETION) << int(VI_SUCCESS);
+    QTest::newRow("clear (servants only)") << network << uint(VI_EVENT_CLEAR) << int(VI_ERROR_INV_EVENT);
+}
+
+void tst_simvisa::eventTypesFollowTheResource()
+{
+    QFETCH(QString, resource);
+    QFETCH(uint, event);
+    resourceManager rm;
+    const ViSession session = rm.open(resource.toLatin1().constData());
+    QTEST(int(viEnableEvent(session, event, VI_QUEUE, VI_NULL)), "status");
+}
+
+void tst_simvisa::queuedServiceRequests()
+{
+    resourceManager rm;
+    const ViSession session = rm.open(network);
+    ViEventType type = 0;
+    ViEvent event = VI_NULL;
+    QCOMPARE(viWaitOnEvent(session, VI_EVENT_SERVICE_REQ, 0, &type, &event), VI_ERROR_NENABLED);
+    QCOMPARE(viEnableEvent(session, VI_EVENT_SERVICE_REQ, VI_QUEUE, VI_NULL), VI_SUCCESS);
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(viWaitOnEvent(session, VI_EVENT_SERVICE_REQ, 40, &type, &event), VI_ERROR_TMO);
+    QVERIFY(clock.elapsed() >= 40);
+    QVERIFY(kxsim::requestService(network));
+    QCOMPARE(viWaitOnEvent(session, VI_ALL_ENABLED_EVENTS, 0, &type, &event), VI_SUCCESS);
+    QCOMPARE(type, ViEventType(VI_EVENT_SERVICE_REQ));
+    ViEventType attributeType = 0;
+    QCOMPARE(viGetAttribute(event, VI_ATTR_EVENT_TYPE, &attributeType), VI_SUCCESS);
+    QCOMPARE(attributeType, ViEventType(VI_EVENT_SERVICE_REQ));
+    ViUInt32 timeout = 0;
+    QCOMPARE(viGetAttribute(event, VI_ATTR_TMO_VALUE, &timeout), VI_ERROR_NSUP_ATTR);
+    QCOMPARE(viClose(event), VI_SUCCESS);
+    QCOMPARE(viGetAttribute(event, VI_ATTR_EVENT_TYPE, &attributeType), VI_ERROR_INV_OBJECT);
+
+    // Discarded and disabled occurrences never reach a wait; others' sessions get their own.
+    QVERIFY(kxsim::requestService(network));
+    QCOMPARE(viDiscardEvents(session, VI_EVENT_SERVICE_REQ, VI_QUEUE), VI_SUCCESS);
+    QCOMPARE(viWaitOnEvent(session, VI_EVENT_SERVICE_REQ, 0, &type, nullptr), VI_ERROR_TMO);
+    QCOMPARE(viDisableEvent(session, VI_EVENT_SERVICE_REQ, VI_QUEUE), VI_SUCCESS);
+    QVERIFY(kxsim::requestService(network));
+    QCOMPARE(viWaitOnEvent(session, VI_EVENT_SERVICE_REQ, 0, &type, nullptr), VI_ERROR_NENABLED);
+    QCOMPARE(viWaitOnEvent(session, VI_EVENT_VXI_SIGP, 0, &type, nullptr), VI_ERROR_INV_EVENT);
+}
+
+void tst_simvisa::queueKeepsItsLength()
+{
+    resourceManager rm;
+    const ViSession session = rm.open(vxiDevice);
+    QCOMPARE(viSetAttribute(session, VI_ATTR_MAX_QUEUE_LENGTH, 2), VI_SUCCESS);
+    QCOMPARE(viSetAttribute(session, VI_ATTR_MAX_QUEUE_LENGTH, 0), VI_ERROR_NSUP_ATTR_STATE);
+    QCOMPARE(viEnableEvent(session, VI_EVENT_SERVICE_REQ, VI_QUEUE, VI_NULL), VI_SUCCESS);
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(kxsim::requestService(vxiDevice));
+    ViEventType type = 0;
+    QCOMPARE(viWaitOnEvent(session, VI_EVENT_SERVICE_REQ, 0, &type, nullptr), VI_SUCCESS_QUEUE_NEMPTY);
+    QCOMPARE(viWaitOnEvent(session, VI_EVENT_SERVICE_REQ, 0, &type, nullptr), VI_SUCCESS);
+    QCOMPARE(viWaitOnEvent(session, VI_EVENT_SERVICE_REQ, 0, &type, nullptr), VI_ERROR_TMO);
+}
+
+void tst_simvisa::infiniteEventWaitEndsOnAnEvent()
+{
+    resourceManager rm;
+    const ViSession session = rm.open(network);
+    QCOMPARE(viEnableEvent(session, VI_EVENT_SERVICE_REQ, VI_QUEUE, VI_NULL), VI_SUCCESS);
+    std::future<ViStatus> waited = std::async(std::launch::async, [session] {
+        ViEventType type = 0;
+        return viWaitOnEvent(session, VI_EVENT_SERVICE_REQ, VI_TMO_INFINITE, &type, nullptr);
+    });
+    QCOMPARE(int(waited.wait_for(std::chrono::milliseconds(30))), int(std::future_status::timeout));
+    QVERIFY(kxsim::requestService(network));
+    QCOMPARE(int(waited.wait_for(std::chrono::seconds(10))), int(std::future_status::ready));
+    QCOMPARE(waited.get(), VI_SUCCESS);
+}
+
+namespace {
+
+struct handlerCall {
+    std::thread::id thread;
+    ViSession session = VI_NULL;
+    ViEventType type = 0;
+    ViEventType attributeType = 0;
+    int calls = 0;
+};
+
+ViStatus _VI_FUNCH recordCall(ViSession session, ViEventType type, ViEvent event, ViAddr user)
+{
+    auto *call = static_cast<handlerCall *>(user);
+    call->thread = std::this_thread::get_id();
+    call->session = session;
+    call->type = type;
+    viGetAttribute(event, VI_ATTR_EVENT_TYPE, &call->attributeType);
+    ++call->calls;
+    return VI_SUCCESS;
+}
+
+} // namespace
+
+void tst_simvisa::handlersRunOnTheLibraryThread()
+{
+    resourceManager rm;
+    const ViSession session = rm.open(network);
+    handlerCall call;
+    QCOMPARE(viEnableEvent(session, VI_EVENT_SERVICE_REQ, VI_HNDLR, VI_NULL), VI_ERROR_HNDLR_NINSTALLED);
+    QCOMPARE(viInstallHandler(session, VI_EVENT_SERVICE_REQ, nullptr, &call), VI_ERROR_INV_HNDLR_REF);
+    QCOMPARE(viInstallHandler(session, VI_EVENT_VXI_SIGP, recordCall, &call), VI_ERROR_INV_EVENT);
+    QCOMPARE(viInstallHandler(session, VI_EVENT_SERVICE_REQ, recordCall, &call), VI_SUCCESS);
+    QCOMPARE(viEnableEvent(session, VI_EVENT_SERVICE_REQ, VI_HNDLR, VI_NULL), VI_SUCCESS);
+    QVERIFY(kxsim::requestService(network));
+    kxsim::waitForEventHandlers();
+    QCOMPARE(call.calls, 1);
+    QVERIFY(call.thread != std::this_thread::get_id());
+    QCOMPARE(call.session, session);
+    QCOMPARE(call.type, ViEventType(VI_EVENT_SERVICE_REQ));
+    QCOMPARE(call.attributeType, ViEventType(VI_EVENT_SERVICE_REQ));
+
+    // Suspended handlers keep the occurrences until they are enabled again.
+    QCOMPARE(viEnableEvent(session, VI_EVENT_SERVICE_REQ, VI_SUSPEND_HNDLR, VI_NULL), VI_SUCCESS);
+    QVERIFY(kxsim::requestService(network));
+    kxsim::waitForEventHandlers();
+    QCOMPARE(call.calls, 1);
+    QCOMPARE(viEnableEvent(session, VI_EVENT_SERVICE_REQ, VI_HNDLR, VI_NULL), VI_SUCCESS);
+    kxsim::waitForEventHandlers();
+    QCOMPARE(call.calls, 2);
+
+    QCOMPARE(viUninstallHandler(session, VI_EVENT_SERVICE_REQ, recordCall, nullptr), VI_ERROR_INV_HNDLR_REF);
+    QCOMPARE(viUninstallHandler(session, VI_EVENT_SERVICE_REQ, recordCall, &call), VI_SUCCESS);
+    QCOMPARE(viUninstallHandler(session, VI_EVENT_SERVICE_REQ, VI_ANY_HNDLR, nullptr), VI_ERROR_INV_HNDLR_REF);
+    QVERIFY(kxsim::requestService(network));
+    kxsim::waitForEventHandlers();
+    QCOMPARE(call.calls, 2);
+}
+
+void tst_simvisa::moduleInterruptsAreVxiEvents()
+{
+    resourceManager rm;
+    const ViSession vxi = rm.open(vxiDevice);
+    const ViSession network = rm.open("TCPIP0::10.0.0.5::inst0::INSTR");
+    QCOMPARE(viEnableEvent(vxi, VI_EVENT_VXI_SIGP, VI_QUEUE, VI_NULL), VI_SUCCESS);
+    QCOMPARE(viEnableEvent(vxi, VI_EVENT_VXI_VME_INTR, VI_QUEUE, VI_NULL), VI_SUCCESS);
+    QCOMPARE(viEnableEvent(network, VI_EVENT_SERVICE_REQ, VI_QUEUE, VI_NULL), VI_SUCCESS);
+    QVERIFY(kxsim::raiseInterrupt(vxiDevice, 4, 2));
+    kxsim::waitForInterrupts();
+    ViEventType type = 0;
+    ViEvent event = VI_NULL;
+    QCOMPARE(viWaitOnEvent(vxi, VI_EVENT_VXI_SIGP, 0, &type, &event), VI_SUCCESS);
+    ViUInt16 statusId = 0;
+    QCOMPARE(viGetAttribute(event, VI_ATTR_SIGP_STATUS_ID, &statusId), VI_SUCCESS);
+    QCOMPARE(statusId, ViUInt16(0x0210)); // line 2 (of group 4) above logical address 16
+    viClose(event);
+    QCOMPARE(viWaitOnEvent(vxi, VI_EVENT_VXI_VME_INTR, 0, &type, &event), VI_SUCCESS);
+    ViInt16 level = 0;
+    QCOMPARE(viGetAttribute(event, VI_ATTR_RECV_INTR_LEVEL, &level), VI_SUCCESS);
+    QCOMPARE(level, ViInt16(kxsim::vxiIrqLine(vxiDevice)));
+    viClose(vxi); // closes its event too
+    QCOMPARE(viGetAttribute(event, VI_ATTR_EVENT_TYPE, &type), VI_ERROR_INV_OBJECT);
+    QCOMPARE(viWaitOnEvent(network, VI_EVENT_SERVICE_REQ, 0, &type, nullptr), VI_ERROR_TMO);
 }
 
 QTEST_GUILESS_MAIN(tst_simvisa)
