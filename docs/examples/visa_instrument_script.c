@@ -1,8 +1,8 @@
 /*
  * Scripts the signal generator of docs/examples/signal_generator.json through the standard VISA
  * API alone: its identity and a described dialogue, a setting and a value out of its range, the
- * error queue, several commands in one message, and the status byte by query and serial poll. Exits with status 1 at
- * the first answer that is not the expected one.
+ * error queue, several commands in one message, a service request, and the status byte by query
+ * and serial poll. Exits with status 1 at the first answer that is not the expected one.
  *
  *   KX4700_SIM_CONFIG=docs/examples/signal_generator.json ./visa_instrument_script
  */
@@ -58,6 +58,25 @@ static int poll(ViSession instrument, ViUInt16 expected)
     return 1;
 }
 
+/* With *ESE 1 and *SRE 32, *OPC sets the event whose summary requests service. */
+static int serviceRequest(ViSession instrument)
+{
+    ViEventType type = 0;
+    ViEvent event = VI_NULL;
+    if (viEnableEvent(instrument, VI_EVENT_SERVICE_REQ, VI_QUEUE, VI_NULL) < VI_SUCCESS ||
+        !ask(instrument, "*OPC", NULL, 0))
+        return 0;
+    const ViStatus waited = viWaitOnEvent(instrument, VI_EVENT_SERVICE_REQ, 1000, &type, &event);
+    viDisableEvent(instrument, VI_EVENT_SERVICE_REQ, VI_QUEUE);
+    if (waited < VI_SUCCESS || type != VI_EVENT_SERVICE_REQ) {
+        fprintf(stderr, "*OPC: no service request\n");
+        return 0;
+    }
+    viClose(event);
+    printf("%-28s -> service request\n", "*OPC");
+    return 1;
+}
+
 static int script(ViSession instrument)
 {
     return expect(instrument, "*IDN?", "Zentrio,SG-20,SIM00040,2.1.0") && expect(instrument, "SYST:VERS?", "1999.0") &&
@@ -66,8 +85,8 @@ static int script(ViSession instrument)
            expect(instrument, "SYST:ERR?", "-222,\"Data out of range\"") && ask(instrument, "FREQ:SWEEP ON", NULL, 0) &&
            expect(instrument, "SYST:ERR?;SYST:ERR?", "-113,\"Undefined header\";0,\"No error\"") &&
            expect(instrument, "*RST;FUNC SQU;FUNC?;FREQ?;*OPC?", "SQU;1000;1") &&
-           expect(instrument, "*ESE 1;*SRE 32;*STB?", "0") && expect(instrument, "*OPC;*STB?", "96") &&
-           poll(instrument, 0x60) && poll(instrument, 0x20);
+           expect(instrument, "*ESE 1;*SRE 32;*STB?", "0") && serviceRequest(instrument) &&
+           expect(instrument, "*STB?", "96") && poll(instrument, 0x60) && poll(instrument, 0x20);
 }
 
 int main(void)

@@ -5,7 +5,6 @@ modules of this folder share one process and expect the built-in lab, so this mo
 copy of the simulator library: a second copy has its own installation, which reads
 KX4700_SIM_CONFIG on its first call.
 """
-import ctypes
 import os
 import pathlib
 import shutil
@@ -43,11 +42,6 @@ def generator(bench):
     instrument.write("*RST;*CLS;*ESE 0;*SRE 0")
     yield instrument
     instrument.close()
-
-
-def offers(library, *names):
-    lib = ctypes.CDLL(library)
-    return all(hasattr(lib, name) for name in names)
 
 
 def errors(instrument):
@@ -89,9 +83,7 @@ def test_several_commands_give_one_response(generator):
     assert generator.query("VOLT 2.5;VOLT?;OUTP ON;OUTP?") == "2.5;ON"
 
 
-def test_status_byte_through_the_query_and_a_serial_poll(library, generator):
-    if not offers(library, "viReadSTB"):
-        pytest.skip("the library offers no serial poll yet")
+def test_status_byte_through_the_query_and_a_serial_poll(generator):
     generator.write("*ESE 1;*SRE 32")
     assert int(generator.query("*STB?")) == 0
     generator.write("*OPC")
@@ -102,18 +94,34 @@ def test_status_byte_through_the_query_and_a_serial_poll(library, generator):
     assert generator.read_stb() == 0
 
 
-def test_service_request_on_operation_complete(library, generator):
-    if not offers(library, "viReadSTB", "viWaitOnEvent"):
-        pytest.skip("the library raises no events yet")
-    generator.write("*ESE 1;*SRE 32")
-    generator.enable_event(constants.EventType.service_request, constants.EventMechanism.queue)
+def no_service_request(instrument):
     try:
+        instrument.wait_on_event(constants.EventType.service_request, 50)
+    except pyvisa.errors.VisaIOError as error:
+        return error.error_code == constants.StatusCode.error_timeout
+    return False
+
+
+def test_service_request_on_operation_complete(bench, generator):
+    """Every session on the instrument that waits for service requests gets one."""
+    other = bench.open_resource(GENERATOR)
+    sessions = (generator, other)
+    for session in sessions:
+        session.enable_event(constants.EventType.service_request, constants.EventMechanism.queue)
+    try:
+        generator.write("*ESE 1;*OPC")
+        assert all(no_service_request(session) for session in sessions), "no request without *SRE"
+        generator.write("*ESR?;*SRE 32")
+        generator.read()
         generator.write("*OPC")
-        response = generator.wait_on_event(constants.EventType.service_request, 1000)
-        assert response.event.event_type == constants.EventType.service_request
-        assert generator.read_stb() & 0x40
+        for session in sessions:
+            response = session.wait_on_event(constants.EventType.service_request, 1000)
+            assert response.event.event_type == constants.EventType.service_request
+        assert generator.read_stb() == 0x20 | 0x40
     finally:
-        generator.disable_event(constants.EventType.service_request, constants.EventMechanism.queue)
+        for session in sessions:
+            session.disable_event(constants.EventType.service_request, constants.EventMechanism.queue)
+        other.close()
 
 
 def test_settings_belong_to_the_instrument(bench, generator):
