@@ -78,6 +78,7 @@ private slots:
     void errorQueueOverflowsIntoItsLastEntry();
     void statusByteSummarisesQueuesAndEvents();
     void serialPollTakesTheRequestBack();
+    void serviceRequestsOnNewReasons();
     void stateBelongsToTheDevice();
     void queriesWithoutReadingStopAtFullBuffers();
     void inputWithoutEndIsBounded();
@@ -212,6 +213,37 @@ void tst_siminstrument::serialPollTakesTheRequestBack()
     QCOMPARE(status, ViUInt16(0x40));
     QCOMPARE(viReadSTB(session, &status), VI_SUCCESS);
     QCOMPARE(status, ViUInt16(0));
+}
+
+// A request is raised on every session waiting for one, each time the summary newly becomes true:
+// also when *SRE enables an event already set, and not again while the summary stays true.
+void tst_siminstrument::serviceRequestsOnNewReasons()
+{
+    resourceManager rm;
+    const ViSession sessions[] = {rm.open(generator), rm.open(generator)};
+    for (ViSession session : sessions)
+        QCOMPARE(viEnableEvent(session, VI_EVENT_SERVICE_REQ, VI_QUEUE, VI_NULL), VI_SUCCESS);
+    const auto requests = [&sessions] {
+        QList<int> counts;
+        for (ViSession session : sessions) {
+            int count = 0;
+            ViEvent event = VI_NULL;
+            while (viWaitOnEvent(session, VI_EVENT_SERVICE_REQ, 0, nullptr, &event) == VI_SUCCESS) {
+                viClose(event);
+                ++count;
+            }
+            counts << count;
+        }
+        return counts;
+    };
+    send(sessions[0], "*ESE 1;*OPC");
+    QCOMPARE(requests(), QList<int>({0, 0}));
+    send(sessions[0], "*SRE 32");
+    QCOMPARE(requests(), QList<int>({1, 1}));
+    send(sessions[1], "*OPC");
+    QCOMPARE(requests(), QList<int>({0, 0}));
+    QCOMPARE(query(sessions[1], "*ESR?;*OPC"), QByteArray("1\n"));
+    QCOMPARE(requests(), QList<int>({1, 1}));
 }
 
 // Settings, status and errors are the instrument's, whichever session made them.
