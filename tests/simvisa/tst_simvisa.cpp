@@ -139,6 +139,8 @@ private slots:
     void infiniteEventWaitEndsOnAnEvent();
     void handlersRunOnTheLibraryThread();
     void moduleInterruptsAreVxiEvents();
+    void asynchronousTransfersComplete();
+    void terminateAbortsAWaitingRead();
 };
 
 void tst_simvisa::init()
@@ -155,40 +157,56 @@ void tst_simvisa::parseExpandsShortForms_data()
     QTest::addColumn<int>("board");
     QTest::addColumn<QString>("resourceClass");
     QTest::addColumn<QString>("expanded");
-    QTest::newRow("as described") << "VXI0::16::INSTR" << int(VI_SUCCESS) << VI_INTF_VXI << 0 << "INSTR"
-                                  << "VXI0::16::INSTR";
-    QTest::newRow("board and class left out") << "VXI::16" << int(VI_SUCCESS) << VI_INTF_VXI << 0 << "INSTR"
-                                              << "VXI0::16::INSTR";
-    QTest::newRow("other case") << "vxi0::16::instr" << int(VI_SUCCESS) << VI_INTF_VXI << 0 << "INSTR"
-                                << "VXI0::16::INSTR";
+    QTest::addColumn<int>("openStatus");
+    QTest::addColumn<QString>("sessionName");
+    const int present = VI_SUCCESS, absent = VI_ERROR_RSRC_NFOUND, broken = VI_ERROR_INV_RSRC_NAME;
+    QTest::newRow("as described") << "VXI0::16::INSTR" << present << VI_INTF_VXI << 0 << "INSTR"
+                                  << "VXI0::16::INSTR" << present << "VXI0::16::INSTR";
+    QTest::newRow("board and class left out") << "VXI::16" << present << VI_INTF_VXI << 0 << "INSTR"
+                                              << "VXI0::16::INSTR" << present << "VXI0::16::INSTR";
+    QTest::newRow("other case") << "vxi0::16::instr" << present << VI_INTF_VXI << 0 << "INSTR"
+                                << "VXI0::16::INSTR" << present << "VXI0::16::INSTR";
     QTest::newRow("network, device name left out")
-        << "TCPIP::10.0.0.5::INSTR" << int(VI_SUCCESS) << VI_INTF_TCPIP << 0 << "INSTR"
-        << "TCPIP0::10.0.0.5::inst0::INSTR";
-    QTest::newRow("network, address only") << "TCPIP0::10.0.0.5" << int(VI_SUCCESS) << VI_INTF_TCPIP << 0 << "INSTR"
-                                           << "TCPIP0::10.0.0.5::inst0::INSTR";
-    QTest::newRow("by host name") << "TCPIP::lxi.lab" << int(VI_SUCCESS) << VI_INTF_TCPIP << 0 << "INSTR"
-                                  << "TCPIP0::lxi.lab::inst0::INSTR";
-    QTest::newRow("GPIB") << "GPIB::9" << int(VI_SUCCESS) << VI_INTF_GPIB << 0 << "INSTR"
-                          << "GPIB0::9::INSTR";
-    QTest::newRow("serial") << "ASRL1" << int(VI_SUCCESS) << VI_INTF_ASRL << 1 << "INSTR"
-                            << "ASRL1::INSTR";
-    QTest::newRow("GPIB secondary address is another device")
-        << "GPIB0::9::0::INSTR" << int(VI_ERROR_RSRC_NFOUND) << 0 << 0 << ""
-        << "";
-    QTest::newRow("other board") << "VXI1::16::INSTR" << int(VI_ERROR_RSRC_NFOUND) << 0 << 0 << ""
-                                 << "";
-    QTest::newRow("no such device") << "VXI0::99::INSTR" << int(VI_ERROR_RSRC_NFOUND) << 0 << 0 << ""
-                                    << "";
-    QTest::newRow("address not a number") << "VXI0::x16::INSTR" << int(VI_ERROR_INV_RSRC_NAME) << 0 << 0 << ""
-                                          << "";
-    QTest::newRow("logical address too big") << "VXI0::256::INSTR" << int(VI_ERROR_INV_RSRC_NAME) << 0 << 0 << ""
-                                             << "";
-    QTest::newRow("unknown interface") << "FOO0::1::INSTR" << int(VI_ERROR_INV_RSRC_NAME) << 0 << 0 << ""
-                                       << "";
-    QTest::newRow("empty part") << "VXI0::::INSTR" << int(VI_ERROR_INV_RSRC_NAME) << 0 << 0 << ""
-                                << "";
-    QTest::newRow("socket needs a port") << "TCPIP0::10.0.0.5::SOCKET" << int(VI_ERROR_INV_RSRC_NAME) << 0 << 0 << ""
-                                         << "";
+        << "TCPIP::10.0.0.5::INSTR" << present << VI_INTF_TCPIP << 0 << "INSTR"
+        << "TCPIP0::10.0.0.5::inst0::INSTR" << present << "TCPIP0::10.0.0.5::inst0::INSTR";
+    QTest::newRow("network, address only")
+        << "TCPIP0::10.0.0.5" << present << VI_INTF_TCPIP << 0 << "INSTR"
+        << "TCPIP0::10.0.0.5::inst0::INSTR" << present << "TCPIP0::10.0.0.5::inst0::INSTR";
+    QTest::newRow("by host name") << "TCPIP::lxi.lab" << present << VI_INTF_TCPIP << 0 << "INSTR"
+                                  << "TCPIP0::lxi.lab::inst0::INSTR" << present << "TCPIP0::lxi.lab::inst0::INSTR";
+    QTest::newRow("GPIB") << "GPIB::9" << present << VI_INTF_GPIB << 0 << "INSTR"
+                          << "GPIB0::9::INSTR" << present << "GPIB0::9::INSTR";
+    QTest::newRow("serial") << "ASRL1" << present << VI_INTF_ASRL << 1 << "INSTR"
+                            << "ASRL1::INSTR" << present << "ASRL1::INSTR";
+    // A device described without a secondary address answers at every one of them.
+    QTest::newRow("GPIB secondary address, none described")
+        << "GPIB0::9::0::INSTR" << present << VI_INTF_GPIB << 0 << "INSTR"
+        << "GPIB0::9::0::INSTR" << present << "GPIB0::9::INSTR";
+    // Well-formed names parse by their syntax whether or not the installation has them.
+    QTest::newRow("other board") << "VXI1::16::INSTR" << present << VI_INTF_VXI << 1 << "INSTR"
+                                 << "VXI1::16::INSTR" << absent << "";
+    QTest::newRow("no such device") << "VXI0::99::INSTR" << present << VI_INTF_VXI << 0 << "INSTR"
+                                    << "VXI0::99::INSTR" << absent << "";
+    QTest::newRow("backplane") << "VXI0::16::BACKPLANE" << present << VI_INTF_VXI << 0 << "BACKPLANE"
+                               << "VXI0::16::BACKPLANE" << absent << "";
+    QTest::newRow("memory access") << "vxi::memacc" << present << VI_INTF_VXI << 0 << "MEMACC"
+                                   << "VXI0::MEMACC" << absent << "";
+    QTest::newRow("servant") << "VXI0::SERVANT" << present << VI_INTF_VXI << 0 << "SERVANT"
+                             << "VXI0::SERVANT" << absent << "";
+    QTest::newRow("socket") << "TCPIP0::10.0.0.9::5025::SOCKET" << present << VI_INTF_TCPIP << 0 << "SOCKET"
+                            << "TCPIP0::10.0.0.9::5025::SOCKET" << absent << "";
+    QTest::newRow("address not a number") << "VXI0::x16::INSTR" << broken << 0 << 0 << ""
+                                          << "" << broken << "";
+    QTest::newRow("logical address too big") << "VXI0::256::INSTR" << broken << 0 << 0 << ""
+                                             << "" << broken << "";
+    QTest::newRow("GPIB secondary too big") << "GPIB9::7::65535::INSTR" << broken << 0 << 0 << ""
+                                            << "" << broken << "";
+    QTest::newRow("unknown interface") << "FOO0::1::INSTR" << broken << 0 << 0 << ""
+                                       << "" << broken << "";
+    QTest::newRow("empty part") << "VXI0::::INSTR" << broken << 0 << 0 << ""
+                                << "" << broken << "";
+    QTest::newRow("socket needs a port") << "TCPIP0::10.0.0.5::SOCKET" << broken << 0 << 0 << ""
+                                         << "" << broken << "";
 }
 
 void tst_simvisa::parseExpandsShortForms()
@@ -203,7 +221,7 @@ void tst_simvisa::parseExpandsShortForms()
     ViUInt16 shortType = 0, shortBoard = 0;
     QCOMPARE(int(viParseRsrc(rm.session, text.constData(), &shortType, &shortBoard)), status);
     ViSession session = VI_NULL;
-    QCOMPARE(int(viOpen(rm.session, text.constData(), VI_NO_LOCK, 0, &session)), status);
+    QTEST(int(viOpen(rm.session, text.constData(), VI_NO_LOCK, 0, &session)), "openStatus");
     if (status != VI_SUCCESS)
         return;
     QTEST(int(type), "interfaceType");
@@ -213,7 +231,8 @@ void tst_simvisa::parseExpandsShortForms()
     QTEST(QString::fromLatin1(resourceClass), "resourceClass");
     QTEST(QString::fromLatin1(expanded), "expanded");
     QCOMPARE(alias[0], '\0');
-    QTEST(textAttribute(session, VI_ATTR_RSRC_NAME), "expanded");
+    if (session != VI_NULL)
+        QTEST(textAttribute(session, VI_ATTR_RSRC_NAME), "sessionName");
 }
 
 void tst_simvisa::openTakesEveryFormOfAName()
@@ -1118,6 +1137,90 @@ void tst_simvisa::moduleInterruptsAreVxiEvents()
     viClose(vxi); // closes its event too
     QCOMPARE(viGetAttribute(event, VI_ATTR_EVENT_TYPE, &type), VI_ERROR_INV_OBJECT);
     QCOMPARE(viWaitOnEvent(network, VI_EVENT_SERVICE_REQ, 0, &type, nullptr), VI_ERROR_TMO);
+}
+
+namespace {
+
+// The next I/O completion on the session, with its status, job and count.
+struct completion {
+    ViStatus waited = VI_ERROR_SYSTEM_ERROR;
+    ViStatus status = VI_ERROR_SYSTEM_ERROR;
+    ViJobId job = VI_NULL;
+    ViUInt32 count = 0;
+    ViAddr buffer = nullptr;
+};
+
+completion nextCompletion(ViSession session)
+{
+    completion done;
+    ViEventType type = 0;
+    ViEvent event = VI_NULL;
+    done.waited = viWaitOnEvent(session, VI_EVENT_IO_COMPLETION, 5000, &type, &event);
+    if (done.waited < VI_SUCCESS)
+        return done;
+    viGetAttribute(event, VI_ATTR_STATUS, &done.status);
+    viGetAttribute(event, VI_ATTR_JOB_ID, &done.job);
+    viGetAttribute(event, VI_ATTR_RET_COUNT_32, &done.count);
+    viGetAttribute(event, VI_ATTR_BUFFER, &done.buffer);
+    viClose(event);
+    return done;
+}
+
+} // namespace
+
+void tst_simvisa::asynchronousTransfersComplete()
+{
+    resourceManager rm;
+    const ViSession session = rm.open(network);
+    QCOMPARE(viEnableEvent(session, VI_EVENT_IO_COMPLETION, VI_QUEUE, VI_NULL), VI_SUCCESS);
+    static const ViByte query[] = "*IDN?\n";
+    ViJobId job = VI_NULL;
+    QCOMPARE(viWriteAsync(session, query, 6, &job), VI_SUCCESS);
+    QVERIFY(job != VI_NULL);
+    completion done = nextCompletion(session);
+    QCOMPARE(done.waited, VI_SUCCESS);
+    QCOMPARE(done.status, VI_SUCCESS);
+    QCOMPARE(done.job, job);
+    QCOMPARE(done.count, ViUInt32(6));
+
+    ViByte answer[64] = {};
+    QCOMPARE(viReadAsync(session, answer, sizeof answer, &job), VI_SUCCESS);
+    done = nextCompletion(session);
+    QCOMPARE(done.status, VI_SUCCESS);
+    QCOMPARE(done.job, job);
+    QCOMPARE(done.buffer, static_cast<ViAddr>(answer));
+    QCOMPARE(QByteArray(reinterpret_cast<char *>(answer), int(done.count)), QByteArray("Maker,5120,77,1.0\n"));
+
+    // Moves between spaces are done at once; their completion comes all the same.
+    const ViSession vxi = rm.open(vxiDevice);
+    QCOMPARE(viEnableEvent(vxi, VI_EVENT_IO_COMPLETION, VI_QUEUE, VI_NULL), VI_SUCCESS);
+    QCOMPARE(viMoveAsync(vxi, VI_A16_SPACE, 0x20, VI_WIDTH_16, VI_A16_SPACE, 0x06, VI_WIDTH_16, 1, &job),
+             VI_SUCCESS_SYNC);
+    done = nextCompletion(vxi);
+    QCOMPARE(done.status, VI_SUCCESS);
+    QCOMPARE(done.job, job);
+    QCOMPARE(viReadAsync(0x7FFFFFF0, answer, sizeof answer, &job), VI_ERROR_INV_OBJECT);
+}
+
+void tst_simvisa::terminateAbortsAWaitingRead()
+{
+    resourceManager rm;
+    const ViSession session = rm.open(network);
+    QCOMPARE(viSetAttribute(session, VI_ATTR_TMO_VALUE, VI_TMO_INFINITE), VI_SUCCESS);
+    QCOMPARE(viEnableEvent(session, VI_EVENT_IO_COMPLETION, VI_QUEUE, VI_NULL), VI_SUCCESS);
+    ViByte answer[16];
+    ViJobId job = VI_NULL;
+    QCOMPARE(viReadAsync(session, answer, sizeof answer, &job), VI_SUCCESS);
+    ViEventType type = 0;
+    QCOMPARE(viWaitOnEvent(session, VI_EVENT_IO_COMPLETION, 30, &type, nullptr), VI_ERROR_TMO);
+    QCOMPARE(viTerminate(session, 1, job), VI_ERROR_INV_DEGREE);
+    QCOMPARE(viTerminate(session, VI_NULL, job + 1000), VI_ERROR_INV_JOB_ID);
+    QCOMPARE(viTerminate(session, VI_NULL, job), VI_SUCCESS);
+    const completion done = nextCompletion(session);
+    QCOMPARE(done.waited, VI_SUCCESS);
+    QCOMPARE(done.status, VI_ERROR_ABORT);
+    QCOMPARE(done.job, job);
+    QCOMPARE(done.count, ViUInt32(0));
 }
 
 QTEST_GUILESS_MAIN(tst_simvisa)
