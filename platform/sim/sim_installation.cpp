@@ -278,8 +278,8 @@ ViStatus sim_installation::getAttribute(ViObject object, ViAttr attribute, void 
         const sim_sessionSettings *settings = found.settings();
         if (!settings)
             return VI_ERROR_NSUP_ATTR;
-        bool known = sim_attributes::sessionValue(*settings, attribute, &value);
         const auto *session = found.kind() == sim_object::session ? static_cast<const sim_session *>(&found) : nullptr;
+        bool known = sim_attributes::sessionValue(*settings, interfaceOfLocked(session), attribute, &value);
         if (!known && session)
             known = sessionStateValue(*session, attribute, &value);
         if (!known)
@@ -287,6 +287,12 @@ ViStatus sim_installation::getAttribute(ViObject object, ViAttr attribute, void 
                             : sim_attributes::libraryValue(attribute, &value);
         return known ? sim_attributes::store(attribute, value, state) : VI_ERROR_NSUP_ATTR;
     });
+}
+
+// The interface an attribute of the session is looked up for; 0 for a resource-manager session.
+ViUInt16 sim_installation::interfaceOfLocked(const sim_session *session) const
+{
+    return session ? m_description.resources[static_cast<size_t>(session->resource)].interfaceType : 0;
 }
 
 // What an instrument session's own state answers, beyond its settings.
@@ -300,6 +306,14 @@ bool sim_installation::sessionStateValue(const sim_session &session, ViAttr attr
     case VI_ATTR_RSRC_LOCK_STATE:
         value->number = m_locks.stateOf(session.resource);
         return true;
+    case VI_ATTR_WIN_ACCESS:
+        value->number = session.window.empty() ? VI_NMAPPED : VI_USE_OPERS;
+        return m_registers[static_cast<size_t>(session.resource)] != nullptr;
+    case VI_ATTR_WIN_BASE_ADDR:
+    case VI_ATTR_WIN_SIZE:
+        value->number =
+            static_cast<long long>(attribute == VI_ATTR_WIN_SIZE ? session.window.size() : session.windowBase);
+        return m_registers[static_cast<size_t>(session.resource)] && !session.window.empty();
     case VI_ATTR_GPIB_REN_STATE:
         value->number = session.remoteEnabled ? VI_STATE_ASSERTED : VI_STATE_UNASSERTED;
         return m_description.resources[static_cast<size_t>(session.resource)].interfaceType == VI_INTF_GPIB;
@@ -312,7 +326,9 @@ ViStatus sim_installation::setAttribute(ViObject object, ViAttr attribute, ViAtt
 {
     return operate<sim_object>(object, [&](sim_object &found) {
         sim_sessionSettings *settings = found.settings();
-        return settings ? sim_attributes::setSessionValue(settings, attribute, state) : VI_ERROR_NSUP_ATTR;
+        const auto *session = found.kind() == sim_object::session ? static_cast<const sim_session *>(&found) : nullptr;
+        return settings ? sim_attributes::setSessionValue(settings, interfaceOfLocked(session), attribute, state)
+                        : VI_ERROR_NSUP_ATTR;
     });
 }
 

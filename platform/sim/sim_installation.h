@@ -143,6 +143,7 @@ private:
 
     void ensureLoaded();
     bool sessionStateValue(const sim_session &session, ViAttr attribute, sim_attributeValue *value) const;
+    ViUInt16 interfaceOfLocked(const sim_session *session) const;
     // Whether the object's resource has the event type at all.
     bool hasEventLocked(const sim_object &object, ViEventType type) const;
     // An occurrence on a session: queued, called or kept suspended as the session enabled it.
