@@ -280,8 +280,8 @@ ViStatus sim_installation::getAttribute(ViObject object, ViAttr attribute, void 
         const sim_sessionSettings *settings = found.settings();
         if (!settings)
             return VI_ERROR_NSUP_ATTR;
-        bool known = sim_attributes::sessionValue(*settings, attribute, &value);
         const auto *session = found.kind() == sim_object::session ? static_cast<const sim_session *>(&found) : nullptr;
+        bool known = sim_attributes::sessionValue(*settings, interfaceOfLocked(session), attribute, &value);
         if (!known && session)
             known = sessionStateValue(*session, attribute, &value);
         if (!known)
@@ -289,6 +289,12 @@ ViStatus sim_installation::getAttribute(ViObject object, ViAttr attribute, void 
                             : sim_attributes::libraryValue(attribute, &value);
         return known ? sim_attributes::store(attribute, value, state) : VI_ERROR_NSUP_ATTR;
     });
+}
+
+// The interface an attribute of the session is looked up for; 0 for a resource-manager session.
+ViUInt16 sim_installation::interfaceOfLocked(const sim_session *session) const
+{
+    return session ? m_description.resources[static_cast<size_t>(session->resource)].interfaceType : 0;
 }
 
 // What an instrument session's own state answers, beyond its settings.
@@ -302,6 +308,14 @@ bool sim_installation::sessionStateValue(const sim_session &session, ViAttr attr
     case VI_ATTR_RSRC_LOCK_STATE:
         value->number = m_locks.stateOf(session.resource);
         return true;
+    case VI_ATTR_WIN_ACCESS:
+        value->number = session.window.empty() ? VI_NMAPPED : VI_USE_OPERS;
+        return m_registers[static_cast<size_t>(session.resource)] != nullptr;
+    case VI_ATTR_WIN_BASE_ADDR:
+    case VI_ATTR_WIN_SIZE:
+        value->number =
+            static_cast<long long>(attribute == VI_ATTR_WIN_SIZE ? session.window.size() : session.windowBase);
+        return m_registers[static_cast<size_t>(session.resource)] && !session.window.empty();
     case VI_ATTR_GPIB_REN_STATE:
         value->number = session.remoteEnabled ? VI_STATE_ASSERTED : VI_STATE_UNASSERTED;
         return m_description.resources[static_cast<size_t>(session.resource)].interfaceType == VI_INTF_GPIB;
@@ -314,27 +328,35 @@ ViStatus sim_installation::setAttribute(ViObject object, ViAttr attribute, ViAtt
 {
     return operate<sim_object>(object, [&](sim_object &found) {
         sim_sessionSettings *settings = found.settings();
-        return settings ? sim_attributes::setSessionValue(settings, attribute, state) : VI_ERROR_NSUP_ATTR;
+        const auto *session = found.kind() == sim_object::session ? static_cast<const sim_session *>(&found) : nullptr;
+        return settings ? sim_attributes::setSessionValue(settings, interfaceOfLocked(session), attribute, state)
+                        : VI_ERROR_NSUP_ATTR;
     });
 }
 
-// Names are compared in their expanded form ("VXI::16" is "VXI0::16::INSTR"); a described
-// descriptor that is no valid resource name is found only as it is written.
+// Names are compared in their expanded form ("VXI::16" is "VXI0::16::INSTR"). A GPIB device
+// described without a secondary address answers at any secondary address, as a device without
+// extended addressing does on the bus.
 int sim_installation::indexOfNameLocked(const char *name, ViStatus *refusal) const
 {
     const sim_resourceName wanted = sim_resourceName::parse(name);
-    if (wanted.isValid()) {
-        const std::string key = wanted.key();
-        for (size_t i = 0; i < m_description.resources.size(); ++i) {
-            const sim_resourceName described = sim_resourceName::parse(m_description.resources[i].descriptor);
-            if (described.isValid() && described.key() == key)
-                return static_cast<int>(i);
-        }
+    if (!wanted.isValid()) {
+        const int asWritten = m_description.indexOf(name);
+        if (asWritten < 0)
+            *refusal = VI_ERROR_INV_RSRC_NAME;
+        return asWritten;
     }
-    const int index = m_description.indexOf(name);
-    if (index < 0)
-        *refusal = wanted.isValid() ? VI_ERROR_RSRC_NFOUND : VI_ERROR_INV_RSRC_NAME;
-    return index;
+    int primaryOnly = -1;
+    for (size_t i = 0; i < m_description.resources.size(); ++i) {
+        const sim_resourceName described = sim_resourceName::parse(m_description.resources[i].descriptor);
+        if (described.key() == wanted.key())
+            return static_cast<int>(i);
+        if (primaryOnly < 0 && described.key() == described.primaryKey() && described.key() == wanted.primaryKey())
+            primaryOnly = static_cast<int>(i);
+    }
+    if (primaryOnly < 0)
+        *refusal = VI_ERROR_RSRC_NFOUND;
+    return primaryOnly;
 }
 
 ViStatus sim_installation::parseResource(ViSession rm, const char *name, ViUInt16 *interfaceType, ViUInt16 *board,
@@ -346,19 +368,41 @@ ViStatus sim_installation::parseResource(ViSession rm, const char *name, ViUInt1
     ViStatus refusal = VI_SUCCESS;
     if (!m_objects.find<sim_resourceManager>(rm, &refusal))
         return refusal;
-    const int index = indexOfNameLocked(name, &refusal);
-    if (index < 0)
-        return refusal;
+    // By the syntax alone: a well-formed name parses whether or not the installation has it.
     const sim_resourceName parsed = sim_resourceName::parse(name);
-    const sim_resourceDesc &resource = m_description.resources[static_cast<size_t>(index)];
+    const int index = indexOfNameLocked(name, &refusal);
+    if (!parsed.isValid()) {
+        if (index < 0)
+            return VI_ERROR_INV_RSRC_NAME;
+        // A described name of its own kind, found as written.
+        const sim_resourceDesc &resource = m_description.resources[static_cast<size_t>(index)];
+        if (interfaceType)
+            *interfaceType = resource.interfaceType;
+        if (board)
+            *board = 0;
+        if (resourceClass)
+            sim_attributes::copyText("INSTR", resourceClass);
+        if (expandedName)
+            sim_attributes::copyText(resource.descriptor, expandedName);
+        if (alias)
+            alias[0] = '\0';
+        return VI_SUCCESS;
+    }
     if (interfaceType)
-        *interfaceType = parsed.isValid() ? parsed.interfaceType() : resource.interfaceType;
+        *interfaceType = parsed.interfaceType();
     if (board)
         *board = parsed.board();
     if (resourceClass)
-        sim_attributes::copyText(parsed.isValid() ? parsed.resourceClass() : std::string("INSTR"), resourceClass);
+        sim_attributes::copyText(parsed.resourceClass(), resourceClass);
+    // A present resource is expanded as the installation lists it.
     if (expandedName)
-        sim_attributes::copyText(resource.descriptor, expandedName);
+        sim_attributes::copyText(
+            index >= 0 &&
+                    sim_resourceName::parse(m_description.resources[static_cast<size_t>(index)].descriptor).key() ==
+                        parsed.key()
+                ? m_description.resources[static_cast<size_t>(index)].descriptor
+                : parsed.canonical(),
+            expandedName);
     if (alias)
         alias[0] = '\0';
     return VI_SUCCESS;
@@ -552,6 +596,13 @@ ViStatus sim_installation::writeMessage(ViSession session, const ViByte *buffer,
 
 ViStatus sim_installation::readMessage(ViSession session, ViByte *buffer, ViUInt32 count, ViUInt32 *got)
 {
+    return readMessageUnless(session, buffer, count, got, nullptr);
+}
+
+// A read that an abort flag (set by viTerminate) may end as well.
+ViStatus sim_installation::readMessageUnless(ViSession session, ViByte *buffer, ViUInt32 count, ViUInt32 *got,
+                                             const std::atomic<bool> *aborted)
+{
     if (got)
         *got = 0;
     std::unique_lock<std::mutex> lock(m_mutex);
@@ -579,7 +630,7 @@ ViStatus sim_installation::readMessage(ViSession session, ViByte *buffer, ViUInt
         else if (m_changed.wait_until(lock, deadline) == std::cv_status::timeout)
             return open->messages.read(buffer, count, termChar, got);
         open = m_objects.find<sim_session>(session);
-        if (!open || open->clears != clears)
+        if (!open || open->clears != clears || (aborted && *aborted))
             return VI_ERROR_ABORT;
     }
 }
@@ -992,4 +1043,97 @@ ViStatus sim_installation::uninstallHandler(ViSession session, ViEventType type,
 void sim_installation::waitForHandlers()
 {
     m_handlerThread.waitIdle();
+}
+
+ViStatus sim_installation::startJob(ViSession session, const char *operation, void *buffer, asyncTransfer_t transfer,
+                                    ViJobId *jobId)
+{
+    if (jobId)
+        *jobId = VI_NULL;
+    ViJobId job = VI_NULL;
+    auto aborted = std::make_shared<std::atomic<bool>>(false);
+    const ViStatus status = operate<sim_session>(session, [&](sim_session &) {
+        job = ++m_lastJob;
+        m_jobs[job] = job_t{session, aborted};
+        return VI_SUCCESS;
+    });
+    if (status != VI_SUCCESS)
+        return status;
+    if (jobId)
+        *jobId = job;
+    m_ioThread.post([this, session, job, operation, buffer, transfer, aborted] {
+        ViUInt32 moved = 0;
+        const ViStatus result = *aborted ? VI_ERROR_ABORT : transfer(*aborted, &moved);
+        completeJob(session, job, operation, buffer, *aborted ? VI_ERROR_ABORT : result, moved);
+    });
+    return VI_SUCCESS;
+}
+
+void sim_installation::completeJob(ViSession session, ViJobId job, const char *operation, void *buffer, ViStatus status,
+                                   ViUInt32 moved)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_jobs.erase(job);
+    sim_session *open = m_objects.find<sim_session>(session);
+    if (!open)
+        return;
+    sim_eventRecord record;
+    record.type = VI_EVENT_IO_COMPLETION;
+    record.attributes[VI_ATTR_STATUS].number = status;
+    record.attributes[VI_ATTR_JOB_ID].number = job;
+    record.attributes[VI_ATTR_RET_COUNT_32].number = moved;
+    record.attributes[VI_ATTR_RET_COUNT_64].number = moved;
+    record.attributes[VI_ATTR_BUFFER].number = static_cast<long long>(reinterpret_cast<uintptr_t>(buffer));
+    record.attributes[VI_ATTR_OPER_NAME].isText = true;
+    record.attributes[VI_ATTR_OPER_NAME].text = operation;
+    raiseLocked(*open, record);
+}
+
+ViStatus sim_installation::readAsync(ViSession session, ViByte *buffer, ViUInt32 count, ViJobId *jobId)
+{
+    return startJob(
+        session, "viReadAsync", buffer,
+        [this, session, buffer, count](const std::atomic<bool> &aborted, ViUInt32 *moved) {
+            return readMessageUnless(session, buffer, count, moved, &aborted);
+        },
+        jobId);
+}
+
+ViStatus sim_installation::writeAsync(ViSession session, const ViByte *buffer, ViUInt32 count, ViJobId *jobId)
+{
+    return startJob(
+        session, "viWriteAsync", const_cast<ViByte *>(buffer),
+        [this, session, buffer, count](const std::atomic<bool> &, ViUInt32 *moved) {
+            return writeMessage(session, buffer, count, moved);
+        },
+        jobId);
+}
+
+void sim_installation::completeAtOnce(ViSession session, const char *operation, ViStatus status, ViJobId *jobId)
+{
+    ViJobId job = VI_NULL;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        job = ++m_lastJob;
+    }
+    if (jobId)
+        *jobId = job;
+    completeJob(session, job, operation, nullptr, status, 0);
+}
+
+ViStatus sim_installation::terminate(ViObject object, ViUInt16 degree, ViJobId jobId)
+{
+    const ViStatus status = operate<sim_object>(object, [&](sim_object &) {
+        if (degree != VI_NULL)
+            return VI_ERROR_INV_DEGREE;
+        bool found = false;
+        for (auto &entry : m_jobs)
+            if (entry.second.session == object && (jobId == VI_NULL || entry.first == jobId)) {
+                *entry.second.aborted = true;
+                found = true;
+            }
+        return found || jobId == VI_NULL ? VI_SUCCESS : VI_ERROR_INV_JOB_ID;
+    });
+    m_changed.notify_all();
+    return status;
 }

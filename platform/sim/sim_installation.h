@@ -10,7 +10,9 @@
 #include "sim_objectTable.h"
 #include "sim_workerThread.h"
 
+#include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -87,6 +89,14 @@ public:
     ViStatus writeMessage(ViSession session, const ViByte *buffer, ViUInt32 count, ViUInt32 *written);
     ViStatus readMessage(ViSession session, ViByte *buffer, ViUInt32 count, ViUInt32 *got);
     ViStatus clear(ViSession session);
+    // Asynchronous I/O on the library's I/O thread, one job at a time; each ends with
+    // VI_EVENT_IO_COMPLETION on its session. viTerminate aborts a job, or all of a session's
+    // (jobId VI_NULL): it completes with VI_ERROR_ABORT.
+    ViStatus readAsync(ViSession session, ViByte *buffer, ViUInt32 count, ViJobId *jobId);
+    ViStatus writeAsync(ViSession session, const ViByte *buffer, ViUInt32 count, ViJobId *jobId);
+    ViStatus terminate(ViObject object, ViUInt16 degree, ViJobId jobId);
+    // A completion for an operation done at once (VI_SUCCESS_SYNC), such as viMoveAsync.
+    void completeAtOnce(ViSession session, const char *operation, ViStatus status, ViJobId *jobId);
     ViStatus readStatusByte(ViSession session, ViUInt16 *status);
     ViStatus assertTrigger(ViSession session, ViUInt16 protocol);
     ViStatus gpibControlRen(ViSession session, ViUInt16 mode);
@@ -134,6 +144,7 @@ private:
 
     void ensureLoaded();
     bool sessionStateValue(const sim_session &session, ViAttr attribute, sim_attributeValue *value) const;
+    ViUInt16 interfaceOfLocked(const sim_session *session) const;
     // Whether the object's resource has the event type at all.
     bool hasEventLocked(const sim_object &object, ViEventType type) const;
     // An occurrence on a session: queued, called or kept suspended as the session enabled it.
@@ -141,6 +152,12 @@ private:
     void callHandlersLocked(sim_session &session, const sim_eventRecord &record);
     void wireServiceRequestLocked(ViSession handle);
     void moduleInterrupted(const std::shared_ptr<sim_module> &module, int group, int line);
+    ViStatus readMessageUnless(ViSession session, ViByte *buffer, ViUInt32 count, ViUInt32 *got,
+                               const std::atomic<bool> *aborted);
+    using asyncTransfer_t = std::function<ViStatus(const std::atomic<bool> &aborted, ViUInt32 *moved)>;
+    ViStatus startJob(ViSession session, const char *operation, void *buffer, asyncTransfer_t transfer, ViJobId *jobId);
+    void completeJob(ViSession session, ViJobId job, const char *operation, void *buffer, ViStatus status,
+                     ViUInt32 moved);
     bool replace(sim_loadedDescription loaded, std::string *error);
     void install(sim_description description, std::string error);
     void closeLocked(ViObject object, std::vector<std::unique_ptr<sim_binding>> *freed);
@@ -170,6 +187,14 @@ private:
     sim_objectTable m_objects;
     sim_lockTable m_locks;
     sim_workerThread m_handlerThread;
+    sim_workerThread m_ioThread;
+    // Asynchronous jobs not yet complete: their session and their abort flag.
+    struct job_t {
+        ViSession session;
+        std::shared_ptr<std::atomic<bool>> aborted;
+    };
+    std::map<ViJobId, job_t> m_jobs;
+    ViJobId m_lastJob = 0;
     sim_bindingTable m_bindings;
 };
 

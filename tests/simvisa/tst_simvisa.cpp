@@ -139,6 +139,13 @@ private slots:
     void infiniteEventWaitEndsOnAnEvent();
     void handlersRunOnTheLibraryThread();
     void moduleInterruptsAreVxiEvents();
+    void asynchronousTransfersComplete();
+    void terminateAbortsAWaitingRead();
+    void attributesOfEachInterface_data();
+    void attributesOfEachInterface();
+    void serialSettingsAreKept();
+    void incrementZeroMovesThroughOneRegister();
+    void windowAttributesWhileMapped();
 };
 
 void tst_simvisa::init()
@@ -155,40 +162,56 @@ void tst_simvisa::parseExpandsShortForms_data()
     QTest::addColumn<int>("board");
     QTest::addColumn<QString>("resourceClass");
     QTest::addColumn<QString>("expanded");
-    QTest::newRow("as described") << "VXI0::16::INSTR" << int(VI_SUCCESS) << VI_INTF_VXI << 0 << "INSTR"
-                                  << "VXI0::16::INSTR";
-    QTest::newRow("board and class left out") << "VXI::16" << int(VI_SUCCESS) << VI_INTF_VXI << 0 << "INSTR"
-                                              << "VXI0::16::INSTR";
-    QTest::newRow("other case") << "vxi0::16::instr" << int(VI_SUCCESS) << VI_INTF_VXI << 0 << "INSTR"
-                                << "VXI0::16::INSTR";
+    QTest::addColumn<int>("openStatus");
+    QTest::addColumn<QString>("sessionName");
+    const int present = VI_SUCCESS, absent = VI_ERROR_RSRC_NFOUND, broken = VI_ERROR_INV_RSRC_NAME;
+    QTest::newRow("as described") << "VXI0::16::INSTR" << present << VI_INTF_VXI << 0 << "INSTR"
+                                  << "VXI0::16::INSTR" << present << "VXI0::16::INSTR";
+    QTest::newRow("board and class left out") << "VXI::16" << present << VI_INTF_VXI << 0 << "INSTR"
+                                              << "VXI0::16::INSTR" << present << "VXI0::16::INSTR";
+    QTest::newRow("other case") << "vxi0::16::instr" << present << VI_INTF_VXI << 0 << "INSTR"
+                                << "VXI0::16::INSTR" << present << "VXI0::16::INSTR";
     QTest::newRow("network, device name left out")
-        << "TCPIP::10.0.0.5::INSTR" << int(VI_SUCCESS) << VI_INTF_TCPIP << 0 << "INSTR"
-        << "TCPIP0::10.0.0.5::inst0::INSTR";
-    QTest::newRow("network, address only") << "TCPIP0::10.0.0.5" << int(VI_SUCCESS) << VI_INTF_TCPIP << 0 << "INSTR"
-                                           << "TCPIP0::10.0.0.5::inst0::INSTR";
-    QTest::newRow("by host name") << "TCPIP::lxi.lab" << int(VI_SUCCESS) << VI_INTF_TCPIP << 0 << "INSTR"
-                                  << "TCPIP0::lxi.lab::inst0::INSTR";
-    QTest::newRow("GPIB") << "GPIB::9" << int(VI_SUCCESS) << VI_INTF_GPIB << 0 << "INSTR"
-                          << "GPIB0::9::INSTR";
-    QTest::newRow("serial") << "ASRL1" << int(VI_SUCCESS) << VI_INTF_ASRL << 1 << "INSTR"
-                            << "ASRL1::INSTR";
-    QTest::newRow("GPIB secondary address is another device")
-        << "GPIB0::9::0::INSTR" << int(VI_ERROR_RSRC_NFOUND) << 0 << 0 << ""
-        << "";
-    QTest::newRow("other board") << "VXI1::16::INSTR" << int(VI_ERROR_RSRC_NFOUND) << 0 << 0 << ""
-                                 << "";
-    QTest::newRow("no such device") << "VXI0::99::INSTR" << int(VI_ERROR_RSRC_NFOUND) << 0 << 0 << ""
-                                    << "";
-    QTest::newRow("address not a number") << "VXI0::x16::INSTR" << int(VI_ERROR_INV_RSRC_NAME) << 0 << 0 << ""
-                                          << "";
-    QTest::newRow("logical address too big") << "VXI0::256::INSTR" << int(VI_ERROR_INV_RSRC_NAME) << 0 << 0 << ""
-                                             << "";
-    QTest::newRow("unknown interface") << "FOO0::1::INSTR" << int(VI_ERROR_INV_RSRC_NAME) << 0 << 0 << ""
-                                       << "";
-    QTest::newRow("empty part") << "VXI0::::INSTR" << int(VI_ERROR_INV_RSRC_NAME) << 0 << 0 << ""
-                                << "";
-    QTest::newRow("socket needs a port") << "TCPIP0::10.0.0.5::SOCKET" << int(VI_ERROR_INV_RSRC_NAME) << 0 << 0 << ""
-                                         << "";
+        << "TCPIP::10.0.0.5::INSTR" << present << VI_INTF_TCPIP << 0 << "INSTR"
+        << "TCPIP0::10.0.0.5::inst0::INSTR" << present << "TCPIP0::10.0.0.5::inst0::INSTR";
+    QTest::newRow("network, address only")
+        << "TCPIP0::10.0.0.5" << present << VI_INTF_TCPIP << 0 << "INSTR"
+        << "TCPIP0::10.0.0.5::inst0::INSTR" << present << "TCPIP0::10.0.0.5::inst0::INSTR";
+    QTest::newRow("by host name") << "TCPIP::lxi.lab" << present << VI_INTF_TCPIP << 0 << "INSTR"
+                                  << "TCPIP0::lxi.lab::inst0::INSTR" << present << "TCPIP0::lxi.lab::inst0::INSTR";
+    QTest::newRow("GPIB") << "GPIB::9" << present << VI_INTF_GPIB << 0 << "INSTR"
+                          << "GPIB0::9::INSTR" << present << "GPIB0::9::INSTR";
+    QTest::newRow("serial") << "ASRL1" << present << VI_INTF_ASRL << 1 << "INSTR"
+                            << "ASRL1::INSTR" << present << "ASRL1::INSTR";
+    // A device described without a secondary address answers at every one of them.
+    QTest::newRow("GPIB secondary address, none described")
+        << "GPIB0::9::0::INSTR" << present << VI_INTF_GPIB << 0 << "INSTR"
+        << "GPIB0::9::0::INSTR" << present << "GPIB0::9::INSTR";
+    // Well-formed names parse by their syntax whether or not the installation has them.
+    QTest::newRow("other board") << "VXI1::16::INSTR" << present << VI_INTF_VXI << 1 << "INSTR"
+                                 << "VXI1::16::INSTR" << absent << "";
+    QTest::newRow("no such device") << "VXI0::99::INSTR" << present << VI_INTF_VXI << 0 << "INSTR"
+                                    << "VXI0::99::INSTR" << absent << "";
+    QTest::newRow("backplane") << "VXI0::16::BACKPLANE" << present << VI_INTF_VXI << 0 << "BACKPLANE"
+                               << "VXI0::16::BACKPLANE" << absent << "";
+    QTest::newRow("memory access") << "vxi::memacc" << present << VI_INTF_VXI << 0 << "MEMACC"
+                                   << "VXI0::MEMACC" << absent << "";
+    QTest::newRow("servant") << "VXI0::SERVANT" << present << VI_INTF_VXI << 0 << "SERVANT"
+                             << "VXI0::SERVANT" << absent << "";
+    QTest::newRow("socket") << "TCPIP0::10.0.0.9::5025::SOCKET" << present << VI_INTF_TCPIP << 0 << "SOCKET"
+                            << "TCPIP0::10.0.0.9::5025::SOCKET" << absent << "";
+    QTest::newRow("address not a number") << "VXI0::x16::INSTR" << broken << 0 << 0 << ""
+                                          << "" << broken << "";
+    QTest::newRow("logical address too big") << "VXI0::256::INSTR" << broken << 0 << 0 << ""
+                                             << "" << broken << "";
+    QTest::newRow("GPIB secondary too big") << "GPIB9::7::65535::INSTR" << broken << 0 << 0 << ""
+                                            << "" << broken << "";
+    QTest::newRow("unknown interface") << "FOO0::1::INSTR" << broken << 0 << 0 << ""
+                                       << "" << broken << "";
+    QTest::newRow("empty part") << "VXI0::::INSTR" << broken << 0 << 0 << ""
+                                << "" << broken << "";
+    QTest::newRow("socket needs a port") << "TCPIP0::10.0.0.5::SOCKET" << broken << 0 << 0 << ""
+                                         << "" << broken << "";
 }
 
 void tst_simvisa::parseExpandsShortForms()
@@ -203,7 +226,7 @@ void tst_simvisa::parseExpandsShortForms()
     ViUInt16 shortType = 0, shortBoard = 0;
     QCOMPARE(int(viParseRsrc(rm.session, text.constData(), &shortType, &shortBoard)), status);
     ViSession session = VI_NULL;
-    QCOMPARE(int(viOpen(rm.session, text.constData(), VI_NO_LOCK, 0, &session)), status);
+    QTEST(int(viOpen(rm.session, text.constData(), VI_NO_LOCK, 0, &session)), "openStatus");
     if (status != VI_SUCCESS)
         return;
     QTEST(int(type), "interfaceType");
@@ -213,7 +236,8 @@ void tst_simvisa::parseExpandsShortForms()
     QTEST(QString::fromLatin1(resourceClass), "resourceClass");
     QTEST(QString::fromLatin1(expanded), "expanded");
     QCOMPARE(alias[0], '\0');
-    QTEST(textAttribute(session, VI_ATTR_RSRC_NAME), "expanded");
+    if (session != VI_NULL)
+        QTEST(textAttribute(session, VI_ATTR_RSRC_NAME), "sessionName");
 }
 
 void tst_simvisa::openTakesEveryFormOfAName()
@@ -1118,6 +1142,190 @@ void tst_simvisa::moduleInterruptsAreVxiEvents()
     viClose(vxi); // closes its event too
     QCOMPARE(viGetAttribute(event, VI_ATTR_EVENT_TYPE, &type), VI_ERROR_INV_OBJECT);
     QCOMPARE(viWaitOnEvent(network, VI_EVENT_SERVICE_REQ, 0, &type, nullptr), VI_ERROR_TMO);
+}
+
+namespace {
+
+// The next I/O completion on the session, with its status, job and count.
+struct completion {
+    ViStatus waited = VI_ERROR_SYSTEM_ERROR;
+    ViStatus status = VI_ERROR_SYSTEM_ERROR;
+    ViJobId job = VI_NULL;
+    ViUInt32 count = 0;
+    ViAddr buffer = nullptr;
+};
+
+completion nextCompletion(ViSession session)
+{
+    completion done;
+    ViEventType type = 0;
+    ViEvent event = VI_NULL;
+    done.waited = viWaitOnEvent(session, VI_EVENT_IO_COMPLETION, 5000, &type, &event);
+    if (done.waited < VI_SUCCESS)
+        return done;
+    viGetAttribute(event, VI_ATTR_STATUS, &done.status);
+    viGetAttribute(event, VI_ATTR_JOB_ID, &done.job);
+    viGetAttribute(event, VI_ATTR_RET_COUNT_32, &done.count);
+    viGetAttribute(event, VI_ATTR_BUFFER, &done.buffer);
+    viClose(event);
+    return done;
+}
+
+} // namespace
+
+void tst_simvisa::asynchronousTransfersComplete()
+{
+    resourceManager rm;
+    const ViSession session = rm.open(network);
+    QCOMPARE(viEnableEvent(session, VI_EVENT_IO_COMPLETION, VI_QUEUE, VI_NULL), VI_SUCCESS);
+    static const ViByte query[] = "*IDN?\n";
+    ViJobId job = VI_NULL;
+    QCOMPARE(viWriteAsync(session, query, 6, &job), VI_SUCCESS);
+    QVERIFY(job != VI_NULL);
+    completion done = nextCompletion(session);
+    QCOMPARE(done.waited, VI_SUCCESS);
+    QCOMPARE(done.status, VI_SUCCESS);
+    QCOMPARE(done.job, job);
+    QCOMPARE(done.count, ViUInt32(6));
+
+    ViByte answer[64] = {};
+    QCOMPARE(viReadAsync(session, answer, sizeof answer, &job), VI_SUCCESS);
+    done = nextCompletion(session);
+    QCOMPARE(done.status, VI_SUCCESS);
+    QCOMPARE(done.job, job);
+    QCOMPARE(done.buffer, static_cast<ViAddr>(answer));
+    QCOMPARE(QByteArray(reinterpret_cast<char *>(answer), int(done.count)), QByteArray("Maker,5120,77,1.0\n"));
+
+    // Moves between spaces are done at once; their completion comes all the same.
+    const ViSession vxi = rm.open(vxiDevice);
+    QCOMPARE(viEnableEvent(vxi, VI_EVENT_IO_COMPLETION, VI_QUEUE, VI_NULL), VI_SUCCESS);
+    QCOMPARE(viMoveAsync(vxi, VI_A16_SPACE, 0x20, VI_WIDTH_16, VI_A16_SPACE, 0x06, VI_WIDTH_16, 1, &job),
+             VI_SUCCESS_SYNC);
+    done = nextCompletion(vxi);
+    QCOMPARE(done.status, VI_SUCCESS);
+    QCOMPARE(done.job, job);
+    QCOMPARE(viReadAsync(0x7FFFFFF0, answer, sizeof answer, &job), VI_ERROR_INV_OBJECT);
+}
+
+void tst_simvisa::terminateAbortsAWaitingRead()
+{
+    resourceManager rm;
+    const ViSession session = rm.open(network);
+    QCOMPARE(viSetAttribute(session, VI_ATTR_TMO_VALUE, VI_TMO_INFINITE), VI_SUCCESS);
+    QCOMPARE(viEnableEvent(session, VI_EVENT_IO_COMPLETION, VI_QUEUE, VI_NULL), VI_SUCCESS);
+    ViByte answer[16];
+    ViJobId job = VI_NULL;
+    QCOMPARE(viReadAsync(session, answer, sizeof answer, &job), VI_SUCCESS);
+    ViEventType type = 0;
+    QCOMPARE(viWaitOnEvent(session, VI_EVENT_IO_COMPLETION, 30, &type, nullptr), VI_ERROR_TMO);
+    QCOMPARE(viTerminate(session, 1, job), VI_ERROR_INV_DEGREE);
+    QCOMPARE(viTerminate(session, VI_NULL, job + 1000), VI_ERROR_INV_JOB_ID);
+    QCOMPARE(viTerminate(session, VI_NULL, job), VI_SUCCESS);
+    const completion done = nextCompletion(session);
+    QCOMPARE(done.waited, VI_SUCCESS);
+    QCOMPARE(done.status, VI_ERROR_ABORT);
+    QCOMPARE(done.job, job);
+    QCOMPARE(done.count, ViUInt32(0));
+}
+
+void tst_simvisa::attributesOfEachInterface_data()
+{
+    QTest::addColumn<QString>("resource");
+    QTest::addColumn<uint>("attribute");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<qint64>("value");
+    const int yes = VI_SUCCESS, no = VI_ERROR_NSUP_ATTR;
+    QTest::newRow("serial baud rate") << "ASRL1::INSTR" << uint(VI_ATTR_ASRL_BAUD) << yes << qint64(9600);
+    QTest::newRow("serial data bits") << "ASRL1::INSTR" << uint(VI_ATTR_ASRL_DATA_BITS) << yes << qint64(8);
+    QTest::newRow("serial CTS") << "ASRL1::INSTR" << uint(VI_ATTR_ASRL_CTS_STATE) << yes << qint64(VI_STATE_ASSERTED);
+    QTest::newRow("no baud rate on the network") << network << uint(VI_ATTR_ASRL_BAUD) << no << qint64(0);
+    QTest::newRow("GPIB primary address") << "GPIB0::9::INSTR" << uint(VI_ATTR_GPIB_PRIMARY_ADDR) << yes << qint64(9);
+    QTest::newRow("GPIB no secondary address")
+        << "GPIB0::9::INSTR" << uint(VI_ATTR_GPIB_SECONDARY_ADDR) << yes << qint64(VI_NO_SEC_ADDR);
+    QTest::newRow("GPIB readdressing") << "GPIB0::9::INSTR" << uint(VI_ATTR_GPIB_READDR_EN) << yes << qint64(VI_TRUE);
+    QTest::newRow("VXI device class") << vxiDevice << uint(VI_ATTR_VXI_DEV_CLASS) << yes
+                                      << qint64(VI_VXI_CLASS_REGISTER);
+    QTest::newRow("VXI mainframe") << vxiDevice << uint(VI_ATTR_MAINFRAME_LA) << yes << qint64(0);
+    QTest::newRow("VXI memory space") << vxiDevice << uint(VI_ATTR_MEM_SPACE) << yes << qint64(VI_A16_SPACE);
+    QTest::newRow("VXI source increment") << vxiDevice << uint(VI_ATTR_SRC_INCREMENT) << yes << qint64(1);
+    QTest::newRow("VXI byte order") << vxiDevice << uint(VI_ATTR_DEST_BYTE_ORDER) << yes << qint64(VI_BIG_ENDIAN);
+    QTest::newRow("VXI window unmapped") << vxiDevice << uint(VI_ATTR_WIN_ACCESS) << yes << qint64(VI_NMAPPED);
+    QTest::newRow("no increments on serial") << "ASRL1::INSTR" << uint(VI_ATTR_SRC_INCREMENT) << no << qint64(0);
+    QTest::newRow("protocol") << network << uint(VI_ATTR_IO_PROT) << yes << qint64(VI_PROT_NORMAL);
+    QTest::newRow("file append") << network << uint(VI_ATTR_FILE_APPEND_EN) << yes << qint64(VI_FALSE);
+    QTest::newRow("queue length") << network << uint(VI_ATTR_MAX_QUEUE_LENGTH) << yes << qint64(50);
+    QTest::newRow("DMA") << vxiDevice << uint(VI_ATTR_DMA_ALLOW_EN) << yes << qint64(VI_TRUE);
+}
+
+void tst_simvisa::attributesOfEachInterface()
+{
+    QFETCH(QString, resource);
+    QFETCH(uint, attribute);
+    QFETCH(int, status);
+    resourceManager rm;
+    const ViSession session = rm.open(resource.toLatin1().constData());
+    qint64 got = 0; // only the attribute's own width is written
+    QCOMPARE(int(viGetAttribute(session, attribute, &got)), status);
+    if (status != VI_SUCCESS)
+        return;
+    QFETCH(qint64, value);
+    const qint64 mask = value >= 0 && value <= 0xFFFF ? 0xFFFF : 0xFFFFFFFF;
+    QCOMPARE(got & mask, value & mask);
+}
+
+void tst_simvisa::serialSettingsAreKept()
+{
+    resourceManager rm;
+    const ViSession serial = rm.open("ASRL1::INSTR");
+    QCOMPARE(viSetAttribute(serial, VI_ATTR_ASRL_BAUD, 115200), VI_SUCCESS);
+    QCOMPARE(viSetAttribute(serial, VI_ATTR_ASRL_PARITY, VI_ASRL_PAR_EVEN), VI_SUCCESS);
+    QCOMPARE(viSetAttribute(serial, VI_ATTR_ASRL_DATA_BITS, 9), VI_ERROR_NSUP_ATTR_STATE);
+    QCOMPARE(viSetAttribute(serial, VI_ATTR_ASRL_BAUD, 0), VI_ERROR_NSUP_ATTR_STATE);
+    QCOMPARE(viSetAttribute(serial, VI_ATTR_ASRL_CTS_STATE, VI_STATE_UNASSERTED), VI_ERROR_ATTR_READONLY);
+    ViUInt32 baud = 0;
+    ViUInt16 parity = 0, bits = 0;
+    QCOMPARE(viGetAttribute(serial, VI_ATTR_ASRL_BAUD, &baud), VI_SUCCESS);
+    QCOMPARE(viGetAttribute(serial, VI_ATTR_ASRL_PARITY, &parity), VI_SUCCESS);
+    QCOMPARE(viGetAttribute(serial, VI_ATTR_ASRL_DATA_BITS, &bits), VI_SUCCESS);
+    QCOMPARE(baud, ViUInt32(115200));
+    QCOMPARE(parity, ViUInt16(VI_ASRL_PAR_EVEN));
+    QCOMPARE(bits, ViUInt16(8));
+    QCOMPARE(viSetAttribute(rm.open(network), VI_ATTR_ASRL_BAUD, 9600), VI_ERROR_NSUP_ATTR);
+}
+
+void tst_simvisa::incrementZeroMovesThroughOneRegister()
+{
+    resourceManager rm;
+    const ViSession vxi = rm.open(vxiDevice);
+    QCOMPARE(viSetAttribute(vxi, VI_ATTR_DEST_INCREMENT, 0), VI_SUCCESS);
+    ViUInt16 out[3] = {1, 2, 3};
+    QCOMPARE(viMoveOut16(vxi, VI_A16_SPACE, 0x20, 3, out), VI_SUCCESS);
+    QCOMPARE(read(vxi, 16, 0x20), ViUInt64(3)); // each element in turn went to the scratch register
+    QCOMPARE(read(vxi, 16, 0x22), ViUInt64(0));
+    QCOMPARE(viSetAttribute(vxi, VI_ATTR_SRC_INCREMENT, 0), VI_SUCCESS);
+    ViUInt16 in[3] = {};
+    QCOMPARE(viMoveIn16(vxi, VI_A16_SPACE, 0x00, 3, in), VI_SUCCESS);
+    QCOMPARE(in[2], in[0]); // the ID register three times
+    QCOMPARE(viSetAttribute(vxi, VI_ATTR_SRC_INCREMENT, 2), VI_ERROR_NSUP_ATTR_STATE);
+}
+
+void tst_simvisa::windowAttributesWhileMapped()
+{
+    resourceManager rm;
+    const ViSession vxi = rm.open(vxiDevice);
+    ViAddr address = nullptr;
+    QCOMPARE(viMapAddress(vxi, VI_A16_SPACE, 0x10, 0x20, VI_FALSE, VI_NULL, &address), VI_SUCCESS);
+    ViUInt16 access = 0;
+    ViBusAddress base = 0;
+    ViBusSize size = 0;
+    QCOMPARE(viGetAttribute(vxi, VI_ATTR_WIN_ACCESS, &access), VI_SUCCESS);
+    QCOMPARE(access, ViUInt16(VI_USE_OPERS));
+    QCOMPARE(viGetAttribute(vxi, VI_ATTR_WIN_BASE_ADDR, &base), VI_SUCCESS);
+    QCOMPARE(viGetAttribute(vxi, VI_ATTR_WIN_SIZE, &size), VI_SUCCESS);
+    QCOMPARE(base, ViBusAddress(0x10));
+    QCOMPARE(size, ViBusSize(0x20));
+    QCOMPARE(viUnmapAddress(vxi), VI_SUCCESS);
+    QCOMPARE(viGetAttribute(vxi, VI_ATTR_WIN_BASE_ADDR, &base), VI_ERROR_NSUP_ATTR);
 }
 
 QTEST_GUILESS_MAIN(tst_simvisa)
