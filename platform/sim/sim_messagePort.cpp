@@ -9,7 +9,7 @@ ViStatus sim_messagePort::write(const ViByte *buffer, ViUInt32 count, bool endOf
             *written = 0;
         return VI_ERROR_NSUP_OPER;
     }
-    return m_instrument->write(buffer, count, endOfMessage, written);
+    return m_channel.write(*m_instrument, buffer, count, endOfMessage, written);
 }
 
 ViStatus sim_messagePort::read(ViByte *buffer, ViUInt32 count, int termChar, ViUInt32 *got)
@@ -19,23 +19,24 @@ ViStatus sim_messagePort::read(ViByte *buffer, ViUInt32 count, int termChar, ViU
             *got = 0;
         return VI_ERROR_NSUP_OPER;
     }
-    return m_instrument->read(buffer, count, termChar, got);
+    return m_channel.read(*m_instrument, buffer, count, termChar, got);
 }
 
 bool sim_messagePort::answerPending() const
 {
-    return m_instrument && m_instrument->answerPending();
+    return m_channel.answerPending();
 }
 
 void sim_messagePort::clear()
 {
+    m_channel.clear();
     if (m_instrument)
-        m_instrument->clear();
+        m_instrument->signalServiceRequest(false);
 }
 
 ViUInt8 sim_messagePort::statusByte() const
 {
-    return m_instrument ? m_instrument->serialPoll() : 0;
+    return m_instrument ? m_instrument->serialPoll(m_channel.answerPending()) : 0;
 }
 
 void sim_messagePort::setServiceRequestHandler(std::function<void()> handler)

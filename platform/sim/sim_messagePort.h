@@ -1,6 +1,8 @@
 #ifndef SIM_MESSAGEPORT_H
 #define SIM_MESSAGEPORT_H
 
+#include "sim_messageChannel.h"
+
 #include <visa.h>
 
 #include <functional>
@@ -8,10 +10,10 @@
 
 class sim_instrument;
 
-// One session's way to a message-based instrument. The instrument (its buffers, settings,
-// status and error queue) belongs to the device and is shared by every session on it; what
-// belongs to the session is its service-request handler. A session on a device that takes no
-// messages has a port without instrument.
+// One session's way to a message-based instrument. The instrument (its settings, status and
+// error queue) belongs to the device and is shared by every session on it; what belongs to the
+// session is its link with the input and output buffers, and its service-request handler. A
+// session on a device that takes no messages has a port without instrument.
 class sim_messagePort
 {
 public:
@@ -19,7 +21,7 @@ public:
     explicit sim_messagePort(std::shared_ptr<sim_instrument> instrument) : m_instrument(std::move(instrument)) {}
 
     // endOfMessage: the write ends a message (END sent), as well as a newline would. When the
-    // instrument's input buffer is full the write answers VI_ERROR_TMO; written tells what it took.
+    // link's input buffer is full the write answers VI_ERROR_TMO; written tells what it took.
     ViStatus write(const ViByte *buffer, ViUInt32 count, bool endOfMessage, ViUInt32 *written);
     // termChar < 0: no termination character. Answers VI_ERROR_TMO at once when nothing is pending.
     ViStatus read(ViByte *buffer, ViUInt32 count, int termChar, ViUInt32 *got);
@@ -36,6 +38,7 @@ public:
 
 private:
     std::shared_ptr<sim_instrument> m_instrument;
+    sim_messageChannel m_channel;
     // The instrument holds only a weak reference: the handler goes when the last copy of the port does.
     std::shared_ptr<std::function<void()>> m_serviceRequest;
 };

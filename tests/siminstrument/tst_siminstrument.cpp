@@ -246,7 +246,8 @@ void tst_siminstrument::serviceRequestsOnNewReasons()
     QCOMPARE(requests(), QList<int>({1, 1}));
 }
 
-// Settings, status and errors are the instrument's, whichever session made them.
+// Settings, status and errors are the instrument's, whichever session made them; answers go to the
+// session that asked, whose link alone has MAV set.
 void tst_siminstrument::stateBelongsToTheDevice()
 {
     resourceManager rm;
@@ -254,6 +255,15 @@ void tst_siminstrument::stateBelongsToTheDevice()
     const ViSession second = rm.open(generator);
     send(first, "FREQ 7;*ESE 16;BOGUS");
     QCOMPARE(query(second, "FREQ?;*ESE?;SYST:ERR?"), QByteArray("7;16;-113,\"Undefined header\"\n"));
+    send(first, "*IDN?");
+    ViUInt16 status = 0;
+    QCOMPARE(viReadSTB(second, &status), VI_SUCCESS);
+    QCOMPARE(status, ViUInt16(0));
+    QCOMPARE(viReadSTB(first, &status), VI_SUCCESS);
+    QCOMPARE(status, ViUInt16(0x10));
+    QCOMPARE(viSetAttribute(second, VI_ATTR_TMO_VALUE, VI_TMO_IMMEDIATE), VI_SUCCESS);
+    QCOMPARE(receive(second), QByteArray("status ") + QByteArray::number(VI_ERROR_TMO, 16));
+    QCOMPARE(receive(first), identity + "\n");
     viClose(first);
     viClose(second);
     QCOMPARE(query(rm.open(generator), "FREQ?"), QByteArray("7\n"));
