@@ -10,6 +10,7 @@
 #include "sim_resourceManager.h"
 #include "sim_resourceName.h"
 #include "sim_session.h"
+#include "sim_vxiMemory.h"
 #include "sim_vxiRegisters.h"
 
 #include <chrono>
@@ -52,6 +53,10 @@ void sim_installation::install(sim_description description, std::string error)
     }
     m_locks.clear();
     m_registers.assign(m_description.resources.size(), nullptr);
+    m_memories.assign(m_description.resources.size(), nullptr);
+    for (size_t i = 0; i < m_description.resources.size(); ++i)
+        if (m_description.resources[i].device.memorySpace)
+            m_memories[i] = std::make_shared<sim_vxiMemory>(m_description.resources[i].device);
     for (size_t i = 0; i < m_description.resources.size(); ++i)
         if (m_description.resources[i].isVxiDevice())
             m_registers[i] =
@@ -468,6 +473,28 @@ sim_vxiRegisters *sim_installation::registersLocked(ViSession session, ViStatus 
     return registers;
 }
 
+// One access to a VXI device: A16 reaches its configuration registers, the space of its
+// memory (if it has any) the memory; any other space answers VI_ERROR_INV_SPACE.
+ViStatus sim_installation::deviceAccessLocked(const sim_session &open, ViUInt16 space, ViBusAddress offset, int width,
+                                              ViUInt64 *value, bool write)
+{
+    const size_t index = static_cast<size_t>(open.resource);
+    sim_vxiMemory *memory = m_memories[index].get();
+    if (space != VI_A16_SPACE && memory && space == memory->space())
+        return write ? memory->write(space, offset, width, *value) : memory->read(space, offset, width, value);
+    sim_vxiRegisters &registers = *m_registers[index];
+    return write ? registers.write(space, offset, width, *value) : registers.read(space, offset, width, value);
+}
+
+// How many bytes of the space the device decodes; 0 for a space it does not.
+ViBusSize sim_installation::spaceSizeLocked(const sim_session &open, ViUInt16 space) const
+{
+    if (space == VI_A16_SPACE)
+        return sim_vxiRegisters::size;
+    const sim_vxiMemory *memory = m_memories[static_cast<size_t>(open.resource)].get();
+    return memory && memory->space() == space ? memory->size() : 0;
+}
+
 ViStatus sim_installation::registerRead(ViSession session, ViUInt16 space, ViBusAddress offset, int width,
                                         ViUInt64 *value)
 {
@@ -475,8 +502,10 @@ ViStatus sim_installation::registerRead(ViSession session, ViUInt16 space, ViBus
         return VI_ERROR_USER_BUF;
     std::lock_guard<std::mutex> lock(m_mutex);
     ViStatus status = VI_SUCCESS;
-    sim_vxiRegisters *registers = registersLocked(session, &status);
-    return registers ? registers->read(space, offset, width, value) : status;
+    sim_session *open = nullptr;
+    if (!registersLocked(session, &status, &open))
+        return status;
+    return deviceAccessLocked(*open, space, offset, width, value, false);
 }
 
 ViStatus sim_installation::registerWrite(ViSession session, ViUInt16 space, ViBusAddress offset, int width,
@@ -484,8 +513,10 @@ ViStatus sim_installation::registerWrite(ViSession session, ViUInt16 space, ViBu
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     ViStatus status = VI_SUCCESS;
-    sim_vxiRegisters *registers = registersLocked(session, &status);
-    return registers ? registers->write(space, offset, width, value) : status;
+    sim_session *open = nullptr;
+    if (!registersLocked(session, &status, &open))
+        return status;
+    return deviceAccessLocked(*open, space, offset, width, &value, true);
 }
 
 ViStatus sim_installation::mapAddress(ViSession session, ViUInt16 space, ViBusAddress offset, ViBusSize size,
@@ -500,13 +531,15 @@ ViStatus sim_installation::mapAddress(ViSession session, ViUInt16 space, ViBusAd
         return status;
     if (!open->window.empty())
         return VI_ERROR_WINDOW_MAPPED;
-    if (space != VI_A16_SPACE)
+    const ViBusSize spaceSize = spaceSizeLocked(*open, space);
+    if (spaceSize == 0)
         return VI_ERROR_INV_SPACE;
-    if (offset >= sim_vxiRegisters::size)
+    if (offset >= spaceSize)
         return VI_ERROR_INV_OFFSET;
-    if (size == 0 || size > sim_vxiRegisters::size - offset)
+    if (size == 0 || size > spaceSize - offset)
         return VI_ERROR_INV_SIZE;
     open->window.assign(static_cast<size_t>(size), 0xFF);
+    open->windowSpace = space;
     open->windowBase = offset;
     *address = open->window.data();
     return VI_SUCCESS;
@@ -526,20 +559,18 @@ ViStatus sim_installation::unmapAddress(ViSession session)
     return VI_SUCCESS;
 }
 
-bool sim_installation::windowOffsetLocked(ViSession session, ViAddr address, int width, ViBusAddress *offset,
-                                          sim_vxiRegisters **registers)
+sim_session *sim_installation::windowOffsetLocked(ViSession session, ViAddr address, int width, ViBusAddress *offset)
 {
     ViStatus status = VI_SUCCESS;
     sim_session *open = nullptr;
-    *registers = registersLocked(session, &status, &open);
-    if (!*registers)
-        return false;
+    if (!registersLocked(session, &status, &open))
+        return nullptr;
     const auto at = reinterpret_cast<uintptr_t>(address);
     const auto base = reinterpret_cast<uintptr_t>(open->window.data());
     if (open->window.empty() || at < base || at - base + static_cast<uintptr_t>(width) > open->window.size())
-        return false;
+        return nullptr;
     *offset = open->windowBase + (at - base);
-    return true;
+    return open;
 }
 
 void sim_installation::peek(ViSession session, ViAddr address, int width, ViUInt64 *value)
@@ -548,9 +579,8 @@ void sim_installation::peek(ViSession session, ViAddr address, int width, ViUInt
         return;
     std::lock_guard<std::mutex> lock(m_mutex);
     ViBusAddress offset = 0;
-    sim_vxiRegisters *registers = nullptr;
-    if (!windowOffsetLocked(session, address, width, &offset, &registers) ||
-        registers->read(VI_A16_SPACE, offset, width, value) != VI_SUCCESS)
+    const sim_session *open = windowOffsetLocked(session, address, width, &offset);
+    if (!open || deviceAccessLocked(*open, open->windowSpace, offset, width, value, false) != VI_SUCCESS)
         *value = ~ViUInt64(0) >> (64 - 8 * width);
 }
 
@@ -558,9 +588,9 @@ void sim_installation::poke(ViSession session, ViAddr address, int width, ViUInt
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     ViBusAddress offset = 0;
-    sim_vxiRegisters *registers = nullptr;
-    if (windowOffsetLocked(session, address, width, &offset, &registers))
-        registers->write(VI_A16_SPACE, offset, width, value);
+    const sim_session *open = windowOffsetLocked(session, address, width, &offset);
+    if (open)
+        deviceAccessLocked(*open, open->windowSpace, offset, width, &value, true);
 }
 
 sim_session *sim_installation::messageSessionLocked(ViSession session, ViStatus *status)

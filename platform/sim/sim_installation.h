@@ -21,6 +21,7 @@
 
 class sim_module;
 class sim_session;
+class sim_vxiMemory;
 class sim_vxiRegisters;
 
 // The process-wide simulated installation: the description in force, its
@@ -170,8 +171,11 @@ private:
     sim_vxiRegisters *registersLocked(ViSession session, ViStatus *status, sim_session **open = nullptr);
     // The instrument session a message goes to or comes from, null (and why in status) for none.
     sim_session *messageSessionLocked(ViSession session, ViStatus *status);
-    bool windowOffsetLocked(ViSession session, ViAddr address, int width, ViBusAddress *offset,
-                            sim_vxiRegisters **registers);
+    // The session whose mapped window holds the address, with the offset it stands for; null if none.
+    sim_session *windowOffsetLocked(ViSession session, ViAddr address, int width, ViBusAddress *offset);
+    ViStatus deviceAccessLocked(const sim_session &open, ViUInt16 space, ViBusAddress offset, int width,
+                                ViUInt64 *value, bool write);
+    ViBusSize spaceSizeLocked(const sim_session &open, ViUInt16 space) const;
 
     std::mutex m_mutex;
     // Notified whenever a waiting read may have something new: input, a clear, a close.
@@ -182,6 +186,7 @@ private:
     unsigned m_generation = 0;
     std::vector<std::shared_ptr<sim_module>> m_modules;         // by resource index; null for non-modules
     std::vector<std::shared_ptr<sim_vxiRegisters>> m_registers; // by resource index; null but for VXI devices
+    std::vector<std::shared_ptr<sim_vxiMemory>> m_memories;     // by resource index; null but for VXI memory
     sim_objectTable m_objects;
     sim_lockTable m_locks;
     sim_workerThread m_handlerThread;
