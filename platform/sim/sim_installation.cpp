@@ -700,7 +700,10 @@ ViStatus sim_installation::assertTrigger(ViSession session, ViUInt16 protocol)
             if (protocol != VI_TRIG_PROT_DEFAULT && protocol != VI_TRIG_PROT_ON && protocol != VI_TRIG_PROT_OFF &&
                 protocol != VI_TRIG_PROT_SYNC)
                 return VI_ERROR_INV_PROT;
-            return open.settings()->triggerId == VI_TRIG_SW ? VI_ERROR_NSUP_OPER : VI_SUCCESS;
+            if (open.settings()->triggerId == VI_TRIG_SW)
+                return VI_ERROR_NSUP_OPER;
+            triggerBackplaneLocked(open, open.settings()->triggerId);
+            return VI_SUCCESS;
         }
         if (protocol != VI_TRIG_PROT_DEFAULT)
             return VI_ERROR_INV_PROT;
@@ -708,6 +711,24 @@ ViStatus sim_installation::assertTrigger(ViSession session, ViUInt16 protocol)
         ViUInt32 written = 0;
         return open.messages.write(command, sizeof command - 1, true, &written);
     });
+}
+
+// A trigger line of the backplane fires: every other VXI session on the same interface
+// receives VI_EVENT_TRIG with the line.
+void sim_installation::triggerBackplaneLocked(const sim_session &source, ViInt16 line)
+{
+    const ViUInt16 board =
+        sim_resourceName::parse(m_description.resources[static_cast<size_t>(source.resource)].descriptor).board();
+    sim_eventRecord record;
+    record.type = VI_EVENT_TRIG;
+    record.attributes[VI_ATTR_RECV_TRIG_ID].number = line;
+    for (ViObject handle : m_objects.handlesOf(sim_object::session)) {
+        sim_session *session = m_objects.find<sim_session>(handle);
+        const sim_resourceDesc &resource = m_description.resources[static_cast<size_t>(session->resource)];
+        if (handle != source.handle() && resource.isVxiDevice() &&
+            sim_resourceName::parse(resource.descriptor).board() == board)
+            raiseLocked(*session, record);
+    }
 }
 
 ViStatus sim_installation::gpibControlRen(ViSession session, ViUInt16 mode)

@@ -152,6 +152,7 @@ private:
     void callHandlersLocked(sim_session &session, const sim_eventRecord &record);
     void wireServiceRequestLocked(ViSession handle);
     void moduleInterrupted(const std::shared_ptr<sim_module> &module, int group, int line);
+    void triggerBackplaneLocked(const sim_session &source, ViInt16 line);
     ViStatus readMessageUnless(ViSession session, ViByte *buffer, ViUInt32 count, ViUInt32 *got,
                                const std::atomic<bool> *aborted);
     using asyncTransfer_t = std::function<ViStatus(const std::atomic<bool> &aborted, ViUInt32 *moved)>;

@@ -770,8 +770,20 @@ void tst_simvisa::triggerAndRemoteEnable()
 
     const ViSession vxi = rm.open(vxiDevice);
     QCOMPARE(viAssertTrigger(vxi, VI_TRIG_PROT_DEFAULT), VI_ERROR_NSUP_OPER); // software trigger, register-based
+    // A backplane trigger reaches the other VXI sessions as VI_EVENT_TRIG with its line.
+    const ViSession listener = rm.open("VXI0::24::INSTR");
+    QCOMPARE(viEnableEvent(listener, VI_EVENT_TRIG, VI_QUEUE, VI_NULL), VI_SUCCESS);
+    QCOMPARE(viEnableEvent(vxi, VI_EVENT_TRIG, VI_QUEUE, VI_NULL), VI_SUCCESS);
     QCOMPARE(viSetAttribute(vxi, VI_ATTR_TRIG_ID, VI_TRIG_TTL3), VI_SUCCESS);
     QCOMPARE(viAssertTrigger(vxi, VI_TRIG_PROT_SYNC), VI_SUCCESS);
+    ViEvent event = VI_NULL;
+    ViEventType type = 0;
+    QCOMPARE(viWaitOnEvent(listener, VI_EVENT_TRIG, 0, &type, &event), VI_SUCCESS);
+    ViInt16 received = -5;
+    QCOMPARE(viGetAttribute(event, VI_ATTR_RECV_TRIG_ID, &received), VI_SUCCESS);
+    QCOMPARE(received, ViInt16(VI_TRIG_TTL3));
+    viClose(event);
+    QCOMPARE(viWaitOnEvent(vxi, VI_EVENT_TRIG, 0, &type, nullptr), VI_ERROR_TMO);
     QCOMPARE(viAssertTrigger(vxi, 99), VI_ERROR_INV_PROT);
     QCOMPARE(viSetAttribute(vxi, VI_ATTR_TRIG_ID, static_cast<ViAttrState>(ViInt16(VI_TRIG_SW))), VI_SUCCESS);
     QCOMPARE(viSetAttribute(vxi, VI_ATTR_TRIG_ID, 42), VI_ERROR_NSUP_ATTR_STATE);
