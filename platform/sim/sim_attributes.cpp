@@ -374,12 +374,14 @@ bool sim_attributes::resourceValue(const sim_description &description, int index
         return resource.isVxiDevice() && number(0, value);
     case VI_ATTR_IMMEDIATE_SERV:
         return resource.isVxiDevice() && number(VI_FALSE, value);
-    // The devices decode A16 only: no A24 or A32 memory.
+    // The memory the description declares, its offsets counted from the device's memory base.
     case VI_ATTR_MEM_SPACE:
-        return resource.isVxiDevice() && number(VI_A16_SPACE, value);
+        return resource.isVxiDevice() &&
+               number(resource.device.memorySpace ? resource.device.memorySpace : VI_A16_SPACE, value);
     case VI_ATTR_MEM_BASE:
-    case VI_ATTR_MEM_SIZE:
         return resource.isVxiDevice() && number(0, value);
+    case VI_ATTR_MEM_SIZE:
+        return resource.isVxiDevice() && number(static_cast<long long>(resource.device.memorySize), value);
     case VI_ATTR_ASRL_AVAIL_NUM:
         return resource.interfaceType == VI_INTF_ASRL && number(0, value);
     // A simulated serial device is always connected and ready.

@@ -24,6 +24,7 @@ public:
     const int resource;                // index into the description
     sim_messagePort messages;          // instruments that are not VXI devices
     std::vector<unsigned char> window; // viMapAddress: stands for the mapped registers (always A16)
+    ViUInt16 windowSpace = VI_A16_SPACE;
     ViBusAddress windowBase = 0;
     // A handler installed with viInstallHandler.
     struct handler_t {

@@ -146,6 +146,7 @@ private slots:
     void serialSettingsAreKept();
     void incrementZeroMovesThroughOneRegister();
     void windowAttributesWhileMapped();
+    void memoryOfTheDescription();
 };
 
 void tst_simvisa::init()
@@ -769,8 +770,20 @@ void tst_simvisa::triggerAndRemoteEnable()
 
     const ViSession vxi = rm.open(vxiDevice);
     QCOMPARE(viAssertTrigger(vxi, VI_TRIG_PROT_DEFAULT), VI_ERROR_NSUP_OPER); // software trigger, register-based
+    // A backplane trigger reaches the other VXI sessions as VI_EVENT_TRIG with its line.
+    const ViSession listener = rm.open("VXI0::24::INSTR");
+    QCOMPARE(viEnableEvent(listener, VI_EVENT_TRIG, VI_QUEUE, VI_NULL), VI_SUCCESS);
+    QCOMPARE(viEnableEvent(vxi, VI_EVENT_TRIG, VI_QUEUE, VI_NULL), VI_SUCCESS);
     QCOMPARE(viSetAttribute(vxi, VI_ATTR_TRIG_ID, VI_TRIG_TTL3), VI_SUCCESS);
     QCOMPARE(viAssertTrigger(vxi, VI_TRIG_PROT_SYNC), VI_SUCCESS);
+    ViEvent event = VI_NULL;
+    ViEventType type = 0;
+    QCOMPARE(viWaitOnEvent(listener, VI_EVENT_TRIG, 0, &type, &event), VI_SUCCESS);
+    ViInt16 received = -5;
+    QCOMPARE(viGetAttribute(event, VI_ATTR_RECV_TRIG_ID, &received), VI_SUCCESS);
+    QCOMPARE(received, ViInt16(VI_TRIG_TTL3));
+    viClose(event);
+    QCOMPARE(viWaitOnEvent(vxi, VI_EVENT_TRIG, 0, &type, nullptr), VI_ERROR_TMO);
     QCOMPARE(viAssertTrigger(vxi, 99), VI_ERROR_INV_PROT);
     QCOMPARE(viSetAttribute(vxi, VI_ATTR_TRIG_ID, static_cast<ViAttrState>(ViInt16(VI_TRIG_SW))), VI_SUCCESS);
     QCOMPARE(viSetAttribute(vxi, VI_ATTR_TRIG_ID, 42), VI_ERROR_NSUP_ATTR_STATE);
@@ -1326,6 +1339,54 @@ void tst_simvisa::windowAttributesWhileMapped()
     QCOMPARE(size, ViBusSize(0x20));
     QCOMPARE(viUnmapAddress(vxi), VI_SUCCESS);
     QCOMPARE(viGetAttribute(vxi, VI_ATTR_WIN_BASE_ADDR, &base), VI_ERROR_NSUP_ATTR);
+}
+
+void tst_simvisa::memoryOfTheDescription()
+{
+    std::string error;
+    QVERIFY2(kxsim::loadDescriptionText(R"({"resources": [{"descriptor": "VXI0::8::INSTR", "logicalAddress": 8,
+        "device": {"modelCode": "0x123",
+                   "memory": {"space": "A24", "size": "0x1000", "contents": ["0x12", "0x34", "0x56", "0x78"]}}}]})",
+                                        "memory.json", &error),
+             error.c_str());
+    resourceManager rm;
+    const ViSession vxi = rm.open("VXI0::8::INSTR");
+    ViUInt16 word = 0;
+    ViUInt32 longWord = 0;
+    QCOMPARE(viIn16(vxi, VI_A24_SPACE, 0x0, &word), VI_SUCCESS);
+    QCOMPARE(word, ViUInt16(0x1234));
+    QCOMPARE(viIn32(vxi, VI_A24_SPACE, 0x0, &longWord), VI_SUCCESS);
+    QCOMPARE(longWord, ViUInt32(0x12345678)); // big-endian, as on the bus
+    QCOMPARE(viOut32(vxi, VI_A24_SPACE, 0xFFC, 0xCAFEF00D), VI_SUCCESS);
+    ViUInt16 tail[2] = {};
+    QCOMPARE(viMoveIn16(vxi, VI_A24_SPACE, 0xFFC, 2, tail), VI_SUCCESS);
+    QCOMPARE(tail[0], ViUInt16(0xCAFE));
+    QCOMPARE(tail[1], ViUInt16(0xF00D));
+    QCOMPARE(viIn16(vxi, VI_A24_SPACE, 0x1000, &word), VI_ERROR_INV_OFFSET);
+    QCOMPARE(viIn16(vxi, VI_A24_SPACE, 0x3, &word), VI_ERROR_NSUP_ALIGN_OFFSET);
+    QCOMPARE(viIn16(vxi, VI_A32_SPACE, 0x0, &word), VI_ERROR_INV_SPACE);
+
+    // The configuration registers tell the memory: A16/A24 and 2^(23 - 11) bytes required.
+    QCOMPARE(viIn16(vxi, VI_A16_SPACE, 0x0, &word), VI_SUCCESS);
+    QCOMPARE(word & 0x3000, 0x0000);
+    QCOMPARE(viIn16(vxi, VI_A16_SPACE, 0x2, &word), VI_SUCCESS);
+    QCOMPARE(word, ViUInt16(0xB123));
+    ViUInt16 space = 0;
+    ViBusSize size = 0;
+    QCOMPARE(viGetAttribute(vxi, VI_ATTR_MEM_SPACE, &space), VI_SUCCESS);
+    QCOMPARE(viGetAttribute(vxi, VI_ATTR_MEM_SIZE, &size), VI_SUCCESS);
+    QCOMPARE(space, ViUInt16(VI_A24_SPACE));
+    QCOMPARE(size, ViBusSize(0x1000));
+
+    ViAddr window = nullptr;
+    QCOMPARE(viMapAddress(vxi, VI_A24_SPACE, 0x0, 0x1000, VI_FALSE, VI_NULL, &window), VI_SUCCESS);
+    viPeek16(vxi, static_cast<ViByte *>(window) + 2, &word);
+    QCOMPARE(word, ViUInt16(0x5678));
+    viPoke16(vxi, static_cast<ViByte *>(window) + 0x10, 0xBEEF);
+    QCOMPARE(viIn16(vxi, VI_A24_SPACE, 0x10, &word), VI_SUCCESS);
+    QCOMPARE(word, ViUInt16(0xBEEF));
+    QCOMPARE(viUnmapAddress(vxi), VI_SUCCESS);
+    QCOMPARE(viMapAddress(vxi, VI_A24_SPACE, 0x800, 0x801, VI_FALSE, VI_NULL, &window), VI_ERROR_INV_SIZE);
 }
 
 QTEST_GUILESS_MAIN(tst_simvisa)
