@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 sim_instrument::sim_instrument(std::string identity, sim_instrumentDesc description)
@@ -113,7 +114,7 @@ void sim_instrument::setMask(const sim_programUnit &unit, void (sim_statusRegist
     }
     bool ok = false;
     const double mask = QString::fromStdString(unit.parameter).toDouble(&ok);
-    if (!ok || mask != static_cast<long long>(mask)) {
+    if (!ok || !std::isfinite(mask) || mask != std::floor(mask)) {
         report(sim_errorQueue::dataTypeError);
         return;
     }

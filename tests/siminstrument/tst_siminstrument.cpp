@@ -144,6 +144,9 @@ void tst_siminstrument::errors_data()
     QTest::newRow("no value") << QByteArray("FREQ") << QByteArray("-109,\"Missing parameter\"") << 0x20;
     QTest::newRow("value for a query") << QByteArray("*IDN? 1") << QByteArray("-108,\"Parameter not allowed\"") << 0x20;
     QTest::newRow("mask out of range") << QByteArray("*ESE 256") << QByteArray("-222,\"Data out of range\"") << 0x10;
+    QTest::newRow("mask far out of range")
+        << QByteArray("*SRE 2E32") << QByteArray("-222,\"Data out of range\"") << 0x10;
+    QTest::newRow("fraction for a mask") << QByteArray("*ESE 1.5") << QByteArray("-104,\"Data type error\"") << 0x20;
 }
 
 // An error leaves the setting as it was, is queued once, and sets its class's event bit.
