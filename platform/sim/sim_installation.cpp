@@ -704,7 +704,7 @@ ViStatus sim_installation::assertTrigger(ViSession session, ViUInt16 protocol)
                 return VI_ERROR_INV_PROT;
             if (open.settings()->triggerId == VI_TRIG_SW)
                 return VI_ERROR_NSUP_OPER;
-            triggerBackplaneLocked(open, open.settings()->triggerId);
+            triggerBackplaneLocked(open.resource, open.handle(), open.settings()->triggerId);
             return VI_SUCCESS;
         }
         if (protocol != VI_TRIG_PROT_DEFAULT)
@@ -715,22 +715,32 @@ ViStatus sim_installation::assertTrigger(ViSession session, ViUInt16 protocol)
     });
 }
 
-// A trigger line of the backplane fires: every other VXI session on the same interface
-// receives VI_EVENT_TRIG with the line.
-void sim_installation::triggerBackplaneLocked(const sim_session &source, ViInt16 line)
+// A trigger line of the backplane fires: every VXI session on the same interface but the
+// one that drove it receives VI_EVENT_TRIG with the line.
+void sim_installation::triggerBackplaneLocked(int sourceResource, ViObject sourceSession, ViInt16 line)
 {
     const ViUInt16 board =
-        sim_resourceName::parse(m_description.resources[static_cast<size_t>(source.resource)].descriptor).board();
+        sim_resourceName::parse(m_description.resources[static_cast<size_t>(sourceResource)].descriptor).board();
     sim_eventRecord record;
     record.type = VI_EVENT_TRIG;
     record.attributes[VI_ATTR_RECV_TRIG_ID].number = line;
     for (ViObject handle : m_objects.handlesOf(sim_object::session)) {
         sim_session *session = m_objects.find<sim_session>(handle);
         const sim_resourceDesc &resource = m_description.resources[static_cast<size_t>(session->resource)];
-        if (handle != source.handle() && resource.isVxiDevice() &&
+        if (handle != sourceSession && resource.isVxiDevice() &&
             sim_resourceName::parse(resource.descriptor).board() == board)
             raiseLocked(*session, record);
     }
+}
+
+void sim_installation::backplaneTriggered(const std::shared_ptr<sim_module> &module, ViInt16 triggerId)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (size_t i = 0; i < m_description.resources.size(); ++i)
+        if (m_description.resources[i].isVxiDevice() && moduleOfResourceLocked(static_cast<int>(i)) == module) {
+            triggerBackplaneLocked(static_cast<int>(i), VI_NULL, triggerId);
+            return;
+        }
 }
 
 ViStatus sim_installation::gpibControlRen(ViSession session, ViUInt16 mode)

@@ -72,6 +72,8 @@ public:
     // A service request from the instrument behind the resource, to every session on it; false
     // if no resource has that descriptor.
     bool requestService(const std::string &descriptor);
+    // A module drove a VXI backplane trigger line: VI_EVENT_TRIG on the VXI sessions of its backplane.
+    void backplaneTriggered(const std::shared_ptr<sim_module> &module, ViInt16 triggerId);
     // Blocks until the handlers of every event raised so far have returned (at most ten seconds).
     void waitForHandlers();
 
@@ -153,7 +155,7 @@ private:
     void callHandlersLocked(sim_session &session, const sim_eventRecord &record);
     void wireServiceRequestLocked(ViSession handle);
     void moduleInterrupted(const std::shared_ptr<sim_module> &module, int group, int line);
-    void triggerBackplaneLocked(const sim_session &source, ViInt16 line);
+    void triggerBackplaneLocked(int sourceResource, ViObject sourceSession, ViInt16 line);
     ViStatus readMessageUnless(ViSession session, ViByte *buffer, ViUInt32 count, ViUInt32 *got,
                                const std::atomic<bool> *aborted);
     using asyncTransfer_t = std::function<ViStatus(const std::atomic<bool> &aborted, ViUInt32 *moved)>;
