@@ -19,11 +19,12 @@ struct attributeEntry {
     ViAttr id;
     const char *name;
     kind_t kind;
-    settingReader_t read = nullptr;  // a session's own setting; null for the others
-    settingWriter_t write = nullptr; // null: read-only
-    long long minimum = 0;           // the range a session may set, within the type's
-    long long maximum = -1;          // maximum < minimum: the whole range of the type
-    unsigned interfaces = 0;         // bit n: resources of interface type n have it; 0: every session
+    settingReader_t read = nullptr;       // a session's own setting; null for the others
+    settingWriter_t write = nullptr;      // null: read-only
+    long long minimum = 0;                // the range a session may set, within the type's
+    long long maximum = -1;               // maximum < minimum: the whole range of the type
+    unsigned interfaces = 0;              // bit n: resources of interface type n have it; 0: every session
+    bool (*accepts)(long long) = nullptr; // within the range, only the values this accepts; null: all
 };
 
 constexpr unsigned onAsrl = 1u << VI_INTF_ASRL;
@@ -61,6 +62,14 @@ constexpr unsigned onInstruments = ~1u; // every interface type, but not a resou
         id, #id, kind, [](const sim_sessionSettings &s) { return static_cast<long long>(s.member); },                  \
             [](sim_sessionSettings &s, ViAttrState v) { s.member = static_cast<decltype(s.member)>(v); }, minimum,     \
             maximum, interfaces                                                                                        \
+    }
+// The same, for a setting whose values within the range are a few chosen ones.
+#define KX_CHOICE_SETTING(id, kind, member, minimum, maximum, interfaces, accepts)                                     \
+    attributeEntry                                                                                                     \
+    {                                                                                                                  \
+        id, #id, kind, [](const sim_sessionSettings &s) { return static_cast<long long>(s.member); },                  \
+            [](sim_sessionSettings &s, ViAttrState v) { s.member = static_cast<decltype(s.member)>(v); }, minimum,     \
+            maximum, interfaces, accepts                                                                               \
     }
 // An attribute only resources of some interfaces have, not a setting.
 #define KX_INTERFACE_ATTR(id, kind, interfaces)                                                                        \
@@ -110,7 +119,10 @@ const attributeEntry attributeEntries[] = {
     KX_INTERFACE_SETTING(VI_ATTR_ASRL_BAUD, kind_t::uint32, baudRate, 1, 0xFFFFFFFF, onAsrl),
     KX_INTERFACE_SETTING(VI_ATTR_ASRL_DATA_BITS, kind_t::uint16, dataBits, 5, 8, onAsrl),
     KX_INTERFACE_SETTING(VI_ATTR_ASRL_PARITY, kind_t::uint16, parity, VI_ASRL_PAR_NONE, VI_ASRL_PAR_SPACE, onAsrl),
-    KX_INTERFACE_SETTING(VI_ATTR_ASRL_STOP_BITS, kind_t::uint16, stopBits, VI_ASRL_STOP_ONE, VI_ASRL_STOP_TWO, onAsrl),
+    KX_CHOICE_SETTING(VI_ATTR_ASRL_STOP_BITS, kind_t::uint16, stopBits, VI_ASRL_STOP_ONE, VI_ASRL_STOP_TWO, onAsrl,
+                      [](long long bits) {
+                          return bits == VI_ASRL_STOP_ONE || bits == VI_ASRL_STOP_ONE5 || bits == VI_ASRL_STOP_TWO;
+                      }),
     KX_INTERFACE_SETTING(VI_ATTR_ASRL_FLOW_CNTRL, kind_t::uint16, flowControl, 0,
                          VI_ASRL_FLOW_XON_XOFF | VI_ASRL_FLOW_RTS_CTS | VI_ASRL_FLOW_DTR_DSR, onAsrl),
     KX_INTERFACE_SETTING(VI_ATTR_ASRL_END_IN, kind_t::uint16, endIn, VI_ASRL_END_NONE, VI_ASRL_END_TERMCHAR, onAsrl),
@@ -177,6 +189,7 @@ const attributeEntry attributeEntries[] = {
 };
 
 #undef KX_INTERFACE_ATTR
+#undef KX_CHOICE_SETTING
 #undef KX_INTERFACE_SETTING
 #undef KX_RANGED_SETTING
 #undef KX_SETTING
@@ -217,7 +230,8 @@ bool fits(const attributeEntry &entry, ViAttrState state)
     }
     if (static_cast<unsigned long long>(state) > typeMaximum)
         return false;
-    return entry.maximum < entry.minimum || (number >= entry.minimum && number <= entry.maximum);
+    const bool inRange = entry.maximum < entry.minimum || (number >= entry.minimum && number <= entry.maximum);
+    return inRange && (!entry.accepts || entry.accepts(number));
 }
 
 const attributeEntry *entryOf(ViAttr attribute)

@@ -1112,17 +1112,16 @@ ViStatus sim_installation::startJob(ViSession session, const char *operation, vo
     if (jobId)
         *jobId = VI_NULL;
     ViJobId job = VI_NULL;
-    auto aborted = std::make_shared<std::atomic<bool>>(false);
+    sim_asyncJobs::abortFlag_t aborted;
     const ViStatus status = operate<sim_session>(session, [&](sim_session &) {
-        job = ++m_lastJob;
-        m_jobs[job] = job_t{session, aborted};
+        job = m_jobs.add(session, &aborted);
         return VI_SUCCESS;
     });
     if (status != VI_SUCCESS)
         return status;
     if (jobId)
         *jobId = job;
-    m_ioThread.post([this, session, job, operation, buffer, transfer, aborted] {
+    m_jobs.run([this, session, job, operation, buffer, transfer, aborted] {
         ViUInt32 moved = 0;
         const ViStatus result = *aborted ? VI_ERROR_ABORT : transfer(*aborted, &moved);
         completeJob(session, job, operation, buffer, *aborted ? VI_ERROR_ABORT : result, moved);
@@ -1134,7 +1133,7 @@ void sim_installation::completeJob(ViSession session, ViJobId job, const char *o
                                    ViUInt32 moved)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_jobs.erase(job);
+    m_jobs.remove(job);
     sim_session *open = m_objects.find<sim_session>(session);
     if (!open)
         return;
@@ -1175,7 +1174,7 @@ void sim_installation::completeAtOnce(ViSession session, const char *operation, 
     ViJobId job = VI_NULL;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        job = ++m_lastJob;
+        job = m_jobs.nextId();
     }
     if (jobId)
         *jobId = job;
@@ -1187,12 +1186,7 @@ ViStatus sim_installation::terminate(ViObject object, ViUInt16 degree, ViJobId j
     const ViStatus status = operate<sim_object>(object, [&](sim_object &) {
         if (degree != VI_NULL)
             return VI_ERROR_INV_DEGREE;
-        bool found = false;
-        for (auto &entry : m_jobs)
-            if (entry.second.session == object && (jobId == VI_NULL || entry.first == jobId)) {
-                *entry.second.aborted = true;
-                found = true;
-            }
+        const bool found = m_jobs.abort(object, jobId);
         return found || jobId == VI_NULL ? VI_SUCCESS : VI_ERROR_INV_JOB_ID;
     });
     m_changed.notify_all();

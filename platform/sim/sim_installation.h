@@ -1,6 +1,7 @@
 #ifndef SIM_INSTALLATION_H
 #define SIM_INSTALLATION_H
 
+#include "sim_asyncJobs.h"
 #include "sim_attributes.h"
 #include "sim_bindingTable.h"
 #include "sim_description.h"
@@ -195,14 +196,7 @@ private:
     sim_objectTable m_objects;
     sim_lockTable m_locks;
     sim_workerThread m_handlerThread;
-    sim_workerThread m_ioThread;
-    // Asynchronous jobs not yet complete: their session and their abort flag.
-    struct job_t {
-        ViSession session;
-        std::shared_ptr<std::atomic<bool>> aborted;
-    };
-    std::map<ViJobId, job_t> m_jobs;
-    ViJobId m_lastJob = 0;
+    sim_asyncJobs m_jobs;
     sim_bindingTable m_bindings;
 };
 
