@@ -2,6 +2,7 @@
 #define SIM_DESCRIPTION_H
 
 #include "kx4700.h"
+#include "sim_instrumentDesc.h"
 
 #include <array>
 #include <map>
@@ -37,6 +38,10 @@ struct sim_deviceDesc {
     std::string manufacturerName;
     std::string modelName;
     std::string idn;
+    // A24 or A32 memory the device decodes besides its A16 registers; memorySpace 0 for none.
+    ViUInt16 memorySpace = 0;
+    ViBusSize memorySize = 0;
+    std::vector<unsigned char> memoryContents; // from offset 0; the rest reads 0
 };
 
 // One VISA resource of the installation.
@@ -56,6 +61,7 @@ struct sim_resourceDesc {
     int moduleOwner = -1;     // index of the resource that owns the module reached, -1 for none
     std::optional<sim_moduleDesc> module;
     sim_deviceDesc device;
+    sim_instrumentDesc instrument; // instruments that are not VXI devices
 
     // VXI devices, reached directly or through a GPIB-VXI bridge, have configuration registers.
     bool isVxiDevice() const { return interfaceType == VI_INTF_VXI || interfaceType == VI_INTF_GPIB_VXI; }

@@ -1,11 +1,17 @@
 #include "sim_installation.h"
 
 #include "sim_descriptionSource.h"
+#include "sim_eventObject.h"
+#include "sim_findList.h"
+#include "sim_instrument.h"
 #include "sim_interrupts.h"
 #include "sim_journal.h"
 #include "sim_module.h"
 #include "sim_resourceExpression.h"
+#include "sim_resourceManager.h"
 #include "sim_resourceName.h"
+#include "sim_session.h"
+#include "sim_vxiMemory.h"
 #include "sim_vxiRegisters.h"
 
 #include <chrono>
@@ -16,6 +22,14 @@ sim_installation &sim_installation::instance()
     // Never destroyed: sessions may still be closed from other static destructors at exit.
     static sim_installation *installation = new sim_installation;
     return *installation;
+}
+
+sim_installation::sim_installation()
+{
+    // A module's interrupts reach the VXI sessions on it as VISA events.
+    sim_interrupts::instance().setObserver([this](const std::shared_ptr<sim_module> &module, int group, int line) {
+        moduleInterrupted(module, group, line);
+    });
 }
 
 void sim_installation::ensureLoaded()
@@ -38,12 +52,18 @@ void sim_installation::install(sim_description description, std::string error)
         if (resource.module && resource.moduleOwner == static_cast<int>(i))
             m_modules[i] = std::make_shared<sim_module>(resource.descriptor, *resource.module);
     }
+    m_locks.clear();
     m_registers.assign(m_description.resources.size(), nullptr);
+    m_memories.assign(m_description.resources.size(), nullptr);
+    for (size_t i = 0; i < m_description.resources.size(); ++i)
+        if (m_description.resources[i].device.memorySpace)
+            m_memories[i] = std::make_shared<sim_vxiMemory>(m_description.resources[i].device);
     for (size_t i = 0; i < m_description.resources.size(); ++i)
         if (m_description.resources[i].isVxiDevice())
             m_registers[i] =
                 std::make_shared<sim_vxiRegisters>(sim_attributes::deviceOf(m_description, static_cast<int>(i)),
                                                    m_description.moduleOf(static_cast<int>(i)));
+    m_instruments = sim_instrument::ofDescription(m_description);
 }
 
 bool sim_installation::loadText(const std::string &text, const std::string &sourceName, std::string *error)
@@ -71,6 +91,7 @@ bool sim_installation::replace(sim_loadedDescription loaded, std::string *error)
         closeAllLocked(&freed);
         install(std::move(loaded.description), loaded.error);
     }
+    m_changed.notify_all();
     release(std::move(freed));
     sim_interrupts::instance().drain();
     sim_journal::instance().clear();
@@ -95,7 +116,7 @@ ViStatus sim_installation::openResourceManager(ViSession *rm)
     *rm = 0;
     if (!m_error.empty())
         return KX4700_ERROR_CONFIGURATION;
-    *rm = m_objects.add(sim_session());
+    *rm = m_objects.add(std::make_unique<sim_resourceManager>());
     return VI_SUCCESS;
 }
 
@@ -108,65 +129,64 @@ ViStatus sim_installation::find(ViSession rm, const char *expression, ViFindList
         *count = 0;
     if (description)
         description[0] = '\0';
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if (!m_objects.find(rm, sim_session::resourceManager))
-        return VI_ERROR_INV_OBJECT;
-    const sim_resourceExpression matcher(expression);
-    if (!matcher.isValid())
-        return VI_ERROR_INV_EXPR;
-    sim_session found;
-    found.kind = sim_session::findList;
-    found.parent = rm;
-    for (size_t i = 0; i < m_description.resources.size(); ++i) {
-        const auto attributes = [this, i](ViAttr attribute, sim_attributeValue *value) {
-            return sim_attributes::resourceValue(m_description, static_cast<int>(i), attribute, value);
-        };
-        if (matcher.matches(m_description.resources[i].descriptor, attributes))
-            found.found.push_back(m_description.resources[i].descriptor);
-    }
-    if (found.found.empty())
-        return VI_ERROR_RSRC_NFOUND;
-    if (count)
-        *count = static_cast<ViUInt32>(found.found.size());
-    if (description)
-        sim_attributes::copyText(found.found.front(), description);
-    found.next = 1;
-    if (list)
-        *list = m_objects.add(std::move(found));
-    return VI_SUCCESS;
+    return operate<sim_resourceManager>(rm, [&](sim_resourceManager &) {
+        const sim_resourceExpression matcher(expression);
+        if (!matcher.isValid())
+            return VI_ERROR_INV_EXPR;
+        std::vector<std::string> found;
+        for (size_t i = 0; i < m_description.resources.size(); ++i) {
+            const auto attributes = [this, i](ViAttr attribute, sim_attributeValue *value) {
+                return sim_attributes::resourceValue(m_description, static_cast<int>(i), attribute, value);
+            };
+            if (matcher.matches(m_description.resources[i].descriptor, attributes))
+                found.push_back(m_description.resources[i].descriptor);
+        }
+        if (found.empty())
+            return VI_ERROR_RSRC_NFOUND;
+        if (count)
+            *count = static_cast<ViUInt32>(found.size());
+        if (description)
+            sim_attributes::copyText(found.front(), description);
+        if (list)
+            *list = m_objects.add(std::make_unique<sim_findList>(rm, std::move(found)));
+        return VI_SUCCESS;
+    });
 }
 
 ViStatus sim_installation::findNext(ViFindList list, ViChar *description)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    sim_session *found = m_objects.find(list, sim_session::findList);
-    if (!found)
-        return VI_ERROR_INV_OBJECT;
-    if (found->next >= found->found.size())
-        return VI_ERROR_RSRC_NFOUND;
-    if (description)
-        sim_attributes::copyText(found->found[found->next], description);
-    ++found->next;
-    return VI_SUCCESS;
+    return operate<sim_findList>(list, [&](sim_findList &found) {
+        std::string next;
+        if (!found.takeNext(&next))
+            return VI_ERROR_RSRC_NFOUND;
+        if (description)
+            sim_attributes::copyText(next, description);
+        return VI_SUCCESS;
+    });
 }
 
 // Waits out the resource's open delay without the lock, so that opens from
 // several threads overlap as they do on a network.
-ViStatus sim_installation::open(ViSession rm, const char *name, ViSession *session)
+ViStatus sim_installation::open(ViSession rm, const char *name, ViSession *session, ViAccessMode mode,
+                                ViUInt32 lockTimeout)
 {
     if (!session)
         return VI_ERROR_INV_PARAMETER;
     *session = 0;
     if (!name)
         return VI_ERROR_INV_RSRC_NAME;
+    const ViAccessMode lockType = mode & (VI_EXCLUSIVE_LOCK | VI_SHARED_LOCK);
+    if ((mode & ~ViAccessMode(VI_EXCLUSIVE_LOCK | VI_SHARED_LOCK | VI_LOAD_CONFIG)) ||
+        lockType == (VI_EXCLUSIVE_LOCK | VI_SHARED_LOCK))
+        return VI_ERROR_INV_ACC_MODE;
     int index = -1;
     int delayMs = 0;
     unsigned generation = 0;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (!m_objects.find(rm, sim_session::resourceManager))
-            return VI_ERROR_INV_OBJECT;
         ViStatus refusal = VI_SUCCESS;
+        if (!m_objects.find<sim_resourceManager>(rm, &refusal))
+            return refusal;
         index = indexOfNameLocked(name, &refusal);
         if (index < 0)
             return refusal;
@@ -175,9 +195,9 @@ ViStatus sim_installation::open(ViSession rm, const char *name, ViSession *sessi
     }
     if (delayMs > 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     // The resource manager may have been closed, or the installation replaced, meanwhile.
-    if (generation != m_generation || !m_objects.find(rm, sim_session::resourceManager))
+    if (generation != m_generation || !m_objects.find<sim_resourceManager>(rm))
         return VI_ERROR_INV_OBJECT;
     const sim_resourceDesc &resource = m_description.resources[static_cast<size_t>(index)];
     if (resource.busy)
@@ -186,24 +206,33 @@ ViStatus sim_installation::open(ViSession rm, const char *name, ViSession *sessi
     const ViStatus fault = module ? module->fault("viOpen") : VI_SUCCESS;
     if (fault < 0)
         return fault;
-    sim_session opened;
-    opened.kind = sim_session::instrument;
-    opened.parent = rm;
-    opened.resource = index;
-    opened.messages = sim_messagePort(sim_attributes::deviceOf(m_description, index).idn);
-    *session = m_objects.add(std::move(opened));
+    auto opened = std::make_unique<sim_session>(rm, index);
+    opened->messages = sim_messagePort(m_instruments[static_cast<size_t>(index)]);
+    const ViSession handle = m_objects.add(std::move(opened));
+    wireServiceRequestLocked(handle);
+    lock.unlock();
+    if (lockType != VI_NO_LOCK) {
+        // The lock on open is the one viLock takes; a resource another session keeps locked is refused.
+        const ViStatus locked = this->lock(handle, lockType, lockTimeout, nullptr, nullptr);
+        if (locked < VI_SUCCESS) {
+            close(handle);
+            return locked == VI_ERROR_TMO ? VI_ERROR_RSRC_LOCKED : locked;
+        }
+    }
+    *session = handle;
     return fault;
 }
 
 void sim_installation::closeLocked(ViObject object, std::vector<std::unique_ptr<sim_binding>> *freed)
 {
-    sim_session::kind_t kind = sim_session::findList;
-    if (!m_objects.remove(object, &kind))
+    const std::unique_ptr<sim_object> closed = m_objects.remove(object);
+    if (!closed)
         return;
-    if (kind == sim_session::resourceManager) {
-        for (ViObject child : m_objects.childrenOf(object))
-            closeLocked(child, freed);
-    } else if (kind == sim_session::instrument) {
+    // A resource manager takes its sessions and find lists along, a session its events.
+    for (ViObject child : m_objects.childrenOf(object))
+        closeLocked(child, freed);
+    if (closed->kind() == sim_object::session) {
+        m_locks.sessionClosed(static_cast<const sim_session &>(*closed).resource, object);
         m_bindings.sessionClosed(object, freed);
     }
 }
@@ -232,6 +261,7 @@ ViStatus sim_installation::close(ViObject object)
             return VI_ERROR_INV_OBJECT;
         closeLocked(object, &freed);
     }
+    m_changed.notify_all();
     release(std::move(freed));
     return VI_SUCCESS;
 }
@@ -244,57 +274,94 @@ int sim_installation::openSessionCount()
 
 ViStatus sim_installation::getAttribute(ViObject object, ViAttr attribute, void *state)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    const sim_session *found = m_objects.find(object);
-    if (!found)
-        return VI_ERROR_INV_OBJECT;
-    if (!state)
-        return VI_ERROR_USER_BUF;
-    const sim_session &session = *found;
-    if (session.kind == sim_session::findList)
-        return VI_ERROR_NSUP_ATTR;
-    sim_attributeValue value;
-    bool known = sim_attributes::sessionValue(session.settings, attribute, &value);
-    if (!known && session.kind == sim_session::instrument && attribute == VI_ATTR_RM_SESSION) {
-        value.number = session.parent;
-        known = true;
+    return operate<sim_object>(object, [&](sim_object &found) {
+        if (!state)
+            return VI_ERROR_USER_BUF;
+        sim_attributeValue value;
+        if (found.kind() == sim_object::event)
+            return static_cast<const sim_eventObject &>(found).value(attribute, &value)
+                       ? sim_attributes::store(attribute, value, state)
+                       : VI_ERROR_NSUP_ATTR;
+        const sim_sessionSettings *settings = found.settings();
+        if (!settings)
+            return VI_ERROR_NSUP_ATTR;
+        const auto *session = found.kind() == sim_object::session ? static_cast<const sim_session *>(&found) : nullptr;
+        bool known = sim_attributes::sessionValue(*settings, interfaceOfLocked(session), attribute, &value);
+        if (!known && session)
+            known = sessionStateValue(*session, attribute, &value);
+        if (!known)
+            known = session ? sim_attributes::resourceValue(m_description, session->resource, attribute, &value)
+                            : sim_attributes::libraryValue(attribute, &value);
+        return known ? sim_attributes::store(attribute, value, state) : VI_ERROR_NSUP_ATTR;
+    });
+}
+
+// The interface an attribute of the session is looked up for; 0 for a resource-manager session.
+ViUInt16 sim_installation::interfaceOfLocked(const sim_session *session) const
+{
+    return session ? m_description.resources[static_cast<size_t>(session->resource)].interfaceType : 0;
+}
+
+// What an instrument session's own state answers, beyond its settings.
+bool sim_installation::sessionStateValue(const sim_session &session, ViAttr attribute, sim_attributeValue *value) const
+{
+    value->isText = false;
+    switch (attribute) {
+    case VI_ATTR_RM_SESSION:
+        value->number = session.parent();
+        return true;
+    case VI_ATTR_RSRC_LOCK_STATE:
+        value->number = m_locks.stateOf(session.resource);
+        return true;
+    case VI_ATTR_WIN_ACCESS:
+        value->number = session.window.empty() ? VI_NMAPPED : VI_USE_OPERS;
+        return m_registers[static_cast<size_t>(session.resource)] != nullptr;
+    case VI_ATTR_WIN_BASE_ADDR:
+    case VI_ATTR_WIN_SIZE:
+        value->number =
+            static_cast<long long>(attribute == VI_ATTR_WIN_SIZE ? session.window.size() : session.windowBase);
+        return m_registers[static_cast<size_t>(session.resource)] && !session.window.empty();
+    case VI_ATTR_GPIB_REN_STATE:
+        value->number = session.remoteEnabled ? VI_STATE_ASSERTED : VI_STATE_UNASSERTED;
+        return m_description.resources[static_cast<size_t>(session.resource)].interfaceType == VI_INTF_GPIB;
+    default:
+        return false;
     }
-    if (!known)
-        known = session.kind == sim_session::instrument
-                    ? sim_attributes::resourceValue(m_description, session.resource, attribute, &value)
-                    : sim_attributes::libraryValue(attribute, &value);
-    return known ? sim_attributes::store(attribute, value, state) : VI_ERROR_NSUP_ATTR;
 }
 
 ViStatus sim_installation::setAttribute(ViObject object, ViAttr attribute, ViAttrState state)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    sim_session *found = m_objects.find(object);
-    if (!found)
-        return VI_ERROR_INV_OBJECT;
-    sim_session &session = *found;
-    if (session.kind == sim_session::findList)
-        return VI_ERROR_NSUP_ATTR;
-    return sim_attributes::setSessionValue(&session.settings, attribute, state);
+    return operate<sim_object>(object, [&](sim_object &found) {
+        sim_sessionSettings *settings = found.settings();
+        const auto *session = found.kind() == sim_object::session ? static_cast<const sim_session *>(&found) : nullptr;
+        return settings ? sim_attributes::setSessionValue(settings, interfaceOfLocked(session), attribute, state)
+                        : VI_ERROR_NSUP_ATTR;
+    });
 }
 
-// Names are compared in their expanded form ("VXI::16" is "VXI0::16::INSTR"); a described
-// descriptor that is no valid resource name is found only as it is written.
+// Names are compared in their expanded form ("VXI::16" is "VXI0::16::INSTR"). A GPIB device
+// described without a secondary address answers at any secondary address, as a device without
+// extended addressing does on the bus.
 int sim_installation::indexOfNameLocked(const char *name, ViStatus *refusal) const
 {
     const sim_resourceName wanted = sim_resourceName::parse(name);
-    if (wanted.isValid()) {
-        const std::string key = wanted.key();
-        for (size_t i = 0; i < m_description.resources.size(); ++i) {
-            const sim_resourceName described = sim_resourceName::parse(m_description.resources[i].descriptor);
-            if (described.isValid() && described.key() == key)
-                return static_cast<int>(i);
-        }
+    if (!wanted.isValid()) {
+        const int asWritten = m_description.indexOf(name);
+        if (asWritten < 0)
+            *refusal = VI_ERROR_INV_RSRC_NAME;
+        return asWritten;
     }
-    const int index = m_description.indexOf(name);
-    if (index < 0)
-        *refusal = wanted.isValid() ? VI_ERROR_RSRC_NFOUND : VI_ERROR_INV_RSRC_NAME;
-    return index;
+    int primaryOnly = -1;
+    for (size_t i = 0; i < m_description.resources.size(); ++i) {
+        const sim_resourceName described = sim_resourceName::parse(m_description.resources[i].descriptor);
+        if (described.key() == wanted.key())
+            return static_cast<int>(i);
+        if (primaryOnly < 0 && described.key() == described.primaryKey() && described.key() == wanted.primaryKey())
+            primaryOnly = static_cast<int>(i);
+    }
+    if (primaryOnly < 0)
+        *refusal = VI_ERROR_RSRC_NFOUND;
+    return primaryOnly;
 }
 
 ViStatus sim_installation::parseResource(ViSession rm, const char *name, ViUInt16 *interfaceType, ViUInt16 *board,
@@ -303,22 +370,44 @@ ViStatus sim_installation::parseResource(ViSession rm, const char *name, ViUInt1
     if (!name)
         return VI_ERROR_INV_RSRC_NAME;
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (!m_objects.find(rm, sim_session::resourceManager))
-        return VI_ERROR_INV_OBJECT;
     ViStatus refusal = VI_SUCCESS;
-    const int index = indexOfNameLocked(name, &refusal);
-    if (index < 0)
+    if (!m_objects.find<sim_resourceManager>(rm, &refusal))
         return refusal;
+    // By the syntax alone: a well-formed name parses whether or not the installation has it.
     const sim_resourceName parsed = sim_resourceName::parse(name);
-    const sim_resourceDesc &resource = m_description.resources[static_cast<size_t>(index)];
+    const int index = indexOfNameLocked(name, &refusal);
+    if (!parsed.isValid()) {
+        if (index < 0)
+            return VI_ERROR_INV_RSRC_NAME;
+        // A described name of its own kind, found as written.
+        const sim_resourceDesc &resource = m_description.resources[static_cast<size_t>(index)];
+        if (interfaceType)
+            *interfaceType = resource.interfaceType;
+        if (board)
+            *board = 0;
+        if (resourceClass)
+            sim_attributes::copyText("INSTR", resourceClass);
+        if (expandedName)
+            sim_attributes::copyText(resource.descriptor, expandedName);
+        if (alias)
+            alias[0] = '\0';
+        return VI_SUCCESS;
+    }
     if (interfaceType)
-        *interfaceType = parsed.isValid() ? parsed.interfaceType() : resource.interfaceType;
+        *interfaceType = parsed.interfaceType();
     if (board)
         *board = parsed.board();
     if (resourceClass)
-        sim_attributes::copyText(parsed.isValid() ? parsed.resourceClass() : std::string("INSTR"), resourceClass);
+        sim_attributes::copyText(parsed.resourceClass(), resourceClass);
+    // A present resource is expanded as the installation lists it.
     if (expandedName)
-        sim_attributes::copyText(resource.descriptor, expandedName);
+        sim_attributes::copyText(
+            index >= 0 &&
+                    sim_resourceName::parse(m_description.resources[static_cast<size_t>(index)].descriptor).key() ==
+                        parsed.key()
+                ? m_description.resources[static_cast<size_t>(index)].descriptor
+                : parsed.canonical(),
+            expandedName);
     if (alias)
         alias[0] = '\0';
     return VI_SUCCESS;
@@ -326,37 +415,86 @@ ViStatus sim_installation::parseResource(ViSession rm, const char *name, ViUInt1
 
 ViStatus sim_installation::eventCall(ViSession session, eventAction_t action, ViEventType event, ViUInt16 mechanism)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    sim_session *open = m_objects.find(session);
-    if (!open)
-        return VI_ERROR_INV_OBJECT;
-    if (open->kind == sim_session::findList)
+    return operate<sim_object>(session, [&](sim_object &open) {
+        sim_eventSwitch *events = open.events();
+        if (!events)
+            return VI_ERROR_NSUP_OPER;
+        const bool all = event == VI_ALL_ENABLED_EVENTS;
+        if (!all && sim_eventSwitch::isKnown(event) && !hasEventLocked(open, event))
+            return VI_ERROR_INV_EVENT;
+        auto *instrument = open.kind() == sim_object::session ? static_cast<sim_session *>(&open) : nullptr;
+        switch (action) {
+        case enableEvent: {
+            const bool installed =
+                instrument && std::any_of(instrument->handlers.begin(), instrument->handlers.end(),
+                                          [event](const sim_session::handler_t &h) { return h.type == event; });
+            const ViStatus status = events->enable(event, mechanism, installed);
+            // Occurrences kept while handlers were suspended are called now.
+            if (status == VI_SUCCESS && mechanism == VI_HNDLR && instrument) {
+                std::deque<sim_eventRecord> kept;
+                kept.swap(instrument->suspended);
+                for (const sim_eventRecord &record : kept)
+                    callHandlersLocked(*instrument, record);
+            }
+            return status;
+        }
+        case disableEvent:
+            return events->disable(event, mechanism);
+        case discardEvents: {
+            const ViStatus status = events->checkDiscard(event, mechanism);
+            if (status != VI_SUCCESS || !instrument)
+                return status == VI_SUCCESS ? VI_SUCCESS_QUEUE_EMPTY : status;
+            bool any = (mechanism & VI_QUEUE) && instrument->queue.discard(event);
+            if (mechanism & VI_SUSPEND_HNDLR) {
+                const auto before = instrument->suspended.size();
+                instrument->suspended.erase(
+                    std::remove_if(instrument->suspended.begin(), instrument->suspended.end(),
+                                   [&](const sim_eventRecord &r) { return all || r.type == event; }),
+                    instrument->suspended.end());
+                any = any || instrument->suspended.size() != before;
+            }
+            return any ? VI_SUCCESS : VI_SUCCESS_QUEUE_EMPTY;
+        }
+        }
         return VI_ERROR_NSUP_OPER;
-    sim_eventSwitch &events = open->events;
-    switch (action) {
-    case enableEvent:
-        return events.enable(event, mechanism);
-    case disableEvent:
-        return events.disable(event, mechanism);
-    case discardEvents:
-        return events.discard(event, mechanism);
-    }
-    return VI_ERROR_NSUP_OPER;
+    });
 }
 
 sim_vxiRegisters *sim_installation::registersLocked(ViSession session, ViStatus *status, sim_session **open)
 {
-    sim_session *found = m_objects.find(session);
+    sim_session *found = m_objects.find<sim_session>(session, status);
     if (open)
         *open = found;
-    if (!found) {
-        *status = VI_ERROR_INV_OBJECT;
+    sim_vxiRegisters *registers = found ? m_registers[static_cast<size_t>(found->resource)].get() : nullptr;
+    if (found && !registers)
+        *status = VI_ERROR_NSUP_OPER;
+    if (registers && !accessibleLocked(*found)) {
+        *status = VI_ERROR_RSRC_LOCKED;
         return nullptr;
     }
-    sim_vxiRegisters *registers =
-        found->kind == sim_session::instrument ? m_registers[static_cast<size_t>(found->resource)].get() : nullptr;
-    *status = registers ? VI_SUCCESS : VI_ERROR_NSUP_OPER;
     return registers;
+}
+
+// One access to a VXI device: A16 reaches its configuration registers, the space of its
+// memory (if it has any) the memory; any other space answers VI_ERROR_INV_SPACE.
+ViStatus sim_installation::deviceAccessLocked(const sim_session &open, ViUInt16 space, ViBusAddress offset, int width,
+                                              ViUInt64 *value, bool write)
+{
+    const size_t index = static_cast<size_t>(open.resource);
+    sim_vxiMemory *memory = m_memories[index].get();
+    if (space != VI_A16_SPACE && memory && space == memory->space())
+        return write ? memory->write(space, offset, width, *value) : memory->read(space, offset, width, value);
+    sim_vxiRegisters &registers = *m_registers[index];
+    return write ? registers.write(space, offset, width, *value) : registers.read(space, offset, width, value);
+}
+
+// How many bytes of the space the device decodes; 0 for a space it does not.
+ViBusSize sim_installation::spaceSizeLocked(const sim_session &open, ViUInt16 space) const
+{
+    if (space == VI_A16_SPACE)
+        return sim_vxiRegisters::size;
+    const sim_vxiMemory *memory = m_memories[static_cast<size_t>(open.resource)].get();
+    return memory && memory->space() == space ? memory->size() : 0;
 }
 
 ViStatus sim_installation::registerRead(ViSession session, ViUInt16 space, ViBusAddress offset, int width,
@@ -366,8 +504,10 @@ ViStatus sim_installation::registerRead(ViSession session, ViUInt16 space, ViBus
         return VI_ERROR_USER_BUF;
     std::lock_guard<std::mutex> lock(m_mutex);
     ViStatus status = VI_SUCCESS;
-    sim_vxiRegisters *registers = registersLocked(session, &status);
-    return registers ? registers->read(space, offset, width, value) : status;
+    sim_session *open = nullptr;
+    if (!registersLocked(session, &status, &open))
+        return status;
+    return deviceAccessLocked(*open, space, offset, width, value, false);
 }
 
 ViStatus sim_installation::registerWrite(ViSession session, ViUInt16 space, ViBusAddress offset, int width,
@@ -375,8 +515,10 @@ ViStatus sim_installation::registerWrite(ViSession session, ViUInt16 space, ViBu
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     ViStatus status = VI_SUCCESS;
-    sim_vxiRegisters *registers = registersLocked(session, &status);
-    return registers ? registers->write(space, offset, width, value) : status;
+    sim_session *open = nullptr;
+    if (!registersLocked(session, &status, &open))
+        return status;
+    return deviceAccessLocked(*open, space, offset, width, &value, true);
 }
 
 ViStatus sim_installation::mapAddress(ViSession session, ViUInt16 space, ViBusAddress offset, ViBusSize size,
@@ -391,13 +533,15 @@ ViStatus sim_installation::mapAddress(ViSession session, ViUInt16 space, ViBusAd
         return status;
     if (!open->window.empty())
         return VI_ERROR_WINDOW_MAPPED;
-    if (space != VI_A16_SPACE)
+    const ViBusSize spaceSize = spaceSizeLocked(*open, space);
+    if (spaceSize == 0)
         return VI_ERROR_INV_SPACE;
-    if (offset >= sim_vxiRegisters::size)
+    if (offset >= spaceSize)
         return VI_ERROR_INV_OFFSET;
-    if (size == 0 || size > sim_vxiRegisters::size - offset)
+    if (size == 0 || size > spaceSize - offset)
         return VI_ERROR_INV_SIZE;
     open->window.assign(static_cast<size_t>(size), 0xFF);
+    open->windowSpace = space;
     open->windowBase = offset;
     *address = open->window.data();
     return VI_SUCCESS;
@@ -417,20 +561,18 @@ ViStatus sim_installation::unmapAddress(ViSession session)
     return VI_SUCCESS;
 }
 
-bool sim_installation::windowOffsetLocked(ViSession session, ViAddr address, int width, ViBusAddress *offset,
-                                          sim_vxiRegisters **registers)
+sim_session *sim_installation::windowOffsetLocked(ViSession session, ViAddr address, int width, ViBusAddress *offset)
 {
     ViStatus status = VI_SUCCESS;
     sim_session *open = nullptr;
-    *registers = registersLocked(session, &status, &open);
-    if (!*registers)
-        return false;
+    if (!registersLocked(session, &status, &open))
+        return nullptr;
     const auto at = reinterpret_cast<uintptr_t>(address);
     const auto base = reinterpret_cast<uintptr_t>(open->window.data());
     if (open->window.empty() || at < base || at - base + static_cast<uintptr_t>(width) > open->window.size())
-        return false;
+        return nullptr;
     *offset = open->windowBase + (at - base);
-    return true;
+    return open;
 }
 
 void sim_installation::peek(ViSession session, ViAddr address, int width, ViUInt64 *value)
@@ -439,9 +581,8 @@ void sim_installation::peek(ViSession session, ViAddr address, int width, ViUInt
         return;
     std::lock_guard<std::mutex> lock(m_mutex);
     ViBusAddress offset = 0;
-    sim_vxiRegisters *registers = nullptr;
-    if (!windowOffsetLocked(session, address, width, &offset, &registers) ||
-        registers->read(VI_A16_SPACE, offset, width, value) != VI_SUCCESS)
+    const sim_session *open = windowOffsetLocked(session, address, width, &offset);
+    if (!open || deviceAccessLocked(*open, open->windowSpace, offset, width, value, false) != VI_SUCCESS)
         *value = ~ViUInt64(0) >> (64 - 8 * width);
 }
 
@@ -449,20 +590,22 @@ void sim_installation::poke(ViSession session, ViAddr address, int width, ViUInt
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     ViBusAddress offset = 0;
-    sim_vxiRegisters *registers = nullptr;
-    if (windowOffsetLocked(session, address, width, &offset, &registers))
-        registers->write(VI_A16_SPACE, offset, width, value);
+    const sim_session *open = windowOffsetLocked(session, address, width, &offset);
+    if (open)
+        deviceAccessLocked(*open, open->windowSpace, offset, width, &value, true);
 }
 
 sim_session *sim_installation::messageSessionLocked(ViSession session, ViStatus *status)
 {
-    sim_session *open = m_objects.find(session, sim_session::instrument);
-    if (!open) {
-        *status = m_objects.contains(session) ? VI_ERROR_NSUP_OPER : VI_ERROR_INV_OBJECT;
+    sim_session *open = m_objects.find<sim_session>(session, status);
+    if (!open)
         return nullptr;
-    }
     if (m_registers[static_cast<size_t>(open->resource)]) {
         *status = VI_ERROR_NSUP_OPER; // VXI devices here are register-based
+        return nullptr;
+    }
+    if (!accessibleLocked(*open)) {
+        *status = VI_ERROR_RSRC_LOCKED;
         return nullptr;
     }
     return open;
@@ -477,20 +620,218 @@ ViStatus sim_installation::writeMessage(ViSession session, const ViByte *buffer,
     sim_session *open = messageSessionLocked(session, &status);
     if (!open)
         return status;
-    return open->messages.write(buffer, count, open->settings.sendEnd != VI_FALSE, written);
+    m_changed.notify_all();
+    return open->messages.write(buffer, count, open->settings()->sendEnd != VI_FALSE, written);
 }
 
 ViStatus sim_installation::readMessage(ViSession session, ViByte *buffer, ViUInt32 count, ViUInt32 *got)
 {
+    return readMessageUnless(session, buffer, count, got, nullptr);
+}
+
+// A read that an abort flag (set by viTerminate) may end as well.
+ViStatus sim_installation::readMessageUnless(ViSession session, ViByte *buffer, ViUInt32 count, ViUInt32 *got,
+                                             const std::atomic<bool> *aborted)
+{
     if (got)
         *got = 0;
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     ViStatus status = VI_SUCCESS;
     sim_session *open = messageSessionLocked(session, &status);
     if (!open)
         return status;
-    const int termChar = open->settings.termCharEnabled ? open->settings.termChar : -1;
-    return open->messages.read(buffer, count, termChar, got);
+    if (!buffer && count > 0)
+        return VI_ERROR_USER_BUF;
+    // A read of no bytes is complete at once: the count is reached, nothing is taken.
+    if (count == 0)
+        return VI_SUCCESS_MAX_CNT;
+    const ViUInt32 timeoutMs = open->settings()->timeout;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    const unsigned clears = open->clears;
+    for (;;) {
+        const sim_sessionSettings &settings = *open->settings();
+        const int termChar = settings.termCharEnabled ? settings.termChar : -1;
+        status = open->messages.read(buffer, count, termChar, got);
+        if (status != VI_ERROR_TMO || timeoutMs == VI_TMO_IMMEDIATE)
+            return status;
+        // Waiting on the condition releases the lock: other threads write, clear and close meanwhile.
+        if (timeoutMs == VI_TMO_INFINITE)
+            m_changed.wait(lock);
+        else if (m_changed.wait_until(lock, deadline) == std::cv_status::timeout)
+            return open->messages.read(buffer, count, termChar, got);
+        open = m_objects.find<sim_session>(session);
+        if (!open || open->clears != clears || (aborted && *aborted))
+            return VI_ERROR_ABORT;
+    }
+}
+
+ViStatus sim_installation::clear(ViSession session)
+{
+    const ViStatus status = operateOnResource(session, [this](sim_session &open) {
+        if (m_registers[static_cast<size_t>(open.resource)])
+            return VI_ERROR_NSUP_OPER; // a register-based device takes no device clear
+        open.messages.clear();
+        ++open.clears;
+        return VI_SUCCESS;
+    });
+    m_changed.notify_all();
+    return status;
+}
+
+ViStatus sim_installation::readStatusByte(ViSession session, ViUInt16 *status)
+{
+    if (!status)
+        return VI_ERROR_USER_BUF;
+    return operateOnResource(session, [this, status](sim_session &open) {
+        if (m_registers[static_cast<size_t>(open.resource)])
+            return VI_ERROR_NSUP_OPER;
+        *status = open.messages.statusByte();
+        return VI_SUCCESS;
+    });
+}
+
+// A message instrument is triggered as a 488.2 device is, whichever way its interface
+// carries it (GPIB's GET, a network device_trigger, a USB TRIGGER message, "*TRG" on a
+// serial line): it takes a *TRG command. A VXI device is triggered on the backplane line
+// VI_ATTR_TRIG_ID names; a software trigger needs a message-based device, which the
+// simulated VXI devices are not.
+ViStatus sim_installation::assertTrigger(ViSession session, ViUInt16 protocol)
+{
+    return operateOnResource(session, [this, protocol](sim_session &open) {
+        if (m_registers[static_cast<size_t>(open.resource)]) {
+            if (protocol != VI_TRIG_PROT_DEFAULT && protocol != VI_TRIG_PROT_ON && protocol != VI_TRIG_PROT_OFF &&
+                protocol != VI_TRIG_PROT_SYNC)
+                return VI_ERROR_INV_PROT;
+            if (open.settings()->triggerId == VI_TRIG_SW)
+                return VI_ERROR_NSUP_OPER;
+            triggerBackplaneLocked(open.resource, open.handle(), open.settings()->triggerId);
+            return VI_SUCCESS;
+        }
+        if (protocol != VI_TRIG_PROT_DEFAULT)
+            return VI_ERROR_INV_PROT;
+        static const ViByte command[] = "*TRG\n";
+        ViUInt32 written = 0;
+        return open.messages.write(command, sizeof command - 1, true, &written);
+    });
+}
+
+// A trigger line of the backplane fires: every VXI session on the same interface but the
+// one that drove it receives VI_EVENT_TRIG with the line.
+void sim_installation::triggerBackplaneLocked(int sourceResource, ViObject sourceSession, ViInt16 line)
+{
+    const ViUInt16 board =
+        sim_resourceName::parse(m_description.resources[static_cast<size_t>(sourceResource)].descriptor).board();
+    sim_eventRecord record;
+    record.type = VI_EVENT_TRIG;
+    record.attributes[VI_ATTR_RECV_TRIG_ID].number = line;
+    for (ViObject handle : m_objects.handlesOf(sim_object::session)) {
+        sim_session *session = m_objects.find<sim_session>(handle);
+        const sim_resourceDesc &resource = m_description.resources[static_cast<size_t>(session->resource)];
+        if (handle != sourceSession && resource.isVxiDevice() &&
+            sim_resourceName::parse(resource.descriptor).board() == board)
+            raiseLocked(*session, record);
+    }
+}
+
+void sim_installation::backplaneTriggered(const std::shared_ptr<sim_module> &module, ViInt16 triggerId)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (size_t i = 0; i < m_description.resources.size(); ++i)
+        if (m_description.resources[i].isVxiDevice() && moduleOfResourceLocked(static_cast<int>(i)) == module) {
+            triggerBackplaneLocked(static_cast<int>(i), VI_NULL, triggerId);
+            return;
+        }
+}
+
+ViStatus sim_installation::gpibControlRen(ViSession session, ViUInt16 mode)
+{
+    return operateOnResource(session, [this, mode](sim_session &open) {
+        if (m_description.resources[static_cast<size_t>(open.resource)].interfaceType != VI_INTF_GPIB)
+            return VI_ERROR_NSUP_OPER;
+        switch (mode) {
+        case VI_GPIB_REN_DEASSERT:
+        case VI_GPIB_REN_DEASSERT_GTL:
+            open.remoteEnabled = false;
+            return VI_SUCCESS;
+        case VI_GPIB_REN_ASSERT:
+        case VI_GPIB_REN_ASSERT_ADDRESS:
+        case VI_GPIB_REN_ASSERT_LLO:
+        case VI_GPIB_REN_ASSERT_ADDRESS_LLO:
+        case VI_GPIB_REN_ADDRESS_GTL:
+            open.remoteEnabled = true;
+            return VI_SUCCESS;
+        default:
+            return VI_ERROR_INV_MODE;
+        }
+    });
+}
+
+ViStatus sim_installation::memoryAllocate(ViSession session, ViBusSize size, ViBusAddress64 *offset)
+{
+    if (!offset)
+        return VI_ERROR_USER_BUF;
+    return operate<sim_session>(session, [this, size](sim_session &open) {
+        if (!m_registers[static_cast<size_t>(open.resource)])
+            return VI_ERROR_NSUP_OPER;
+        return size == 0 ? VI_ERROR_INV_SIZE : VI_ERROR_MEM_NSHARED;
+    });
+}
+
+ViStatus sim_installation::memoryFree(ViSession session)
+{
+    return operate<sim_session>(session, [this](sim_session &open) {
+        // Nothing was ever allocated, so no offset names an allocation.
+        return m_registers[static_cast<size_t>(open.resource)] ? VI_ERROR_WINDOW_NMAPPED : VI_ERROR_NSUP_OPER;
+    });
+}
+
+bool sim_installation::accessibleLocked(const sim_session &session) const
+{
+    return m_locks.mayAccess(session.resource, session.handle());
+}
+
+ViStatus sim_installation::lock(ViSession session, ViAccessMode type, ViUInt32 timeout, const char *requestedKey,
+                                ViChar *accessKey)
+{
+    if (accessKey)
+        accessKey[0] = '\0';
+    if (type != VI_EXCLUSIVE_LOCK && type != VI_SHARED_LOCK)
+        return m_objects.contains(session) ? VI_ERROR_INV_LOCK_TYPE : VI_ERROR_INV_OBJECT;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout);
+    std::unique_lock<std::mutex> lock(m_mutex);
+    for (;;) {
+        ViStatus status = VI_SUCCESS;
+        sim_session *open = m_objects.find<sim_session>(session, &status);
+        if (!open)
+            return status;
+        std::string key;
+        status = m_locks.lock(open->resource, session, type, requestedKey, &key);
+        if (status != VI_ERROR_RSRC_LOCKED) {
+            if (status >= VI_SUCCESS && accessKey && type == VI_SHARED_LOCK)
+                sim_attributes::copyText(key, accessKey);
+            return status;
+        }
+        // An unlock or a close notifies; the wait releases the lock meanwhile.
+        if (timeout == VI_TMO_INFINITE)
+            m_changed.wait(lock);
+        else if (std::chrono::steady_clock::now() >= deadline)
+            return VI_ERROR_TMO;
+        else
+            m_changed.wait_until(lock, deadline);
+    }
+}
+
+ViStatus sim_installation::unlock(ViSession session)
+{
+    const ViStatus status = operate<sim_session>(
+        session, [this, session](sim_session &open) { return m_locks.unlock(open.resource, session); });
+    m_changed.notify_all();
+    return status;
+}
+
+ViStatus sim_installation::unsupported(ViObject object)
+{
+    return operate<sim_object>(object, [](sim_object &) { return VI_ERROR_NSUP_OPER; });
 }
 
 std::shared_ptr<sim_module> sim_installation::moduleOfResourceLocked(int index) const
@@ -505,7 +846,7 @@ bool sim_installation::sessionResource(ViSession session, sim_resourceDesc *reso
                                        std::shared_ptr<sim_module> *module)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    const sim_session *open = m_objects.find(session, sim_session::instrument);
+    const sim_session *open = m_objects.find<sim_session>(session);
     if (!open)
         return false;
     *resource = m_description.resources[static_cast<size_t>(open->resource)];
@@ -516,8 +857,8 @@ bool sim_installation::sessionResource(ViSession session, sim_resourceDesc *reso
 ViSession sim_installation::parentOf(ViSession session)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    const sim_session *open = m_objects.find(session, sim_session::instrument);
-    return open ? open->parent : 0;
+    const sim_session *open = m_objects.find<sim_session>(session);
+    return open ? open->parent() : 0;
 }
 
 namespace {
@@ -536,10 +877,10 @@ mbCommon_t *sim_installation::bind(ViSession session, const std::shared_ptr<sim_
 {
     std::unique_ptr<sim_binding> binding = sim_bindingTable::make(session, module, withHandle, lookupBlock);
     std::lock_guard<std::mutex> lock(m_mutex);
-    const sim_session *open = m_objects.find(session, sim_session::instrument);
+    const sim_session *open = m_objects.find<sim_session>(session);
     binding->live = open != nullptr;
     if (binding->handle)
-        binding->handle->rmSession = open ? open->parent : 0;
+        binding->handle->rmSession = open ? open->parent() : 0;
     return m_bindings.add(std::move(binding));
 }
 
@@ -574,4 +915,280 @@ std::shared_ptr<sim_module> sim_installation::moduleByDescriptor(const std::stri
     std::lock_guard<std::mutex> lock(m_mutex);
     ensureLoaded();
     return moduleOfResourceLocked(m_description.indexOf(descriptor));
+}
+
+// The events each kind of resource has, as the standard lists them for INSTR sessions.
+bool sim_installation::hasEventLocked(const sim_object &object, ViEventType type) const
+{
+    if (object.kind() != sim_object::session)
+        return type == VI_EVENT_EXCEPTION;
+    const int resource = static_cast<const sim_session &>(object).resource;
+    const ViUInt16 interfaceType = m_description.resources[static_cast<size_t>(resource)].interfaceType;
+    if (type == VI_EVENT_IO_COMPLETION || type == VI_EVENT_EXCEPTION)
+        return true;
+    switch (interfaceType) {
+    case VI_INTF_VXI:
+    case VI_INTF_GPIB_VXI:
+        return type == VI_EVENT_SERVICE_REQ || type == VI_EVENT_TRIG || type == VI_EVENT_VXI_SIGP ||
+               type == VI_EVENT_VXI_VME_INTR;
+    case VI_INTF_PXI:
+        return type == VI_EVENT_PXI_INTR;
+    default:
+        return type == VI_EVENT_SERVICE_REQ;
+    }
+}
+
+void sim_installation::raiseLocked(sim_session &session, const sim_eventRecord &record)
+{
+    sim_eventSwitch &events = *session.events();
+    if (events.isEnabled(record.type, VI_QUEUE)) {
+        session.queue.push(record, session.settings()->maxQueueLength);
+        m_changed.notify_all();
+    }
+    if (events.isEnabled(record.type, VI_HNDLR))
+        callHandlersLocked(session, record);
+    else if (events.isEnabled(record.type, VI_SUSPEND_HNDLR) &&
+             session.suspended.size() < session.settings()->maxQueueLength)
+        session.suspended.push_back(record);
+}
+
+// Each handler gets an event object of its own, closed once it returns.
+void sim_installation::callHandlersLocked(sim_session &session, const sim_eventRecord &record)
+{
+    for (const sim_session::handler_t &installed : session.handlers) {
+        if (installed.type != record.type)
+            continue;
+        const ViEvent event = m_objects.add(std::make_unique<sim_eventObject>(session.handle(), record));
+        const ViSession handle = session.handle();
+        m_handlerThread.post([this, handle, installed, event] {
+            installed.handler(handle, installed.type, event, installed.userHandle);
+            close(event);
+        });
+    }
+}
+
+void sim_installation::wireServiceRequestLocked(ViSession handle)
+{
+    sim_session *session = m_objects.find<sim_session>(handle);
+    // Called by the port during a write, under the lock: it only queues and posts.
+    session->messages.setServiceRequestHandler([this, handle] {
+        sim_session *requesting = m_objects.find<sim_session>(handle);
+        if (requesting) {
+            sim_eventRecord record;
+            record.type = VI_EVENT_SERVICE_REQ;
+            raiseLocked(*requesting, record);
+        }
+    });
+}
+
+bool sim_installation::requestService(const std::string &descriptor)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    ensureLoaded();
+    const int index = m_description.indexOf(descriptor);
+    if (index < 0)
+        return false;
+    sim_eventRecord record;
+    record.type = VI_EVENT_SERVICE_REQ;
+    for (ViObject handle : m_objects.handlesOf(sim_object::session)) {
+        sim_session *session = m_objects.find<sim_session>(handle);
+        if (session->resource == index)
+            raiseLocked(*session, record);
+    }
+    return true;
+}
+
+// An interrupt of a module, on the interrupt thread: every VXI session on a resource that
+// reaches the module receives it as a signal and as a VME interrupt. The status/ID word
+// carries the device's logical address in its low byte and the source line in the next.
+void sim_installation::moduleInterrupted(const std::shared_ptr<sim_module> &module, int group, int line)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (ViObject handle : m_objects.handlesOf(sim_object::session)) {
+        sim_session *session = m_objects.find<sim_session>(handle);
+        const sim_resourceDesc &resource = m_description.resources[static_cast<size_t>(session->resource)];
+        if (!resource.isVxiDevice() || moduleOfResourceLocked(session->resource) != module)
+            continue;
+        const long long statusId = (resource.logicalAddress ? (*resource.logicalAddress & 0xFF) : 0) |
+                                   ((static_cast<long long>(group) << 8 | line) << 8);
+        sim_eventRecord signal;
+        signal.type = VI_EVENT_VXI_SIGP;
+        signal.attributes[VI_ATTR_SIGP_STATUS_ID].number = statusId & 0xFFFF;
+        raiseLocked(*session, signal);
+        sim_eventRecord interrupt;
+        interrupt.type = VI_EVENT_VXI_VME_INTR;
+        interrupt.attributes[VI_ATTR_INTR_STATUS_ID].number = statusId;
+        interrupt.attributes[VI_ATTR_RECV_INTR_LEVEL].number = module->irqLine();
+        raiseLocked(*session, interrupt);
+    }
+}
+
+ViStatus sim_installation::waitOnEvent(ViSession session, ViEventType type, ViUInt32 timeout, ViEventType *outType,
+                                       ViEvent *outContext)
+{
+    if (outType)
+        *outType = 0;
+    if (outContext)
+        *outContext = VI_NULL;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout);
+    std::unique_lock<std::mutex> lock(m_mutex);
+    ViStatus status = VI_SUCCESS;
+    sim_object *open = m_objects.find<sim_object>(session, &status);
+    if (!open)
+        return status;
+    if (!open->events())
+        return VI_ERROR_NSUP_OPER;
+    if (type != VI_ALL_ENABLED_EVENTS && !sim_eventSwitch::isKnown(type))
+        return VI_ERROR_INV_EVENT;
+    if (open->kind() != sim_object::session || (type != VI_ALL_ENABLED_EVENTS && !hasEventLocked(*open, type)))
+        return hasEventLocked(*open, type) ? VI_ERROR_NENABLED : VI_ERROR_INV_EVENT;
+    auto *instrument = static_cast<sim_session *>(open);
+    const auto queued = [instrument](ViEventType candidate) {
+        return instrument->events()->isEnabled(candidate, VI_QUEUE);
+    };
+    if (type != VI_ALL_ENABLED_EVENTS && !queued(type) && !instrument->queue.holds(type))
+        return VI_ERROR_NENABLED;
+    for (;;) {
+        sim_eventRecord record;
+        if (instrument->queue.take(type, queued, &record)) {
+            if (outType)
+                *outType = record.type;
+            const bool more = instrument->queue.holds(type);
+            // Without a place for the context the event is closed at once.
+            if (outContext)
+                *outContext = m_objects.add(std::make_unique<sim_eventObject>(session, std::move(record)));
+            return more ? VI_SUCCESS_QUEUE_NEMPTY : VI_SUCCESS;
+        }
+        if (timeout == VI_TMO_INFINITE)
+            m_changed.wait(lock);
+        else if (std::chrono::steady_clock::now() >= deadline)
+            return VI_ERROR_TMO;
+        else
+            m_changed.wait_until(lock, deadline);
+        instrument = m_objects.find<sim_session>(session);
+        if (!instrument)
+            return VI_ERROR_ABORT;
+    }
+}
+
+ViStatus sim_installation::installHandler(ViSession session, ViEventType type, ViHndlr handler, ViAddr userHandle)
+{
+    return operate<sim_session>(session, [&](sim_session &open) {
+        if (!sim_eventSwitch::isKnown(type) || !hasEventLocked(open, type))
+            return VI_ERROR_INV_EVENT;
+        if (!handler)
+            return VI_ERROR_INV_HNDLR_REF;
+        open.handlers.push_back({type, handler, userHandle});
+        return VI_SUCCESS;
+    });
+}
+
+// VI_ANY_HNDLR removes every handler of the type; another one must match with its user handle.
+ViStatus sim_installation::uninstallHandler(ViSession session, ViEventType type, ViHndlr handler, ViAddr userHandle)
+{
+    return operate<sim_session>(session, [&](sim_session &open) {
+        if (!sim_eventSwitch::isKnown(type) || !hasEventLocked(open, type))
+            return VI_ERROR_INV_EVENT;
+        const auto matches = [&](const sim_session::handler_t &installed) {
+            return installed.type == type &&
+                   (handler == VI_ANY_HNDLR || (installed.handler == handler && installed.userHandle == userHandle));
+        };
+        const auto end = std::remove_if(open.handlers.begin(), open.handlers.end(), matches);
+        if (end == open.handlers.end())
+            return VI_ERROR_INV_HNDLR_REF;
+        open.handlers.erase(end, open.handlers.end());
+        return VI_SUCCESS;
+    });
+}
+
+void sim_installation::waitForHandlers()
+{
+    m_handlerThread.waitIdle();
+}
+
+ViStatus sim_installation::startJob(ViSession session, const char *operation, void *buffer, asyncTransfer_t transfer,
+                                    ViJobId *jobId)
+{
+    if (jobId)
+        *jobId = VI_NULL;
+    ViJobId job = VI_NULL;
+    sim_asyncJobs::abortFlag_t aborted;
+    const ViStatus status = operate<sim_session>(session, [&](sim_session &) {
+        job = m_jobs.add(session, &aborted);
+        return VI_SUCCESS;
+    });
+    if (status != VI_SUCCESS)
+        return status;
+    if (jobId)
+        *jobId = job;
+    m_jobs.run([this, session, job, operation, buffer, transfer, aborted] {
+        ViUInt32 moved = 0;
+        const ViStatus result = *aborted ? VI_ERROR_ABORT : transfer(*aborted, &moved);
+        completeJob(session, job, operation, buffer, *aborted ? VI_ERROR_ABORT : result, moved);
+    });
+    return VI_SUCCESS;
+}
+
+void sim_installation::completeJob(ViSession session, ViJobId job, const char *operation, void *buffer, ViStatus status,
+                                   ViUInt32 moved)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_jobs.remove(job);
+    sim_session *open = m_objects.find<sim_session>(session);
+    if (!open)
+        return;
+    sim_eventRecord record;
+    record.type = VI_EVENT_IO_COMPLETION;
+    record.attributes[VI_ATTR_STATUS].number = status;
+    record.attributes[VI_ATTR_JOB_ID].number = job;
+    record.attributes[VI_ATTR_RET_COUNT_32].number = moved;
+    record.attributes[VI_ATTR_RET_COUNT_64].number = moved;
+    record.attributes[VI_ATTR_BUFFER].number = static_cast<long long>(reinterpret_cast<uintptr_t>(buffer));
+    record.attributes[VI_ATTR_OPER_NAME].isText = true;
+    record.attributes[VI_ATTR_OPER_NAME].text = operation;
+    raiseLocked(*open, record);
+}
+
+ViStatus sim_installation::readAsync(ViSession session, ViByte *buffer, ViUInt32 count, ViJobId *jobId)
+{
+    return startJob(
+        session, "viReadAsync", buffer,
+        [this, session, buffer, count](const std::atomic<bool> &aborted, ViUInt32 *moved) {
+            return readMessageUnless(session, buffer, count, moved, &aborted);
+        },
+        jobId);
+}
+
+ViStatus sim_installation::writeAsync(ViSession session, const ViByte *buffer, ViUInt32 count, ViJobId *jobId)
+{
+    return startJob(
+        session, "viWriteAsync", const_cast<ViByte *>(buffer),
+        [this, session, buffer, count](const std::atomic<bool> &, ViUInt32 *moved) {
+            return writeMessage(session, buffer, count, moved);
+        },
+        jobId);
+}
+
+void sim_installation::completeAtOnce(ViSession session, const char *operation, ViStatus status, ViJobId *jobId)
+{
+    ViJobId job = VI_NULL;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        job = m_jobs.nextId();
+    }
+    if (jobId)
+        *jobId = job;
+    completeJob(session, job, operation, nullptr, status, 0);
+}
+
+ViStatus sim_installation::terminate(ViObject object, ViUInt16 degree, ViJobId jobId)
+{
+    const ViStatus status = operate<sim_object>(object, [&](sim_object &) {
+        if (degree != VI_NULL)
+            return VI_ERROR_INV_DEGREE;
+        const bool found = m_jobs.abort(object, jobId);
+        return found || jobId == VI_NULL ? VI_SUCCESS : VI_ERROR_INV_JOB_ID;
+    });
+    m_changed.notify_all();
+    return status;
 }

@@ -1,19 +1,29 @@
 #ifndef SIM_INSTALLATION_H
 #define SIM_INSTALLATION_H
 
+#include "sim_asyncJobs.h"
 #include "sim_attributes.h"
 #include "sim_bindingTable.h"
 #include "sim_description.h"
 #include "sim_descriptionSource.h"
+#include "sim_eventQueue.h"
+#include "sim_lockTable.h"
 #include "sim_objectTable.h"
+#include "sim_workerThread.h"
 
+#include <atomic>
+#include <condition_variable>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
+class sim_instrument;
 class sim_module;
+class sim_session;
+class sim_vxiMemory;
 class sim_vxiRegisters;
 
 // The process-wide simulated installation: the description in force, its
@@ -35,7 +45,10 @@ public:
     ViStatus openResourceManager(ViSession *rm);
     ViStatus find(ViSession rm, const char *expression, ViFindList *list, ViUInt32 *count, ViChar *description);
     ViStatus findNext(ViFindList list, ViChar *description);
-    ViStatus open(ViSession rm, const char *name, ViSession *session);
+    // mode: VI_NO_LOCK, VI_EXCLUSIVE_LOCK or VI_SHARED_LOCK, with VI_LOAD_CONFIG or not; a lock
+    // that another session holds is waited for up to lockTimeout ms.
+    ViStatus open(ViSession rm, const char *name, ViSession *session, ViAccessMode mode = VI_NO_LOCK,
+                  ViUInt32 lockTimeout = 0);
     ViStatus close(ViObject object);
     ViStatus getAttribute(ViObject object, ViAttr attribute, void *state);
     ViStatus setAttribute(ViObject object, ViAttr attribute, ViAttrState state);
@@ -43,9 +56,27 @@ public:
                            ViChar *resourceClass, ViChar *expandedName, ViChar *alias);
     int openSessionCount();
 
-    // VISA events: enable, disable, discard (the installation raises none).
+    // Locks on resources, within this process. A lock that another session holds is waited
+    // for up to timeout ms, without the installation's lock; then VI_ERROR_TMO.
+    ViStatus lock(ViSession session, ViAccessMode type, ViUInt32 timeout, const char *requestedKey, ViChar *accessKey);
+    ViStatus unlock(ViSession session);
+
+    // VISA events: enable, disable, discard; a type the resource does not have answers
+    // VI_ERROR_INV_EVENT. Queued occurrences wait for viWaitOnEvent; handlers are called on
+    // the library's handler thread, never under the installation's lock.
     enum eventAction_t { enableEvent, disableEvent, discardEvents };
     ViStatus eventCall(ViSession session, eventAction_t action, ViEventType event, ViUInt16 mechanism);
+    ViStatus waitOnEvent(ViSession session, ViEventType type, ViUInt32 timeout, ViEventType *outType,
+                         ViEvent *outContext);
+    ViStatus installHandler(ViSession session, ViEventType type, ViHndlr handler, ViAddr userHandle);
+    ViStatus uninstallHandler(ViSession session, ViEventType type, ViHndlr handler, ViAddr userHandle);
+    // A service request from the instrument behind the resource, to every session on it; false
+    // if no resource has that descriptor.
+    bool requestService(const std::string &descriptor);
+    // A module drove a VXI backplane trigger line: VI_EVENT_TRIG on the VXI sessions of its backplane.
+    void backplaneTriggered(const std::shared_ptr<sim_module> &module, ViInt16 triggerId);
+    // Blocks until the handlers of every event raised so far have returned (at most ten seconds).
+    void waitForHandlers();
 
     // Register access to the A16 configuration registers of VXI devices (width in bytes).
     ViStatus registerRead(ViSession session, ViUInt16 space, ViBusAddress offset, int width, ViUInt64 *value);
@@ -56,9 +87,28 @@ public:
     void peek(ViSession session, ViAddr address, int width, ViUInt64 *value);
     void poke(ViSession session, ViAddr address, int width, ViUInt64 value);
 
-    // Message-based I/O with the instruments that are not VXI devices.
+    // Message-based I/O with the instruments that are not VXI devices. A read waits up to the
+    // session's VI_ATTR_TMO_VALUE for an answer, without the lock; it ends early, with
+    // VI_ERROR_ABORT, when the session is cleared or closed meanwhile.
     ViStatus writeMessage(ViSession session, const ViByte *buffer, ViUInt32 count, ViUInt32 *written);
     ViStatus readMessage(ViSession session, ViByte *buffer, ViUInt32 count, ViUInt32 *got);
+    ViStatus clear(ViSession session);
+    // Asynchronous I/O on the library's I/O thread, one job at a time; each ends with
+    // VI_EVENT_IO_COMPLETION on its session. viTerminate aborts a job, or all of a session's
+    // (jobId VI_NULL): it completes with VI_ERROR_ABORT.
+    ViStatus readAsync(ViSession session, ViByte *buffer, ViUInt32 count, ViJobId *jobId);
+    ViStatus writeAsync(ViSession session, const ViByte *buffer, ViUInt32 count, ViJobId *jobId);
+    ViStatus terminate(ViObject object, ViUInt16 degree, ViJobId jobId);
+    // A completion for an operation done at once (VI_SUCCESS_SYNC), such as viMoveAsync.
+    void completeAtOnce(ViSession session, const char *operation, ViStatus status, ViJobId *jobId);
+    ViStatus readStatusByte(ViSession session, ViUInt16 *status);
+    ViStatus assertTrigger(ViSession session, ViUInt16 protocol);
+    ViStatus gpibControlRen(ViSession session, ViUInt16 mode);
+    // Shared memory: the simulated devices export none.
+    ViStatus memoryAllocate(ViSession session, ViBusSize size, ViBusAddress64 *offset);
+    ViStatus memoryFree(ViSession session);
+    // An operation no simulated resource performs: VI_ERROR_INV_OBJECT or VI_ERROR_NSUP_OPER.
+    ViStatus unsupported(ViObject object);
 
     // The resource an instrument session is open on, and the module it reaches (null if none).
     bool sessionResource(ViSession session, sim_resourceDesc *resource, std::shared_ptr<sim_module> *module);
@@ -75,9 +125,44 @@ public:
     std::shared_ptr<sim_module> moduleByDescriptor(const std::string &descriptor);
 
 private:
-    sim_installation() = default;
+    sim_installation();
+
+    // The opening steps of every operation on an object: take the lock, find the object
+    // and check its kind (VI_ERROR_INV_OBJECT, VI_ERROR_NSUP_OPER), then run the body on it.
+    template <typename Object, typename Body> ViStatus operate(ViObject handle, Body &&body)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        ViStatus status = VI_SUCCESS;
+        Object *object = m_objects.find<Object>(handle, &status);
+        return object ? body(*object) : status;
+    }
+    // The same for an operation on a session's resource, which another session's lock refuses
+    // with VI_ERROR_RSRC_LOCKED.
+    template <typename Body> ViStatus operateOnResource(ViSession handle, Body &&body)
+    {
+        return operate<sim_session>(handle, [&](sim_session &session) {
+            return accessibleLocked(session) ? body(session) : VI_ERROR_RSRC_LOCKED;
+        });
+    }
+    bool accessibleLocked(const sim_session &session) const;
 
     void ensureLoaded();
+    bool sessionStateValue(const sim_session &session, ViAttr attribute, sim_attributeValue *value) const;
+    ViUInt16 interfaceOfLocked(const sim_session *session) const;
+    // Whether the object's resource has the event type at all.
+    bool hasEventLocked(const sim_object &object, ViEventType type) const;
+    // An occurrence on a session: queued, called or kept suspended as the session enabled it.
+    void raiseLocked(sim_session &session, const sim_eventRecord &record);
+    void callHandlersLocked(sim_session &session, const sim_eventRecord &record);
+    void wireServiceRequestLocked(ViSession handle);
+    void moduleInterrupted(const std::shared_ptr<sim_module> &module, int group, int line);
+    void triggerBackplaneLocked(int sourceResource, ViObject sourceSession, ViInt16 line);
+    ViStatus readMessageUnless(ViSession session, ViByte *buffer, ViUInt32 count, ViUInt32 *got,
+                               const std::atomic<bool> *aborted);
+    using asyncTransfer_t = std::function<ViStatus(const std::atomic<bool> &aborted, ViUInt32 *moved)>;
+    ViStatus startJob(ViSession session, const char *operation, void *buffer, asyncTransfer_t transfer, ViJobId *jobId);
+    void completeJob(ViSession session, ViJobId job, const char *operation, void *buffer, ViStatus status,
+                     ViUInt32 moved);
     bool replace(sim_loadedDescription loaded, std::string *error);
     void install(sim_description description, std::string error);
     void closeLocked(ViObject object, std::vector<std::unique_ptr<sim_binding>> *freed);
@@ -91,17 +176,27 @@ private:
     sim_vxiRegisters *registersLocked(ViSession session, ViStatus *status, sim_session **open = nullptr);
     // The instrument session a message goes to or comes from, null (and why in status) for none.
     sim_session *messageSessionLocked(ViSession session, ViStatus *status);
-    bool windowOffsetLocked(ViSession session, ViAddr address, int width, ViBusAddress *offset,
-                            sim_vxiRegisters **registers);
+    // The session whose mapped window holds the address, with the offset it stands for; null if none.
+    sim_session *windowOffsetLocked(ViSession session, ViAddr address, int width, ViBusAddress *offset);
+    ViStatus deviceAccessLocked(const sim_session &open, ViUInt16 space, ViBusAddress offset, int width,
+                                ViUInt64 *value, bool write);
+    ViBusSize spaceSizeLocked(const sim_session &open, ViUInt16 space) const;
 
     std::mutex m_mutex;
+    // Notified whenever a waiting read may have something new: input, a clear, a close.
+    std::condition_variable m_changed;
     bool m_loaded = false;
     sim_description m_description;
     std::string m_error;
     unsigned m_generation = 0;
     std::vector<std::shared_ptr<sim_module>> m_modules;         // by resource index; null for non-modules
     std::vector<std::shared_ptr<sim_vxiRegisters>> m_registers; // by resource index; null but for VXI devices
+    std::vector<std::shared_ptr<sim_vxiMemory>> m_memories;     // by resource index; null but for VXI memory
+    std::vector<std::shared_ptr<sim_instrument>> m_instruments; // by resource index; null for VXI devices
     sim_objectTable m_objects;
+    sim_lockTable m_locks;
+    sim_workerThread m_handlerThread;
+    sim_asyncJobs m_jobs;
     sim_bindingTable m_bindings;
 };
 

@@ -1,42 +1,46 @@
 #ifndef SIM_MESSAGEPORT_H
 #define SIM_MESSAGEPORT_H
 
+#include "sim_messageChannel.h"
+
 #include <visa.h>
 
-#include <deque>
 #include <functional>
-#include <string>
+#include <memory>
 
-// The message-based side of one session on a simulated instrument: it takes
-// the commands written to it and answers the queries it knows (*IDN? with the
-// identity of the description); other commands are accepted and ignored.  A
-// read with no answer pending times out at once.
+class sim_instrument;
+
+// One session's way to a message-based instrument. The instrument (its settings, status and
+// error queue) belongs to the device and is shared by every session on it; what belongs to the
+// session is its link with the input and output buffers, and its service-request handler. A
+// session on a device that takes no messages has a port without instrument.
 class sim_messagePort
 {
 public:
-    explicit sim_messagePort(std::string identity = std::string()) : m_identity(std::move(identity)) {}
+    sim_messagePort() = default;
+    explicit sim_messagePort(std::shared_ptr<sim_instrument> instrument) : m_instrument(std::move(instrument)) {}
 
-    // endOfMessage: the write ends a message (END sent), as well as a newline would.
+    // endOfMessage: the write ends a message (END sent), as well as a newline would. When the
+    // link's input buffer is full the write answers VI_ERROR_TMO; written tells what it took.
     ViStatus write(const ViByte *buffer, ViUInt32 count, bool endOfMessage, ViUInt32 *written);
-    // termChar < 0: no termination character.
+    // termChar < 0: no termination character. Answers VI_ERROR_TMO at once when nothing is pending.
     ViStatus read(ViByte *buffer, ViUInt32 count, int termChar, ViUInt32 *got);
 
-    bool answerPending() const { return !m_answers.empty(); }
+    bool answerPending() const;
     // A device clear: the input not yet executed and every answer not yet read are dropped.
     void clear();
-    // The IEEE 488.2 status byte; MAV (bit 4) while an answer waits to be read.
+    // A serial poll: the IEEE 488.2 status byte, with RQS (bit 6) when the device requests
+    // service; the poll takes the request back. Const as a handle: the device's state changes.
     ViUInt8 statusByte() const;
-    // Called during write() when the status byte newly requests service. It runs under the
-    // installation's lock, so it may only queue the event, never deliver it.
-    void setServiceRequestHandler(std::function<void()> handler) { m_serviceRequest = std::move(handler); }
+    // Called when the device's status byte newly requests service, during write() or read().
+    // It runs under the installation's lock, so it may only queue the event, never deliver it.
+    void setServiceRequestHandler(std::function<void()> handler);
 
 private:
-    void execute(const std::string &message);
-
-    std::string m_identity;
-    std::string m_input;
-    std::deque<std::string> m_answers; // each ends with END
-    std::function<void()> m_serviceRequest;
+    std::shared_ptr<sim_instrument> m_instrument;
+    sim_messageChannel m_channel;
+    // The instrument holds only a weak reference: the handler goes when the last copy of the port does.
+    std::shared_ptr<std::function<void()>> m_serviceRequest;
 };
 
 #endif

@@ -133,6 +133,7 @@ private slots:
     void initFaults();
     void statusTexts();
     void textsKeepToTheirBuffers();
+    void backplaneLinesAreVisaTriggers();
     void brokenDescriptionsAreRefused_data();
     void brokenDescriptionsAreRefused();
     void descriptionFileNamedByTheEnvironment();
@@ -658,6 +659,16 @@ void tst_sim::fifoRefusesAbsurdCounts()
     QCOMPARE(driver.handle->fc->readFifo64(driver.common(), 0, 1, 0x1000, 0xFFFFFFFFu, elements),
              KX4700_ERROR_INVALID_VALUE);
     QVERIFY(kxsim::fifoContents(firstCarrier, 1, 0x1000).empty());
+
+    // A port the card does not decode holds nothing, whatever is written to it.
+    ViUInt16 element = 0x55;
+    for (ViUInt32 port : {0u, 0x1001u, 0x1234u, 0xE000u, 0xFFFFFFFFu}) {
+        QCOMPARE(driver.handle->fc->writeFifo16(driver.common(), 1, port, 1, &element), KX4700_ERROR_INVALID_VALUE);
+        QCOMPARE(driver.handle->fc->readFifo16(driver.common(), 1, port, 1, &element), KX4700_ERROR_INVALID_VALUE);
+        kxsim::setFifoContents(firstCarrier, 1, port, {1, 2});
+        QVERIFY(kxsim::fifoContents(firstCarrier, 1, port).empty());
+    }
+    QCOMPARE(driver.handle->fc->writeFifo16(driver.common(), 1, 0xC000, 1, &element), VI_SUCCESS);
 }
 
 void tst_sim::referenceAcceptsListedValuesOnly()
@@ -903,6 +914,27 @@ void tst_sim::textsKeepToTheirBuffers()
     kxsim::reset();
 }
 
+// A module driving a VXI_TTL line (group 4) triggers the VXI sessions on its backplane.
+void tst_sim::backplaneLinesAreVisaTriggers()
+{
+    driverSession driver(firstCarrier);
+    ViSession rm = VI_NULL, listener = VI_NULL;
+    QCOMPARE(viOpenDefaultRM(&rm), VI_SUCCESS);
+    QCOMPARE(viOpen(rm, "VXI0::24::INSTR", VI_NO_LOCK, 0, &listener), VI_SUCCESS);
+    QCOMPARE(viEnableEvent(listener, VI_EVENT_TRIG, VI_QUEUE, VI_NULL), VI_SUCCESS);
+    const mbTrgBlock_t *trg = driver.handle->trg;
+    QCOMPARE(trg->driveLine(driver.common(), 4, 3, 0, 0, 0), VI_SUCCESS); // deasserting triggers nothing
+    QCOMPARE(trg->driveLine(driver.common(), 4, 3, 2, 0, 0), VI_SUCCESS);
+    ViEventType type = 0;
+    ViEvent event = VI_NULL;
+    QCOMPARE(viWaitOnEvent(listener, VI_EVENT_TRIG, 0, &type, &event), VI_SUCCESS);
+    ViInt16 line = -5;
+    QCOMPARE(viGetAttribute(event, VI_ATTR_RECV_TRIG_ID, &line), VI_SUCCESS);
+    QCOMPARE(line, ViInt16(VI_TRIG_TTL3));
+    QCOMPARE(viWaitOnEvent(listener, VI_EVENT_TRIG, 0, &type, nullptr), VI_ERROR_TMO);
+    viClose(rm);
+}
+
 void tst_sim::brokenDescriptionsAreRefused_data()
 {
     QTest::addColumn<QString>("json");
@@ -915,6 +947,26 @@ void tst_sim::brokenDescriptionsAreRefused_data()
     QTest::newRow("no resources") << "{}"
                                   << "resources"
                                   << "missing";
+    QTest::newRow("memory not a power of two")
+        << R"({"resources": [{"descriptor": "VXI0::8::INSTR", "device": {"memory": {"space": "A24", "size": 1000}}}]})"
+        << "resources[0].device.memory.size"
+        << "not a power of two";
+    QTest::newRow("memory larger than A24 can require") << R"({"resources": [{"descriptor": "VXI0::8::INSTR",
+                              "device": {"memory": {"space": "A24", "size": "0x1000000"}}}]})"
+                                                        << "resources[0].device.memory.size"
+                                                        << "outside";
+    QTest::newRow("memory contents past its size") << R"({"resources": [{"descriptor": "VXI0::8::INSTR",
+                              "device": {"memory": {"space": "A32", "size": 65536, "contents": [1, 256]}}}]})"
+                                                   << "resources[0].device.memory.contents[1]"
+                                                   << "outside";
+    QTest::newRow("memory on a network instrument")
+        << R"({"resources": [{"descriptor": "TCPIP0::h::INSTR", "device": {"memory": {"space": "A32", "size": 65536}}}]})"
+        << "resources[0].device.memory"
+        << "only VXI devices";
+    QTest::newRow("descriptor breaks the grammar")
+        << R"({"resources": [{"descriptor": "VXI0::16::INSTR"}, {"descriptor": "GPIB9::7::65535::INSTR"}]})"
+        << "resources[1].descriptor"
+        << "is not a VISA resource name";
     QTest::newRow("slot count") << module(R"({"slotCount": 9})") << "resources[0].module.slotCount"
                                 << "outside 0..8";
     QTest::newRow("card IDs") << module(R"({"cardIds": [1,2,3,4,5,6,7,8,9]})") << "resources[0].module.cardIds"

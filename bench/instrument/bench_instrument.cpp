@@ -1,0 +1,102 @@
+// What a described message instrument costs: the memory a controller that never reads can make it
+// hold, and the query round trip through viWrite and viRead beside a register read, the cheapest
+// call that goes through the installation's lock. A round trip to an instrument on a network takes
+// 100 us or more, so at 100 000 round trips a second the simulator is never what a script waits for.
+
+#include "kxbench_figure.h"
+#include "kxsim.h"
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+const char *const lab = R"({"resources": [
+  {"descriptor": "VXI0::16::INSTR", "module": {"modelCode": 4750}},
+  {"descriptor": "TCPIP0::10.0.0.7::inst0::INSTR", "device": {"idn": "Zentrio,SG-20,BENCH,1.0"},
+   "instrument": {"properties": [
+     {"query": "FREQ?", "command": "FREQ", "type": "real", "minimum": 1, "maximum": 1e6, "default": 1000}]}}]})";
+
+double residentKiB()
+{
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1024.0;
+}
+
+ViSession open(ViSession rm, const char *name)
+{
+    ViSession session = VI_NULL;
+    viOpen(rm, name, VI_NO_LOCK, 0, &session);
+    viSetAttribute(session, VI_ATTR_TMO_VALUE, VI_TMO_IMMEDIATE);
+    return session;
+}
+
+// 200 writes of 10 000 identity queries each, none of them read.
+void unreadQueries(ViSession instrument)
+{
+    std::string message;
+    for (int i = 0; i < 10000; ++i)
+        message += "*IDN?;";
+    const double before = residentKiB();
+    double written = 0;
+    for (int round = 0; round < 200; ++round) {
+        ViUInt32 count = 0;
+        viWrite(instrument, reinterpret_cast<ViConstBuf>(message.data()), ViUInt32(message.size()), &count);
+        written += message.size();
+    }
+    kxbench_figure("instrument, 200 unread writes of 10 000 queries: memory added", "KiB", residentKiB() - before,
+                   "bytes offered", written / 1024.0, "ratio <= 0.05");
+    viClear(instrument);
+}
+
+template <typename Call> double callsPerSecond(Call call)
+{
+    const int calls = 100000;
+    const auto start = Clock::now();
+    for (int i = 0; i < calls; ++i)
+        call();
+    return calls / std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+void roundTrips(ViSession instrument, ViSession board)
+{
+    const double queries = callsPerSecond([instrument] {
+        static const char query[] = "FREQ 5;FREQ?";
+        char answer[64];
+        ViUInt32 count = 0;
+        viWrite(instrument, reinterpret_cast<ViConstBuf>(query), sizeof query - 1, &count);
+        viRead(instrument, reinterpret_cast<ViPBuf>(answer), sizeof answer, &count);
+    });
+    const double registerReads = callsPerSecond([board] {
+        ViUInt16 value = 0;
+        viIn16(board, VI_A16_SPACE, 0, &value);
+    });
+    kxbench_figure("instrument, set and query round trip", "1/s", queries, "register reads (viIn16)", registerReads,
+                   "value >= 100000");
+}
+
+} // namespace
+
+int main()
+{
+    std::string error;
+    if (!kxsim::loadDescriptionText(lab, "bench.json", &error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    ViSession rm = VI_NULL;
+    viOpenDefaultRM(&rm);
+    const ViSession instrument = open(rm, "TCPIP0::10.0.0.7::inst0::INSTR");
+    const ViSession board = open(rm, "VXI0::16::INSTR");
+    unreadQueries(instrument);
+    roundTrips(instrument, board);
+    viClose(rm);
+    return 0;
+}

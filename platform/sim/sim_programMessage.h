@@ -1,0 +1,32 @@
+#ifndef SIM_PROGRAMMESSAGE_H
+#define SIM_PROGRAMMESSAGE_H
+
+#include <string>
+#include <vector>
+
+// One command or query of a program message, as an IEEE 488.2 parser takes it apart: the
+// header (upper case, without a leading colon) and its parameter text (trimmed, as written).
+struct sim_programUnit {
+    std::string header;
+    std::string parameter;
+
+    bool isQuery() const { return !header.empty() && header.back() == '?'; }
+    bool isCommon() const { return !header.empty() && header.front() == '*'; }
+    // Header and parameter in upper case with white space collapsed: how described dialogues are matched.
+    std::string normalised() const;
+};
+
+// Splitting program messages: units are separated by semicolons outside quoted strings.
+class sim_programMessage
+{
+public:
+    // The end of the unit starting at `from`: the next separator outside quotes, or `messageEnd`.
+    static size_t unitEnd(const std::string &text, size_t from, size_t messageEnd);
+    static sim_programUnit parseUnit(const std::string &unit);
+    // The headers of the IEEE 488.2 common commands an instrument answers itself.
+    static const std::vector<std::string> &commonHeaders();
+    // A described query or command as a unit would be written, normalised for matching.
+    static std::string normalised(const std::string &text) { return parseUnit(text).normalised(); }
+};
+
+#endif
