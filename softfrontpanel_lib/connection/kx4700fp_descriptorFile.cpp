@@ -3,8 +3,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSaveFile>
-#include <QSet>
+#include <QVector>
+
+#include <algorithm>
 
 namespace {
 
@@ -13,25 +16,25 @@ bool isBlank(char ch)
     return ch == ' ' || ch == '\t';
 }
 
-QByteArray trimmedBlanks(const QByteArray &text)
+bool isLineBreak(char ch)
 {
-    int begin = 0;
-    int end = text.size();
-    while (begin < end && isBlank(text.at(begin)))
-        ++begin;
-    while (end > begin && (isBlank(text.at(end - 1)) || text.at(end - 1) == '\r'))
-        --end;
-    return text.mid(begin, end - begin);
+    return ch == '\n' || ch == '\r';
+}
+
+// Blanks and line breaks, which the toolkit's reader skips before a line.
+bool isLineSpace(char ch)
+{
+    return isBlank(ch) || isLineBreak(ch);
 }
 
 // Bytes typed into the file: UTF-8 when they are valid UTF-8 (what newer writers
 // produce), else Latin-1 (what the older ones read them as).
-QString textOfBytes(const QByteArray &bytes)
+QString textOfBytes(const char *bytes, int size)
 {
-    const QString utf8 = QString::fromUtf8(bytes.constData(), bytes.size());
-    if (utf8.toUtf8() == bytes)
+    const QString utf8 = QString::fromUtf8(bytes, size);
+    if (utf8.toUtf8() == QByteArray::fromRawData(bytes, size))
         return utf8;
-    return QString::fromLatin1(bytes.constData(), bytes.size());
+    return QString::fromLatin1(bytes, size);
 }
 
 int hexValue(char ch)
@@ -45,19 +48,143 @@ int hexValue(char ch)
     return -1;
 }
 
-// Reads the digits of a \x or octal escape that starts at position; wraps to 16 bits
-// as the family's readers do.
-QChar numericEscape(const QByteArray &text, int &position, int base)
+// One line of the file as the toolkit's reader delimits it: [start, end), with the
+// first '=' outside quotes. Quotes hold line breaks and semicolons, a backslash
+// joins the next line, and an unquoted ';' ends the line (a comment follows).
+struct iniLine {
+    int start = 0;
+    int end = 0;
+    int equals = -1;
+};
+
+bool nextLine(const QByteArray &data, int &position, iniLine &line)
 {
-    unsigned value = 0;
-    while (position < text.size()) {
-        const int digit = hexValue(text.at(position));
-        if (digit < 0 || digit >= base)
-            break;
-        value = ((value * static_cast<unsigned>(base)) + static_cast<unsigned>(digit)) & 0xFFFFu;
-        ++position;
+    const int size = data.size();
+    const char *bytes = data.constData();
+    line = iniLine();
+    int start = position;
+    while (start < size && isLineSpace(bytes[start]))
+        ++start;
+    bool inQuotes = false;
+    int at = start;
+    int end = -1;
+    while (at < size) {
+        const char ch = bytes[at++];
+        if (ch == '=') {
+            if (!inQuotes && line.equals < 0)
+                line.equals = at - 1;
+        } else if (isLineBreak(ch)) {
+            if (!inQuotes) {
+                end = at - 1;
+                break;
+            }
+        } else if (ch == '\\') {
+            if (at < size) {
+                const char joined = bytes[at++];
+                if (at < size && isLineBreak(joined) && isLineBreak(bytes[at]) && bytes[at] != joined)
+                    ++at;
+            }
+        } else if (ch == '"') {
+            inQuotes = !inQuotes;
+        } else if (ch == ';') {
+            if (at != start + 1) {
+                if (!inQuotes) {
+                    end = at - 1;
+                    break;
+                }
+                continue;
+            }
+            // A comment line: it and the space after it belong to no line.
+            while (at < size && !isLineBreak(bytes[at]))
+                ++at;
+            while (at < size && isLineSpace(bytes[at]))
+                ++at;
+            start = at;
+        }
     }
-    return QChar(static_cast<ushort>(value));
+    if (end < 0)
+        end = size;
+    position = end;
+    line.start = start;
+    line.end = end;
+    return end > start;
+}
+
+// The bytes of one section: the toolkit joins every section of the same name into one
+// text (with a line break between), so a name given twice is one group whose later
+// keys override its earlier ones. Each piece remembers where in the file it came from.
+struct sectionPiece {
+    int textOffset = 0;
+    int fileOffset = 0;
+    int length = 0;
+    int headerEnd = 0; // where the section's header line ends in the file
+};
+
+struct iniSection {
+    QByteArray text;
+    QVector<sectionPiece> pieces;
+
+    // The file offset of a text offset, -1 for the line break that joins two pieces.
+    int fileOffset(int textOffset) const
+    {
+        auto piece = std::upper_bound(pieces.cbegin(), pieces.cend(), textOffset,
+                                      [](int offset, const sectionPiece &p) { return offset < p.textOffset; });
+        if (piece == pieces.cbegin())
+            return -1;
+        --piece;
+        if (textOffset > piece->textOffset + piece->length)
+            return -1;
+        return piece->fileOffset + textOffset - piece->textOffset;
+    }
+};
+
+// Sections by their key prefix ("" for the general section, else the name and '/'),
+// in the order the toolkit parses them: a key given in two sections takes the value
+// of the section that sorts later.
+using iniSections = QMap<QString, iniSection>;
+
+QString sectionPrefix(const QByteArray &data, const iniLine &line)
+{
+    const int close = data.indexOf(']', line.start);
+    const int nameEnd = close < 0 || close >= line.end ? line.end : close;
+    const QByteArray name = data.mid(line.start + 1, nameEnd - line.start - 1).trimmed();
+    if (qstricmp(name.constData(), "general") == 0)
+        return QString();
+    if (qstricmp(name.constData(), "%general") == 0)
+        return QString::fromLatin1(name.mid(1)) + QLatin1Char('/');
+    return kx4700fp_descriptorFile::nameText(name) + QLatin1Char('/');
+}
+
+bool startsWithByteOrderMark(const QByteArray &data)
+{
+    return data.startsWith("\xef\xbb\xbf");
+}
+
+iniSections splitSections(const QByteArray &data)
+{
+    iniSections sections;
+    QString current;
+    int currentStart = 0; // the general section keeps a byte-order mark, as the toolkit's does
+    int headerEnd = 0;
+    auto closeSection = [&](int end) {
+        iniSection &section = sections[current];
+        if (!section.text.isEmpty())
+            section.text += '\n';
+        section.pieces.append({section.text.size(), currentStart, end - currentStart, headerEnd});
+        section.text += data.mid(currentStart, end - currentStart);
+    };
+    int position = startsWithByteOrderMark(data) ? 3 : 0;
+    iniLine line;
+    while (nextLine(data, position, line)) {
+        if (data.at(line.start) != '[')
+            continue;
+        closeSection(line.start);
+        current = sectionPrefix(data, line);
+        currentStart = position;
+        headerEnd = line.end;
+    }
+    closeSection(data.size());
+    return sections;
 }
 
 // The one-letter escapes, read and written alike.
@@ -67,14 +194,20 @@ struct letterEscape {
 };
 constexpr letterEscape letterEscapes[] = {{'a', '\a'}, {'b', '\b'}, {'f', '\f'}, {'n', '\n'},
                                           {'r', '\r'}, {'t', '\t'}, {'v', '\v'}};
+// Read only: the writer puts a backslash before these two and nothing before the others.
+constexpr letterEscape readOnlyEscapes[] = {{'"', '"'}, {'?', '?'}, {'\'', '\''}, {'\\', '\\'}};
 
-QChar simpleEscape(char ch)
+char escapedCharacter(char letter)
 {
     for (const letterEscape &escape : letterEscapes) {
-        if (escape.letter == ch)
-            return QLatin1Char(escape.character);
+        if (escape.letter == letter)
+            return escape.character;
     }
-    return QLatin1Char(ch);
+    for (const letterEscape &escape : readOnlyEscapes) {
+        if (escape.letter == letter)
+            return escape.character;
+    }
+    return 0;
 }
 
 // The letter that stands for the character, 0 where none does.
@@ -87,37 +220,272 @@ char escapeLetter(ushort ch)
     return 0;
 }
 
-struct iniLine {
-    enum kind { other, section, entry };
-    kind type = other;
-    QString name; // section or key name
+// A value's text as the toolkit's reader builds it: blanks around items dropped
+// unless quoted, items split at commas outside quotes, escapes decoded (an unknown
+// one is dropped), numeric escapes wrapped to 16 bits.
+class valueReader
+{
+public:
+    valueReader(const char *bytes, int size) : bytes(bytes), size(size) {}
+
+    QStringList items(bool &isList)
+    {
+        skipBlanks();
+        while (at < size && !stopped)
+            step();
+        endItem(!stopped);
+        isList = list.size() > 1;
+        return list;
+    }
+
+private:
+    void step()
+    {
+        const char ch = bytes[at];
+        if (ch == '\\') {
+            takeRun();
+            ++at;
+            escape();
+        } else if (ch == '"') {
+            takeRun();
+            ++at;
+            quoted = true;
+            inQuotes = !inQuotes;
+            if (!inQuotes) {
+                skipBlanks();
+                keepFrom = current.size();
+            }
+        } else if (ch == ',' && !inQuotes) {
+            takeRun();
+            endItem(true);
+            current.clear();
+            quoted = false;
+            ++at;
+            skipBlanks();
+            keepFrom = 0;
+        } else {
+            if (runStart < 0)
+                runStart = at;
+            ++at;
+        }
+    }
+
+    void escape()
+    {
+        if (at >= size) {
+            stopped = true;
+            return;
+        }
+        const char letter = bytes[at++];
+        if (const char character = escapedCharacter(letter)) {
+            current += QLatin1Char(character);
+        } else if (letter == 'x') {
+            if (at >= size) {
+                stopped = true;
+                return;
+            }
+            if (hexValue(bytes[at]) >= 0)
+                number(16);
+        } else if (letter >= '0' && letter <= '7') {
+            --at;
+            number(8);
+        } else if (isLineBreak(letter)) {
+            if (at < size && isLineBreak(bytes[at]) && bytes[at] != letter)
+                ++at;
+        }
+        keepFrom = current.size();
+    }
+
+    void number(int base)
+    {
+        unsigned value = 0;
+        int digit;
+        while (at < size && (digit = hexValue(bytes[at])) >= 0 && digit < base) {
+            value = (value * unsigned(base) + unsigned(digit)) & 0xFFFFu;
+            ++at;
+        }
+        current += QChar(ushort(value));
+        if (at >= size)
+            stopped = true; // the item ends with the escape: its blanks stay
+    }
+
+    void skipBlanks()
+    {
+        while (at < size && isBlank(bytes[at]))
+            ++at;
+    }
+
+    void takeRun()
+    {
+        if (runStart < 0)
+            return;
+        current += textOfBytes(bytes + runStart, at - runStart);
+        runStart = -1;
+    }
+
+    void endItem(bool trimmed)
+    {
+        takeRun();
+        if (trimmed && !quoted) {
+            int end = current.size();
+            while (end > keepFrom &&
+                   (current.at(end - 1) == QLatin1Char(' ') || current.at(end - 1) == QLatin1Char('\t')))
+                --end;
+            current.truncate(end);
+        }
+        list.append(current);
+    }
+
+    const char *bytes;
+    int size;
+    int at = 0;
+    int runStart = -1;
+    int keepFrom = 0; // trailing blanks before this point came from escapes or quotes
+    bool inQuotes = false;
+    bool quoted = false;
+    bool stopped = false;
+    QString current;
+    QStringList list;
 };
 
-iniLine classify(const QByteArray &rawLine)
+// What a reader of the toolkit gets for one item that begins with "@": a doubled
+// "@" is a literal one, and "@String(...)" wraps a text. Other serialized forms stay
+// text here; the file's keys are never decoded into types.
+QString itemText(const QString &item)
 {
-    const QByteArray line = trimmedBlanks(rawLine);
-    iniLine result;
-    if (line.startsWith('[')) {
-        int close = line.indexOf(']');
-        if (close < 0)
-            close = line.size();
-        result.type = iniLine::section;
-        result.name = kx4700fp_descriptorFile::nameText(trimmedBlanks(line.mid(1, close - 1)));
-        return result;
+    if (item.startsWith(QLatin1String("@String(")) && item.endsWith(QLatin1Char(')')))
+        return item.mid(8, item.size() - 9);
+    if (item.startsWith(QLatin1String("@@")))
+        return item.mid(1);
+    return item;
+}
+
+QString valueOf(const char *bytes, int size)
+{
+    bool isList = false;
+    QStringList items = valueReader(bytes, size).items(isList);
+    for (QString &item : items)
+        item = itemText(item);
+    return items.join(QLatin1Char(','));
+}
+
+// Where one entry stands in the file, for a save that changes its value in place.
+struct iniEntry {
+    QString value;
+    int valueStart = -1; // file offsets; -1 where the value spans two sections of one name
+    int valueEnd = -1;
+};
+
+// A group's keys and the place where new keys go: after the last line of the
+// group's last section in the file (-1: the file has no section of that name).
+struct iniGroup {
+    QMap<QString, iniEntry> entries;
+    int insertAt = -1;
+};
+
+void scanSection(const QString &prefix, const iniSection &section, const QString &wanted, iniGroup &group)
+{
+    const QByteArray &text = section.text;
+    const bool isWantedSection = prefix == wanted;
+    const int lastPieceStart = section.pieces.last().textOffset;
+    if (isWantedSection)
+        group.insertAt = section.pieces.last().headerEnd;
+    int position = 0;
+    iniLine line;
+    while (nextLine(text, position, line)) {
+        if (isWantedSection && line.start >= lastPieceStart)
+            group.insertAt = section.fileOffset(line.end);
+        if (line.equals < 0)
+            continue;
+        int keyEnd = line.equals;
+        while (keyEnd > line.start && isBlank(text.at(keyEnd - 1)))
+            --keyEnd;
+        const QString key = prefix + kx4700fp_descriptorFile::nameText(text.mid(line.start, keyEnd - line.start));
+        if (!key.startsWith(wanted))
+            continue;
+        const QString name = key.mid(wanted.size());
+        if (name.isEmpty() || name.contains(QLatin1Char('/')))
+            continue;
+        iniEntry &entry = group.entries[name];
+        entry.value = valueOf(text.constData() + line.equals + 1, line.end - line.equals - 1);
+        const int start = section.fileOffset(line.equals + 1);
+        const int end = section.fileOffset(line.end);
+        const bool onePiece = start >= 0 && end >= 0 && end - start == line.end - line.equals - 1;
+        entry.valueStart = onePiece ? start : -1;
+        entry.valueEnd = onePiece ? end : -1;
     }
-    if (line.startsWith(';'))
-        return result;
-    const int equals = line.indexOf('=');
-    if (equals <= 0)
-        return result;
-    result.type = iniLine::entry;
-    result.name = kx4700fp_descriptorFile::nameText(trimmedBlanks(line.left(equals)));
+}
+
+iniGroup scanGroup(const QByteArray &data, const QString &group)
+{
+    const QString wanted = group + QLatin1Char('/');
+    iniGroup result;
+    const iniSections sections = splitSections(data);
+    for (auto section = sections.cbegin(); section != sections.cend(); ++section) {
+        // Only the general section and the group's own can hold its keys.
+        if (wanted.startsWith(section.key()))
+            scanSection(section.key(), section.value(), wanted, result);
+    }
     return result;
 }
 
-QByteArray valuePart(const QByteArray &rawLine)
+QByteArray lineBreakOf(const QByteArray &content)
 {
-    return rawLine.mid(rawLine.indexOf('=') + 1);
+    if (content.contains("\r\n"))
+        return QByteArrayLiteral("\r\n");
+    if (content.contains('\r') && !content.contains('\n'))
+        return QByteArrayLiteral("\r");
+#ifdef Q_OS_WIN
+    if (content.isEmpty())
+        return QByteArrayLiteral("\r\n");
+#endif
+    return QByteArrayLiteral("\n");
+}
+
+// After the line that ends at position: past a comment that follows it on the same line.
+int endOfPhysicalLine(const QByteArray &content, int position)
+{
+    if (position < content.size() && content.at(position) == ';') {
+        while (position < content.size() && !isLineBreak(content.at(position)))
+            ++position;
+    }
+    return position;
+}
+
+struct textChange {
+    int offset;
+    int replaced; // bytes of the file replaced from offset on
+    QByteArray text;
+};
+
+QByteArray appliedChanges(const QByteArray &content, QVector<textChange> changes)
+{
+    std::stable_sort(changes.begin(), changes.end(),
+                     [](const textChange &a, const textChange &b) { return a.offset < b.offset; });
+    QByteArray output;
+    int size = content.size();
+    for (const textChange &change : changes)
+        size += change.text.size() - change.replaced;
+    output.reserve(size);
+    int copied = 0;
+    for (const textChange &change : changes) {
+        output.append(content.constData() + copied, change.offset - copied);
+        output += change.text;
+        copied = change.offset + change.replaced;
+    }
+    output.append(content.constData() + copied, content.size() - copied);
+    return output;
+}
+
+bool keepsValues(const QByteArray &output, const QString &group, const QList<QPair<QString, QString>> &values)
+{
+    const iniGroup check = scanGroup(output, group);
+    for (const auto &value : values) {
+        const auto entry = check.entries.constFind(value.first);
+        if (entry == check.entries.cend() || entry->value != value.second)
+            return false;
+    }
+    return true;
 }
 
 QByteArray entryLine(const QString &key, const QString &value)
@@ -125,13 +493,31 @@ QByteArray entryLine(const QString &key, const QString &value)
     return kx4700fp_descriptorFile::encodedName(key) + '=' + kx4700fp_descriptorFile::encodedValue(value);
 }
 
-bool endsLinesWithCarriageReturn(const QByteArray &content)
+QString lockFailure(const QLockFile &lock)
 {
-#ifdef Q_OS_WIN
-    return content.isEmpty() || content.contains("\r\n");
-#else
-    return content.contains("\r\n");
-#endif
+    switch (lock.error()) {
+    case QLockFile::LockFailedError: {
+        qint64 pid = 0;
+        QString hostName;
+        QString application;
+        if (lock.getLockInfo(&pid, &hostName, &application))
+            return kx4700fp_descriptorFile::tr("another program (process %1 on %2) is saving it")
+                .arg(pid)
+                .arg(hostName);
+        return kx4700fp_descriptorFile::tr("another program is saving it");
+    }
+    case QLockFile::PermissionError:
+        return kx4700fp_descriptorFile::tr("its lock file cannot be created in this folder");
+    case QLockFile::UnknownError:
+    case QLockFile::NoError:
+        break;
+    }
+    return kx4700fp_descriptorFile::tr("its lock file cannot be taken");
+}
+
+QString sizeLimitText()
+{
+    return kx4700fp_descriptorFile::tr("%1 MiB").arg(kx4700fp_descriptorFile::maximumFileSize / (1024 * 1024));
 }
 
 } // namespace
@@ -144,7 +530,7 @@ bool kx4700fp_descriptorFile::readContent(QByteArray &content) const
     const QFileInfo info(path);
     if (!info.exists())
         return true;
-    // A pipe or device in the file's place would block or never end.
+    // A pipe or device in the file's place would block or never end; the check follows symlinks.
     if (!info.isFile()) {
         lastError = tr("it is not a regular file");
         return false;
@@ -154,17 +540,25 @@ bool kx4700fp_descriptorFile::readContent(QByteArray &content) const
         lastError = file.errorString();
         return false;
     }
-    // Asked before reading, so that an ordinary file costs no buffer of the limit's size.
-    if (file.size() <= maximumFileSize)
-        content = file.readAll();
-    if (file.size() > maximumFileSize || content.size() > maximumFileSize) {
-        content.clear();
-        lastError = tr("it is larger than 16 MiB");
-        return false;
+    // Read in pieces up to one byte past the limit, whatever size the file system
+    // claims: files of the kernel's and of other file systems say 0 or far too much.
+    constexpr qint64 pieceSize = 64 * 1024;
+    while (content.size() <= maximumFileSize) {
+        const int offset = content.size();
+        content.resize(offset + int(qMin(pieceSize, maximumFileSize + 1 - offset)));
+        const qint64 got = file.read(content.data() + offset, content.size() - offset);
+        content.resize(offset + int(qMax<qint64>(got, 0)));
+        if (got < 0) {
+            content.clear();
+            lastError = file.errorString();
+            return false;
+        }
+        if (got == 0)
+            break;
     }
-    if (file.error() != QFileDevice::NoError) {
+    if (content.size() > maximumFileSize) {
         content.clear();
-        lastError = file.errorString();
+        lastError = tr("it is larger than %1").arg(sizeLimitText());
         return false;
     }
     return true;
@@ -176,78 +570,92 @@ QMap<QString, QString> kx4700fp_descriptorFile::readGroup(const QString &group) 
     QMap<QString, QString> values;
     if (!readContent(content))
         return values;
-
-    bool inGroup = false;
-    for (const QByteArray &rawLine : content.split('\n')) {
-        const iniLine line = classify(rawLine);
-        if (line.type == iniLine::section)
-            inGroup = line.name == group;
-        else if (line.type == iniLine::entry && inGroup)
-            values.insert(line.name, valueText(valuePart(rawLine)));
-    }
+    const iniGroup found = scanGroup(content, group);
+    for (auto entry = found.entries.cbegin(); entry != found.entries.cend(); ++entry)
+        values.insert(entry.key(), entry.value().value);
     return values;
 }
 
 bool kx4700fp_descriptorFile::writeGroup(const QString &group, const QList<QPair<QString, QString>> &values)
 {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    // The toolkit's writers take this lock around their read, merge and write: with it,
+    // a save of theirs and one of ours never overwrite each other's groups.
+    QLockFile lock(path + QStringLiteral(".lock"));
+    if (!lock.tryLock(lockTimeoutMilliseconds)) {
+        lastError = lockFailure(lock);
+        return false;
+    }
     QByteArray content;
     // What cannot be read cannot be kept, so it is not replaced either.
     if (!readContent(content))
         return false;
-
-    QMap<QString, QString> pending;
-    for (const auto &value : values)
-        pending.insert(value.first, value.second);
-    QSet<QString> written;
-
-    // Lines are kept with their own carriage returns; new ones follow the file's habit.
-    const QByteArray carriageReturn = endsLinesWithCarriageReturn(content) ? QByteArrayLiteral("\r") : QByteArray();
-    QList<QByteArray> lines = content.split('\n');
-    if (lines.last().isEmpty())
-        lines.removeLast();
-
-    QList<QByteArray> result;
-    bool inGroup = false;
-    bool inFirstGroup = false; // keys not yet in the file go after its last entry
-    int groupEnd = -1;
-    for (const QByteArray &rawLine : lines) {
-        const iniLine line = classify(rawLine);
-        if (line.type == iniLine::section) {
-            inGroup = line.name == group;
-            inFirstGroup = inGroup && groupEnd < 0;
-        } else if (inGroup && line.type == iniLine::entry && pending.contains(line.name)) {
-            if (written.contains(line.name))
-                continue; // a repeated key would override the new value for other readers
-            written.insert(line.name);
-            result.append(entryLine(line.name, pending.value(line.name)) + carriageReturn);
-            if (inFirstGroup)
-                groupEnd = result.size();
-            continue;
-        }
-        result.append(rawLine);
-        if (inFirstGroup && line.type != iniLine::other)
-            groupEnd = result.size();
-    }
-
-    QList<QByteArray> missing;
-    for (const auto &value : values) {
-        if (!written.contains(value.first))
-            missing.append(entryLine(value.first, value.second) + carriageReturn);
-    }
-    if (groupEnd < 0) {
-        if (!result.isEmpty())
-            result.append(carriageReturn);
-        result.append('[' + encodedName(group) + ']' + carriageReturn);
-        groupEnd = result.size();
-    }
-    for (int n = 0; n < missing.size(); ++n)
-        result.insert(groupEnd + n, missing.at(n));
-
     QByteArray output;
-    for (const QByteArray &line : result)
-        output += line + '\n';
+    if (!composeSave(content, group, values, output))
+        return false;
+    return output == content || replaceFile(output);
+}
 
-    QDir().mkpath(QFileInfo(path).absolutePath());
+// The new file: the value texts of the entries the toolkit reads are replaced, keys
+// not in the file are added to the group's last section (or a new one at the end),
+// and every other byte stays where it was.
+bool kx4700fp_descriptorFile::composeSave(const QByteArray &content, const QString &group,
+                                          const QList<QPair<QString, QString>> &values, QByteArray &output)
+{
+    const iniGroup found = scanGroup(content, group);
+    const QByteArray lineBreak = lineBreakOf(content);
+    QVector<textChange> changes;
+    QByteArray added;
+    for (const auto &value : values) {
+        const auto entry = found.entries.constFind(value.first);
+        if (entry == found.entries.cend()) {
+            added += lineBreak + entryLine(value.first, value.second);
+        } else if (entry->value != value.second) {
+            if (entry->valueStart < 0) {
+                lastError = tr("the entry of %1 runs across two sections and cannot be changed").arg(value.first);
+                return false;
+            }
+            changes.append({entry->valueStart, entry->valueEnd - entry->valueStart, encodedValue(value.second)});
+        }
+    }
+    QVector<textChange> placements; // where the added keys may go, the first that works is taken
+    if (added.isEmpty()) {
+        placements.append({0, 0, QByteArray()});
+    } else if (found.insertAt >= 0) {
+        placements.append({endOfPhysicalLine(content, found.insertAt), 0, added});
+    } else {
+        const QByteArray header = '[' + encodedName(group) + ']';
+        QByteArray atEnd;
+        if (!content.isEmpty())
+            atEnd = (isLineBreak(content.at(content.size() - 1)) ? QByteArray() : lineBreak) + lineBreak;
+        placements.append({content.size(), 0, atEnd + header + added + lineBreak});
+        // An open quote or a trailing backslash at the end of a hand-edited file would take
+        // a section added there into its text; at the start the text that followed is
+        // given back to the general section.
+        QByteArray atStart = header + added + lineBreak + lineBreak;
+        const int start = startsWithByteOrderMark(content) ? 3 : 0;
+        if (content.size() > start && content.at(start) != '[')
+            atStart += QByteArrayLiteral("[General]") + lineBreak;
+        placements.append({start, 0, atStart});
+    }
+
+    for (const textChange &placement : placements) {
+        QVector<textChange> all = changes;
+        all.append(placement); // after a value that ends where it starts
+        output = appliedChanges(content, all);
+        if (output.size() > maximumFileSize) {
+            lastError = tr("it would be larger than %1").arg(sizeLimitText());
+            return false;
+        }
+        if (keepsValues(output, group, values))
+            return true;
+    }
+    lastError = tr("its text does not end cleanly, so the new keys cannot be added to it");
+    return false;
+}
+
+bool kx4700fp_descriptorFile::replaceFile(const QByteArray &output)
+{
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         lastError = file.errorString();
@@ -269,49 +677,7 @@ bool kx4700fp_descriptorFile::writeGroup(const QString &group, const QList<QPair
 
 QString kx4700fp_descriptorFile::valueText(const QByteArray &encoded)
 {
-    const QByteArray text = trimmedBlanks(encoded);
-    QString result;
-    QByteArray run; // plain bytes since the last quote or escape, turned into text together
-    bool quoted = false;
-    auto flush = [&] {
-        result += textOfBytes(run);
-        run.clear();
-    };
-    int position = 0;
-    while (position < text.size()) {
-        const char ch = text.at(position++);
-        if (ch == '"') {
-            flush();
-            quoted = !quoted;
-        } else if (ch == '\\') {
-            flush();
-            if (position >= text.size())
-                break; // continued on the next line, which is not part of this value
-            const char escaped = text.at(position++);
-            if (escaped == 'x')
-                result += numericEscape(text, position, 16);
-            else if (escaped >= '0' && escaped <= '7')
-                result += numericEscape(text, --position, 8);
-            else
-                result += simpleEscape(escaped);
-        } else if (ch == ';' && !quoted) {
-            // A comment follows; the blanks before it are not part of the value.
-            while (!run.isEmpty() && isBlank(run.at(run.size() - 1)))
-                run.chop(1);
-            break;
-        } else {
-            run += ch;
-        }
-    }
-    flush();
-    // A text that begins with "@" is stored with a second one, so that no reader
-    // takes it for a serialized type; nothing else that begins with "@" is decoded.
-    if (result.startsWith(QLatin1String("@@")))
-        result.remove(0, 1);
-    // Newer writers wrap a text holding NUL characters so; the inside is still text.
-    else if (result.startsWith(QLatin1String("@String(")) && result.endsWith(QLatin1Char(')')))
-        result = result.mid(8, result.size() - 9);
-    return result;
+    return valueOf(encoded.constData(), encoded.size());
 }
 
 QByteArray kx4700fp_descriptorFile::encodedValue(const QString &value)
@@ -354,27 +720,35 @@ QByteArray kx4700fp_descriptorFile::encodedValue(const QString &value)
 QString kx4700fp_descriptorFile::nameText(const QByteArray &encoded)
 {
     QString result;
+    int runStart = 0; // plain bytes since the last escape, turned into text together
+    auto takeRun = [&](int end) { result += textOfBytes(encoded.constData() + runStart, end - runStart); };
     int position = 0;
     while (position < encoded.size()) {
-        const char ch = encoded.at(position++);
+        const char ch = encoded.at(position);
         if (ch == '\\') {
+            takeRun(position);
             result += QLatin1Char('/');
+            runStart = ++position;
             continue;
         }
-        if (ch == '%') {
-            const bool wide = position < encoded.size() && encoded.at(position) == 'U';
+        if (ch == '%' && position + 1 < encoded.size()) {
+            const bool wide = encoded.at(position + 1) == 'U';
             const int digits = wide ? 4 : 2;
-            const int start = wide ? position + 1 : position;
+            const int start = position + 1 + (wide ? 1 : 0);
             bool ok = start + digits <= encoded.size();
-            const uint value = ok ? encoded.mid(start, digits).toUInt(&ok, 16) : 0;
+            // Read as the toolkit reads it: its number parser also takes a sign or blanks.
+            const int value = ok ? encoded.mid(start, digits).toInt(&ok, 16) : 0;
             if (ok) {
-                result += QChar(static_cast<ushort>(value));
+                takeRun(position);
+                result += QChar(ushort(value));
                 position = start + digits;
+                runStart = position;
                 continue;
             }
         }
-        result += QLatin1Char(ch);
+        ++position;
     }
+    takeRun(position);
     return result;
 }
 
