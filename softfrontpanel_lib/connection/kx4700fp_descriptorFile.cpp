@@ -138,11 +138,7 @@ struct iniSection {
     }
 };
 
-// Sections by their key prefix ("" for the general section, else the name and '/'),
-// in the order the toolkit parses them: a key given in two sections takes the value
-// of the section that sorts later.
-using iniSections = QMap<QString, iniSection>;
-
+// A section's key prefix: "" for the general section, else the name and '/'.
 QString sectionPrefix(const QByteArray &data, const iniLine &line)
 {
     const int close = data.indexOf(']', line.start);
@@ -160,14 +156,16 @@ bool startsWithByteOrderMark(const QByteArray &data)
     return data.startsWith("\xef\xbb\xbf");
 }
 
-iniSections splitSections(const QByteArray &data)
+// The section of this prefix, its pieces joined; no piece when the file has none.
+iniSection findSection(const QByteArray &data, const QString &wanted)
 {
-    iniSections sections;
+    iniSection section;
     QString current;
     int currentStart = 0; // the general section keeps a byte-order mark, as the toolkit's does
     int headerEnd = 0;
     auto closeSection = [&](int end) {
-        iniSection &section = sections[current];
+        if (current != wanted)
+            return;
         if (!section.text.isEmpty())
             section.text += '\n';
         section.pieces.append({section.text.size(), currentStart, end - currentStart, headerEnd});
@@ -184,7 +182,7 @@ iniSections splitSections(const QByteArray &data)
         headerEnd = line.end;
     }
     closeSection(data.size());
-    return sections;
+    return section;
 }
 
 // The one-letter escapes, read and written alike.
@@ -383,27 +381,23 @@ struct iniGroup {
     int insertAt = -1;
 };
 
-void scanSection(const QString &prefix, const iniSection &section, const QString &wanted, iniGroup &group)
+void scanSection(const iniSection &section, iniGroup &group)
 {
     const QByteArray &text = section.text;
-    const bool isWantedSection = prefix == wanted;
     const int lastPieceStart = section.pieces.last().textOffset;
-    if (isWantedSection)
-        group.insertAt = section.pieces.last().headerEnd;
+    group.insertAt = section.pieces.last().headerEnd;
     int position = 0;
     iniLine line;
     while (nextLine(text, position, line)) {
-        if (isWantedSection && line.start >= lastPieceStart)
+        if (line.start >= lastPieceStart)
             group.insertAt = section.fileOffset(line.end);
         if (line.equals < 0)
             continue;
         int keyEnd = line.equals;
         while (keyEnd > line.start && isBlank(text.at(keyEnd - 1)))
             --keyEnd;
-        const QString key = prefix + kx4700fp_descriptorFile::nameText(text.mid(line.start, keyEnd - line.start));
-        if (!key.startsWith(wanted))
-            continue;
-        const QString name = key.mid(wanted.size());
+        const QString name = kx4700fp_descriptorFile::nameText(text.mid(line.start, keyEnd - line.start));
+        // An empty name is the group itself; one with a '/' belongs to a group below it.
         if (name.isEmpty() || name.contains(QLatin1Char('/')))
             continue;
         iniEntry &entry = group.entries[name];
@@ -418,14 +412,12 @@ void scanSection(const QString &prefix, const iniSection &section, const QString
 
 iniGroup scanGroup(const QByteArray &data, const QString &group)
 {
-    const QString wanted = group + QLatin1Char('/');
     iniGroup result;
-    const iniSections sections = splitSections(data);
-    for (auto section = sections.cbegin(); section != sections.cend(); ++section) {
-        // Only the general section and the group's own can hold its keys.
-        if (wanted.startsWith(section.key()))
-            scanSection(section.key(), section.value(), wanted, result);
-    }
+    // The toolkit's reader looks a group's keys up in the group's own sections only: a
+    // key spelt "4750\\1.Descriptor" in the general section is not found by it.
+    const iniSection section = findSection(data, group + QLatin1Char('/'));
+    if (!section.pieces.isEmpty())
+        scanSection(section, result);
     return result;
 }
 
