@@ -379,6 +379,7 @@ struct iniEntry {
 struct iniGroup {
     QMap<QString, iniEntry> entries;
     int insertAt = -1;
+    int headerEnd = -1; // of the last section: an open quote after it cannot reach keys put there
 };
 
 void scanSection(const iniSection &section, iniGroup &group)
@@ -386,6 +387,7 @@ void scanSection(const iniSection &section, iniGroup &group)
     const QByteArray &text = section.text;
     const int lastPieceStart = section.pieces.last().textOffset;
     group.insertAt = section.pieces.last().headerEnd;
+    group.headerEnd = group.insertAt;
     int position = 0;
     iniLine line;
     while (nextLine(text, position, line)) {
@@ -615,6 +617,7 @@ bool kx4700fp_descriptorFile::composeSave(const QByteArray &content, const QStri
         placements.append({0, 0, QByteArray()});
     } else if (found.insertAt >= 0) {
         placements.append({endOfPhysicalLine(content, found.insertAt), 0, added});
+        placements.append({endOfPhysicalLine(content, found.headerEnd), 0, added});
     } else {
         const QByteArray header = '[' + encodedName(group) + ']';
         QByteArray atEnd;
