@@ -59,7 +59,9 @@ groupView toolkitView(const QString &path, const QString &group)
     QSettings settings(copy, QSettings::IniFormat);
     settings.beginGroup(group);
     groupView view;
-    for (const QString &key : settings.childKeys()) {
+    QStringList keys = settings.childKeys();
+    keys.removeAll(QString()); // listed for a line "=...", but no key can reach its value
+    for (const QString &key : keys) {
         const QVariant value = settings.value(key);
         view.insert(key, value.userType() == QMetaType::QStringList ? value.toStringList().join(QLatin1Char(','))
                                                                     : value.toString());

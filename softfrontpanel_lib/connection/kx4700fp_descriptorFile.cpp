@@ -436,21 +436,25 @@ QByteArray lineBreakOf(const QByteArray &content)
     return QByteArrayLiteral("\n");
 }
 
-// After the line that ends at position: past a comment that follows it on the same line.
-int endOfPhysicalLine(const QByteArray &content, int position)
-{
-    if (position < content.size() && content.at(position) == ';') {
-        while (position < content.size() && !isLineBreak(content.at(position)))
-            ++position;
-    }
-    return position;
-}
-
 struct textChange {
     int offset;
     int replaced; // bytes of the file replaced from offset on
     QByteArray text;
 };
+
+// Lines added after the line that ends at position: past a comment that follows it on
+// the same line and past its line break, so that every line of the file stays whole.
+textChange linesAfter(const QByteArray &content, int position, const QByteArray &lines, const QByteArray &lineBreak)
+{
+    if (position < content.size() && content.at(position) == ';') {
+        while (position < content.size() && !isLineBreak(content.at(position)))
+            ++position;
+    }
+    if (position == content.size())
+        return {position, 0, lineBreak + lines.left(lines.size() - lineBreak.size())};
+    position += content.mid(position, 2) == "\r\n" ? 2 : 1;
+    return {position, 0, lines};
+}
 
 QByteArray appliedChanges(const QByteArray &content, QVector<textChange> changes)
 {
@@ -603,7 +607,7 @@ bool kx4700fp_descriptorFile::composeSave(const QByteArray &content, const QStri
     for (const auto &value : values) {
         const auto entry = found.entries.constFind(value.first);
         if (entry == found.entries.cend()) {
-            added += lineBreak + entryLine(value.first, value.second);
+            added += entryLine(value.first, value.second) + lineBreak;
         } else if (entry->value != value.second) {
             if (entry->valueStart < 0) {
                 lastError = tr("the entry of %1 runs across two sections and cannot be changed").arg(value.first);
@@ -616,18 +620,18 @@ bool kx4700fp_descriptorFile::composeSave(const QByteArray &content, const QStri
     if (added.isEmpty()) {
         placements.append({0, 0, QByteArray()});
     } else if (found.insertAt >= 0) {
-        placements.append({endOfPhysicalLine(content, found.insertAt), 0, added});
-        placements.append({endOfPhysicalLine(content, found.headerEnd), 0, added});
+        placements.append(linesAfter(content, found.insertAt, added, lineBreak));
+        placements.append(linesAfter(content, found.headerEnd, added, lineBreak));
     } else {
         const QByteArray header = '[' + encodedName(group) + ']';
         QByteArray atEnd;
         if (!content.isEmpty())
             atEnd = (isLineBreak(content.at(content.size() - 1)) ? QByteArray() : lineBreak) + lineBreak;
-        placements.append({content.size(), 0, atEnd + header + added + lineBreak});
+        placements.append({content.size(), 0, atEnd + header + lineBreak + added});
         // An open quote or a trailing backslash at the end of a hand-edited file would take
         // a section added there into its text; at the start the text that followed is
         // given back to the general section.
-        QByteArray atStart = header + added + lineBreak + lineBreak;
+        QByteArray atStart = header + lineBreak + added + lineBreak;
         const int start = startsWithByteOrderMark(content) ? 3 : 0;
         if (content.size() > start && content.at(start) != '[')
             atStart += QByteArrayLiteral("[General]") + lineBreak;
