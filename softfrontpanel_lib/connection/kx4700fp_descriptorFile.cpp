@@ -8,6 +8,7 @@
 #include <QVector>
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -31,6 +32,8 @@ bool isLineSpace(char ch)
 // produce), else Latin-1 (what the older ones read them as).
 QString textOfBytes(const char *bytes, int size)
 {
+    if (std::all_of(bytes, bytes + size, [](char ch) { return uchar(ch) < 0x80; }))
+        return QString::fromLatin1(bytes, size);
     const QString utf8 = QString::fromUtf8(bytes, size);
     if (utf8.toUtf8() == QByteArray::fromRawData(bytes, size))
         return utf8;
@@ -46,6 +49,18 @@ int hexValue(char ch)
     if (ch >= 'A' && ch <= 'F')
         return ch - 'A' + 10;
     return -1;
+}
+
+// The bytes that can end a line or change how it is read; every other byte is skipped fast.
+bool isLineSpecial(char ch)
+{
+    static const auto table = [] {
+        std::array<bool, 256> special{};
+        for (const char ch : {'\n', '\r', '"', ';', '=', '\\'})
+            special[uchar(ch)] = true;
+        return special;
+    }();
+    return table[uchar(ch)];
 }
 
 // One line of the file as the toolkit's reader delimits it: [start, end), with the
@@ -69,6 +84,10 @@ bool nextLine(const QByteArray &data, int &position, iniLine &line)
     int at = start;
     int end = -1;
     while (at < size) {
+        while (at < size && !isLineSpecial(bytes[at]))
+            ++at;
+        if (at == size)
+            break;
         const char ch = bytes[at++];
         if (ch == '=') {
             if (!inQuotes && line.equals < 0)
@@ -360,6 +379,16 @@ QString itemText(const QString &item)
 
 QString valueOf(const char *bytes, int size)
 {
+    // Most values are plain text, which needs none of the reader's states.
+    const char *end = bytes + size;
+    if (std::none_of(bytes, end, [](char ch) { return ch == '\\' || ch == '"' || ch == ','; })) {
+        const char *begin = bytes;
+        while (begin < end && isBlank(*begin))
+            ++begin;
+        while (end > begin && isBlank(end[-1]))
+            --end;
+        return itemText(textOfBytes(begin, int(end - begin)));
+    }
     bool isList = false;
     QStringList items = valueReader(bytes, size).items(isList);
     for (QString &item : items)
@@ -398,7 +427,8 @@ void scanSection(const iniSection &section, iniGroup &group)
         int keyEnd = line.equals;
         while (keyEnd > line.start && isBlank(text.at(keyEnd - 1)))
             --keyEnd;
-        const QString name = kx4700fp_descriptorFile::nameText(text.mid(line.start, keyEnd - line.start));
+        const QString name = kx4700fp_descriptorFile::nameText(
+            QByteArray::fromRawData(text.constData() + line.start, keyEnd - line.start));
         // An empty name is the group itself; one with a '/' belongs to a group below it.
         if (name.isEmpty() || name.contains(QLatin1Char('/')))
             continue;
@@ -617,20 +647,23 @@ bool kx4700fp_descriptorFile::composeSave(const QByteArray &content, const QStri
         }
     }
     QVector<textChange> placements; // where the added keys may go, the first that works is taken
+    const QByteArray header = '[' + encodedName(group) + ']';
     if (added.isEmpty()) {
         placements.append({0, 0, QByteArray()});
     } else if (found.insertAt >= 0) {
         placements.append(linesAfter(content, found.insertAt, added, lineBreak));
         placements.append(linesAfter(content, found.headerEnd, added, lineBreak));
     } else {
-        const QByteArray header = '[' + encodedName(group) + ']';
         QByteArray atEnd;
         if (!content.isEmpty())
             atEnd = (isLineBreak(content.at(content.size() - 1)) ? QByteArray() : lineBreak) + lineBreak;
         placements.append({content.size(), 0, atEnd + header + lineBreak + added});
-        // An open quote or a trailing backslash at the end of a hand-edited file would take
-        // a section added there into its text; at the start the text that followed is
-        // given back to the general section.
+    }
+    if (!added.isEmpty()) {
+        // An open quote or a trailing backslash in a hand-edited file can take everything
+        // after it into one value, a group's own header line included. At the start a new
+        // section is safe (the toolkit joins it to one of the same name), and the text that
+        // followed is given back to the general section.
         QByteArray atStart = header + lineBreak + added + lineBreak;
         const int start = startsWithByteOrderMark(content) ? 3 : 0;
         if (content.size() > start && content.at(start) != '[')

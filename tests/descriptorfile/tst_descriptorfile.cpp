@@ -19,6 +19,11 @@ using keyValues = QList<QPair<QString, QString>>;
 
 const QString model = QStringLiteral("4750");
 
+QString limitText()
+{
+    return QStringLiteral("larger than %1 MiB").arg(kx4700fp_descriptorFile::maximumFileSize / (1024 * 1024));
+}
+
 // What the toolkit's INI reader, as the family's other programs use it, gives for one group.
 QMap<QString, QString> toolkitGroup(const QString &path, const QString &group)
 {
@@ -312,7 +317,7 @@ void tst_descriptorfile::saveBeyondTheLimitFailsAndKeepsTheFile()
     QCOMPARE(file.readGroup(model).value(QStringLiteral("1.Descriptor")), QStringLiteral("A"));
 
     QVERIFY(!file.writeGroup(model, {{QStringLiteral("1.Descriptor"), QStringLiteral("VXI0::1::INSTR")}}));
-    QVERIFY2(file.errorString().contains(QLatin1String("16 MiB")), qPrintable(file.errorString()));
+    QVERIFY2(file.errorString().contains(limitText()), qPrintable(file.errorString()));
     QCOMPARE(readFile(), content);
     QCOMPARE(file.readGroup(model).value(QStringLiteral("1.Descriptor")), QStringLiteral("A"));
 
@@ -330,7 +335,7 @@ void tst_descriptorfile::fileAtTheLimitIsReadAndLargerIsNot()
     QCOMPARE(file.readGroup(model).value(QStringLiteral("1.Descriptor")), QStringLiteral("A"));
     QVERIFY(grown.resize(kx4700fp_descriptorFile::maximumFileSize + 1));
     QVERIFY(file.readGroup(model).isEmpty());
-    QVERIFY2(file.errorString().contains(QLatin1String("16 MiB")), qPrintable(file.errorString()));
+    QVERIFY2(file.errorString().contains(limitText()), qPrintable(file.errorString()));
 }
 
 void tst_descriptorfile::specialFilesAreRefusedQuickly_data()
@@ -338,8 +343,7 @@ void tst_descriptorfile::specialFilesAreRefusedQuickly_data()
     QTest::addColumn<QString>("target");
     QTest::addColumn<QString>("reason");
     // A regular file by its type, whose size says nothing of the gigabytes it gives.
-    QTest::newRow("kernel file of endless content") << "/proc/self/pagemap"
-                                                    << "16 MiB";
+    QTest::newRow("kernel file of endless content") << "/proc/self/pagemap" << limitText();
     QTest::newRow("device") << "/dev/zero"
                             << "not a regular file";
 }

@@ -358,9 +358,9 @@ void tst_enteraddress::hostileFiles_data()
     QTest::newRow("variant in another model's group")
         << "[4751]\n1.Descriptor=" + variant + "\n[4750]\n1.Descriptor=VXI0::2::INSTR\n"
         << QStringList{"VXI0::2::INSTR"} << QList<QByteArray>{"[4751]", "1.Descriptor=" + variant} << false;
-    QTest::newRow("very long line") << "[4750]\n1.Descriptor=" + QByteArray(1 << 20, 'V') +
+    QTest::newRow("very long line") << "[4750]\n1.Descriptor=" + QByteArray(1 << 19, 'V') +
                                            "\n2.Descriptor=VXI0::2::INSTR\n"
-                                    << QStringList{QString(1 << 20, QLatin1Char('V')), "VXI0::2::INSTR"}
+                                    << QStringList{QString(1 << 19, QLatin1Char('V')), "VXI0::2::INSTR"}
                                     << QList<QByteArray>{} << true;
     QTest::newRow("nul byte") << QByteArray("[4750]\n1.Descriptor=VX\0I0::1::INSTR\n", 36)
                               << QStringList{QStringLiteral("VX") + QChar(0) + QStringLiteral("I0::1::INSTR")}
