@@ -187,7 +187,7 @@ iniSection findSection(const QByteArray &data, const QString &wanted)
             return;
         if (!section.text.isEmpty())
             section.text += '\n';
-        section.pieces.append({section.text.size(), currentStart, end - currentStart, headerEnd});
+        section.pieces.append({int(section.text.size()), currentStart, end - currentStart, headerEnd});
         section.text += data.mid(currentStart, end - currentStart);
     };
     int position = startsWithByteOrderMark(data) ? 3 : 0;
@@ -657,7 +657,7 @@ bool kx4700fp_descriptorFile::composeSave(const QByteArray &content, const QStri
         QByteArray atEnd;
         if (!content.isEmpty())
             atEnd = (isLineBreak(content.at(content.size() - 1)) ? QByteArray() : lineBreak) + lineBreak;
-        placements.append({content.size(), 0, atEnd + header + lineBreak + added});
+        placements.append({int(content.size()), 0, atEnd + header + lineBreak + added});
     }
     if (!added.isEmpty()) {
         // An open quote or a trailing backslash in a hand-edited file can take everything
