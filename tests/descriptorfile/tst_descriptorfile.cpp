@@ -13,6 +13,9 @@
 #include <cstdlib>
 #include <unistd.h>
 
+#include <memory>
+#include <vector>
+
 namespace {
 
 using keyValues = QList<QPair<QString, QString>>;
@@ -47,30 +50,38 @@ void toolkitSave(const QString &path, const QString &key, const QString &value)
     settings.sync();
 }
 
-// A value for each round whose length differs from the last round's: the toolkit's
-// writer sees a file changed under it by its size and time stamp only, so two
-// saves of one size within its time stamp's resolution would be invisible to it.
-QString roundValue(const char *who, int round)
+// Each round adds a key of its own, so a save lost to another process's is never made
+// good by a later round: the group ends with every round's key only if no save was lost.
+QString roundKey(int round)
 {
-    return QStringLiteral("%1::%2::INSTR")
-        .arg(QLatin1String(who))
-        .arg(QString(round % 3 + 1, QLatin1Char('x')) + QString::number(round));
+    return QStringLiteral("%1.Round").arg(round);
+}
+
+QString roundValue(int round)
+{
+    return QStringLiteral("VXI0::%1::INSTR").arg(round);
 }
 
 int saveRounds(const QString &path, const QString &group, int rounds, bool throughToolkit)
 {
     for (int round = 0; round < rounds; ++round) {
-        const QString value = roundValue(throughToolkit ? "toolkit" : "panel", round);
-        if (throughToolkit) {
-            toolkitSave(path, group + QStringLiteral("/1.Descriptor"), value);
-        } else if (!kx4700fp_descriptorFile(path).writeGroup(group, {{QStringLiteral("1.Descriptor"), value}})) {
+        if (throughToolkit)
+            toolkitSave(path, group + QLatin1Char('/') + roundKey(round), roundValue(round));
+        else if (!kx4700fp_descriptorFile(path).writeGroup(group, {{roundKey(round), roundValue(round)}}))
             return 1;
-        }
     }
     return 0;
 }
 
-// Modes of this program as a second process: "toolkit-saves"/"panel-saves" FILE GROUP
+QMap<QString, QString> allRounds(int rounds)
+{
+    QMap<QString, QString> values;
+    for (int round = 0; round < rounds; ++round)
+        values.insert(roundKey(round), roundValue(round));
+    return values;
+}
+
+// Modes of this program as another process: "toolkit-saves"/"panel-saves" FILE GROUP
 // ROUNDS, and "die-holding-lock" FILE (takes the toolkit's lock and is killed with it).
 int childMain(int argc, char **argv)
 {
@@ -107,7 +118,7 @@ private slots:
 
     void heldLockFailsTheSaveWithItsReason();
     void staleLockOfADeadProcessIsTakenOver();
-    void savesBesideTheToolkitsWriterLoseNothing();
+    void savesBesideOtherProcessesLoseNothing();
 
     void saveBeyondTheLimitFailsAndKeepsTheFile();
     void fileAtTheLimitIsReadAndLargerIsNot();
@@ -286,24 +297,30 @@ void tst_descriptorfile::staleLockOfADeadProcessIsTakenOver()
     QCOMPARE(toolkitGroup(path, model).value(QStringLiteral("1.Descriptor")), QStringLiteral("A"));
 }
 
-// As on a bench with two panels: this process saves its group while another saves its
-// own through the toolkit's writer, round after round; both groups end with their last values.
-void tst_descriptorfile::savesBesideTheToolkitsWriterLoseNothing()
+// As on a bench: this process saves its group while another saves its own through the
+// toolkit's writer and a third through ours, round after round; no save is lost.
+void tst_descriptorfile::savesBesideOtherProcessesLoseNothing()
 {
-    constexpr int rounds = 150;
-    QProcess other;
-    other.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), QStringLiteral("toolkit-saves"),
-                                                          path, QStringLiteral("4720"), QString::number(rounds)});
-    QVERIFY(other.waitForStarted());
+    constexpr int rounds = 100;
+    const QList<QPair<QString, QString>> others{{QStringLiteral("toolkit-saves"), QStringLiteral("4720")},
+                                                {QStringLiteral("panel-saves"), QStringLiteral("4710")}};
+    std::vector<std::unique_ptr<QProcess>> processes;
+    for (const auto &other : others) {
+        processes.push_back(std::make_unique<QProcess>());
+        processes.back()->start(QCoreApplication::applicationFilePath(),
+                                {QStringLiteral("--child"), other.first, path, other.second, QString::number(rounds)});
+        QVERIFY(processes.back()->waitForStarted());
+    }
     QCOMPARE(saveRounds(path, model, rounds, false), 0);
-    QVERIFY(other.waitForFinished(120000));
-    QCOMPARE(other.exitCode(), 0);
+    for (const auto &process : processes) {
+        QVERIFY(process->waitForFinished(120000));
+        QCOMPARE(process->exitCode(), 0);
+    }
 
-    QCOMPARE(toolkitGroup(path, QStringLiteral("4720")).value(QStringLiteral("1.Descriptor")),
-             roundValue("toolkit", rounds - 1));
-    QCOMPARE(toolkitGroup(path, model).value(QStringLiteral("1.Descriptor")), roundValue("panel", rounds - 1));
-    QCOMPARE(kx4700fp_descriptorFile(path).readGroup(QStringLiteral("4720")).value(QStringLiteral("1.Descriptor")),
-             roundValue("toolkit", rounds - 1));
+    for (const QString &group : {model, QStringLiteral("4720"), QStringLiteral("4710")}) {
+        QCOMPARE(toolkitGroup(path, group), allRounds(rounds));
+        QCOMPARE(kx4700fp_descriptorFile(path).readGroup(group), allRounds(rounds));
+    }
 }
 
 void tst_descriptorfile::saveBeyondTheLimitFailsAndKeepsTheFile()
