@@ -163,9 +163,10 @@ QString sectionPrefix(const QByteArray &data, const iniLine &line)
     const int close = data.indexOf(']', line.start);
     const int nameEnd = close < 0 || close >= line.end ? line.end : close;
     const QByteArray name = data.mid(line.start + 1, nameEnd - line.start - 1).trimmed();
-    if (qstricmp(name.constData(), "general") == 0)
+    // Compared whole: a NUL byte in the name does not end it.
+    if (name.compare("general", Qt::CaseInsensitive) == 0)
         return QString();
-    if (qstricmp(name.constData(), "%general") == 0)
+    if (name.compare("%general", Qt::CaseInsensitive) == 0)
         return QString::fromLatin1(name.mid(1)) + QLatin1Char('/');
     return kx4700fp_descriptorFile::nameText(name) + QLatin1Char('/');
 }
