@@ -171,6 +171,16 @@ QString sectionPrefix(const QByteArray &data, const iniLine &line)
     return kx4700fp_descriptorFile::nameText(name) + QLatin1Char('/');
 }
 
+// "[General]" is the general section, so a group of that name is written as the
+// toolkit's writer writes it, with a '%' that the readers drop.
+QByteArray sectionHeader(const QString &group)
+{
+    const QByteArray name = kx4700fp_descriptorFile::encodedName(group);
+    if (name.compare("general", Qt::CaseInsensitive) == 0)
+        return "[%" + name + ']';
+    return '[' + name + ']';
+}
+
 bool startsWithByteOrderMark(const QByteArray &data)
 {
     return data.startsWith("\xef\xbb\xbf");
@@ -212,7 +222,7 @@ struct letterEscape {
 };
 constexpr letterEscape letterEscapes[] = {{'a', '\a'}, {'b', '\b'}, {'f', '\f'}, {'n', '\n'},
                                           {'r', '\r'}, {'t', '\t'}, {'v', '\v'}};
-// Read only: the writer puts a backslash before these two and nothing before the others.
+// Read only: the writer gives '"' and '\\' a backslash of their own and never writes the others.
 constexpr letterEscape readOnlyEscapes[] = {{'"', '"'}, {'?', '?'}, {'\'', '\''}, {'\\', '\\'}};
 
 char escapedCharacter(char letter)
@@ -648,7 +658,7 @@ bool kx4700fp_descriptorFile::composeSave(const QByteArray &content, const QStri
         }
     }
     QVector<textChange> placements; // where the added keys may go, the first that works is taken
-    const QByteArray header = '[' + encodedName(group) + ']';
+    const QByteArray header = sectionHeader(group);
     if (added.isEmpty()) {
         placements.append({0, 0, QByteArray()});
     } else if (found.insertAt >= 0) {
