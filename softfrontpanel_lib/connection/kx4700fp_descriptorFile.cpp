@@ -1,5 +1,7 @@
 #include "kx4700fp_descriptorFile.h"
 
+#include "kx4700fp_iniValue.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -26,29 +28,6 @@ bool isLineBreak(char ch)
 bool isLineSpace(char ch)
 {
     return isBlank(ch) || isLineBreak(ch);
-}
-
-// Bytes typed into the file: UTF-8 when they are valid UTF-8 (what newer writers
-// produce), else Latin-1 (what the older ones read them as).
-QString textOfBytes(const char *bytes, int size)
-{
-    if (std::all_of(bytes, bytes + size, [](char ch) { return uchar(ch) < 0x80; }))
-        return QString::fromLatin1(bytes, size);
-    const QString utf8 = QString::fromUtf8(bytes, size);
-    if (utf8.toUtf8() == QByteArray::fromRawData(bytes, size))
-        return utf8;
-    return QString::fromLatin1(bytes, size);
-}
-
-int hexValue(char ch)
-{
-    if (ch >= '0' && ch <= '9')
-        return ch - '0';
-    if (ch >= 'a' && ch <= 'f')
-        return ch - 'a' + 10;
-    if (ch >= 'A' && ch <= 'F')
-        return ch - 'A' + 10;
-    return -1;
 }
 
 // The bytes that can end a line or change how it is read; every other byte is skipped fast.
@@ -215,198 +194,6 @@ iniSection findSection(const QByteArray &data, const QString &wanted)
     return section;
 }
 
-// The one-letter escapes, read and written alike.
-struct letterEscape {
-    char letter;
-    char character;
-};
-constexpr letterEscape letterEscapes[] = {{'a', '\a'}, {'b', '\b'}, {'f', '\f'}, {'n', '\n'},
-                                          {'r', '\r'}, {'t', '\t'}, {'v', '\v'}};
-// Read only: the writer gives '"' and '\\' a backslash of their own and never writes the others.
-constexpr letterEscape readOnlyEscapes[] = {{'"', '"'}, {'?', '?'}, {'\'', '\''}, {'\\', '\\'}};
-
-char escapedCharacter(char letter)
-{
-    for (const letterEscape &escape : letterEscapes) {
-        if (escape.letter == letter)
-            return escape.character;
-    }
-    for (const letterEscape &escape : readOnlyEscapes) {
-        if (escape.letter == letter)
-            return escape.character;
-    }
-    return 0;
-}
-
-// The letter that stands for the character, 0 where none does.
-char escapeLetter(ushort ch)
-{
-    for (const letterEscape &escape : letterEscapes) {
-        if (ushort(escape.character) == ch)
-            return escape.letter;
-    }
-    return 0;
-}
-
-// A value's text as the toolkit's reader builds it: blanks around items dropped
-// unless quoted, items split at commas outside quotes, escapes decoded (an unknown
-// one is dropped), numeric escapes wrapped to 16 bits.
-class valueReader
-{
-public:
-    valueReader(const char *bytes, int size) : bytes(bytes), size(size) {}
-
-    QStringList items(bool &isList)
-    {
-        skipBlanks();
-        while (at < size && !stopped)
-            step();
-        endItem(!stopped);
-        isList = list.size() > 1;
-        return list;
-    }
-
-private:
-    void step()
-    {
-        const char ch = bytes[at];
-        if (ch == '\\') {
-            takeRun();
-            ++at;
-            escape();
-        } else if (ch == '"') {
-            takeRun();
-            ++at;
-            quoted = true;
-            inQuotes = !inQuotes;
-            if (!inQuotes) {
-                skipBlanks();
-                keepFrom = current.size();
-            }
-        } else if (ch == ',' && !inQuotes) {
-            takeRun();
-            endItem(true);
-            current.clear();
-            quoted = false;
-            ++at;
-            skipBlanks();
-            keepFrom = 0;
-        } else {
-            if (runStart < 0)
-                runStart = at;
-            ++at;
-        }
-    }
-
-    void escape()
-    {
-        if (at >= size) {
-            stopped = true;
-            return;
-        }
-        const char letter = bytes[at++];
-        if (const char character = escapedCharacter(letter)) {
-            current += QLatin1Char(character);
-        } else if (letter == 'x') {
-            if (at >= size) {
-                stopped = true;
-                return;
-            }
-            if (hexValue(bytes[at]) >= 0)
-                number(16);
-        } else if (letter >= '0' && letter <= '7') {
-            --at;
-            number(8);
-        } else if (isLineBreak(letter)) {
-            if (at < size && isLineBreak(bytes[at]) && bytes[at] != letter)
-                ++at;
-        }
-        keepFrom = current.size();
-    }
-
-    void number(int base)
-    {
-        unsigned value = 0;
-        int digit;
-        while (at < size && (digit = hexValue(bytes[at])) >= 0 && digit < base) {
-            value = (value * unsigned(base) + unsigned(digit)) & 0xFFFFu;
-            ++at;
-        }
-        current += QChar(ushort(value));
-        if (at >= size)
-            stopped = true; // the item ends with the escape: its blanks stay
-    }
-
-    void skipBlanks()
-    {
-        while (at < size && isBlank(bytes[at]))
-            ++at;
-    }
-
-    void takeRun()
-    {
-        if (runStart < 0)
-            return;
-        current += textOfBytes(bytes + runStart, at - runStart);
-        runStart = -1;
-    }
-
-    void endItem(bool trimmed)
-    {
-        takeRun();
-        if (trimmed && !quoted) {
-            int end = current.size();
-            while (end > keepFrom &&
-                   (current.at(end - 1) == QLatin1Char(' ') || current.at(end - 1) == QLatin1Char('\t')))
-                --end;
-            current.truncate(end);
-        }
-        list.append(current);
-    }
-
-    const char *bytes;
-    int size;
-    int at = 0;
-    int runStart = -1;
-    int keepFrom = 0; // trailing blanks before this point came from escapes or quotes
-    bool inQuotes = false;
-    bool quoted = false;
-    bool stopped = false;
-    QString current;
-    QStringList list;
-};
-
-// What a reader of the toolkit gets for one item that begins with "@": a doubled
-// "@" is a literal one, and "@String(...)" wraps a text. Other serialized forms stay
-// text here; the file's keys are never decoded into types.
-QString itemText(const QString &item)
-{
-    if (item.startsWith(QLatin1String("@String(")) && item.endsWith(QLatin1Char(')')))
-        return item.mid(8, item.size() - 9);
-    if (item.startsWith(QLatin1String("@@")))
-        return item.mid(1);
-    return item;
-}
-
-QString valueOf(const char *bytes, int size)
-{
-    // Most values are plain text, which needs none of the reader's states.
-    const char *end = bytes + size;
-    if (std::none_of(bytes, end, [](char ch) { return ch == '\\' || ch == '"' || ch == ','; })) {
-        const char *begin = bytes;
-        while (begin < end && isBlank(*begin))
-            ++begin;
-        while (end > begin && isBlank(end[-1]))
-            --end;
-        return itemText(textOfBytes(begin, int(end - begin)));
-    }
-    bool isList = false;
-    QStringList items = valueReader(bytes, size).items(isList);
-    for (QString &item : items)
-        item = itemText(item);
-    return items.join(QLatin1Char(','));
-}
-
 // Where one entry stands in the file, for a save that changes its value in place.
 struct iniEntry {
     QString value;
@@ -444,7 +231,7 @@ void scanSection(const iniSection &section, iniGroup &group)
         if (name.isEmpty() || name.contains(QLatin1Char('/')))
             continue;
         iniEntry &entry = group.entries[name];
-        entry.value = valueOf(text.constData() + line.equals + 1, line.end - line.equals - 1);
+        entry.value = kx4700fp_iniValue::text(text.constData() + line.equals + 1, line.end - line.equals - 1);
         const int start = section.fileOffset(line.equals + 1);
         const int end = section.fileOffset(line.end);
         const bool onePiece = start >= 0 && end >= 0 && end - start == line.end - line.equals - 1;
@@ -720,51 +507,21 @@ bool kx4700fp_descriptorFile::replaceFile(const QByteArray &output)
 
 QString kx4700fp_descriptorFile::valueText(const QByteArray &encoded)
 {
-    return valueOf(encoded.constData(), encoded.size());
+    return kx4700fp_iniValue::text(encoded.constData(), int(encoded.size()));
 }
 
 QByteArray kx4700fp_descriptorFile::encodedValue(const QString &value)
 {
-    const QString text = value.startsWith(QLatin1Char('@')) ? QLatin1Char('@') + value : value;
-    QByteArray result;
-    bool needsQuotes = false;
-    bool escapeNextIfHexDigit = false; // a digit right after \x.. or \0 would join its number
-    for (const QChar qch : text) {
-        const ushort ch = qch.unicode();
-        if (ch == ';' || ch == ',' || ch == '=')
-            needsQuotes = true;
-        if (escapeNextIfHexDigit && ch < 0x80 && hexValue(static_cast<char>(ch)) >= 0) {
-            result += "\\x" + QByteArray::number(ch, 16);
-            continue;
-        }
-        escapeNextIfHexDigit = false;
-        if (ch == 0) {
-            result += "\\0";
-            escapeNextIfHexDigit = true;
-        } else if (const char letter = escapeLetter(ch)) {
-            result += '\\';
-            result += letter;
-        } else if (ch == '"' || ch == '\\') {
-            result += '\\';
-            result += static_cast<char>(ch);
-        } else if (ch <= 0x1F || ch >= 0x7F) {
-            // Escaped rather than encoded: readers of every age agree on it.
-            result += "\\x" + QByteArray::number(ch, 16);
-            escapeNextIfHexDigit = true;
-        } else {
-            result += static_cast<char>(ch);
-        }
-    }
-    if (needsQuotes || (!result.isEmpty() && (result.startsWith(' ') || result.endsWith(' '))))
-        result = '"' + result + '"';
-    return result;
+    return kx4700fp_iniValue::encoded(value);
 }
 
 QString kx4700fp_descriptorFile::nameText(const QByteArray &encoded)
 {
     QString result;
     int runStart = 0; // plain bytes since the last escape, turned into text together
-    auto takeRun = [&](int end) { result += textOfBytes(encoded.constData() + runStart, end - runStart); };
+    auto takeRun = [&](int end) {
+        result += kx4700fp_iniValue::textOfBytes(encoded.constData() + runStart, end - runStart);
+    };
     int position = 0;
     while (position < encoded.size()) {
         const char ch = encoded.at(position);
