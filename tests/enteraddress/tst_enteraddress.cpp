@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLockFile>
 #include <QPushButton>
 #include <QSettings>
 #include <QtTest>
@@ -349,9 +350,8 @@ void tst_enteraddress::hostileFiles_data()
     QTest::newRow("binary") << binary << QStringList{defaultItem} << QList<QByteArray>{binary.left(4096)} << false;
     QTest::newRow("not ini") << QByteArray("[[[4750\n=\n==[\n\\\\\\\n1.Descriptor\n\"unterminated\n]]]\n")
                              << QStringList{defaultItem} << QList<QByteArray>{"[[[4750", "\"unterminated"} << false;
-    QTest::newRow("variant in own group")
-        << "[4750]\n1.Descriptor=" + variant + "\n2.Descriptor=VXI0::2::INSTR\n"
-        << QStringList{variantText, "VXI0::2::INSTR"} << QList<QByteArray>{} << false;
+    QTest::newRow("variant in own group") << "[4750]\n1.Descriptor=" + variant + "\n2.Descriptor=VXI0::2::INSTR\n"
+                                          << QStringList{variantText, "VXI0::2::INSTR"} << QList<QByteArray>{} << false;
     QTest::newRow("byte array in own group")
         << QByteArray("[4750]\n1.Descriptor=@ByteArray(VXI0::3::INSTR)\n") << QStringList{"@ByteArray(VXI0::3::INSTR)"}
         << QList<QByteArray>{} << false;
@@ -375,9 +375,8 @@ void tst_enteraddress::hostileFiles_data()
                                  << QStringList{"A", "B"} << QList<QByteArray>{"[4751]", "x=1"} << true;
     QTest::newRow("unknown keys and groups")
         << QByteArray("[General]\nsize=@Size(1 2)\n[4750]\nColour=blue\n1.Descriptor=A\n[Other%20Tool]\nk=\"v\"\n")
-        << QStringList{"A"} << QList<QByteArray>{"[General]", "size=@Size(1 2)", "Colour=blue", "[Other%20Tool]",
-                                                  "k=\"v\""}
-        << true;
+        << QStringList{"A"}
+        << QList<QByteArray>{"[General]", "size=@Size(1 2)", "Colour=blue", "[Other%20Tool]", "k=\"v\""} << true;
 }
 
 void tst_enteraddress::hostileFiles()
@@ -458,6 +457,7 @@ void tst_enteraddress::unwritableFilesWarnAndKeepTheirContent_data()
     QTest::newRow("pipe in the file's place") << "pipe" << false;
     QTest::newRow("larger than anything the panel writes") << "huge" << false;
     QTest::newRow("disk full") << "full" << false;
+    QTest::newRow("another program saving it") << "locked" << false;
     QTest::newRow("read-only file") << "read-only file" << true;
     QTest::newRow("read-only folder") << "read-only folder" << true;
     QTest::newRow("no permission to read") << "unreadable" << true;
@@ -471,6 +471,7 @@ void tst_enteraddress::unwritableFilesWarnAndKeepTheirContent()
         QSKIP("the superuser writes past permission bits");
 
     const QString folder = QFileInfo(filePath()).absolutePath();
+    QLockFile otherProgramsLock(filePath() + QStringLiteral(".lock"));
     const QByteArray content("[4751]\n1.Descriptor=VXI9::9::INSTR\n[4750]\n1.Descriptor=VXI0::2::INSTR\n");
     if (obstacle == QLatin1String("directory")) {
         QVERIFY(QDir().mkpath(filePath()));
@@ -486,6 +487,8 @@ void tst_enteraddress::unwritableFilesWarnAndKeepTheirContent()
         QVERIFY(file.resize(kx4700fp_descriptorFile::maximumFileSize + 1));
     } else {
         writeFile(content);
+        if (obstacle == QLatin1String("locked"))
+            QVERIFY(otherProgramsLock.lock());
         if (obstacle == QLatin1String("read-only file"))
             QVERIFY(QFile::setPermissions(filePath(), QFile::ReadOwner));
         else if (obstacle == QLatin1String("read-only folder"))
@@ -493,8 +496,8 @@ void tst_enteraddress::unwritableFilesWarnAndKeepTheirContent()
         else if (obstacle == QLatin1String("unreadable"))
             QVERIFY(QFile::setPermissions(filePath(), QFileDevice::Permissions()));
     }
-    const QByteArray before = QFileInfo(filePath()).isFile() && obstacle != QLatin1String("huge") ? readFile()
-                                                                                                  : QByteArray();
+    const QByteArray before =
+        QFileInfo(filePath()).isFile() && obstacle != QLatin1String("huge") ? readFile() : QByteArray();
 
     kx4700fp_mbEnterAddress dialog(&model);
     dialog.loadDescriptors();
