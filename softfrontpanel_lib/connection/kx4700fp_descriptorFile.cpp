@@ -209,6 +209,24 @@ struct iniGroup {
     int headerEnd = -1; // of the last section: an open quote after it cannot reach keys put there
 };
 
+// The key of an entry line as the toolkit's reader cuts it: Qt 5 drops the blanks
+// before the '=', Qt 6 all white space around the key (form feeds and vertical tabs too).
+QByteArray keyBytes(const QByteArray &text, const iniLine &line)
+{
+    int keyStart = line.start;
+    int keyEnd = line.equals;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    auto isSpace = [](char ch) { return isLineSpace(ch) || ch == '\f' || ch == '\v'; };
+    while (keyStart < keyEnd && isSpace(text.at(keyStart)))
+        ++keyStart;
+#else
+    auto isSpace = isBlank;
+#endif
+    while (keyEnd > keyStart && isSpace(text.at(keyEnd - 1)))
+        --keyEnd;
+    return QByteArray::fromRawData(text.constData() + keyStart, keyEnd - keyStart);
+}
+
 void scanSection(const iniSection &section, iniGroup &group)
 {
     const QByteArray &text = section.text;
@@ -222,11 +240,7 @@ void scanSection(const iniSection &section, iniGroup &group)
             group.insertAt = section.fileOffset(line.end);
         if (line.equals < 0)
             continue;
-        int keyEnd = line.equals;
-        while (keyEnd > line.start && isBlank(text.at(keyEnd - 1)))
-            --keyEnd;
-        const QString name = kx4700fp_descriptorFile::nameText(
-            QByteArray::fromRawData(text.constData() + line.start, keyEnd - line.start));
+        const QString name = kx4700fp_descriptorFile::nameText(keyBytes(text, line));
         // An empty name is the group itself; one with a '/' belongs to a group below it.
         if (name.isEmpty() || name.contains(QLatin1Char('/')))
             continue;
