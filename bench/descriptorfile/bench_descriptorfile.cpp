@@ -110,14 +110,18 @@ void benchShape(const char *shape, const QString &path, const QByteArray &conten
                    "value <= 4");
 }
 
-void benchRefusal(const QString &path)
+void benchRefusal(const char *name, const QString &path)
 {
-    writeFile(path, QByteArray(16 * 1024 * 1024, '\n'));
-    std::vector<double> times;
-    for (int round = 0; round < rounds; ++round)
-        times.push_back(measure([&] { kx4700fp_descriptorFile(path).readGroup(QStringLiteral("4750")); }).milliseconds);
-    std::printf("%-60s %8.1f ms\n", "descriptor file of 16 MiB, refused", kxbench_median(times));
-    kxbench_figure("descriptor file of 16 MiB, refused", "ms", kxbench_median(times), "-", 0, "value <= 20");
+    std::vector<double> times, peaks;
+    for (int round = 0; round < rounds; ++round) {
+        const measurement refusal = measure([&] { kx4700fp_descriptorFile(path).readGroup(QStringLiteral("4750")); });
+        times.push_back(refusal.milliseconds);
+        peaks.push_back(refusal.peakKiB / 1024);
+    }
+    std::printf("%-60s %8.1f ms, peak %.1f MiB\n", name, kxbench_median(times), kxbench_median(peaks));
+    kxbench_figure(name, "ms", kxbench_median(times), "-", 0, "value <= 20");
+    kxbench_figure((QByteArray(name) + ", peak memory").constData(), "MiB", kxbench_median(peaks), "-", 0,
+                   "value <= 8");
 }
 
 } // namespace
@@ -129,6 +133,11 @@ int main(int argc, char **argv)
     const QString path = folder.filePath(QStringLiteral("DefaultInstrDescr.ini"));
     benchShape("\"k=\" lines in the model's group", path, limitSizedFile("[4750]\n", "k=\n"));
     benchShape("\"k=\" lines in another group", path, limitSizedFile("[4750]\n1.Descriptor=A\n[4751]\n", "k=\n"));
-    benchRefusal(path);
+    writeFile(path, QByteArray(16 * 1024 * 1024, '\n'));
+    benchRefusal("descriptor file of 16 MiB, refused", path);
+    // A kernel file that calls itself empty and gives gigabytes.
+    QFile::remove(path);
+    if (QFile::link(QStringLiteral("/proc/self/pagemap"), path))
+        benchRefusal("descriptor file linked to /proc/self/pagemap, refused", path);
     return 0;
 }

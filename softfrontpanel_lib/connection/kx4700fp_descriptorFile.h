@@ -40,7 +40,7 @@ public:
     // A larger file is not something the family's programs wrote (a group per model of
     // five descriptors of at most 256 characters each: a hundred models take 130 KiB);
     // it is neither read nor written. Reading and saving take time in proportion to the
-    // size, on the GUI thread: about 80 and 170 ms at this limit (bench/descriptorfile).
+    // size, on the GUI thread: under 0.1 s and 0.2 s at this limit (bench/descriptorfile).
     static constexpr qint64 maximumFileSize = 1024 * 1024;
     // How long a save waits for another program's save to end.
     static constexpr int lockTimeoutMilliseconds = 3000;
