@@ -550,8 +550,13 @@ QString kx4700fp_descriptorFile::nameText(const QByteArray &encoded)
             const int digits = wide ? 4 : 2;
             const int start = position + 1 + (wide ? 1 : 0);
             bool ok = start + digits <= encoded.size();
-            // Read as the toolkit reads it: its number parser also takes a sign or blanks.
+            // Read as the toolkit reads it: its number parser also takes blanks, "0x" and a
+            // sign, which Qt 6 reads as unsigned (no '-').
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+            const int value = ok ? encoded.mid(start, digits).toUShort(&ok, 16) : 0;
+#else
             const int value = ok ? encoded.mid(start, digits).toInt(&ok, 16) : 0;
+#endif
             if (ok) {
                 takeRun(position);
                 result += QChar(ushort(value));

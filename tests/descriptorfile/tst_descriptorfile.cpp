@@ -173,6 +173,8 @@ void tst_descriptorfile::readsAndSavesAsTheToolkit_data()
     QTest::newRow("comments") << QByteArray("; head\n[4750] ; models\n1.Descriptor=A ; first\n;2.Descriptor=B\n");
     QTest::newRow("escapes, lists, blanks")
         << QByteArray("[4750]\n1.Descriptor= a , \"b \" ,c\\t \n2.Descriptor=\\q\\x41\\101\\\"\n3.Descriptor=@@x\n");
+    QTest::newRow("percent escapes with a sign or blanks")
+        << QByteArray("[4750]\n1%2EDescriptor=A\nk%-8=B\nk% 41=C\nk%+41=D\nk%U0x41=E\n");
     QTest::newRow("no line break at the end") << QByteArray("[4751]\nx=1\n[4750]\n1.Descriptor=A");
     QTest::newRow("section without closing bracket") << QByteArray("[4750\n1.Descriptor=A\n");
 }
