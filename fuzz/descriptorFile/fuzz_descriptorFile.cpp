@@ -17,16 +17,33 @@
 
 namespace {
 
-// Lines a save may rewrite: "N.Descriptor=..." in some group. Every other line stays.
+// Lines a save may rewrite: "N.Descriptor=..." in some group. Every other line stays,
+// where a line is what ends at a line break: quotes and a backslash at a line's end
+// join lines into one value, which then goes whole.
 bool mayBeRewritten(const QByteArray &line)
 {
     return line.contains("Descriptor") && line.contains('=');
 }
 
+QList<QByteArray> physicalLines(const QByteArray &content)
+{
+    QList<QByteArray> lines;
+    int start = 0;
+    for (int at = 0; at <= content.size(); ++at) {
+        if (at == content.size() || content.at(at) == '\n' || content.at(at) == '\r') {
+            lines << content.mid(start, at - start);
+            start = at + 1;
+        }
+    }
+    return lines;
+}
+
 QList<QByteArray> keptLines(const QByteArray &content)
 {
     QList<QByteArray> lines;
-    for (const QByteArray &line : content.split('\n'))
+    if (content.contains('"') || content.contains('\\'))
+        return lines;
+    for (const QByteArray &line : physicalLines(content))
         if (!mayBeRewritten(line) && !line.isEmpty())
             lines << line;
     std::sort(lines.begin(), lines.end());
@@ -94,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QFile file(path);
     KXFUZZ_REQUIRE(file.open(QIODevice::ReadOnly));
     const QByteArray written = file.readAll();
-    KXFUZZ_REQUIRE(containsAll(written.split('\n'), keptLines(content)));
+    KXFUZZ_REQUIRE(containsAll(physicalLines(written), keptLines(content)));
 
     // The entry first, then what the file remembered before, five at most.
     QStringList expected = fromFile ? loaded : QStringList();

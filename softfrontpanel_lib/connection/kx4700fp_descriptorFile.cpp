@@ -1,10 +1,16 @@
 #include "kx4700fp_descriptorFile.h"
 
+#include "kx4700fp_iniValue.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSaveFile>
-#include <QSet>
+#include <QVector>
+
+#include <algorithm>
+#include <array>
 
 namespace {
 
@@ -13,111 +19,313 @@ bool isBlank(char ch)
     return ch == ' ' || ch == '\t';
 }
 
-QByteArray trimmedBlanks(const QByteArray &text)
+bool isLineBreak(char ch)
 {
-    int begin = 0;
-    int end = text.size();
-    while (begin < end && isBlank(text.at(begin)))
-        ++begin;
-    while (end > begin && (isBlank(text.at(end - 1)) || text.at(end - 1) == '\r'))
-        --end;
-    return text.mid(begin, end - begin);
+    return ch == '\n' || ch == '\r';
 }
 
-// Bytes typed into the file: UTF-8 when they are valid UTF-8 (what newer writers
-// produce), else Latin-1 (what the older ones read them as).
-QString textOfBytes(const QByteArray &bytes)
+// Blanks and line breaks, which the toolkit's reader skips before a line.
+bool isLineSpace(char ch)
 {
-    const QString utf8 = QString::fromUtf8(bytes.constData(), bytes.size());
-    if (utf8.toUtf8() == bytes)
-        return utf8;
-    return QString::fromLatin1(bytes.constData(), bytes.size());
+    return isBlank(ch) || isLineBreak(ch);
 }
 
-int hexValue(char ch)
+// The bytes that can end a line or change how it is read; every other byte is skipped fast.
+bool isLineSpecial(char ch)
 {
-    if (ch >= '0' && ch <= '9')
-        return ch - '0';
-    if (ch >= 'a' && ch <= 'f')
-        return ch - 'a' + 10;
-    if (ch >= 'A' && ch <= 'F')
-        return ch - 'A' + 10;
-    return -1;
+    static const auto table = [] {
+        std::array<bool, 256> special{};
+        for (const char ch : {'\n', '\r', '"', ';', '=', '\\'})
+            special[uchar(ch)] = true;
+        return special;
+    }();
+    return table[uchar(ch)];
 }
 
-// Reads the digits of a \x or octal escape that starts at position; wraps to 16 bits
-// as the family's readers do.
-QChar numericEscape(const QByteArray &text, int &position, int base)
-{
-    unsigned value = 0;
-    while (position < text.size()) {
-        const int digit = hexValue(text.at(position));
-        if (digit < 0 || digit >= base)
-            break;
-        value = ((value * static_cast<unsigned>(base)) + static_cast<unsigned>(digit)) & 0xFFFFu;
-        ++position;
-    }
-    return QChar(static_cast<ushort>(value));
-}
-
-// The one-letter escapes, read and written alike.
-struct letterEscape {
-    char letter;
-    char character;
-};
-constexpr letterEscape letterEscapes[] = {{'a', '\a'}, {'b', '\b'}, {'f', '\f'}, {'n', '\n'},
-                                          {'r', '\r'}, {'t', '\t'}, {'v', '\v'}};
-
-QChar simpleEscape(char ch)
-{
-    for (const letterEscape &escape : letterEscapes) {
-        if (escape.letter == ch)
-            return QLatin1Char(escape.character);
-    }
-    return QLatin1Char(ch);
-}
-
-// The letter that stands for the character, 0 where none does.
-char escapeLetter(ushort ch)
-{
-    for (const letterEscape &escape : letterEscapes) {
-        if (ushort(escape.character) == ch)
-            return escape.letter;
-    }
-    return 0;
-}
-
+// One line of the file as the toolkit's reader delimits it: [start, end), with the
+// first '=' outside quotes. Quotes hold line breaks and semicolons, a backslash
+// joins the next line, and an unquoted ';' ends the line (a comment follows).
 struct iniLine {
-    enum kind { other, section, entry };
-    kind type = other;
-    QString name; // section or key name
+    int start = 0;
+    int end = 0;
+    int equals = -1;
 };
 
-iniLine classify(const QByteArray &rawLine)
+bool nextLine(const QByteArray &data, int &position, iniLine &line)
 {
-    const QByteArray line = trimmedBlanks(rawLine);
-    iniLine result;
-    if (line.startsWith('[')) {
-        int close = line.indexOf(']');
-        if (close < 0)
-            close = line.size();
-        result.type = iniLine::section;
-        result.name = kx4700fp_descriptorFile::nameText(trimmedBlanks(line.mid(1, close - 1)));
-        return result;
+    const int size = data.size();
+    const char *bytes = data.constData();
+    line = iniLine();
+    int start = position;
+    while (start < size && isLineSpace(bytes[start]))
+        ++start;
+    bool inQuotes = false;
+    int at = start;
+    int end = -1;
+    while (at < size) {
+        while (at < size && !isLineSpecial(bytes[at]))
+            ++at;
+        if (at == size)
+            break;
+        const char ch = bytes[at++];
+        if (ch == '=') {
+            if (!inQuotes && line.equals < 0)
+                line.equals = at - 1;
+        } else if (isLineBreak(ch)) {
+            if (!inQuotes) {
+                end = at - 1;
+                break;
+            }
+        } else if (ch == '\\') {
+            if (at < size) {
+                const char joined = bytes[at++];
+                if (at < size && isLineBreak(joined) && isLineBreak(bytes[at]) && bytes[at] != joined)
+                    ++at;
+            }
+        } else if (ch == '"') {
+            inQuotes = !inQuotes;
+        } else if (ch == ';') {
+            if (at != start + 1) {
+                if (!inQuotes) {
+                    end = at - 1;
+                    break;
+                }
+                continue;
+            }
+            // A comment line: it and the space after it belong to no line.
+            while (at < size && !isLineBreak(bytes[at]))
+                ++at;
+            while (at < size && isLineSpace(bytes[at]))
+                ++at;
+            start = at;
+        }
     }
-    if (line.startsWith(';'))
-        return result;
-    const int equals = line.indexOf('=');
-    if (equals <= 0)
-        return result;
-    result.type = iniLine::entry;
-    result.name = kx4700fp_descriptorFile::nameText(trimmedBlanks(line.left(equals)));
+    if (end < 0)
+        end = size;
+    position = end;
+    line.start = start;
+    line.end = end;
+    return end > start;
+}
+
+// The bytes of one section: the toolkit joins every section of the same name into one
+// text (with a line break between), so a name given twice is one group whose later
+// keys override its earlier ones. Each piece remembers where in the file it came from.
+struct sectionPiece {
+    int textOffset = 0;
+    int fileOffset = 0;
+    int length = 0;
+    int headerEnd = 0; // where the section's header line ends in the file
+};
+
+struct iniSection {
+    QByteArray text;
+    QVector<sectionPiece> pieces;
+
+    // The file offset of a text offset, -1 for the line break that joins two pieces.
+    int fileOffset(int textOffset) const
+    {
+        auto piece = std::upper_bound(pieces.cbegin(), pieces.cend(), textOffset,
+                                      [](int offset, const sectionPiece &p) { return offset < p.textOffset; });
+        if (piece == pieces.cbegin())
+            return -1;
+        --piece;
+        if (textOffset > piece->textOffset + piece->length)
+            return -1;
+        return piece->fileOffset + textOffset - piece->textOffset;
+    }
+};
+
+// A section's key prefix: "" for the general section, else the name and '/'.
+QString sectionPrefix(const QByteArray &data, const iniLine &line)
+{
+    const int close = data.indexOf(']', line.start);
+    const int nameEnd = close < 0 || close >= line.end ? line.end : close;
+    const QByteArray name = data.mid(line.start + 1, nameEnd - line.start - 1).trimmed();
+    // Compared whole: a NUL byte in the name does not end it.
+    if (name.compare("general", Qt::CaseInsensitive) == 0)
+        return QString();
+    if (name.compare("%general", Qt::CaseInsensitive) == 0)
+        return QString::fromLatin1(name.mid(1)) + QLatin1Char('/');
+    return kx4700fp_descriptorFile::nameText(name) + QLatin1Char('/');
+}
+
+// "[General]" is the general section, so a group of that name is written as the
+// toolkit's writer writes it, with a '%' that the readers drop.
+QByteArray sectionHeader(const QString &group)
+{
+    const QByteArray name = kx4700fp_descriptorFile::encodedName(group);
+    if (name.compare("general", Qt::CaseInsensitive) == 0)
+        return "[%" + name + ']';
+    return '[' + name + ']';
+}
+
+bool startsWithByteOrderMark(const QByteArray &data)
+{
+    return data.startsWith("\xef\xbb\xbf");
+}
+
+// The section of this prefix, its pieces joined; no piece when the file has none.
+iniSection findSection(const QByteArray &data, const QString &wanted)
+{
+    iniSection section;
+    QString current;
+    int currentStart = 0; // the general section keeps a byte-order mark, as the toolkit's does
+    int headerEnd = 0;
+    auto closeSection = [&](int end) {
+        if (current != wanted)
+            return;
+        if (!section.text.isEmpty())
+            section.text += '\n';
+        section.pieces.append({int(section.text.size()), currentStart, end - currentStart, headerEnd});
+        section.text += data.mid(currentStart, end - currentStart);
+    };
+    int position = startsWithByteOrderMark(data) ? 3 : 0;
+    iniLine line;
+    while (nextLine(data, position, line)) {
+        if (data.at(line.start) != '[')
+            continue;
+        closeSection(line.start);
+        current = sectionPrefix(data, line);
+        currentStart = position;
+        headerEnd = line.end;
+    }
+    closeSection(data.size());
+    return section;
+}
+
+// Where one entry stands in the file, for a save that changes its value in place.
+struct iniEntry {
+    QString value;
+    int valueStart = -1; // file offsets; -1 where the value spans two sections of one name
+    int valueEnd = -1;
+};
+
+// A group's keys and the place where new keys go: after the last line of the
+// group's last section in the file (-1: the file has no section of that name).
+struct iniGroup {
+    QMap<QString, iniEntry> entries;
+    int insertAt = -1;
+    int headerEnd = -1; // of the last section: an open quote after it cannot reach keys put there
+};
+
+// The key of an entry line as the toolkit's reader cuts it: Qt 5 drops the blanks
+// before the '=', Qt 6 all white space around the key (form feeds and vertical tabs too).
+QByteArray keyBytes(const QByteArray &text, const iniLine &line)
+{
+    int keyStart = line.start;
+    int keyEnd = line.equals;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    auto isSpace = [](char ch) { return isLineSpace(ch) || ch == '\f' || ch == '\v'; };
+    while (keyStart < keyEnd && isSpace(text.at(keyStart)))
+        ++keyStart;
+#else
+    auto isSpace = isBlank;
+#endif
+    while (keyEnd > keyStart && isSpace(text.at(keyEnd - 1)))
+        --keyEnd;
+    return QByteArray::fromRawData(text.constData() + keyStart, keyEnd - keyStart);
+}
+
+void scanSection(const iniSection &section, iniGroup &group)
+{
+    const QByteArray &text = section.text;
+    const int lastPieceStart = section.pieces.last().textOffset;
+    group.insertAt = section.pieces.last().headerEnd;
+    group.headerEnd = group.insertAt;
+    int position = 0;
+    iniLine line;
+    while (nextLine(text, position, line)) {
+        if (line.start >= lastPieceStart)
+            group.insertAt = section.fileOffset(line.end);
+        if (line.equals < 0)
+            continue;
+        const QString name = kx4700fp_descriptorFile::nameText(keyBytes(text, line));
+        // An empty name is the group itself; one with a '/' belongs to a group below it.
+        if (name.isEmpty() || name.contains(QLatin1Char('/')))
+            continue;
+        iniEntry &entry = group.entries[name];
+        entry.value = kx4700fp_iniValue::text(text.constData() + line.equals + 1, line.end - line.equals - 1);
+        const int start = section.fileOffset(line.equals + 1);
+        const int end = section.fileOffset(line.end);
+        const bool onePiece = start >= 0 && end >= 0 && end - start == line.end - line.equals - 1;
+        entry.valueStart = onePiece ? start : -1;
+        entry.valueEnd = onePiece ? end : -1;
+    }
+}
+
+iniGroup scanGroup(const QByteArray &data, const QString &group)
+{
+    iniGroup result;
+    // The toolkit's reader looks a group's keys up in the group's own sections only: a
+    // key spelt "4750\\1.Descriptor" in the general section is not found by it.
+    const iniSection section = findSection(data, group + QLatin1Char('/'));
+    if (!section.pieces.isEmpty())
+        scanSection(section, result);
     return result;
 }
 
-QByteArray valuePart(const QByteArray &rawLine)
+QByteArray lineBreakOf(const QByteArray &content)
 {
-    return rawLine.mid(rawLine.indexOf('=') + 1);
+    if (content.contains("\r\n"))
+        return QByteArrayLiteral("\r\n");
+    if (content.contains('\r') && !content.contains('\n'))
+        return QByteArrayLiteral("\r");
+#ifdef Q_OS_WIN
+    if (content.isEmpty())
+        return QByteArrayLiteral("\r\n");
+#endif
+    return QByteArrayLiteral("\n");
+}
+
+struct textChange {
+    int offset;
+    int replaced; // bytes of the file replaced from offset on
+    QByteArray text;
+};
+
+// Lines added after the line that ends at position: past a comment that follows it on
+// the same line and past its line break, so that every line of the file stays whole.
+textChange linesAfter(const QByteArray &content, int position, const QByteArray &lines, const QByteArray &lineBreak)
+{
+    if (position < content.size() && content.at(position) == ';') {
+        while (position < content.size() && !isLineBreak(content.at(position)))
+            ++position;
+    }
+    if (position == content.size())
+        return {position, 0, lineBreak + lines.left(lines.size() - lineBreak.size())};
+    position += content.mid(position, 2) == "\r\n" ? 2 : 1;
+    return {position, 0, lines};
+}
+
+QByteArray appliedChanges(const QByteArray &content, QVector<textChange> changes)
+{
+    std::stable_sort(changes.begin(), changes.end(),
+                     [](const textChange &a, const textChange &b) { return a.offset < b.offset; });
+    QByteArray output;
+    int size = content.size();
+    for (const textChange &change : changes)
+        size += change.text.size() - change.replaced;
+    output.reserve(size);
+    int copied = 0;
+    for (const textChange &change : changes) {
+        output.append(content.constData() + copied, change.offset - copied);
+        output += change.text;
+        copied = change.offset + change.replaced;
+    }
+    output.append(content.constData() + copied, content.size() - copied);
+    return output;
+}
+
+bool keepsValues(const QByteArray &output, const QString &group, const QList<QPair<QString, QString>> &values)
+{
+    const iniGroup check = scanGroup(output, group);
+    for (const auto &value : values) {
+        const auto entry = check.entries.constFind(value.first);
+        if (entry == check.entries.cend() || entry->value != value.second)
+            return false;
+    }
+    return true;
 }
 
 QByteArray entryLine(const QString &key, const QString &value)
@@ -125,13 +333,31 @@ QByteArray entryLine(const QString &key, const QString &value)
     return kx4700fp_descriptorFile::encodedName(key) + '=' + kx4700fp_descriptorFile::encodedValue(value);
 }
 
-bool endsLinesWithCarriageReturn(const QByteArray &content)
+QString lockFailure(const QLockFile &lock)
 {
-#ifdef Q_OS_WIN
-    return content.isEmpty() || content.contains("\r\n");
-#else
-    return content.contains("\r\n");
-#endif
+    switch (lock.error()) {
+    case QLockFile::LockFailedError: {
+        qint64 pid = 0;
+        QString hostName;
+        QString application;
+        if (lock.getLockInfo(&pid, &hostName, &application))
+            return kx4700fp_descriptorFile::tr("another program (process %1 on %2) is saving it")
+                .arg(pid)
+                .arg(hostName);
+        return kx4700fp_descriptorFile::tr("another program is saving it");
+    }
+    case QLockFile::PermissionError:
+        return kx4700fp_descriptorFile::tr("its lock file cannot be created in this folder");
+    case QLockFile::UnknownError:
+    case QLockFile::NoError:
+        break;
+    }
+    return kx4700fp_descriptorFile::tr("its lock file cannot be taken");
+}
+
+QString sizeLimitText()
+{
+    return kx4700fp_descriptorFile::tr("%1 MiB").arg(kx4700fp_descriptorFile::maximumFileSize / (1024 * 1024));
 }
 
 } // namespace
@@ -144,7 +370,7 @@ bool kx4700fp_descriptorFile::readContent(QByteArray &content) const
     const QFileInfo info(path);
     if (!info.exists())
         return true;
-    // A pipe or device in the file's place would block or never end.
+    // A pipe or device in the file's place would block or never end; the check follows symlinks.
     if (!info.isFile()) {
         lastError = tr("it is not a regular file");
         return false;
@@ -154,17 +380,25 @@ bool kx4700fp_descriptorFile::readContent(QByteArray &content) const
         lastError = file.errorString();
         return false;
     }
-    // Asked before reading, so that an ordinary file costs no buffer of the limit's size.
-    if (file.size() <= maximumFileSize)
-        content = file.readAll();
-    if (file.size() > maximumFileSize || content.size() > maximumFileSize) {
-        content.clear();
-        lastError = tr("it is larger than 16 MiB");
-        return false;
+    // Read in pieces up to one byte past the limit, whatever size the file system
+    // claims: files of the kernel's and of other file systems say 0 or far too much.
+    constexpr qint64 pieceSize = 64 * 1024;
+    while (content.size() <= maximumFileSize) {
+        const int offset = content.size();
+        content.resize(offset + int(qMin(pieceSize, maximumFileSize + 1 - offset)));
+        const qint64 got = file.read(content.data() + offset, content.size() - offset);
+        content.resize(offset + int(qMax<qint64>(got, 0)));
+        if (got < 0) {
+            content.clear();
+            lastError = file.errorString();
+            return false;
+        }
+        if (got == 0)
+            break;
     }
-    if (file.error() != QFileDevice::NoError) {
+    if (content.size() > maximumFileSize) {
         content.clear();
-        lastError = file.errorString();
+        lastError = tr("it is larger than %1").arg(sizeLimitText());
         return false;
     }
     return true;
@@ -176,78 +410,96 @@ QMap<QString, QString> kx4700fp_descriptorFile::readGroup(const QString &group) 
     QMap<QString, QString> values;
     if (!readContent(content))
         return values;
-
-    bool inGroup = false;
-    for (const QByteArray &rawLine : content.split('\n')) {
-        const iniLine line = classify(rawLine);
-        if (line.type == iniLine::section)
-            inGroup = line.name == group;
-        else if (line.type == iniLine::entry && inGroup)
-            values.insert(line.name, valueText(valuePart(rawLine)));
-    }
+    const iniGroup found = scanGroup(content, group);
+    for (auto entry = found.entries.cbegin(); entry != found.entries.cend(); ++entry)
+        values.insert(entry.key(), entry.value().value);
     return values;
 }
 
 bool kx4700fp_descriptorFile::writeGroup(const QString &group, const QList<QPair<QString, QString>> &values)
 {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    // The toolkit's writers take this lock around their read, merge and write: with it,
+    // a save of theirs and one of ours never overwrite each other's groups.
+    QLockFile lock(path + QStringLiteral(".lock"));
+    if (!lock.tryLock(lockTimeoutMilliseconds)) {
+        lastError = lockFailure(lock);
+        return false;
+    }
     QByteArray content;
     // What cannot be read cannot be kept, so it is not replaced either.
     if (!readContent(content))
         return false;
-
-    QMap<QString, QString> pending;
-    for (const auto &value : values)
-        pending.insert(value.first, value.second);
-    QSet<QString> written;
-
-    // Lines are kept with their own carriage returns; new ones follow the file's habit.
-    const QByteArray carriageReturn = endsLinesWithCarriageReturn(content) ? QByteArrayLiteral("\r") : QByteArray();
-    QList<QByteArray> lines = content.split('\n');
-    if (lines.last().isEmpty())
-        lines.removeLast();
-
-    QList<QByteArray> result;
-    bool inGroup = false;
-    bool inFirstGroup = false; // keys not yet in the file go after its last entry
-    int groupEnd = -1;
-    for (const QByteArray &rawLine : lines) {
-        const iniLine line = classify(rawLine);
-        if (line.type == iniLine::section) {
-            inGroup = line.name == group;
-            inFirstGroup = inGroup && groupEnd < 0;
-        } else if (inGroup && line.type == iniLine::entry && pending.contains(line.name)) {
-            if (written.contains(line.name))
-                continue; // a repeated key would override the new value for other readers
-            written.insert(line.name);
-            result.append(entryLine(line.name, pending.value(line.name)) + carriageReturn);
-            if (inFirstGroup)
-                groupEnd = result.size();
-            continue;
-        }
-        result.append(rawLine);
-        if (inFirstGroup && line.type != iniLine::other)
-            groupEnd = result.size();
-    }
-
-    QList<QByteArray> missing;
-    for (const auto &value : values) {
-        if (!written.contains(value.first))
-            missing.append(entryLine(value.first, value.second) + carriageReturn);
-    }
-    if (groupEnd < 0) {
-        if (!result.isEmpty())
-            result.append(carriageReturn);
-        result.append('[' + encodedName(group) + ']' + carriageReturn);
-        groupEnd = result.size();
-    }
-    for (int n = 0; n < missing.size(); ++n)
-        result.insert(groupEnd + n, missing.at(n));
-
     QByteArray output;
-    for (const QByteArray &line : result)
-        output += line + '\n';
+    if (!composeSave(content, group, values, output))
+        return false;
+    return output == content || replaceFile(output);
+}
 
-    QDir().mkpath(QFileInfo(path).absolutePath());
+// The new file: the value texts of the entries the toolkit reads are replaced, keys
+// not in the file are added to the group's last section (or a new one at the end),
+// and every other byte stays where it was.
+bool kx4700fp_descriptorFile::composeSave(const QByteArray &content, const QString &group,
+                                          const QList<QPair<QString, QString>> &values, QByteArray &output)
+{
+    const iniGroup found = scanGroup(content, group);
+    const QByteArray lineBreak = lineBreakOf(content);
+    QVector<textChange> changes;
+    QByteArray added;
+    for (const auto &value : values) {
+        const auto entry = found.entries.constFind(value.first);
+        if (entry == found.entries.cend()) {
+            added += entryLine(value.first, value.second) + lineBreak;
+        } else if (entry->value != value.second) {
+            if (entry->valueStart < 0) {
+                lastError = tr("the entry of %1 runs across two sections and cannot be changed").arg(value.first);
+                return false;
+            }
+            changes.append({entry->valueStart, entry->valueEnd - entry->valueStart, encodedValue(value.second)});
+        }
+    }
+    QVector<textChange> placements; // where the added keys may go, the first that works is taken
+    const QByteArray header = sectionHeader(group);
+    if (added.isEmpty()) {
+        placements.append({0, 0, QByteArray()});
+    } else if (found.insertAt >= 0) {
+        placements.append(linesAfter(content, found.insertAt, added, lineBreak));
+        placements.append(linesAfter(content, found.headerEnd, added, lineBreak));
+    } else {
+        QByteArray atEnd;
+        if (!content.isEmpty())
+            atEnd = (isLineBreak(content.at(content.size() - 1)) ? QByteArray() : lineBreak) + lineBreak;
+        placements.append({int(content.size()), 0, atEnd + header + lineBreak + added});
+    }
+    if (!added.isEmpty()) {
+        // An open quote or a trailing backslash in a hand-edited file can take everything
+        // after it into one value, a group's own header line included. At the start a new
+        // section is safe (the toolkit joins it to one of the same name), and the text that
+        // followed is given back to the general section.
+        QByteArray atStart = header + lineBreak + added + lineBreak;
+        const int start = startsWithByteOrderMark(content) ? 3 : 0;
+        if (content.size() > start && content.at(start) != '[')
+            atStart += QByteArrayLiteral("[General]") + lineBreak;
+        placements.append({start, 0, atStart});
+    }
+
+    for (const textChange &placement : placements) {
+        QVector<textChange> all = changes;
+        all.append(placement); // after a value that ends where it starts
+        output = appliedChanges(content, all);
+        if (output.size() > maximumFileSize) {
+            lastError = tr("it would be larger than %1").arg(sizeLimitText());
+            return false;
+        }
+        if (keepsValues(output, group, values))
+            return true;
+    }
+    lastError = tr("its text does not end cleanly, so the new keys cannot be added to it");
+    return false;
+}
+
+bool kx4700fp_descriptorFile::replaceFile(const QByteArray &output)
+{
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         lastError = file.errorString();
@@ -269,112 +521,53 @@ bool kx4700fp_descriptorFile::writeGroup(const QString &group, const QList<QPair
 
 QString kx4700fp_descriptorFile::valueText(const QByteArray &encoded)
 {
-    const QByteArray text = trimmedBlanks(encoded);
-    QString result;
-    QByteArray run; // plain bytes since the last quote or escape, turned into text together
-    bool quoted = false;
-    auto flush = [&] {
-        result += textOfBytes(run);
-        run.clear();
-    };
-    int position = 0;
-    while (position < text.size()) {
-        const char ch = text.at(position++);
-        if (ch == '"') {
-            flush();
-            quoted = !quoted;
-        } else if (ch == '\\') {
-            flush();
-            if (position >= text.size())
-                break; // continued on the next line, which is not part of this value
-            const char escaped = text.at(position++);
-            if (escaped == 'x')
-                result += numericEscape(text, position, 16);
-            else if (escaped >= '0' && escaped <= '7')
-                result += numericEscape(text, --position, 8);
-            else
-                result += simpleEscape(escaped);
-        } else if (ch == ';' && !quoted) {
-            // A comment follows; the blanks before it are not part of the value.
-            while (!run.isEmpty() && isBlank(run.at(run.size() - 1)))
-                run.chop(1);
-            break;
-        } else {
-            run += ch;
-        }
-    }
-    flush();
-    // A text that begins with "@" is stored with a second one, so that no reader
-    // takes it for a serialized type; nothing else that begins with "@" is decoded.
-    if (result.startsWith(QLatin1String("@@")))
-        result.remove(0, 1);
-    // Newer writers wrap a text holding NUL characters so; the inside is still text.
-    else if (result.startsWith(QLatin1String("@String(")) && result.endsWith(QLatin1Char(')')))
-        result = result.mid(8, result.size() - 9);
-    return result;
+    return kx4700fp_iniValue::text(encoded.constData(), int(encoded.size()));
 }
 
 QByteArray kx4700fp_descriptorFile::encodedValue(const QString &value)
 {
-    const QString text = value.startsWith(QLatin1Char('@')) ? QLatin1Char('@') + value : value;
-    QByteArray result;
-    bool needsQuotes = false;
-    bool escapeNextIfHexDigit = false; // a digit right after \x.. or \0 would join its number
-    for (const QChar qch : text) {
-        const ushort ch = qch.unicode();
-        if (ch == ';' || ch == ',' || ch == '=')
-            needsQuotes = true;
-        if (escapeNextIfHexDigit && ch < 0x80 && hexValue(static_cast<char>(ch)) >= 0) {
-            result += "\\x" + QByteArray::number(ch, 16);
-            continue;
-        }
-        escapeNextIfHexDigit = false;
-        if (ch == 0) {
-            result += "\\0";
-            escapeNextIfHexDigit = true;
-        } else if (const char letter = escapeLetter(ch)) {
-            result += '\\';
-            result += letter;
-        } else if (ch == '"' || ch == '\\') {
-            result += '\\';
-            result += static_cast<char>(ch);
-        } else if (ch <= 0x1F || ch >= 0x7F) {
-            // Escaped rather than encoded: readers of every age agree on it.
-            result += "\\x" + QByteArray::number(ch, 16);
-            escapeNextIfHexDigit = true;
-        } else {
-            result += static_cast<char>(ch);
-        }
-    }
-    if (needsQuotes || (!result.isEmpty() && (result.startsWith(' ') || result.endsWith(' '))))
-        result = '"' + result + '"';
-    return result;
+    return kx4700fp_iniValue::encoded(value);
 }
 
 QString kx4700fp_descriptorFile::nameText(const QByteArray &encoded)
 {
     QString result;
+    int runStart = 0; // plain bytes since the last escape, turned into text together
+    auto takeRun = [&](int end) {
+        result += kx4700fp_iniValue::textOfBytes(encoded.constData() + runStart, end - runStart);
+    };
     int position = 0;
     while (position < encoded.size()) {
-        const char ch = encoded.at(position++);
+        const char ch = encoded.at(position);
         if (ch == '\\') {
+            takeRun(position);
             result += QLatin1Char('/');
+            runStart = ++position;
             continue;
         }
-        if (ch == '%') {
-            const bool wide = position < encoded.size() && encoded.at(position) == 'U';
+        if (ch == '%' && position + 1 < encoded.size()) {
+            const bool wide = encoded.at(position + 1) == 'U';
             const int digits = wide ? 4 : 2;
-            const int start = wide ? position + 1 : position;
+            const int start = position + 1 + (wide ? 1 : 0);
             bool ok = start + digits <= encoded.size();
-            const uint value = ok ? encoded.mid(start, digits).toUInt(&ok, 16) : 0;
+            // Read as the toolkit reads it: its number parser also takes blanks, "0x" and a
+            // sign, which Qt 6 reads as unsigned (no '-').
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+            const int value = ok ? encoded.mid(start, digits).toUShort(&ok, 16) : 0;
+#else
+            const int value = ok ? encoded.mid(start, digits).toInt(&ok, 16) : 0;
+#endif
             if (ok) {
-                result += QChar(static_cast<ushort>(value));
+                takeRun(position);
+                result += QChar(ushort(value));
                 position = start + digits;
+                runStart = position;
                 continue;
             }
         }
-        result += QLatin1Char(ch);
+        ++position;
     }
+    takeRun(position);
     return result;
 }
 

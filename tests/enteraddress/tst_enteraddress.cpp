@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLockFile>
 #include <QPushButton>
 #include <QSettings>
 #include <QtTest>
@@ -357,9 +358,9 @@ void tst_enteraddress::hostileFiles_data()
     QTest::newRow("variant in another model's group")
         << "[4751]\n1.Descriptor=" + variant + "\n[4750]\n1.Descriptor=VXI0::2::INSTR\n"
         << QStringList{"VXI0::2::INSTR"} << QList<QByteArray>{"[4751]", "1.Descriptor=" + variant} << false;
-    QTest::newRow("very long line") << "[4750]\n1.Descriptor=" + QByteArray(1 << 20, 'V') +
+    QTest::newRow("very long line") << "[4750]\n1.Descriptor=" + QByteArray(1 << 19, 'V') +
                                            "\n2.Descriptor=VXI0::2::INSTR\n"
-                                    << QStringList{QString(1 << 20, QLatin1Char('V')), "VXI0::2::INSTR"}
+                                    << QStringList{QString(1 << 19, QLatin1Char('V')), "VXI0::2::INSTR"}
                                     << QList<QByteArray>{} << true;
     QTest::newRow("nul byte") << QByteArray("[4750]\n1.Descriptor=VX\0I0::1::INSTR\n", 36)
                               << QStringList{QStringLiteral("VX") + QChar(0) + QStringLiteral("I0::1::INSTR")}
@@ -456,6 +457,7 @@ void tst_enteraddress::unwritableFilesWarnAndKeepTheirContent_data()
     QTest::newRow("pipe in the file's place") << "pipe" << false;
     QTest::newRow("larger than anything the panel writes") << "huge" << false;
     QTest::newRow("disk full") << "full" << false;
+    QTest::newRow("another program saving it") << "locked" << false;
     QTest::newRow("read-only file") << "read-only file" << true;
     QTest::newRow("read-only folder") << "read-only folder" << true;
     QTest::newRow("no permission to read") << "unreadable" << true;
@@ -469,6 +471,7 @@ void tst_enteraddress::unwritableFilesWarnAndKeepTheirContent()
         QSKIP("the superuser writes past permission bits");
 
     const QString folder = QFileInfo(filePath()).absolutePath();
+    QLockFile otherProgramsLock(filePath() + QStringLiteral(".lock"));
     const QByteArray content("[4751]\n1.Descriptor=VXI9::9::INSTR\n[4750]\n1.Descriptor=VXI0::2::INSTR\n");
     if (obstacle == QLatin1String("directory")) {
         QVERIFY(QDir().mkpath(filePath()));
@@ -484,6 +487,8 @@ void tst_enteraddress::unwritableFilesWarnAndKeepTheirContent()
         QVERIFY(file.resize(kx4700fp_descriptorFile::maximumFileSize + 1));
     } else {
         writeFile(content);
+        if (obstacle == QLatin1String("locked"))
+            QVERIFY(otherProgramsLock.lock());
         if (obstacle == QLatin1String("read-only file"))
             QVERIFY(QFile::setPermissions(filePath(), QFile::ReadOwner));
         else if (obstacle == QLatin1String("read-only folder"))
