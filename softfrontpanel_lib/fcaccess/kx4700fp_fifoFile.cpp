@@ -179,6 +179,19 @@ private:
         if (more.isEmpty())
             m_atEnd = true;
         m_block.append(more);
+        skipByteOrderMark();
+    }
+
+    // Windows editors start a UTF-8 file with a byte-order mark; it is no part of the first line.
+    void skipByteOrderMark()
+    {
+        static const char mark[] = "\xEF\xBB\xBF";
+        const int markSize = int(sizeof mark) - 1;
+        if (m_markChecked || (m_lineNumber == 0 && m_block.size() < markSize && !m_atEnd))
+            return;
+        m_markChecked = true;
+        if (m_lineNumber == 0 && m_block.startsWith(mark))
+            m_position = markSize;
     }
 
     QIODevice &m_device;
@@ -186,6 +199,7 @@ private:
     QByteArray m_block;
     int m_position = 0;
     bool m_atEnd = false;
+    bool m_markChecked = false;
     int m_lineNumber = 0;
     QString m_error;
 };

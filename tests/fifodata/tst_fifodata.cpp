@@ -166,6 +166,10 @@ private slots:
         QTest::newRow("64-bit ends") << kx4700fp_fifoFile::Text << 64
                                      << QByteArray("-9223372036854775808\n18446744073709551615\n")
                                      << QVector<quint64>{0x8000000000000000, ~quint64(0)};
+        QTest::newRow("UTF-8 byte-order mark of a Windows editor") << kx4700fp_fifoFile::Text << 16
+                                                                   << QByteArray("\xEF\xBB\xBF"
+                                                                                 "5\r\n0x6\r\n")
+                                                                   << QVector<quint64>{5, 6};
         QTest::newRow("csv with any header, spaces and blank lines")
             << kx4700fp_fifoFile::Csv << 32 << QByteArray("Index;Sample\n\n0, 5\n1 ,0xFFFFFFFF\n\n")
             << QVector<quint64>{5, 0xFFFFFFFF};
