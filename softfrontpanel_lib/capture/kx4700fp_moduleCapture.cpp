@@ -2,11 +2,16 @@
 
 #include "kx4700fp_deviceCall.h"
 
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSaveFile>
 
 #include <algorithm>
+#include <cerrno>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -90,9 +95,35 @@ bool kx4700fp_moduleCapture::write(const kx4700fp_mbConnection &connection, cons
     const QByteArray text = description(connection, error);
     if (text.isEmpty())
         return false;
+    const QFileInfo target(fileName);
+    if (target.exists() && !target.isFile() && !target.isDir())
+        return writeInPlace(text, fileName, error);
     // A description is all or nothing: a half-written one would be refused by the simulator.
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+// A pipe or a device (`/dev/stdout`) is written through: a new file renamed
+// over it would take its place and the reader would get nothing.
+bool kx4700fp_moduleCapture::writeInPlace(const QByteArray &text, const QString &fileName, QString *error)
+{
+    // Without O_NONBLOCK, opening a pipe that nobody reads waits for a reader for ever.
+    const int fd = ::open(QFile::encodeName(fileName).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        if (error)
+            *error = errno == ENXIO ? tr("no program reads from this pipe") : qt_error_string(errno);
+        return false;
+    }
+    // The description is written whole, however slowly the reader takes it.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    QFile file;
+    if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle) || file.write(text) != text.size() ||
+        !file.flush()) {
         if (error)
             *error = file.errorString();
         return false;

@@ -220,6 +220,22 @@ private slots:
         QCOMPARE(whatThePanelShows(replayed), original);
     }
 
+    // A pipe is written to, not replaced: `--describe /dev/stdout | ssh ...` sends the description on.
+    void programDescribesTheModuleIntoAPipe()
+    {
+        const kxtest::ProgramRun run =
+            kxtest::runProgram({QStringLiteral("--resource"), QStringLiteral("VXI0::16::INSTR"),
+                                QStringLiteral("--describe"), QStringLiteral("/dev/stdout")},
+                               QStringLiteral("nothing to answer"));
+        QVERIFY(run.finished);
+        QCOMPARE(run.errLines.filter(QRegularExpression(QStringLiteral("^kx4750fp: "))), QStringList());
+        QCOMPARE(run.exitCode, 0);
+        const QJsonArray resources =
+            QJsonDocument::fromJson(run.out.toUtf8()).object().value(QStringLiteral("resources")).toArray();
+        QCOMPARE(resources.first().toObject().value(QStringLiteral("descriptor")).toString(),
+                 QStringLiteral("VXI0::16::INSTR"));
+    }
+
 private:
     std::unique_ptr<kxtest_ScratchProfile> profile;
 };
