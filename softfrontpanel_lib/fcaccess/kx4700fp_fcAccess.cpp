@@ -344,8 +344,9 @@ void kx4700fp_fcAccess::fillRecentMenu()
     const QStringList files = kx4700fp_fifoRecentFiles::files();
     for (int i = 0; i < files.size(); ++i) {
         const QString path = files[i];
-        QAction *action =
-            m_recentMenu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QDir::toNativeSeparators(path)));
+        // A menu takes '&' as its shortcut mark: one in the path is doubled to be shown.
+        const QString shown = QDir::toNativeSeparators(path).replace(QLatin1Char('&'), QLatin1String("&&"));
+        QAction *action = m_recentMenu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(shown));
         connect(action, &QAction::triggered, this, [this, path] { loadFile(path); });
     }
     m_recentMenu->setEnabled(!files.isEmpty());

@@ -1217,7 +1217,9 @@ void tst_fcaccess::droppedFileIsLoaded()
 
 void tst_fcaccess::recentFilesLoadAgain()
 {
-    const QString path = m_files.filePath(QStringLiteral("again.txt"));
+    // An ampersand in the path is shown as itself, not taken as a shortcut mark.
+    const QString path = m_files.filePath(QStringLiteral("R&D again.txt"));
+    const QString entry = QStringLiteral("&1 ") + QDir::toNativeSeparators(path).replace(QLatin1Char('&'), "&&");
     writeFile(path, "5\n6\n7\n");
     Tab first;
     QVERIFY(openTab(first, fullResource));
@@ -1229,7 +1231,7 @@ void tst_fcaccess::recentFilesLoadAgain()
     // Another tab, later: the file is offered again and loads the same elements.
     Tab second;
     QVERIFY(openTab(second, fullResource));
-    QAction *recent = dataAction(second, QStringLiteral("&1 ") + QDir::toNativeSeparators(path));
+    QAction *recent = dataAction(second, entry);
     QVERIFY(recent);
     recent->trigger();
     QCOMPARE(second.count->value(), 3);
@@ -1238,9 +1240,9 @@ void tst_fcaccess::recentFilesLoadAgain()
     // A file that has gone is refused and no longer offered.
     QVERIFY(QFile::remove(path));
     m_answerer.answer(QStringLiteral("OK"));
-    dataAction(second, QStringLiteral("&1 ") + QDir::toNativeSeparators(path))->trigger();
-    QVERIFY(m_answerer.seen().last().text.startsWith(QStringLiteral("again.txt: ")));
-    QVERIFY(!dataAction(second, QStringLiteral("&1 ") + QDir::toNativeSeparators(path)));
+    dataAction(second, entry)->trigger();
+    QVERIFY(m_answerer.seen().last().text.startsWith(QStringLiteral("R&D again.txt: ")));
+    QVERIFY(!dataAction(second, entry));
 }
 
 void tst_fcaccess::plotGetsTheBufferAfterReadBlock()
