@@ -338,6 +338,20 @@ kx4700fp_fifoFile::Contents readBinary(QIODevice &device, int widthBits, const Q
     return contents;
 }
 
+// A write that stops short (a full disk) is tried again, so that the device
+// says why. The file is unbuffered: a write held back would go out only in
+// the commit, which renames the file over the old one even when that write failed.
+bool writeWhole(QFileDevice &file, const QByteArray &bytes)
+{
+    for (qint64 written = 0; written < bytes.size();) {
+        const qint64 now = file.write(bytes.constData() + written, bytes.size() - written);
+        if (now <= 0)
+            return false;
+        written += now;
+    }
+    return true;
+}
+
 } // namespace
 
 bool kx4700fp_fifoFile::formatOf(const QString &fileName, Format *format)
@@ -445,10 +459,10 @@ QString kx4700fp_fifoFile::save(const QString &path, int widthBits, const QVecto
         return tr("%1: unknown file type; the buffer is saved as .csv, .txt or .bin files").arg(fileName);
     // Written beside the old file and renamed over it, so a failed save keeps the old one.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return tr("%1: %2").arg(fileName, file.errorString());
     const QByteArray bytes = format(fileFormat, widthBits, elements, style);
-    if (file.write(bytes) != bytes.size() || !file.commit())
+    if (!writeWhole(file, bytes) || !file.commit())
         return tr("%1: %2").arg(fileName, file.errorString());
     return QString();
 }

@@ -1,6 +1,7 @@
 #include "kx4700fp_fifoFile.h"
 #include "kx4700fp_fifoFill.h"
 #include "kx4700fp_fifoRecentFiles.h"
+#include "kxtest_fileSizeLimit.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -8,6 +9,9 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -285,6 +289,30 @@ private slots:
         QVERIFY(!kx4700fp_fifoFile::save(m_dir.filePath(QStringLiteral("no/such/folder.csv")), 16, {1},
                                          kx4700fp_fifoFile::Hexadecimal)
                      .isEmpty());
+    }
+
+    // A disk that fills up: the save fails with the system's reason and the old file stays as it was,
+    // whether the elements go out at once or only when the file is committed.
+    void fullDiskKeepsTheOldFile_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::newRow("written at once") << 20000;
+        QTest::newRow("held back until the commit") << 1000;
+    }
+
+    void fullDiskKeepsTheOldFile()
+    {
+        QFETCH(int, count);
+        const QString path = m_dir.filePath(QStringLiteral("full.txt"));
+        QCOMPARE(kx4700fp_fifoFile::save(path, 16, {7}, kx4700fp_fifoFile::Hexadecimal), QString());
+        const QVector<quint64> elements(count, 0x1234);
+        QString error;
+        {
+            const kxtest_FileSizeLimit diskFull(4096);
+            error = kx4700fp_fifoFile::save(path, 16, elements, kx4700fp_fifoFile::Hexadecimal);
+        }
+        QCOMPARE(error, QStringLiteral("full.txt: ") + QString::fromLocal8Bit(std::strerror(EFBIG)));
+        QCOMPARE(kx4700fp_fifoFile::load(path, 16).elements, QVector<quint64>{7});
     }
 
     void fillValues_data()
