@@ -70,6 +70,20 @@ QJsonArray triggerGroups(const mbTrgBlock_t &trg)
     return groups;
 }
 
+// A write that stops short (a full disk) is tried again, so that the device
+// says why. Files are opened unbuffered: a write held back would go out only
+// in QSaveFile's commit, which renames the file even when that write failed.
+bool writeWhole(QFileDevice &file, const QByteArray &bytes)
+{
+    for (qint64 written = 0; written < bytes.size();) {
+        const qint64 now = file.write(bytes.constData() + written, bytes.size() - written);
+        if (now <= 0)
+            return false;
+        written += now;
+    }
+    return true;
+}
+
 } // namespace
 
 QByteArray kx4700fp_moduleCapture::description(const kx4700fp_mbConnection &connection, QString *error)
@@ -100,7 +114,7 @@ bool kx4700fp_moduleCapture::write(const kx4700fp_mbConnection &connection, cons
         return writeInPlace(text, fileName, error);
     // A description is all or nothing: a half-written one would be refused by the simulator.
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !writeWhole(file, text) || !file.commit()) {
         if (error)
             *error = file.errorString();
         return false;
@@ -122,8 +136,8 @@ bool kx4700fp_moduleCapture::writeInPlace(const QByteArray &text, const QString 
     // The description is written whole, however slowly the reader takes it.
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     QFile file;
-    if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle) || file.write(text) != text.size() ||
-        !file.flush()) {
+    if (!file.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle) ||
+        !writeWhole(file, text)) {
         if (error)
             *error = file.errorString();
         return false;

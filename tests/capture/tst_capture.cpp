@@ -3,6 +3,7 @@
 #include "kx4750_mb.h"
 #include "kx4750fp_App.h"
 #include "kxsim.h"
+#include "kxtest_fileSizeLimit.h"
 #include "kxtest_modalAnswerer.h"
 #include "kxtest_programRun.h"
 #include "kxtest_scratchProfile.h"
@@ -19,6 +20,8 @@
 #include <QTabWidget>
 #include <QtTest>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -218,6 +221,24 @@ private slots:
         QVERIFY2(kxsim::loadDescriptionFile(file.toStdString(), &refusal), refusal.c_str());
         kx4750fp_App replayed(&model, connectTo(QStringLiteral("VXI0::16::INSTR")));
         QCOMPARE(whatThePanelShows(replayed), original);
+    }
+
+    // A disk that fills up leaves no half description behind and says why.
+    void fullDiskIsAFailure()
+    {
+        kxtest_ModalAnswerer answerer;
+        kx4750_mb model;
+        const kx4750fp_App window(&model, connectTo(QStringLiteral("VXI0::16::INSTR")));
+        const QString file = profile->filePath(QStringLiteral("full.json"));
+        QString error;
+        bool written = true;
+        {
+            const kxtest_FileSizeLimit diskFull(512);
+            written = kx4700fp_moduleCapture::write(window.connection(), file, &error);
+        }
+        QVERIFY(!written);
+        QCOMPARE(error, QString::fromLocal8Bit(std::strerror(EFBIG)));
+        QVERIFY(!QFile::exists(file));
     }
 
     // A pipe is written to, not replaced: `--describe /dev/stdout | ssh ...` sends the description on.
