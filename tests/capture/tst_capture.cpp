@@ -174,6 +174,22 @@ private slots:
         QVERIFY(!QFile::exists(file));
     }
 
+    // Giving up on a module that cannot be opened writes no description: a script must see a failure.
+    void programGivingUpIsAFailure()
+    {
+        const QString file = profile->filePath(QStringLiteral("gone.json"));
+        const kxtest::ProgramRun run = kxtest::runProgram(
+            {QStringLiteral("--resource"), QStringLiteral("VXI0::99::INSTR"), QStringLiteral("--describe"), file},
+            QStringLiteral("Cancel"));
+        QVERIFY(run.finished);
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(
+            run.errLines.filter(QRegularExpression(QStringLiteral("^kx4750fp: "))),
+            QStringList{
+                QStringLiteral("kx4750fp: cannot describe the module in \"%1\": no module was connected").arg(file)});
+        QVERIFY(!QFile::exists(file));
+    }
+
     void demoModeHasNoModuleToCapture()
     {
         kx4750_mb model;
