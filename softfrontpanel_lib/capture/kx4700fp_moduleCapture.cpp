@@ -1,17 +1,12 @@
 #include "kx4700fp_moduleCapture.h"
 
 #include "kx4700fp_deviceCall.h"
+#include "kx4700fp_fileWriter.h"
 
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSaveFile>
 
 #include <algorithm>
-#include <cerrno>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -70,20 +65,6 @@ QJsonArray triggerGroups(const mbTrgBlock_t &trg)
     return groups;
 }
 
-// A write that stops short (a full disk) is tried again, so that the device
-// says why. Files are opened unbuffered: a write held back would go out only
-// in QSaveFile's commit, which renames the file even when that write failed.
-bool writeWhole(QFileDevice &file, const QByteArray &bytes)
-{
-    for (qint64 written = 0; written < bytes.size();) {
-        const qint64 now = file.write(bytes.constData() + written, bytes.size() - written);
-        if (now <= 0)
-            return false;
-        written += now;
-    }
-    return true;
-}
-
 } // namespace
 
 QByteArray kx4700fp_moduleCapture::description(const kx4700fp_mbConnection &connection, QString *error)
@@ -109,40 +90,11 @@ bool kx4700fp_moduleCapture::write(const kx4700fp_mbConnection &connection, cons
     const QByteArray text = description(connection, error);
     if (text.isEmpty())
         return false;
-    const QFileInfo target(fileName);
-    if (target.exists() && !target.isFile() && !target.isDir())
-        return writeInPlace(text, fileName, error);
     // A description is all or nothing: a half-written one would be refused by the simulator.
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !writeWhole(file, text) || !file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
-}
-
-// A pipe or a device (`/dev/stdout`) is written through: a new file renamed
-// over it would take its place and the reader would get nothing.
-bool kx4700fp_moduleCapture::writeInPlace(const QByteArray &text, const QString &fileName, QString *error)
-{
-    // Without O_NONBLOCK, opening a pipe that nobody reads waits for a reader for ever.
-    const int fd = ::open(QFile::encodeName(fileName).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-        if (error)
-            *error = errno == ENXIO ? tr("no program reads from this pipe") : qt_error_string(errno);
-        return false;
-    }
-    // The description is written whole, however slowly the reader takes it.
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    QFile file;
-    if (!file.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle) ||
-        !writeWhole(file, text)) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    const QString failure = kx4700fp_fileWriter::write(fileName, text);
+    if (!failure.isEmpty() && error)
+        *error = failure;
+    return failure.isEmpty();
 }
 
 // The session's identity: what the window's location and title come from.

@@ -25,7 +25,6 @@ public:
     static bool write(const kx4700fp_mbConnection &connection, const QString &fileName, QString *error);
 
 private:
-    static bool writeInPlace(const QByteArray &text, const QString &fileName, QString *error);
     static QJsonObject resource(ViSession session);
     static QJsonObject module(const mbHandle_t &handle);
 };

@@ -1,8 +1,9 @@
 #include "kx4700fp_fifoFile.h"
 
+#include "kx4700fp_fileWriter.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QtEndian>
 
 #include <charconv>
@@ -338,20 +339,6 @@ kx4700fp_fifoFile::Contents readBinary(QIODevice &device, int widthBits, const Q
     return contents;
 }
 
-// A write that stops short (a full disk) is tried again, so that the device
-// says why. The file is unbuffered: a write held back would go out only in
-// the commit, which renames the file over the old one even when that write failed.
-bool writeWhole(QFileDevice &file, const QByteArray &bytes)
-{
-    for (qint64 written = 0; written < bytes.size();) {
-        const qint64 now = file.write(bytes.constData() + written, bytes.size() - written);
-        if (now <= 0)
-            return false;
-        written += now;
-    }
-    return true;
-}
-
 } // namespace
 
 bool kx4700fp_fifoFile::formatOf(const QString &fileName, Format *format)
@@ -457,14 +444,8 @@ QString kx4700fp_fifoFile::save(const QString &path, int widthBits, const QVecto
     Format fileFormat = Csv;
     if (!formatOf(path, &fileFormat))
         return tr("%1: unknown file type; the buffer is saved as .csv, .txt or .bin files").arg(fileName);
-    // Written beside the old file and renamed over it, so a failed save keeps the old one.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return tr("%1: %2").arg(fileName, file.errorString());
-    const QByteArray bytes = format(fileFormat, widthBits, elements, style);
-    if (!writeWhole(file, bytes) || !file.commit())
-        return tr("%1: %2").arg(fileName, file.errorString());
-    return QString();
+    const QString failure = kx4700fp_fileWriter::write(path, format(fileFormat, widthBits, elements, style));
+    return failure.isEmpty() ? QString() : tr("%1: %2").arg(fileName, failure);
 }
 
 bool kx4700fp_fifoFile::parseValue(QByteArray text, int widthBits, quint64 *bits, QString *reason)

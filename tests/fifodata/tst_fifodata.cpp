@@ -13,6 +13,10 @@
 #include <cerrno>
 #include <cstring>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 using Format = kx4700fp_fifoFile::Format;
@@ -313,6 +317,27 @@ private slots:
         }
         QCOMPARE(error, QStringLiteral("full.txt: ") + QString::fromLocal8Bit(std::strerror(EFBIG)));
         QCOMPARE(kx4700fp_fifoFile::load(path, 16).elements, QVector<quint64>{7});
+    }
+
+    // A named pipe is written to, not replaced by a new file: its reader gets the elements.
+    void saveIntoANamedPipe()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("pipe.txt"));
+        const QByteArray name = QFile::encodeName(path);
+        QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+        QCOMPARE(kx4700fp_fifoFile::save(path, 16, {1}, kx4700fp_fifoFile::Hexadecimal),
+                 QStringLiteral("pipe.txt: no program reads from this pipe"));
+
+        const int reader = ::open(name.constData(), O_RDONLY | O_NONBLOCK);
+        QVERIFY(reader >= 0);
+        QCOMPARE(kx4700fp_fifoFile::save(path, 16, {0x12, 0x34}, kx4700fp_fifoFile::Hexadecimal), QString());
+        char received[64] = {};
+        const ssize_t count = ::read(reader, received, sizeof received);
+        ::close(reader);
+        QCOMPARE(QByteArray(received, int(count)), QByteArray("# 2 elements of 16 bits\n0x0012\n0x0034\n"));
+        struct stat status {
+        };
+        QVERIFY(::stat(name.constData(), &status) == 0 && S_ISFIFO(status.st_mode));
     }
 
     void fillValues_data()
