@@ -338,6 +338,10 @@ private slots:
         struct stat status {
         };
         QVERIFY(::stat(name.constData(), &status) == 0 && S_ISFIFO(status.st_mode));
+
+        // Not offered again: loading from it would wait for a writer, and the window with it.
+        kx4700fp_fifoRecentFiles::add(path);
+        QVERIFY(!kx4700fp_fifoRecentFiles::files().contains(path));
     }
 
     void fillValues_data()
