@@ -1,3 +1,4 @@
+#include "kx4700fp_messages.h"
 #include "kx4700fp_moduleCapture.h"
 #include "kx4700fp_splashLabel.h"
 #include "kx4700fp_trace.h"
@@ -49,6 +50,18 @@ int describeModule(const kx4750fp_App &window, const QByteArray &file)
     return 0;
 }
 
+// The file of a --describe run, and how the program ends otherwise: giving
+// up on connecting leaves the file unwritten, which is a failure.
+QByteArray describeTarget;
+kx4700fp_exitFunction exitWithoutDescribing = nullptr;
+
+void giveUpDescribing(int)
+{
+    std::fprintf(stderr, "%s: cannot describe the module in \"%s\": no module was connected\n", programName,
+                 describeTarget.constData());
+    exitWithoutDescribing(1);
+}
+
 // Runs the panel, or with a describe file only connects and writes the
 // description; answers the exit status.
 int runPanel(int &argc, char **argv, const kx4700fp_connectRequest &request, const QByteArray &describeFile)
@@ -63,7 +76,10 @@ int runPanel(int &argc, char **argv, const kx4700fp_connectRequest &request, con
     int status = 0;
     if (!describeFile.isEmpty()) {
         // Connects before anything is shown; giving up ends the process here.
+        describeTarget = describeFile;
+        exitWithoutDescribing = kx4700fp_setExitFunction(giveUpDescribing);
         const kx4750fp_App window(&model, request);
+        kx4700fp_setExitFunction(exitWithoutDescribing);
         status = describeModule(window, describeFile);
     } else {
         auto splash = std::make_unique<QSplashScreen>(

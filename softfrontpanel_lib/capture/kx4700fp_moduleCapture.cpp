@@ -1,10 +1,10 @@
 #include "kx4700fp_moduleCapture.h"
 
 #include "kx4700fp_deviceCall.h"
+#include "kx4700fp_fileWriter.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -91,13 +91,10 @@ bool kx4700fp_moduleCapture::write(const kx4700fp_mbConnection &connection, cons
     if (text.isEmpty())
         return false;
     // A description is all or nothing: a half-written one would be refused by the simulator.
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    const QString failure = kx4700fp_fileWriter::write(fileName, text);
+    if (!failure.isEmpty() && error)
+        *error = failure;
+    return failure.isEmpty();
 }
 
 // The session's identity: what the window's location and title come from.

@@ -1,8 +1,9 @@
 #include "kx4700fp_fifoFile.h"
 
+#include "kx4700fp_fileWriter.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QtEndian>
 
 #include <charconv>
@@ -179,6 +180,19 @@ private:
         if (more.isEmpty())
             m_atEnd = true;
         m_block.append(more);
+        skipByteOrderMark();
+    }
+
+    // Windows editors start a UTF-8 file with a byte-order mark; it is no part of the first line.
+    void skipByteOrderMark()
+    {
+        static const char mark[] = "\xEF\xBB\xBF";
+        const int markSize = int(sizeof mark) - 1;
+        if (m_markChecked || (m_lineNumber == 0 && m_block.size() < markSize && !m_atEnd))
+            return;
+        m_markChecked = true;
+        if (m_lineNumber == 0 && m_block.startsWith(mark))
+            m_position = markSize;
     }
 
     QIODevice &m_device;
@@ -186,6 +200,7 @@ private:
     QByteArray m_block;
     int m_position = 0;
     bool m_atEnd = false;
+    bool m_markChecked = false;
     int m_lineNumber = 0;
     QString m_error;
 };
@@ -429,14 +444,8 @@ QString kx4700fp_fifoFile::save(const QString &path, int widthBits, const QVecto
     Format fileFormat = Csv;
     if (!formatOf(path, &fileFormat))
         return tr("%1: unknown file type; the buffer is saved as .csv, .txt or .bin files").arg(fileName);
-    // Written beside the old file and renamed over it, so a failed save keeps the old one.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return tr("%1: %2").arg(fileName, file.errorString());
-    const QByteArray bytes = format(fileFormat, widthBits, elements, style);
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        return tr("%1: %2").arg(fileName, file.errorString());
-    return QString();
+    const QString failure = kx4700fp_fileWriter::write(path, format(fileFormat, widthBits, elements, style));
+    return failure.isEmpty() ? QString() : tr("%1: %2").arg(fileName, failure);
 }
 
 bool kx4700fp_fifoFile::parseValue(QByteArray text, int widthBits, quint64 *bits, QString *reason)

@@ -33,7 +33,11 @@ QStringList kx4700fp_fifoRecentFiles::files()
 
 void kx4700fp_fifoRecentFiles::add(const QString &path)
 {
-    const QString absolute = QFileInfo(path).absoluteFilePath();
+    const QFileInfo file(path);
+    // A pipe or device is no file to offer again: loading from a pipe waits for a writer.
+    if (file.exists() && !file.isFile())
+        return;
+    const QString absolute = file.absoluteFilePath();
     QStringList list = files();
     list.removeAll(absolute);
     list.prepend(absolute);

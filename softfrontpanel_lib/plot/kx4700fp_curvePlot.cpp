@@ -7,6 +7,7 @@
 #include <qwt_plot_magnifier.h>
 #include <qwt_plot_panner.h>
 #include <qwt_scale_engine.h>
+#include <qwt_symbol.h>
 
 kx4700fp_curvePlot::kx4700fp_curvePlot(const QString &xTitle, const QString &yTitle,
                                        kx4700fp_plotCursor::sampleText cursorText, QWidget *parent)
@@ -39,6 +40,9 @@ kx4700fp_curvePlot::kx4700fp_curvePlot(const QString &xTitle, const QString &yTi
 void kx4700fp_curvePlot::setSamples(const QVector<QPointF> &samples)
 {
     m_curve->setSamples(samples);
+    // A line needs two points: a single value is shown as a dot of the curve's colour.
+    const QColor colour = m_curve->pen().color();
+    m_curve->setSymbol(samples.size() == 1 ? new QwtSymbol(QwtSymbol::Ellipse, colour, colour, QSize(7, 7)) : nullptr);
     setAxisAutoScale(QwtPlot::xBottom);
     setAxisAutoScale(QwtPlot::yLeft);
     updateAxes();

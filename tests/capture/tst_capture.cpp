@@ -3,6 +3,7 @@
 #include "kx4750_mb.h"
 #include "kx4750fp_App.h"
 #include "kxsim.h"
+#include "kxtest_fileSizeLimit.h"
 #include "kxtest_modalAnswerer.h"
 #include "kxtest_programRun.h"
 #include "kxtest_scratchProfile.h"
@@ -19,6 +20,8 @@
 #include <QTabWidget>
 #include <QtTest>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -171,6 +174,22 @@ private slots:
         QVERIFY(!QFile::exists(file));
     }
 
+    // Giving up on a module that cannot be opened writes no description: a script must see a failure.
+    void programGivingUpIsAFailure()
+    {
+        const QString file = profile->filePath(QStringLiteral("gone.json"));
+        const kxtest::ProgramRun run = kxtest::runProgram(
+            {QStringLiteral("--resource"), QStringLiteral("VXI0::99::INSTR"), QStringLiteral("--describe"), file},
+            QStringLiteral("Cancel"));
+        QVERIFY(run.finished);
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(
+            run.errLines.filter(QRegularExpression(QStringLiteral("^kx4750fp: "))),
+            QStringList{
+                QStringLiteral("kx4750fp: cannot describe the module in \"%1\": no module was connected").arg(file)});
+        QVERIFY(!QFile::exists(file));
+    }
+
     void demoModeHasNoModuleToCapture()
     {
         kx4750_mb model;
@@ -218,6 +237,40 @@ private slots:
         QVERIFY2(kxsim::loadDescriptionFile(file.toStdString(), &refusal), refusal.c_str());
         kx4750fp_App replayed(&model, connectTo(QStringLiteral("VXI0::16::INSTR")));
         QCOMPARE(whatThePanelShows(replayed), original);
+    }
+
+    // A disk that fills up leaves no half description behind and says why.
+    void fullDiskIsAFailure()
+    {
+        kxtest_ModalAnswerer answerer;
+        kx4750_mb model;
+        const kx4750fp_App window(&model, connectTo(QStringLiteral("VXI0::16::INSTR")));
+        const QString file = profile->filePath(QStringLiteral("full.json"));
+        QString error;
+        bool written = true;
+        {
+            const kxtest_FileSizeLimit diskFull(512);
+            written = kx4700fp_moduleCapture::write(window.connection(), file, &error);
+        }
+        QVERIFY(!written);
+        QCOMPARE(error, QString::fromLocal8Bit(std::strerror(EFBIG)));
+        QVERIFY(!QFile::exists(file));
+    }
+
+    // A pipe is written to, not replaced: `--describe /dev/stdout | ssh ...` sends the description on.
+    void programDescribesTheModuleIntoAPipe()
+    {
+        const kxtest::ProgramRun run =
+            kxtest::runProgram({QStringLiteral("--resource"), QStringLiteral("VXI0::16::INSTR"),
+                                QStringLiteral("--describe"), QStringLiteral("/dev/stdout")},
+                               QStringLiteral("nothing to answer"));
+        QVERIFY(run.finished);
+        QCOMPARE(run.errLines.filter(QRegularExpression(QStringLiteral("^kx4750fp: "))), QStringList());
+        QCOMPARE(run.exitCode, 0);
+        const QJsonArray resources =
+            QJsonDocument::fromJson(run.out.toUtf8()).object().value(QStringLiteral("resources")).toArray();
+        QCOMPARE(resources.first().toObject().value(QStringLiteral("descriptor")).toString(),
+                 QStringLiteral("VXI0::16::INSTR"));
     }
 
 private:

@@ -1,6 +1,7 @@
 #include "kx4700fp_fifoFile.h"
 #include "kx4700fp_fifoFill.h"
 #include "kx4700fp_fifoRecentFiles.h"
+#include "kxtest_fileSizeLimit.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -8,6 +9,13 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -166,6 +174,10 @@ private slots:
         QTest::newRow("64-bit ends") << kx4700fp_fifoFile::Text << 64
                                      << QByteArray("-9223372036854775808\n18446744073709551615\n")
                                      << QVector<quint64>{0x8000000000000000, ~quint64(0)};
+        QTest::newRow("UTF-8 byte-order mark of a Windows editor") << kx4700fp_fifoFile::Text << 16
+                                                                   << QByteArray("\xEF\xBB\xBF"
+                                                                                 "5\r\n0x6\r\n")
+                                                                   << QVector<quint64>{5, 6};
         QTest::newRow("csv with any header, spaces and blank lines")
             << kx4700fp_fifoFile::Csv << 32 << QByteArray("Index;Sample\n\n0, 5\n1 ,0xFFFFFFFF\n\n")
             << QVector<quint64>{5, 0xFFFFFFFF};
@@ -281,6 +293,55 @@ private slots:
         QVERIFY(!kx4700fp_fifoFile::save(m_dir.filePath(QStringLiteral("no/such/folder.csv")), 16, {1},
                                          kx4700fp_fifoFile::Hexadecimal)
                      .isEmpty());
+    }
+
+    // A disk that fills up: the save fails with the system's reason and the old file stays as it was,
+    // whether the elements go out at once or only when the file is committed.
+    void fullDiskKeepsTheOldFile_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::newRow("written at once") << 20000;
+        QTest::newRow("held back until the commit") << 1000;
+    }
+
+    void fullDiskKeepsTheOldFile()
+    {
+        QFETCH(int, count);
+        const QString path = m_dir.filePath(QStringLiteral("full.txt"));
+        QCOMPARE(kx4700fp_fifoFile::save(path, 16, {7}, kx4700fp_fifoFile::Hexadecimal), QString());
+        const QVector<quint64> elements(count, 0x1234);
+        QString error;
+        {
+            const kxtest_FileSizeLimit diskFull(4096);
+            error = kx4700fp_fifoFile::save(path, 16, elements, kx4700fp_fifoFile::Hexadecimal);
+        }
+        QCOMPARE(error, QStringLiteral("full.txt: ") + QString::fromLocal8Bit(std::strerror(EFBIG)));
+        QCOMPARE(kx4700fp_fifoFile::load(path, 16).elements, QVector<quint64>{7});
+    }
+
+    // A named pipe is written to, not replaced by a new file: its reader gets the elements.
+    void saveIntoANamedPipe()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("pipe.txt"));
+        const QByteArray name = QFile::encodeName(path);
+        QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+        QCOMPARE(kx4700fp_fifoFile::save(path, 16, {1}, kx4700fp_fifoFile::Hexadecimal),
+                 QStringLiteral("pipe.txt: no program reads from this pipe"));
+
+        const int reader = ::open(name.constData(), O_RDONLY | O_NONBLOCK);
+        QVERIFY(reader >= 0);
+        QCOMPARE(kx4700fp_fifoFile::save(path, 16, {0x12, 0x34}, kx4700fp_fifoFile::Hexadecimal), QString());
+        char received[64] = {};
+        const ssize_t count = ::read(reader, received, sizeof received);
+        ::close(reader);
+        QCOMPARE(QByteArray(received, int(count)), QByteArray("# 2 elements of 16 bits\n0x0012\n0x0034\n"));
+        struct stat status {
+        };
+        QVERIFY(::stat(name.constData(), &status) == 0 && S_ISFIFO(status.st_mode));
+
+        // Not offered again: loading from it would wait for a writer, and the window with it.
+        kx4700fp_fifoRecentFiles::add(path);
+        QVERIFY(!kx4700fp_fifoRecentFiles::files().contains(path));
     }
 
     void fillValues_data()

@@ -130,6 +130,7 @@ private slots:
     void cursorReadsTheValueAtTheNearestIndex();
     void zoomAndPanWithTheMouse();
     void thinnedCurveReachesBothEdges();
+    void singleValueIsDrawn();
     void missingPlotSaysWhy();
 };
 
@@ -415,6 +416,29 @@ void tst_plot::thinnedCurveReachesBothEdges()
             drawn += image.pixel(x, y) == curve;
         QVERIFY2(drawn > (image.height() - 2 * frame) / 4,
                  qPrintable(QStringLiteral("column %1: %2").arg(x).arg(drawn)));
+    }
+}
+
+// One element loaded or read is a point of its own, in both views: a line needs two.
+void tst_plot::singleValueIsDrawn()
+{
+    if (!kx4700fp_plotWindow::isAvailable())
+        QSKIP("built without the plot");
+    kx4700fp_plotWindow plot;
+    plot.setValues({5});
+    plot.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&plot));
+    for (const char *view : {"valuePlot", "spectrumPlot"}) {
+        auto *canvas =
+            plot.findChild<QWidget *>(QLatin1String(view))->findChild<QWidget *>(QStringLiteral("plotCanvas"));
+        const QImage image = canvas->grab().toImage();
+        const QRgb curve = canvas->palette().highlight().color().rgb();
+        int drawn = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x)
+                drawn += image.pixel(x, y) == curve;
+        }
+        QVERIFY2(drawn > 0, view);
     }
 }
 

@@ -1,0 +1,54 @@
+#include "kx4700fp_fileWriter.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+// A write that stops short (a full disk) is tried again, so that the device
+// says why. Files are opened unbuffered: a write held back would go out only
+// in QSaveFile's commit, which renames the file even when that write failed.
+bool writeWhole(QFileDevice &file, const QByteArray &bytes)
+{
+    for (qint64 written = 0; written < bytes.size();) {
+        const qint64 now = file.write(bytes.constData() + written, bytes.size() - written);
+        if (now <= 0)
+            return false;
+        written += now;
+    }
+    return true;
+}
+
+} // namespace
+
+QString kx4700fp_fileWriter::write(const QString &path, const QByteArray &bytes)
+{
+    const QFileInfo target(path);
+    if (target.exists() && !target.isFile() && !target.isDir())
+        return writeInPlace(path, bytes);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !writeWhole(file, bytes) || !file.commit())
+        return file.errorString();
+    return QString();
+}
+
+QString kx4700fp_fileWriter::writeInPlace(const QString &path, const QByteArray &bytes)
+{
+    // Without O_NONBLOCK, opening a pipe that nobody reads waits for a reader for ever.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return errno == ENXIO ? tr("no program reads from this pipe") : qt_error_string(errno);
+    // The bytes go out whole, however slowly the reader takes them.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    QFile file;
+    if (!file.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return file.errorString();
+    }
+    return writeWhole(file, bytes) ? QString() : file.errorString();
+}

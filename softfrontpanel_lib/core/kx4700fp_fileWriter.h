@@ -1,0 +1,25 @@
+#ifndef KX4700FP_FILEWRITER_H
+#define KX4700FP_FILEWRITER_H
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QString>
+
+// Writes a file the user named, all or nothing: a new file beside the old one
+// is renamed over it only when every byte was written, so a failure (a full
+// disk) keeps the old file and says why. A pipe or a device the name stands
+// for (`/dev/stdout`, a named pipe) is written to as it is instead, for
+// renaming a file over it would replace it and leave its reader with nothing.
+class kx4700fp_fileWriter
+{
+    Q_DECLARE_TR_FUNCTIONS(kx4700fp_fileWriter)
+
+public:
+    // Empty on success, else the reason.
+    static QString write(const QString &path, const QByteArray &bytes);
+
+private:
+    static QString writeInPlace(const QString &path, const QByteArray &bytes);
+};
+
+#endif
