@@ -1,5 +1,6 @@
 #include "kx4700fp_descriptorFile.h"
 
+#include "kx4700fp_fileWriter.h"
 #include "kx4700fp_iniValue.h"
 
 #include <QDir>
@@ -501,13 +502,13 @@ bool kx4700fp_descriptorFile::composeSave(const QByteArray &content, const QStri
 bool kx4700fp_descriptorFile::replaceFile(const QByteArray &output)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // Unbuffered: the toolkit's commit can miss a failure of a buffered write (a
+    // full disk) and would then put a cut-off file in the old one's place.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         lastError = file.errorString();
         return false;
     }
-    // The toolkit's commit can miss a failure of the buffered write (a full disk),
-    // and would then put a cut-off file in the old one's place: flush first.
-    if (file.write(output) != output.size() || !file.flush()) {
+    if (!kx4700fp_fileWriter::writeWhole(file, output)) {
         lastError = file.errorString();
         file.cancelWriting();
         return false;

@@ -8,12 +8,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace {
-
-// A write that stops short (a full disk) is tried again, so that the device
-// says why. Files are opened unbuffered: a write held back would go out only
-// in QSaveFile's commit, which renames the file even when that write failed.
-bool writeWhole(QFileDevice &file, const QByteArray &bytes)
+// Files are opened unbuffered: a write held back would go out only in
+// QSaveFile's commit, which renames the file even when that write failed.
+bool kx4700fp_fileWriter::writeWhole(QFileDevice &file, const QByteArray &bytes)
 {
     for (qint64 written = 0; written < bytes.size();) {
         const qint64 now = file.write(bytes.constData() + written, bytes.size() - written);
@@ -23,8 +20,6 @@ bool writeWhole(QFileDevice &file, const QByteArray &bytes)
     }
     return true;
 }
-
-} // namespace
 
 QString kx4700fp_fileWriter::write(const QString &path, const QByteArray &bytes)
 {

@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QFileDevice>
 #include <QString>
 
 // Writes a file the user named, all or nothing: a new file beside the old one
@@ -17,6 +18,9 @@ class kx4700fp_fileWriter
 public:
     // Empty on success, else the reason.
     static QString write(const QString &path, const QByteArray &bytes);
+    // Writes every byte to a device opened unbuffered; a write that stops short
+    // (a full disk) is tried again for the rest, so that the device says why.
+    static bool writeWhole(QFileDevice &file, const QByteArray &bytes);
 
 private:
     static QString writeInPlace(const QString &path, const QByteArray &bytes);

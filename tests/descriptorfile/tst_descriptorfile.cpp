@@ -1,4 +1,5 @@
 #include "kx4700fp_descriptorFile.h"
+#include "kxtest_fileSizeLimit.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -11,6 +12,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <unistd.h>
 
 #include <memory>
@@ -121,6 +123,7 @@ private slots:
     void savesBesideOtherProcessesLoseNothing();
 
     void saveBeyondTheLimitFailsAndKeepsTheFile();
+    void fullDiskFailsTheSaveWithItsReason();
     void fileAtTheLimitIsReadAndLargerIsNot();
     void specialFilesAreRefusedQuickly_data();
     void specialFilesAreRefusedQuickly();
@@ -343,6 +346,26 @@ void tst_descriptorfile::saveBeyondTheLimitFailsAndKeepsTheFile()
     // A save that keeps the size is still made.
     QVERIFY(file.writeGroup(model, {{QStringLiteral("1.Descriptor"), QStringLiteral("B")}}));
     QCOMPARE(file.readGroup(model).value(QStringLiteral("1.Descriptor")), QStringLiteral("B"));
+}
+
+// A disk that fills while the file is written: the save fails with the system's
+// reason, not the toolkit's "Unknown error", and the old file stays.
+void tst_descriptorfile::fullDiskFailsTheSaveWithItsReason()
+{
+    const QByteArray content("[4750]\n1.Descriptor=A\n");
+    writeFile(content);
+    kx4700fp_descriptorFile file(path);
+    keyValues many;
+    for (int i = 0; i < 3000; ++i)
+        many.append({QStringLiteral("%1.Descriptor").arg(i), QStringLiteral("VXI0::%1::INSTR").arg(i)});
+    bool saved = true;
+    {
+        const kxtest_FileSizeLimit limit(4096);
+        saved = file.writeGroup(model, many);
+    }
+    QVERIFY(!saved);
+    QCOMPARE(file.errorString(), QString::fromLocal8Bit(std::strerror(EFBIG)));
+    QCOMPARE(readFile(), content);
 }
 
 void tst_descriptorfile::fileAtTheLimitIsReadAndLargerIsNot()
