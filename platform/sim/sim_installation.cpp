@@ -334,8 +334,14 @@ ViStatus sim_installation::setAttribute(ViObject object, ViAttr attribute, ViAtt
     return operate<sim_object>(object, [&](sim_object &found) {
         sim_sessionSettings *settings = found.settings();
         const auto *session = found.kind() == sim_object::session ? static_cast<const sim_session *>(&found) : nullptr;
-        return settings ? sim_attributes::setSessionValue(settings, interfaceOfLocked(session), attribute, state)
-                        : VI_ERROR_NSUP_ATTR;
+        if (!settings)
+            return VI_ERROR_NSUP_ATTR;
+        const ViUInt16 interfaceType = interfaceOfLocked(session);
+        // Local attributes stay the session's own to set whoever holds the lock.
+        if (session && sim_attributes::isGlobal(attribute) && sim_attributes::appliesTo(attribute, interfaceType) &&
+            !accessibleLocked(*session))
+            return VI_ERROR_RSRC_LOCKED;
+        return sim_attributes::setSessionValue(settings, interfaceType, attribute, state);
     });
 }
 
@@ -770,7 +776,7 @@ ViStatus sim_installation::memoryAllocate(ViSession session, ViBusSize size, ViB
 {
     if (!offset)
         return VI_ERROR_USER_BUF;
-    return operate<sim_session>(session, [this, size](sim_session &open) {
+    return operateOnResource(session, [this, size](sim_session &open) {
         if (!m_registers[static_cast<size_t>(open.resource)])
             return VI_ERROR_NSUP_OPER;
         return size == 0 ? VI_ERROR_INV_SIZE : VI_ERROR_MEM_NSHARED;
@@ -779,7 +785,7 @@ ViStatus sim_installation::memoryAllocate(ViSession session, ViBusSize size, ViB
 
 ViStatus sim_installation::memoryFree(ViSession session)
 {
-    return operate<sim_session>(session, [this](sim_session &open) {
+    return operateOnResource(session, [this](sim_session &open) {
         // Nothing was ever allocated, so no offset names an allocation.
         return m_registers[static_cast<size_t>(open.resource)] ? VI_ERROR_WINDOW_NMAPPED : VI_ERROR_NSUP_OPER;
     });
@@ -1113,7 +1119,7 @@ ViStatus sim_installation::startJob(ViSession session, const char *operation, vo
         *jobId = VI_NULL;
     ViJobId job = VI_NULL;
     sim_asyncJobs::abortFlag_t aborted;
-    const ViStatus status = operate<sim_session>(session, [&](sim_session &) {
+    const ViStatus status = operateOnResource(session, [&](sim_session &) {
         job = m_jobs.add(session, &aborted);
         return VI_SUCCESS;
     });
