@@ -619,15 +619,51 @@ sim_session *sim_installation::messageSessionLocked(ViSession session, ViStatus 
 
 ViStatus sim_installation::writeMessage(ViSession session, const ViByte *buffer, ViUInt32 count, ViUInt32 *written)
 {
+    return writeMessageUnless(session, buffer, count, written, nullptr);
+}
+
+// A write that an abort flag (set by viTerminate) may end as well. A full input buffer is
+// waited on as a read waits for an answer: reads, clears and closes wake it.
+ViStatus sim_installation::writeMessageUnless(ViSession session, const ViByte *buffer, ViUInt32 count,
+                                              ViUInt32 *written, const std::atomic<bool> *aborted)
+{
     if (written)
         *written = 0;
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     ViStatus status = VI_SUCCESS;
     sim_session *open = messageSessionLocked(session, &status);
     if (!open)
         return status;
-    m_changed.notify_all();
-    return open->messages.write(buffer, count, open->settings()->sendEnd != VI_FALSE, written);
+    const ViUInt32 timeoutMs = open->settings()->timeout;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    const unsigned clears = open->clears;
+    ViUInt32 total = 0;
+    for (bool lastTry = timeoutMs == VI_TMO_IMMEDIATE;;) {
+        ViUInt32 taken = 0;
+        status = open->messages.write(buffer ? buffer + total : buffer, count - total,
+                                      open->settings()->sendEnd != VI_FALSE, &taken);
+        total += taken;
+        if (written)
+            *written = total;
+        if (taken > 0)
+            m_changed.notify_all();
+        if (status != VI_ERROR_TMO || lastTry)
+            return status;
+        lastTry = !waitForChangeLocked(lock, timeoutMs, deadline);
+        open = m_objects.find<sim_session>(session);
+        if (!open || open->clears != clears || (aborted && *aborted))
+            return VI_ERROR_ABORT;
+    }
+}
+
+bool sim_installation::waitForChangeLocked(std::unique_lock<std::mutex> &lock, ViUInt32 timeoutMs,
+                                           std::chrono::steady_clock::time_point deadline)
+{
+    // Waiting on the condition releases the lock: other threads write, read, clear and close meanwhile.
+    if (timeoutMs != VI_TMO_INFINITE)
+        return m_changed.wait_until(lock, deadline) != std::cv_status::timeout;
+    m_changed.wait(lock);
+    return true;
 }
 
 ViStatus sim_installation::readMessage(ViSession session, ViByte *buffer, ViUInt32 count, ViUInt32 *got)
@@ -654,17 +690,18 @@ ViStatus sim_installation::readMessageUnless(ViSession session, ViByte *buffer, 
     const ViUInt32 timeoutMs = open->settings()->timeout;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     const unsigned clears = open->clears;
-    for (;;) {
+    for (bool lastTry = timeoutMs == VI_TMO_IMMEDIATE;;) {
         const sim_sessionSettings &settings = *open->settings();
         const int termChar = settings.termCharEnabled ? settings.termChar : -1;
         status = open->messages.read(buffer, count, termChar, got);
-        if (status != VI_ERROR_TMO || timeoutMs == VI_TMO_IMMEDIATE)
+        if (status != VI_ERROR_TMO) {
+            // What was read made room for a waiting write.
+            m_changed.notify_all();
             return status;
-        // Waiting on the condition releases the lock: other threads write, clear and close meanwhile.
-        if (timeoutMs == VI_TMO_INFINITE)
-            m_changed.wait(lock);
-        else if (m_changed.wait_until(lock, deadline) == std::cv_status::timeout)
-            return open->messages.read(buffer, count, termChar, got);
+        }
+        if (lastTry)
+            return status;
+        lastTry = !waitForChangeLocked(lock, timeoutMs, deadline);
         open = m_objects.find<sim_session>(session);
         if (!open || open->clears != clears || (aborted && *aborted))
             return VI_ERROR_ABORT;
@@ -1169,8 +1206,8 @@ ViStatus sim_installation::writeAsync(ViSession session, const ViByte *buffer, V
 {
     return startJob(
         session, "viWriteAsync", const_cast<ViByte *>(buffer),
-        [this, session, buffer, count](const std::atomic<bool> &, ViUInt32 *moved) {
-            return writeMessage(session, buffer, count, moved);
+        [this, session, buffer, count](const std::atomic<bool> &aborted, ViUInt32 *moved) {
+            return writeMessageUnless(session, buffer, count, moved, &aborted);
         },
         jobId);
 }

@@ -12,6 +12,7 @@
 #include "sim_workerThread.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <map>
@@ -88,8 +89,9 @@ public:
     void poke(ViSession session, ViAddr address, int width, ViUInt64 value);
 
     // Message-based I/O with the instruments that are not VXI devices. A read waits up to the
-    // session's VI_ATTR_TMO_VALUE for an answer, without the lock; it ends early, with
-    // VI_ERROR_ABORT, when the session is cleared or closed meanwhile.
+    // session's VI_ATTR_TMO_VALUE for an answer, a write as long for room in the instrument's
+    // full input buffer, without the lock; either ends early, with VI_ERROR_ABORT, when the
+    // session is cleared or closed meanwhile.
     ViStatus writeMessage(ViSession session, const ViByte *buffer, ViUInt32 count, ViUInt32 *written);
     ViStatus readMessage(ViSession session, ViByte *buffer, ViUInt32 count, ViUInt32 *got);
     ViStatus clear(ViSession session);
@@ -157,6 +159,11 @@ private:
     void wireServiceRequestLocked(ViSession handle);
     void moduleInterrupted(const std::shared_ptr<sim_module> &module, int group, int line);
     void triggerBackplaneLocked(int sourceResource, ViObject sourceSession, ViInt16 line);
+    ViStatus writeMessageUnless(ViSession session, const ViByte *buffer, ViUInt32 count, ViUInt32 *written,
+                                const std::atomic<bool> *aborted);
+    // Waits for m_changed until the deadline (VI_TMO_INFINITE: for ever); false once it has passed.
+    bool waitForChangeLocked(std::unique_lock<std::mutex> &lock, ViUInt32 timeoutMs,
+                             std::chrono::steady_clock::time_point deadline);
     ViStatus readMessageUnless(ViSession session, ViByte *buffer, ViUInt32 count, ViUInt32 *got,
                                const std::atomic<bool> *aborted);
     using asyncTransfer_t = std::function<ViStatus(const std::atomic<bool> &aborted, ViUInt32 *moved)>;
