@@ -692,7 +692,9 @@ ViStatus sim_installation::readMessageUnless(ViSession session, ViByte *buffer, 
     const unsigned clears = open->clears;
     for (bool lastTry = timeoutMs == VI_TMO_IMMEDIATE;;) {
         const sim_sessionSettings &settings = *open->settings();
-        const int termChar = settings.termCharEnabled ? settings.termChar : -1;
+        // A serial line has no END: its reads end where VI_ATTR_ASRL_END_IN says.
+        const bool serialEnd = interfaceOfLocked(open) == VI_INTF_ASRL && settings.endIn == VI_ASRL_END_TERMCHAR;
+        const int termChar = settings.termCharEnabled || serialEnd ? settings.termChar : -1;
         status = open->messages.read(buffer, count, termChar, got);
         if (status != VI_ERROR_TMO) {
             // What was read made room for a waiting write.

@@ -112,6 +112,8 @@ private slots:
     void blockMoves();
     void mappedWindow();
     void messageExchange();
+    void serialReadsEndAtTheTerminationCharacter_data();
+    void serialReadsEndAtTheTerminationCharacter();
     void searchWithAttributeConditions_data();
     void searchWithAttributeConditions();
     void deepConditionsAreBounded_data();
@@ -956,6 +958,38 @@ void tst_simvisa::lockWaitEndsOnUnlock()
     QCOMPARE(locked.get(), VI_SUCCESS);
     ViUInt16 value = 0;
     QCOMPARE(viIn16(owner, VI_A16_SPACE, 0, &value), VI_ERROR_RSRC_LOCKED);
+}
+
+void tst_simvisa::serialReadsEndAtTheTerminationCharacter_data()
+{
+    QTest::addColumn<QString>("resource");
+    QTest::addColumn<uint>("endIn");
+    QTest::addColumn<int>("status");
+    // A serial line has no END: by default its reads end at the termination character, enabled or not.
+    QTest::newRow("serial, default") << "ASRL1::INSTR" << uint(VI_ASRL_END_TERMCHAR) << int(VI_SUCCESS_TERM_CHAR);
+    QTest::newRow("serial, no end") << "ASRL1::INSTR" << uint(VI_ASRL_END_NONE) << int(VI_SUCCESS);
+    QTest::newRow("network") << "TCPIP0::10.0.0.9::inst0::INSTR" << 0u << int(VI_SUCCESS);
+}
+
+void tst_simvisa::serialReadsEndAtTheTerminationCharacter()
+{
+    QFETCH(QString, resource);
+    QFETCH(uint, endIn);
+    QFETCH(int, status);
+    const char *const bench = R"({"resources": [
+      {"descriptor": "ASRL1::INSTR", "device": {"idn": "Maker,Line,1,1.0"}},
+      {"descriptor": "TCPIP0::10.0.0.9::inst0::INSTR", "device": {"idn": "Maker,Line,1,1.0"}}]})";
+    std::string error;
+    QVERIFY2(kxsim::loadDescriptionText(bench, "<bench>", &error), error.c_str());
+    resourceManager rm;
+    const ViSession session = rm.open(resource.toLatin1().constData());
+    if (resource.startsWith("ASRL"))
+        QCOMPARE(viSetAttribute(session, VI_ATTR_ASRL_END_IN, endIn), VI_SUCCESS);
+    ViUInt32 count = 0;
+    QCOMPARE(viWrite(session, reinterpret_cast<ViConstBuf>("*IDN?\n"), 6, &count), VI_SUCCESS);
+    ViByte answer[64] = {};
+    QCOMPARE(int(viRead(session, answer, sizeof answer, &count)), status);
+    QCOMPARE(QByteArray(reinterpret_cast<const char *>(answer), int(count)), QByteArray("Maker,Line,1,1.0\n"));
 }
 
 void tst_simvisa::lockGuardsOperations_data()
