@@ -372,6 +372,21 @@ void tst_siminstrument::writeWaitsForRoom()
     QCOMPARE(query(session, "*IDN?\n"), identity + "\n");
 
     fillBuffers(session);
+    QCOMPARE(viSetAttribute(session, VI_ATTR_TMO_VALUE, VI_TMO_INFINITE), VI_SUCCESS);
+    QCOMPARE(viEnableEvent(session, VI_EVENT_IO_COMPLETION, VI_QUEUE, VI_NULL), VI_SUCCESS);
+    static const ViByte question[] = "*IDN?\n";
+    ViJobId job = VI_NULL;
+    QCOMPARE(viWriteAsync(session, question, sizeof question - 1, &job), VI_SUCCESS);
+    ViEventType type = 0;
+    ViEvent completion = VI_NULL;
+    QCOMPARE(viWaitOnEvent(session, VI_EVENT_IO_COMPLETION, 30, &type, &completion), VI_ERROR_TMO);
+    QCOMPARE(viTerminate(session, VI_NULL, job), VI_SUCCESS);
+    QCOMPARE(viWaitOnEvent(session, VI_EVENT_IO_COMPLETION, 10000, &type, &completion), VI_SUCCESS);
+    ViStatus completed = VI_SUCCESS;
+    QCOMPARE(viGetAttribute(completion, VI_ATTR_STATUS, &completed), VI_SUCCESS);
+    QCOMPARE(completed, VI_ERROR_ABORT);
+    QCOMPARE(viClose(completion), VI_SUCCESS);
+
     write = waitingWrite(VI_TMO_INFINITE);
     QVERIFY(stillWaiting(write));
     QCOMPARE(viClose(session), VI_SUCCESS);
