@@ -6,6 +6,7 @@
 #include "sim_bindingTable.h"
 #include "sim_description.h"
 #include "sim_descriptionSource.h"
+#include "sim_eventHub.h"
 #include "sim_eventQueue.h"
 #include "sim_lockTable.h"
 #include "sim_objectTable.h"
@@ -153,9 +154,6 @@ private:
     ViUInt16 interfaceOfLocked(const sim_session *session) const;
     // Whether the object's resource has the event type at all.
     bool hasEventLocked(const sim_object &object, ViEventType type) const;
-    // An occurrence on a session: queued, called or kept suspended as the session enabled it.
-    void raiseLocked(sim_session &session, const sim_eventRecord &record);
-    void callHandlersLocked(sim_session &session, const sim_eventRecord &record);
     void wireServiceRequestLocked(ViSession handle);
     void moduleInterrupted(const std::shared_ptr<sim_module> &module, int group, int line);
     void triggerBackplaneLocked(int sourceResource, ViObject sourceSession, ViInt16 line);
@@ -202,7 +200,7 @@ private:
     std::vector<std::shared_ptr<sim_instrument>> m_instruments; // by resource index; null for VXI devices
     sim_objectTable m_objects;
     sim_lockTable m_locks;
-    sim_workerThread m_handlerThread;
+    sim_eventHub m_events;
     sim_asyncJobs m_jobs;
     sim_bindingTable m_bindings;
 };
