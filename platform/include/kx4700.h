@@ -41,6 +41,9 @@ typedef struct mbCommon_t mbCommon_t;
 #define KX4700_FC_CAP_REG_MODE(mode) (0x4u << (mode))
 #define KX4700_FC_CAP_FIFO_MODE(mode) (0x100u << (mode))
 
+/* The addresses at which a function card decodes its FIFO ports, lowest first (an initializer) */
+#define KX4700_FIFO_PORTS {0x1000, 0x2000, 0x4000, 0x6000, 0x8000, 0xA000, 0xC000}
+
 /* Interrupt block flags (mbIrqBlock_t.flags) */
 #define KX4700_IRQ_CAP_VXI_LINE 0x1
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <type_traits>
 
 namespace {
@@ -414,6 +415,16 @@ bool sim_attributes::appliesTo(ViAttr attribute, ViUInt16 interfaceType)
 {
     const attributeEntry *entry = entryOf(attribute);
     return entry && (entry->interfaces == 0 || (interfaceType < 32 && (entry->interfaces >> interfaceType & 1u)));
+}
+
+bool sim_attributes::isGlobal(ViAttr attribute)
+{
+    static const ViAttr global[] = {
+        VI_ATTR_ASRL_BAUD,       VI_ATTR_ASRL_DATA_BITS, VI_ATTR_ASRL_PARITY,      VI_ATTR_ASRL_STOP_BITS,
+        VI_ATTR_ASRL_FLOW_CNTRL, VI_ATTR_ASRL_XON_CHAR,  VI_ATTR_ASRL_XOFF_CHAR,   VI_ATTR_ASRL_ALLOW_TRANSMIT,
+        VI_ATTR_ASRL_DTR_STATE,  VI_ATTR_ASRL_RTS_STATE, VI_ATTR_ASRL_BREAK_STATE,
+    };
+    return std::find(std::begin(global), std::end(global), attribute) != std::end(global);
 }
 
 bool sim_attributes::sessionValue(const sim_sessionSettings &settings, ViUInt16 interfaceType, ViAttr attribute,

@@ -84,6 +84,9 @@ public:
                                     ViAttrState state);
     // Whether the attribute is one a resource of the interface has (0: a resource-manager session).
     static bool appliesTo(ViAttr attribute, ViUInt16 interfaceType);
+    // Whether setting the attribute changes the resource (the line a serial port drives)
+    // rather than the session alone; another session's lock refuses such a setting.
+    static bool isGlobal(ViAttr attribute);
 
     // Writes the value in the attribute's standard type (a text as copyText writes it).
     static ViStatus store(ViAttr attribute, const sim_attributeValue &value, void *state);

@@ -1,5 +1,7 @@
 #include "sim_fifo.h"
 
+#include "kx4700.h"
+
 #include <algorithm>
 #include <cstring>
 #include <iterator>
@@ -58,9 +60,9 @@ void copyElements(unsigned char *to, std::size_t toWidth, const unsigned char *f
         store(to + i * toWidth, toWidth, load(from + i * fromWidth, fromWidth));
 }
 
-// The family's cards decode seven FIFO ports at fixed addresses. Keeping to them
+// The family's cards decode their FIFO ports at fixed addresses. Keeping to them
 // bounds what a client can make the simulator allocate.
-constexpr uint32_t portAddresses[] = {0x1000, 0x2000, 0x4000, 0x6000, 0x8000, 0xA000, 0xC000};
+constexpr uint32_t portAddresses[] = KX4700_FIFO_PORTS;
 
 } // namespace
 

@@ -24,7 +24,7 @@ sim_installation &sim_installation::instance()
     return *installation;
 }
 
-sim_installation::sim_installation()
+sim_installation::sim_installation() : m_events(m_objects, m_changed, [this](ViEvent event) { close(event); })
 {
     // A module's interrupts reach the VXI sessions on it as VISA events.
     sim_interrupts::instance().setObserver([this](const std::shared_ptr<sim_module> &module, int group, int line) {
@@ -334,8 +334,14 @@ ViStatus sim_installation::setAttribute(ViObject object, ViAttr attribute, ViAtt
     return operate<sim_object>(object, [&](sim_object &found) {
         sim_sessionSettings *settings = found.settings();
         const auto *session = found.kind() == sim_object::session ? static_cast<const sim_session *>(&found) : nullptr;
-        return settings ? sim_attributes::setSessionValue(settings, interfaceOfLocked(session), attribute, state)
-                        : VI_ERROR_NSUP_ATTR;
+        if (!settings)
+            return VI_ERROR_NSUP_ATTR;
+        const ViUInt16 interfaceType = interfaceOfLocked(session);
+        // Local attributes stay the session's own to set whoever holds the lock.
+        if (session && sim_attributes::isGlobal(attribute) && sim_attributes::appliesTo(attribute, interfaceType) &&
+            !accessibleLocked(*session))
+            return VI_ERROR_RSRC_LOCKED;
+        return sim_attributes::setSessionValue(settings, interfaceType, attribute, state);
     });
 }
 
@@ -419,42 +425,16 @@ ViStatus sim_installation::eventCall(ViSession session, eventAction_t action, Vi
         sim_eventSwitch *events = open.events();
         if (!events)
             return VI_ERROR_NSUP_OPER;
-        const bool all = event == VI_ALL_ENABLED_EVENTS;
-        if (!all && sim_eventSwitch::isKnown(event) && !hasEventLocked(open, event))
+        if (event != VI_ALL_ENABLED_EVENTS && sim_eventSwitch::isKnown(event) && !hasEventLocked(open, event))
             return VI_ERROR_INV_EVENT;
         auto *instrument = open.kind() == sim_object::session ? static_cast<sim_session *>(&open) : nullptr;
         switch (action) {
-        case enableEvent: {
-            const bool installed =
-                instrument && std::any_of(instrument->handlers.begin(), instrument->handlers.end(),
-                                          [event](const sim_session::handler_t &h) { return h.type == event; });
-            const ViStatus status = events->enable(event, mechanism, installed);
-            // Occurrences kept while handlers were suspended are called now.
-            if (status == VI_SUCCESS && mechanism == VI_HNDLR && instrument) {
-                std::deque<sim_eventRecord> kept;
-                kept.swap(instrument->suspended);
-                for (const sim_eventRecord &record : kept)
-                    callHandlersLocked(*instrument, record);
-            }
-            return status;
-        }
+        case enableEvent:
+            return m_events.enable(*events, instrument, event, mechanism);
         case disableEvent:
             return events->disable(event, mechanism);
-        case discardEvents: {
-            const ViStatus status = events->checkDiscard(event, mechanism);
-            if (status != VI_SUCCESS || !instrument)
-                return status == VI_SUCCESS ? VI_SUCCESS_QUEUE_EMPTY : status;
-            bool any = (mechanism & VI_QUEUE) && instrument->queue.discard(event);
-            if (mechanism & VI_SUSPEND_HNDLR) {
-                const auto before = instrument->suspended.size();
-                instrument->suspended.erase(
-                    std::remove_if(instrument->suspended.begin(), instrument->suspended.end(),
-                                   [&](const sim_eventRecord &r) { return all || r.type == event; }),
-                    instrument->suspended.end());
-                any = any || instrument->suspended.size() != before;
-            }
-            return any ? VI_SUCCESS : VI_SUCCESS_QUEUE_EMPTY;
-        }
+        case discardEvents:
+            return m_events.discard(*events, instrument, event, mechanism);
         }
         return VI_ERROR_NSUP_OPER;
     });
@@ -613,15 +593,51 @@ sim_session *sim_installation::messageSessionLocked(ViSession session, ViStatus 
 
 ViStatus sim_installation::writeMessage(ViSession session, const ViByte *buffer, ViUInt32 count, ViUInt32 *written)
 {
+    return writeMessageUnless(session, buffer, count, written, nullptr);
+}
+
+// A write that an abort flag (set by viTerminate) may end as well. A full input buffer is
+// waited on as a read waits for an answer: reads, clears and closes wake it.
+ViStatus sim_installation::writeMessageUnless(ViSession session, const ViByte *buffer, ViUInt32 count,
+                                              ViUInt32 *written, const std::atomic<bool> *aborted)
+{
     if (written)
         *written = 0;
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     ViStatus status = VI_SUCCESS;
     sim_session *open = messageSessionLocked(session, &status);
     if (!open)
         return status;
-    m_changed.notify_all();
-    return open->messages.write(buffer, count, open->settings()->sendEnd != VI_FALSE, written);
+    const ViUInt32 timeoutMs = open->settings()->timeout;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    const unsigned clears = open->clears;
+    ViUInt32 total = 0;
+    for (bool lastTry = timeoutMs == VI_TMO_IMMEDIATE;;) {
+        ViUInt32 taken = 0;
+        status = open->messages.write(buffer ? buffer + total : buffer, count - total,
+                                      open->settings()->sendEnd != VI_FALSE, &taken);
+        total += taken;
+        if (written)
+            *written = total;
+        if (taken > 0)
+            m_changed.notify_all();
+        if (status != VI_ERROR_TMO || lastTry)
+            return status;
+        lastTry = !waitForChangeLocked(lock, timeoutMs, deadline);
+        open = m_objects.find<sim_session>(session);
+        if (!open || open->clears != clears || (aborted && *aborted))
+            return VI_ERROR_ABORT;
+    }
+}
+
+bool sim_installation::waitForChangeLocked(std::unique_lock<std::mutex> &lock, ViUInt32 timeoutMs,
+                                           std::chrono::steady_clock::time_point deadline)
+{
+    // Waiting on the condition releases the lock: other threads write, read, clear and close meanwhile.
+    if (timeoutMs != VI_TMO_INFINITE)
+        return m_changed.wait_until(lock, deadline) != std::cv_status::timeout;
+    m_changed.wait(lock);
+    return true;
 }
 
 ViStatus sim_installation::readMessage(ViSession session, ViByte *buffer, ViUInt32 count, ViUInt32 *got)
@@ -648,17 +664,20 @@ ViStatus sim_installation::readMessageUnless(ViSession session, ViByte *buffer, 
     const ViUInt32 timeoutMs = open->settings()->timeout;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     const unsigned clears = open->clears;
-    for (;;) {
+    for (bool lastTry = timeoutMs == VI_TMO_IMMEDIATE;;) {
         const sim_sessionSettings &settings = *open->settings();
-        const int termChar = settings.termCharEnabled ? settings.termChar : -1;
+        // A serial line has no END: its reads end where VI_ATTR_ASRL_END_IN says.
+        const bool serialEnd = interfaceOfLocked(open) == VI_INTF_ASRL && settings.endIn == VI_ASRL_END_TERMCHAR;
+        const int termChar = settings.termCharEnabled || serialEnd ? settings.termChar : -1;
         status = open->messages.read(buffer, count, termChar, got);
-        if (status != VI_ERROR_TMO || timeoutMs == VI_TMO_IMMEDIATE)
+        if (status != VI_ERROR_TMO) {
+            // What was read made room for a waiting write.
+            m_changed.notify_all();
             return status;
-        // Waiting on the condition releases the lock: other threads write, clear and close meanwhile.
-        if (timeoutMs == VI_TMO_INFINITE)
-            m_changed.wait(lock);
-        else if (m_changed.wait_until(lock, deadline) == std::cv_status::timeout)
-            return open->messages.read(buffer, count, termChar, got);
+        }
+        if (lastTry)
+            return status;
+        lastTry = !waitForChangeLocked(lock, timeoutMs, deadline);
         open = m_objects.find<sim_session>(session);
         if (!open || open->clears != clears || (aborted && *aborted))
             return VI_ERROR_ABORT;
@@ -729,7 +748,7 @@ void sim_installation::triggerBackplaneLocked(int sourceResource, ViObject sourc
         const sim_resourceDesc &resource = m_description.resources[static_cast<size_t>(session->resource)];
         if (handle != sourceSession && resource.isVxiDevice() &&
             sim_resourceName::parse(resource.descriptor).board() == board)
-            raiseLocked(*session, record);
+            m_events.raise(*session, record);
     }
 }
 
@@ -770,7 +789,7 @@ ViStatus sim_installation::memoryAllocate(ViSession session, ViBusSize size, ViB
 {
     if (!offset)
         return VI_ERROR_USER_BUF;
-    return operate<sim_session>(session, [this, size](sim_session &open) {
+    return operateOnResource(session, [this, size](sim_session &open) {
         if (!m_registers[static_cast<size_t>(open.resource)])
             return VI_ERROR_NSUP_OPER;
         return size == 0 ? VI_ERROR_INV_SIZE : VI_ERROR_MEM_NSHARED;
@@ -779,7 +798,7 @@ ViStatus sim_installation::memoryAllocate(ViSession session, ViBusSize size, ViB
 
 ViStatus sim_installation::memoryFree(ViSession session)
 {
-    return operate<sim_session>(session, [this](sim_session &open) {
+    return operateOnResource(session, [this](sim_session &open) {
         // Nothing was ever allocated, so no offset names an allocation.
         return m_registers[static_cast<size_t>(open.resource)] ? VI_ERROR_WINDOW_NMAPPED : VI_ERROR_NSUP_OPER;
     });
@@ -922,49 +941,7 @@ bool sim_installation::hasEventLocked(const sim_object &object, ViEventType type
 {
     if (object.kind() != sim_object::session)
         return type == VI_EVENT_EXCEPTION;
-    const int resource = static_cast<const sim_session &>(object).resource;
-    const ViUInt16 interfaceType = m_description.resources[static_cast<size_t>(resource)].interfaceType;
-    if (type == VI_EVENT_IO_COMPLETION || type == VI_EVENT_EXCEPTION)
-        return true;
-    switch (interfaceType) {
-    case VI_INTF_VXI:
-    case VI_INTF_GPIB_VXI:
-        return type == VI_EVENT_SERVICE_REQ || type == VI_EVENT_TRIG || type == VI_EVENT_VXI_SIGP ||
-               type == VI_EVENT_VXI_VME_INTR;
-    case VI_INTF_PXI:
-        return type == VI_EVENT_PXI_INTR;
-    default:
-        return type == VI_EVENT_SERVICE_REQ;
-    }
-}
-
-void sim_installation::raiseLocked(sim_session &session, const sim_eventRecord &record)
-{
-    sim_eventSwitch &events = *session.events();
-    if (events.isEnabled(record.type, VI_QUEUE)) {
-        session.queue.push(record, session.settings()->maxQueueLength);
-        m_changed.notify_all();
-    }
-    if (events.isEnabled(record.type, VI_HNDLR))
-        callHandlersLocked(session, record);
-    else if (events.isEnabled(record.type, VI_SUSPEND_HNDLR) &&
-             session.suspended.size() < session.settings()->maxQueueLength)
-        session.suspended.push_back(record);
-}
-
-// Each handler gets an event object of its own, closed once it returns.
-void sim_installation::callHandlersLocked(sim_session &session, const sim_eventRecord &record)
-{
-    for (const sim_session::handler_t &installed : session.handlers) {
-        if (installed.type != record.type)
-            continue;
-        const ViEvent event = m_objects.add(std::make_unique<sim_eventObject>(session.handle(), record));
-        const ViSession handle = session.handle();
-        m_handlerThread.post([this, handle, installed, event] {
-            installed.handler(handle, installed.type, event, installed.userHandle);
-            close(event);
-        });
-    }
+    return sim_eventHub::resourceHas(interfaceOfLocked(static_cast<const sim_session *>(&object)), type);
 }
 
 void sim_installation::wireServiceRequestLocked(ViSession handle)
@@ -976,7 +953,7 @@ void sim_installation::wireServiceRequestLocked(ViSession handle)
         if (requesting) {
             sim_eventRecord record;
             record.type = VI_EVENT_SERVICE_REQ;
-            raiseLocked(*requesting, record);
+            m_events.raise(*requesting, record);
         }
     });
 }
@@ -993,7 +970,7 @@ bool sim_installation::requestService(const std::string &descriptor)
     for (ViObject handle : m_objects.handlesOf(sim_object::session)) {
         sim_session *session = m_objects.find<sim_session>(handle);
         if (session->resource == index)
-            raiseLocked(*session, record);
+            m_events.raise(*session, record);
     }
     return true;
 }
@@ -1014,12 +991,12 @@ void sim_installation::moduleInterrupted(const std::shared_ptr<sim_module> &modu
         sim_eventRecord signal;
         signal.type = VI_EVENT_VXI_SIGP;
         signal.attributes[VI_ATTR_SIGP_STATUS_ID].number = statusId & 0xFFFF;
-        raiseLocked(*session, signal);
+        m_events.raise(*session, signal);
         sim_eventRecord interrupt;
         interrupt.type = VI_EVENT_VXI_VME_INTR;
         interrupt.attributes[VI_ATTR_INTR_STATUS_ID].number = statusId;
         interrupt.attributes[VI_ATTR_RECV_INTR_LEVEL].number = module->irqLine();
-        raiseLocked(*session, interrupt);
+        m_events.raise(*session, interrupt);
     }
 }
 
@@ -1076,34 +1053,22 @@ ViStatus sim_installation::installHandler(ViSession session, ViEventType type, V
     return operate<sim_session>(session, [&](sim_session &open) {
         if (!sim_eventSwitch::isKnown(type) || !hasEventLocked(open, type))
             return VI_ERROR_INV_EVENT;
-        if (!handler)
-            return VI_ERROR_INV_HNDLR_REF;
-        open.handlers.push_back({type, handler, userHandle});
-        return VI_SUCCESS;
+        return sim_eventHub::install(open, type, handler, userHandle);
     });
 }
 
-// VI_ANY_HNDLR removes every handler of the type; another one must match with its user handle.
 ViStatus sim_installation::uninstallHandler(ViSession session, ViEventType type, ViHndlr handler, ViAddr userHandle)
 {
     return operate<sim_session>(session, [&](sim_session &open) {
         if (!sim_eventSwitch::isKnown(type) || !hasEventLocked(open, type))
             return VI_ERROR_INV_EVENT;
-        const auto matches = [&](const sim_session::handler_t &installed) {
-            return installed.type == type &&
-                   (handler == VI_ANY_HNDLR || (installed.handler == handler && installed.userHandle == userHandle));
-        };
-        const auto end = std::remove_if(open.handlers.begin(), open.handlers.end(), matches);
-        if (end == open.handlers.end())
-            return VI_ERROR_INV_HNDLR_REF;
-        open.handlers.erase(end, open.handlers.end());
-        return VI_SUCCESS;
+        return sim_eventHub::uninstall(open, type, handler, userHandle);
     });
 }
 
 void sim_installation::waitForHandlers()
 {
-    m_handlerThread.waitIdle();
+    m_events.waitForHandlers();
 }
 
 ViStatus sim_installation::startJob(ViSession session, const char *operation, void *buffer, asyncTransfer_t transfer,
@@ -1113,7 +1078,7 @@ ViStatus sim_installation::startJob(ViSession session, const char *operation, vo
         *jobId = VI_NULL;
     ViJobId job = VI_NULL;
     sim_asyncJobs::abortFlag_t aborted;
-    const ViStatus status = operate<sim_session>(session, [&](sim_session &) {
+    const ViStatus status = operateOnResource(session, [&](sim_session &) {
         job = m_jobs.add(session, &aborted);
         return VI_SUCCESS;
     });
@@ -1146,7 +1111,7 @@ void sim_installation::completeJob(ViSession session, ViJobId job, const char *o
     record.attributes[VI_ATTR_BUFFER].number = static_cast<long long>(reinterpret_cast<uintptr_t>(buffer));
     record.attributes[VI_ATTR_OPER_NAME].isText = true;
     record.attributes[VI_ATTR_OPER_NAME].text = operation;
-    raiseLocked(*open, record);
+    m_events.raise(*open, record);
 }
 
 ViStatus sim_installation::readAsync(ViSession session, ViByte *buffer, ViUInt32 count, ViJobId *jobId)
@@ -1163,8 +1128,8 @@ ViStatus sim_installation::writeAsync(ViSession session, const ViByte *buffer, V
 {
     return startJob(
         session, "viWriteAsync", const_cast<ViByte *>(buffer),
-        [this, session, buffer, count](const std::atomic<bool> &, ViUInt32 *moved) {
-            return writeMessage(session, buffer, count, moved);
+        [this, session, buffer, count](const std::atomic<bool> &aborted, ViUInt32 *moved) {
+            return writeMessageUnless(session, buffer, count, moved, &aborted);
         },
         jobId);
 }

@@ -6,12 +6,14 @@
 #include "sim_bindingTable.h"
 #include "sim_description.h"
 #include "sim_descriptionSource.h"
+#include "sim_eventHub.h"
 #include "sim_eventQueue.h"
 #include "sim_lockTable.h"
 #include "sim_objectTable.h"
 #include "sim_workerThread.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <map>
@@ -88,8 +90,9 @@ public:
     void poke(ViSession session, ViAddr address, int width, ViUInt64 value);
 
     // Message-based I/O with the instruments that are not VXI devices. A read waits up to the
-    // session's VI_ATTR_TMO_VALUE for an answer, without the lock; it ends early, with
-    // VI_ERROR_ABORT, when the session is cleared or closed meanwhile.
+    // session's VI_ATTR_TMO_VALUE for an answer, a write as long for room in the instrument's
+    // full input buffer, without the lock; either ends early, with VI_ERROR_ABORT, when the
+    // session is cleared or closed meanwhile.
     ViStatus writeMessage(ViSession session, const ViByte *buffer, ViUInt32 count, ViUInt32 *written);
     ViStatus readMessage(ViSession session, ViByte *buffer, ViUInt32 count, ViUInt32 *got);
     ViStatus clear(ViSession session);
@@ -151,12 +154,14 @@ private:
     ViUInt16 interfaceOfLocked(const sim_session *session) const;
     // Whether the object's resource has the event type at all.
     bool hasEventLocked(const sim_object &object, ViEventType type) const;
-    // An occurrence on a session: queued, called or kept suspended as the session enabled it.
-    void raiseLocked(sim_session &session, const sim_eventRecord &record);
-    void callHandlersLocked(sim_session &session, const sim_eventRecord &record);
     void wireServiceRequestLocked(ViSession handle);
     void moduleInterrupted(const std::shared_ptr<sim_module> &module, int group, int line);
     void triggerBackplaneLocked(int sourceResource, ViObject sourceSession, ViInt16 line);
+    ViStatus writeMessageUnless(ViSession session, const ViByte *buffer, ViUInt32 count, ViUInt32 *written,
+                                const std::atomic<bool> *aborted);
+    // Waits for m_changed until the deadline (VI_TMO_INFINITE: for ever); false once it has passed.
+    bool waitForChangeLocked(std::unique_lock<std::mutex> &lock, ViUInt32 timeoutMs,
+                             std::chrono::steady_clock::time_point deadline);
     ViStatus readMessageUnless(ViSession session, ViByte *buffer, ViUInt32 count, ViUInt32 *got,
                                const std::atomic<bool> *aborted);
     using asyncTransfer_t = std::function<ViStatus(const std::atomic<bool> &aborted, ViUInt32 *moved)>;
@@ -195,7 +200,7 @@ private:
     std::vector<std::shared_ptr<sim_instrument>> m_instruments; // by resource index; null for VXI devices
     sim_objectTable m_objects;
     sim_lockTable m_locks;
-    sim_workerThread m_handlerThread;
+    sim_eventHub m_events;
     sim_asyncJobs m_jobs;
     sim_bindingTable m_bindings;
 };

@@ -13,7 +13,8 @@ ViStatus sim_messageChannel::write(sim_instrument &instrument, const ViByte *buf
         *written = 0;
     if (!buffer && count > 0)
         return VI_ERROR_USER_BUF;
-    if (count > 0 && m_responseBegun)
+    // The rest of a write the full buffer cut short continues its message, not a new one.
+    if (count > 0 && m_responseBegun && !m_writeUnfinished)
         interrupt(instrument);
     size_t accepted = 0;
     while (accepted < count && m_input.size() < inputCapacity) {
@@ -23,6 +24,7 @@ ViStatus sim_messageChannel::write(sim_instrument &instrument, const ViByte *buf
         executeWhileRoom(instrument);
     }
     const bool whole = accepted == count;
+    m_writeUnfinished = !whole;
     if (whole && endOfMessage && !m_input.empty() && m_input.back() != '\n') {
         m_input += '\n';
         executeWhileRoom(instrument);
@@ -92,6 +94,7 @@ void sim_messageChannel::clear()
     m_output.clear();
     m_outputBytes = 0;
     m_responseBegun = false;
+    m_writeUnfinished = false;
 }
 
 void sim_messageChannel::executeWhileRoom(sim_instrument &instrument)

@@ -12,7 +12,8 @@ class sim_instrument;
 // the input buffer, the parser's place in it and the output queue of response messages. Both
 // buffers are bounded as a real instrument's are: when the output queue is full, execution waits
 // until answers are read; when the input buffer is full as well, the link takes no more bytes and
-// the write times out. What the units do (settings, status, errors) is the instrument's.
+// the write answers VI_ERROR_TMO with what it took (the session waits for room). What the units do (settings, status,
+// errors) is the instrument's.
 class sim_messageChannel
 {
 public:
@@ -48,7 +49,8 @@ private:
     bool m_midMessage = false; // units of the first message have been executed
     std::deque<response_t> m_output;
     size_t m_outputBytes = 0;
-    bool m_responseBegun = false; // part of the first response has been read
+    bool m_responseBegun = false;   // part of the first response has been read
+    bool m_writeUnfinished = false; // the last write stopped at a full input buffer
 };
 
 #endif

@@ -39,7 +39,7 @@ namespace {
 const char *const modeTexts[] = {"Single Width", "Double Width", "Double Height", "Quadro Width", "Quadro Height"};
 constexpr int modeCount = int(std::size(modeTexts));
 
-const ViUInt32 fifoPorts[] = {0x1000, 0x2000, 0x4000, 0x6000, 0x8000, 0xA000, 0xC000};
+const ViUInt32 fifoPorts[] = KX4700_FIFO_PORTS;
 
 int modeWidth(int mode)
 {

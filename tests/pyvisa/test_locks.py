@@ -58,3 +58,39 @@ def test_open_with_a_lock(rm):
         rm.visalib.open(rm.session, DEVICE, 0x99)
     assert error.value.error_code == constants.StatusCode.error_invalid_access_mode
     locked.close()
+
+
+NETWORK = "TCPIP0::192.168.10.21::inst0::INSTR"
+SERIAL = "ASRL1::INSTR"
+OPERATIONS = [
+    # resource, operation on another session, refused while the resource is locked
+    (NETWORK, lambda s: s.write("*CLS"), True),
+    (NETWORK, lambda s: s.read_raw(), True),
+    (NETWORK, lambda s: s.clear(), True),
+    (NETWORK, lambda s: s.read_stb(), True),
+    (NETWORK, lambda s: s.assert_trigger(), True),
+    (DEVICE, lambda s: s.write_memory(A16, 0x20, 1, 16), True),
+    (DEVICE, lambda s: s.move_in(A16, 0x00, 2, 16), True),
+    (DEVICE, lambda s: s.visalib.map_address(s.session, A16, 0x00, 0x40), True),
+    (SERIAL, lambda s: setattr(s, "baud_rate", 19200), True),
+    (NETWORK, lambda s: setattr(s, "timeout", 0), False),
+    (SERIAL, lambda s: setattr(s, "read_termination", "\r"), False),
+    (NETWORK, lambda s: s.lock_state, False),
+    (DEVICE, lambda s: s.enable_event(constants.EventType.trig, constants.EventMechanism.queue), False),
+]
+
+
+@pytest.mark.parametrize("resource, operation, guarded", OPERATIONS)
+def test_lock_guards_the_operations_of_others(rm, resource, operation, guarded):
+    owner, other = rm.open_resource(resource), rm.open_resource(resource)
+    for session in (owner, other):
+        session.timeout = 0
+    owner.lock_excl(timeout=0)
+    try:
+        operation(other)
+    except pyvisa.errors.VisaIOError as error:
+        assert guarded == (error.error_code == constants.StatusCode.error_resource_locked)
+    else:
+        assert not guarded
+    owner.close()
+    other.close()

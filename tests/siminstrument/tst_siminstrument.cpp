@@ -5,6 +5,9 @@
 
 #include <QtTest>
 
+#include <chrono>
+#include <future>
+
 namespace {
 
 const char *const generator = "TCPIP0::192.168.10.40::inst0::INSTR";
@@ -61,6 +64,16 @@ QByteArray query(ViSession session, const QByteArray &message)
     return receive(session);
 }
 
+// Queries written without reading until the output queue and then the input buffer are full.
+void fillBuffers(ViSession session)
+{
+    QCOMPARE(viSetAttribute(session, VI_ATTR_TMO_VALUE, VI_TMO_IMMEDIATE), VI_SUCCESS);
+    ViStatus status = VI_SUCCESS;
+    for (int i = 0; i < 100000 && status == VI_SUCCESS; ++i)
+        status = send(session, "*IDN?;*IDN?;*IDN?;*IDN?\n");
+    QCOMPARE(status, VI_ERROR_TMO);
+}
+
 } // namespace
 
 class tst_siminstrument : public QObject
@@ -82,6 +95,7 @@ private slots:
     void stateBelongsToTheDevice();
     void queriesWithoutReadingStopAtFullBuffers();
     void inputWithoutEndIsBounded();
+    void writeWaitsForRoom();
     void nullBufferReadsNothing();
     void newMessageInterruptsAResponse();
     void refusedDescriptions_data();
@@ -281,6 +295,7 @@ void tst_siminstrument::queriesWithoutReadingStopAtFullBuffers()
 {
     resourceManager rm;
     const ViSession session = rm.open(generator);
+    QCOMPARE(viSetAttribute(session, VI_ATTR_TMO_VALUE, 10), VI_SUCCESS);
     const QByteArray message = "*IDN?;*IDN?;*IDN?;*IDN?\n";
     const QByteArray response = identity + ";" + identity + ";" + identity + ";" + identity + "\n";
     qint64 accepted = 0;
@@ -308,6 +323,7 @@ void tst_siminstrument::inputWithoutEndIsBounded()
     resourceManager rm;
     const ViSession session = rm.open(generator);
     QCOMPARE(viSetAttribute(session, VI_ATTR_SEND_END_EN, VI_FALSE), VI_SUCCESS);
+    QCOMPARE(viSetAttribute(session, VI_ATTR_TMO_VALUE, 10), VI_SUCCESS);
     const QByteArray endless(100000, 'A');
     ViUInt32 written = 0;
     QCOMPARE(send(session, endless, &written), VI_ERROR_TMO);
@@ -318,6 +334,63 @@ void tst_siminstrument::inputWithoutEndIsBounded()
     // A device clear is how a controller gets the instrument back.
     QCOMPARE(viClear(session), VI_SUCCESS);
     QCOMPARE(query(session, "*IDN?\n"), identity + "\n");
+}
+
+// A write that finds the input buffer full waits the session's timeout for room, as a read
+// waits for an answer; a read that makes room, a clear or a close ends the wait early.
+void tst_siminstrument::writeWaitsForRoom()
+{
+    resourceManager rm;
+    const ViSession session = rm.open(generator);
+    fillBuffers(session);
+    QCOMPARE(viSetAttribute(session, VI_ATTR_TMO_VALUE, 40), VI_SUCCESS);
+    QElapsedTimer clock;
+    clock.start();
+    ViUInt32 written = 1;
+    QCOMPARE(send(session, "*IDN?\n", &written), VI_ERROR_TMO);
+    QVERIFY(clock.elapsed() >= 40);
+    QCOMPARE(written, ViUInt32(0));
+
+    const auto waitingWrite = [session](ViUInt32 timeout) {
+        viSetAttribute(session, VI_ATTR_TMO_VALUE, timeout);
+        return std::async(std::launch::async, [session] { return send(session, "*IDN?\n"); });
+    };
+    const auto stillWaiting = [](std::future<ViStatus> &write) {
+        return write.wait_for(std::chrono::milliseconds(30)) == std::future_status::timeout;
+    };
+    std::future<ViStatus> write = waitingWrite(10000);
+    QVERIFY(stillWaiting(write));
+    QCOMPARE(receive(session), identity + ";" + identity + ";" + identity + ";" + identity + "\n");
+    QCOMPARE(write.get(), VI_SUCCESS);
+
+    fillBuffers(session);
+    write = waitingWrite(VI_TMO_INFINITE);
+    QVERIFY(stillWaiting(write));
+    QCOMPARE(viClear(session), VI_SUCCESS);
+    QCOMPARE(write.get(), VI_ERROR_ABORT);
+    QCOMPARE(viSetAttribute(session, VI_ATTR_TMO_VALUE, 1000), VI_SUCCESS);
+    QCOMPARE(query(session, "*IDN?\n"), identity + "\n");
+
+    fillBuffers(session);
+    QCOMPARE(viSetAttribute(session, VI_ATTR_TMO_VALUE, VI_TMO_INFINITE), VI_SUCCESS);
+    QCOMPARE(viEnableEvent(session, VI_EVENT_IO_COMPLETION, VI_QUEUE, VI_NULL), VI_SUCCESS);
+    static const ViByte question[] = "*IDN?\n";
+    ViJobId job = VI_NULL;
+    QCOMPARE(viWriteAsync(session, question, sizeof question - 1, &job), VI_SUCCESS);
+    ViEventType type = 0;
+    ViEvent completion = VI_NULL;
+    QCOMPARE(viWaitOnEvent(session, VI_EVENT_IO_COMPLETION, 30, &type, &completion), VI_ERROR_TMO);
+    QCOMPARE(viTerminate(session, VI_NULL, job), VI_SUCCESS);
+    QCOMPARE(viWaitOnEvent(session, VI_EVENT_IO_COMPLETION, 10000, &type, &completion), VI_SUCCESS);
+    ViStatus completed = VI_SUCCESS;
+    QCOMPARE(viGetAttribute(completion, VI_ATTR_STATUS, &completed), VI_SUCCESS);
+    QCOMPARE(completed, VI_ERROR_ABORT);
+    QCOMPARE(viClose(completion), VI_SUCCESS);
+
+    write = waitingWrite(VI_TMO_INFINITE);
+    QVERIFY(stillWaiting(write));
+    QCOMPARE(viClose(session), VI_SUCCESS);
+    QCOMPARE(write.get(), VI_ERROR_ABORT);
 }
 
 void tst_siminstrument::nullBufferReadsNothing()

@@ -112,6 +112,8 @@ private slots:
     void blockMoves();
     void mappedWindow();
     void messageExchange();
+    void serialReadsEndAtTheTerminationCharacter_data();
+    void serialReadsEndAtTheTerminationCharacter();
     void searchWithAttributeConditions_data();
     void searchWithAttributeConditions();
     void deepConditionsAreBounded_data();
@@ -130,6 +132,8 @@ private slots:
     void exclusiveLocksNestAndExclude();
     void sharedLocksTakeTheirKey();
     void lockWaitEndsOnUnlock();
+    void lockGuardsOperations_data();
+    void lockGuardsOperations();
     void openAccessModes_data();
     void openAccessModes();
     void eventTypesFollowTheResource_data();
@@ -954,6 +958,155 @@ void tst_simvisa::lockWaitEndsOnUnlock()
     QCOMPARE(locked.get(), VI_SUCCESS);
     ViUInt16 value = 0;
     QCOMPARE(viIn16(owner, VI_A16_SPACE, 0, &value), VI_ERROR_RSRC_LOCKED);
+}
+
+void tst_simvisa::serialReadsEndAtTheTerminationCharacter_data()
+{
+    QTest::addColumn<QString>("resource");
+    QTest::addColumn<uint>("endIn");
+    QTest::addColumn<int>("status");
+    // A serial line has no END: by default its reads end at the termination character, enabled or not.
+    QTest::newRow("serial, default") << "ASRL1::INSTR" << uint(VI_ASRL_END_TERMCHAR) << int(VI_SUCCESS_TERM_CHAR);
+    QTest::newRow("serial, no end") << "ASRL1::INSTR" << uint(VI_ASRL_END_NONE) << int(VI_SUCCESS);
+    QTest::newRow("network") << "TCPIP0::10.0.0.9::inst0::INSTR" << 0u << int(VI_SUCCESS);
+}
+
+void tst_simvisa::serialReadsEndAtTheTerminationCharacter()
+{
+    QFETCH(QString, resource);
+    QFETCH(uint, endIn);
+    QFETCH(int, status);
+    const char *const bench = R"({"resources": [
+      {"descriptor": "ASRL1::INSTR", "device": {"idn": "Maker,Line,1,1.0"}},
+      {"descriptor": "TCPIP0::10.0.0.9::inst0::INSTR", "device": {"idn": "Maker,Line,1,1.0"}}]})";
+    std::string error;
+    QVERIFY2(kxsim::loadDescriptionText(bench, "<bench>", &error), error.c_str());
+    resourceManager rm;
+    const ViSession session = rm.open(resource.toLatin1().constData());
+    if (resource.startsWith("ASRL"))
+        QCOMPARE(viSetAttribute(session, VI_ATTR_ASRL_END_IN, endIn), VI_SUCCESS);
+    ViUInt32 count = 0;
+    QCOMPARE(viWrite(session, reinterpret_cast<ViConstBuf>("*IDN?\n"), 6, &count), VI_SUCCESS);
+    ViByte answer[64] = {};
+    QCOMPARE(int(viRead(session, answer, sizeof answer, &count)), status);
+    QCOMPARE(QByteArray(reinterpret_cast<const char *>(answer), int(count)), QByteArray("Maker,Line,1,1.0\n"));
+}
+
+void tst_simvisa::lockGuardsOperations_data()
+{
+    QTest::addColumn<QString>("resource");
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<bool>("guarded");
+    const QString vxi = QString::fromLatin1(vxiDevice), tcpip = QString::fromLatin1(network);
+    const std::pair<QString, QString> guarded[] = {
+        {tcpip, "viRead"},
+        {tcpip, "viWrite"},
+        {tcpip, "viReadAsync"},
+        {tcpip, "viWriteAsync"},
+        {tcpip, "viClear"},
+        {tcpip, "viReadSTB"},
+        {tcpip, "viAssertTrigger"},
+        {vxi, "viIn16"},
+        {vxi, "viOut16"},
+        {vxi, "viMoveIn16"},
+        {vxi, "viMoveOut16"},
+        {vxi, "viMove"},
+        {vxi, "viMapAddress"},
+        {vxi, "viUnmapAddress"},
+        {vxi, "viMemAlloc"},
+        {vxi, "viMemFree"},
+        {"GPIB0::9::INSTR", "viGpibControlREN"},
+        {"ASRL1::INSTR", "viSetAttribute global"},
+    };
+    for (const auto &row : guarded)
+        QTest::newRow(qPrintable(row.second)) << row.first << row.second << true;
+    const std::pair<QString, QString> unguarded[] = {
+        {tcpip, "viGetAttribute"},
+        {tcpip, "viSetAttribute local"},
+        {"ASRL1::INSTR", "viSetAttribute local"},
+        {vxi, "viEnableEvent"},
+        {vxi, "viDisableEvent"},
+        {vxi, "viDiscardEvents"},
+        {tcpip, "viTerminate"},
+        {tcpip, "viUnlock"},
+        {tcpip, "viClose"},
+    };
+    for (const auto &row : unguarded)
+        QTest::newRow(qPrintable(row.second + " on " + row.first)) << row.first << row.second << false;
+}
+
+// Another session's exclusive lock refuses every operation on the resource but those the
+// standard leaves free: getting attributes, setting local ones, events, viUnlock, viClose.
+void tst_simvisa::lockGuardsOperations()
+{
+    QFETCH(QString, resource);
+    QFETCH(QString, operation);
+    QFETCH(bool, guarded);
+    static ViByte buffer[16] = {};
+    static ViUInt16 words[2] = {};
+    const std::map<QString, std::function<ViStatus(ViSession)>> calls = {
+        {"viRead", [](ViSession s) { return viRead(s, buffer, sizeof buffer, nullptr); }},
+        {"viWrite", [](ViSession s) { return viWrite(s, reinterpret_cast<ViConstBuf>("*CLS\n"), 5, nullptr); }},
+        {"viReadAsync",
+         [](ViSession s) {
+             ViJobId job = VI_NULL;
+             return viReadAsync(s, buffer, sizeof buffer, &job);
+         }},
+        {"viWriteAsync",
+         [](ViSession s) {
+             ViJobId job = VI_NULL;
+             return viWriteAsync(s, reinterpret_cast<ViConstBuf>("*CLS\n"), 5, &job);
+         }},
+        {"viClear", [](ViSession s) { return viClear(s); }},
+        {"viReadSTB", [](ViSession s) { return viReadSTB(s, &words[0]); }},
+        {"viAssertTrigger", [](ViSession s) { return viAssertTrigger(s, VI_TRIG_PROT_DEFAULT); }},
+        {"viIn16", [](ViSession s) { return viIn16(s, VI_A16_SPACE, 0, &words[0]); }},
+        {"viOut16", [](ViSession s) { return viOut16(s, VI_A16_SPACE, 0x20, 1); }},
+        {"viMoveIn16", [](ViSession s) { return viMoveIn16(s, VI_A16_SPACE, 0, 2, words); }},
+        {"viMoveOut16", [](ViSession s) { return viMoveOut16(s, VI_A16_SPACE, 0x20, 1, words); }},
+        {"viMove",
+         [](ViSession s) { return viMove(s, VI_A16_SPACE, 0x20, VI_WIDTH_16, VI_A16_SPACE, 0x06, VI_WIDTH_16, 1); }},
+        {"viMapAddress",
+         [](ViSession s) {
+             ViAddr address = VI_NULL;
+             return viMapAddress(s, VI_A16_SPACE, 0, 0x40, VI_FALSE, VI_NULL, &address);
+         }},
+        {"viUnmapAddress", [](ViSession s) { return viUnmapAddress(s); }},
+        {"viMemAlloc",
+         [](ViSession s) {
+             ViBusAddress offset = 0;
+             return viMemAlloc(s, 0x100, &offset);
+         }},
+        {"viMemFree", [](ViSession s) { return viMemFree(s, 0); }},
+        {"viGpibControlREN", [](ViSession s) { return viGpibControlREN(s, VI_GPIB_REN_ASSERT); }},
+        {"viSetAttribute global", [](ViSession s) { return viSetAttribute(s, VI_ATTR_ASRL_BAUD, 19200); }},
+        {"viSetAttribute local", [](ViSession s) { return viSetAttribute(s, VI_ATTR_TMO_VALUE, 0); }},
+        {"viGetAttribute",
+         [](ViSession s) {
+             ViUInt32 timeout = 0;
+             return viGetAttribute(s, VI_ATTR_TMO_VALUE, &timeout);
+         }},
+        {"viEnableEvent", [](ViSession s) { return viEnableEvent(s, VI_EVENT_TRIG, VI_QUEUE, VI_NULL); }},
+        {"viDisableEvent", [](ViSession s) { return viDisableEvent(s, VI_EVENT_TRIG, VI_QUEUE); }},
+        {"viDiscardEvents", [](ViSession s) { return viDiscardEvents(s, VI_EVENT_TRIG, VI_QUEUE); }},
+        {"viTerminate", [](ViSession s) { return viTerminate(s, VI_NULL, VI_NULL); }},
+        {"viUnlock", [](ViSession s) { return viUnlock(s); }},
+        {"viClose", [](ViSession s) { return viClose(s); }},
+    };
+    const auto call = calls.at(operation);
+    resourceManager rm;
+    const QByteArray name = resource.toLatin1();
+    const ViSession owner = rm.open(name.constData());
+    const ViSession other = rm.open(name.constData());
+    for (ViSession session : {owner, other})
+        QCOMPARE(viSetAttribute(session, VI_ATTR_TMO_VALUE, VI_TMO_IMMEDIATE), VI_SUCCESS);
+    QCOMPARE(viLock(owner, VI_EXCLUSIVE_LOCK, 0, nullptr, nullptr), VI_SUCCESS);
+    const ViStatus refused = call(other);
+    QCOMPARE(refused == VI_ERROR_RSRC_LOCKED, guarded);
+    QVERIFY(refused >= VI_SUCCESS || refused == VI_ERROR_RSRC_LOCKED || refused == VI_ERROR_SESN_NLOCKED ||
+            refused == VI_ERROR_TMO || refused == VI_ERROR_WINDOW_NMAPPED || refused == VI_ERROR_MEM_NSHARED);
+    QVERIFY(call(owner) != VI_ERROR_RSRC_LOCKED);
+    kxsim::waitForEventHandlers();
 }
 
 void tst_simvisa::openAccessModes_data()
