@@ -468,7 +468,8 @@ sim_session *sim_installation::messageSessionLocked(ViSession session, ViStatus 
     return open;
 }
 
-ViStatus sim_installation::writeMessage(ViSession session, const ViByte *buffer, ViUInt32 count, ViUInt32 *written)
+ViStatus sim_installation::writeMessage(ViSession session, const ViByte *buffer, ViUInt32 count, ViUInt32 *written,
+                                        bool endOfMessage)
 {
     if (written)
         *written = 0;
@@ -477,7 +478,18 @@ ViStatus sim_installation::writeMessage(ViSession session, const ViByte *buffer,
     sim_session *open = messageSessionLocked(session, &status);
     if (!open)
         return status;
-    return open->messages.write(buffer, count, open->settings.sendEnd != VI_FALSE, written);
+    return open->messages.write(buffer, count, endOfMessage && open->settings.sendEnd != VI_FALSE, written);
+}
+
+std::shared_ptr<sim_formattedIo> sim_installation::formattedIo(ViSession session, bool messageBased, ViStatus *status)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    *status = VI_SUCCESS;
+    sim_session *open =
+        messageBased ? messageSessionLocked(session, status) : m_objects.find(session, sim_session::instrument);
+    if (!open && *status == VI_SUCCESS)
+        *status = m_objects.contains(session) ? VI_ERROR_NSUP_OPER : VI_ERROR_INV_OBJECT;
+    return open ? open->formatted : nullptr;
 }
 
 ViStatus sim_installation::readMessage(ViSession session, ViByte *buffer, ViUInt32 count, ViUInt32 *got)

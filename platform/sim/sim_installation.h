@@ -57,8 +57,14 @@ public:
     void poke(ViSession session, ViAddr address, int width, ViUInt64 value);
 
     // Message-based I/O with the instruments that are not VXI devices.
-    ViStatus writeMessage(ViSession session, const ViByte *buffer, ViUInt32 count, ViUInt32 *written);
+    // endOfMessage false: END is held back (a formatted write buffer going out because it is full).
+    ViStatus writeMessage(ViSession session, const ViByte *buffer, ViUInt32 count, ViUInt32 *written,
+                          bool endOfMessage = true);
     ViStatus readMessage(ViSession session, ViByte *buffer, ViUInt32 count, ViUInt32 *got);
+
+    // The formatted-I/O buffers of an instrument session, null (and why in status) for none;
+    // messageBased: only of a session that takes viWrite and viRead.
+    std::shared_ptr<sim_formattedIo> formattedIo(ViSession session, bool messageBased, ViStatus *status);
 
     // The resource an instrument session is open on, and the module it reaches (null if none).
     bool sessionResource(ViSession session, sim_resourceDesc *resource, std::shared_ptr<sim_module> *module);

@@ -3,9 +3,11 @@
 
 #include "sim_attributes.h"
 #include "sim_eventSwitch.h"
+#include "sim_formattedIo.h"
 #include "sim_messagePort.h"
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,7 +19,8 @@ struct sim_session {
     int resource = -1;    // index into the description (instrument sessions)
     sim_sessionSettings settings;
     sim_eventSwitch events;
-    sim_messagePort messages;          // instruments that are not VXI devices
+    sim_messagePort messages; // instruments that are not VXI devices
+    std::shared_ptr<sim_formattedIo> formatted = std::make_shared<sim_formattedIo>(); // shared with calls in flight
     std::vector<unsigned char> window; // viMapAddress: stands for the mapped registers (always A16)
     ViBusAddress windowBase = 0;
     std::vector<std::string> found; // find lists: matching descriptors, and the next to hand out

@@ -1,0 +1,69 @@
+#ifndef SIM_FORMATSCANNER_H
+#define SIM_FORMATSCANNER_H
+
+#include "sim_formatArgs.h"
+#include "sim_formatSpec.h"
+
+#include <cstddef>
+#include <string>
+
+// Where scanned bytes come from: a session's read buffer (which reads from
+// the device as it runs dry) or a text.  The input ends where the message
+// ends (END, or the text's NUL).
+class sim_formatInput
+{
+public:
+    virtual ~sim_formatInput() = default;
+    // The next byte, or -1 at the end of the input or after an error (then status() says which).
+    virtual int peek() = 0;
+    virtual void take() = 0;
+    virtual ViStatus status() const { return VI_SUCCESS; }
+};
+
+// Scanning a text (viSScanf): the text is one whole message.
+class sim_formatTextInput : public sim_formatInput
+{
+public:
+    sim_formatTextInput(const char *data, size_t size) : m_data(data), m_size(size) {}
+    int peek() override { return m_position < m_size ? static_cast<unsigned char>(m_data[m_position]) : -1; }
+    void take() override { ++m_position; }
+
+private:
+    const char *m_data;
+    size_t m_size;
+    size_t m_position = 0;
+};
+
+// Reads values out of a message by a VISA format string: the ANSI C
+// conversions with VISA's additions (arrays, IEEE 488.2 numbers and blocks,
+// raw binary, %t and %T).  As in C, a conversion that finds no match ends the
+// scan; the arguments after it keep what they held.
+class sim_formatScanner
+{
+public:
+    // termChar: what %T reads up to (the session's VI_ATTR_TERMCHAR).
+    sim_formatScanner(sim_formatInput &input, int termChar) : m_input(input), m_termChar(termChar) {}
+
+    // The whole format is checked before the first byte is read.
+    ViStatus scan(const char *format, sim_formatArgs &args);
+
+private:
+    bool scanConversion(const sim_formatSpec &spec, sim_formatArgs &args);
+    bool scanNumbers(const sim_formatSpec &spec, sim_formatArgs &args);
+    bool scanNumber(const sim_formatSpec &spec, void *target, size_t index);
+    bool scanText(const sim_formatSpec &spec, sim_formatArgs &args);
+    bool scanBlock(const sim_formatSpec &spec, sim_formatArgs &args);
+    std::string numberToken(const sim_formatSpec &spec, size_t limit);
+    std::string digitsToken(const char *digits, size_t limit);
+    bool readBlockHeader(bool *indefinite, unsigned long long *length);
+    void skipWhitespace();
+    int peek() { return m_input.peek(); }
+    void take();
+    bool takeIf(char c);
+
+    sim_formatInput &m_input;
+    int m_termChar;
+    size_t m_consumed = 0;
+};
+
+#endif
