@@ -82,6 +82,7 @@ typedef ViUInt64 _VI_PTR ViAUInt64;
 typedef ViUInt32 _VI_PTR ViAUInt32;
 typedef ViUInt16 _VI_PTR ViAUInt16;
 typedef ViUInt8 _VI_PTR ViAUInt8;
+typedef ViInt16 _VI_PTR ViAInt16;
 
 typedef ViUInt16 ViBoolean;
 typedef ViBoolean _VI_PTR ViPBoolean;
@@ -298,6 +299,430 @@ typedef ViStatus(_VI_FUNCH _VI_PTR ViHndlr)(ViSession vi, ViEventType eventType,
 #define VI_WIDTH_64 8
 #define VI_PROT_NORMAL 1
 
+/* The rest of the standard's completion, warning and error codes */
+#define VI_SUCCESS_TRIG_MAPPED ((ViStatus)(0x3FFF007EL))
+#define VI_SUCCESS_NCHAIN ((ViStatus)(0x3FFF0098L))
+#define VI_SUCCESS_SYNC ((ViStatus)(0x3FFF009BL))
+#define VI_WARN_QUEUE_OVERFLOW ((ViStatus)(0x3FFF000CL))
+#define VI_WARN_CONFIG_NLOADED ((ViStatus)(0x3FFF0077L))
+#define VI_WARN_EXT_FUNC_NIMPL ((ViStatus)(0x3FFF00A9L))
+#define VI_ERROR_QUEUE_OVERFLOW ((ViStatus)(_VI_ERROR + 0x3FFF002DL))
+#define VI_ERROR_RAW_WR_PROT_VIOL ((ViStatus)(_VI_ERROR + 0x3FFF0034L))
+#define VI_ERROR_RAW_RD_PROT_VIOL ((ViStatus)(_VI_ERROR + 0x3FFF0035L))
+#define VI_ERROR_OUTP_PROT_VIOL ((ViStatus)(_VI_ERROR + 0x3FFF0036L))
+#define VI_ERROR_INP_PROT_VIOL ((ViStatus)(_VI_ERROR + 0x3FFF0037L))
+#define VI_ERROR_IN_PROGRESS ((ViStatus)(_VI_ERROR + 0x3FFF0039L))
+#define VI_ERROR_QUEUE_ERROR ((ViStatus)(_VI_ERROR + 0x3FFF003BL))
+#define VI_ERROR_INV_MASK ((ViStatus)(_VI_ERROR + 0x3FFF003DL))
+#define VI_ERROR_INV_FMT ((ViStatus)(_VI_ERROR + 0x3FFF003FL))
+#define VI_ERROR_NSUP_FMT ((ViStatus)(_VI_ERROR + 0x3FFF0041L))
+#define VI_ERROR_LINE_IN_USE ((ViStatus)(_VI_ERROR + 0x3FFF0042L))
+#define VI_ERROR_NSUP_MODE ((ViStatus)(_VI_ERROR + 0x3FFF0046L))
+#define VI_ERROR_SRQ_NOCCURRED ((ViStatus)(_VI_ERROR + 0x3FFF004AL))
+#define VI_ERROR_NSUP_VAR_WIDTH ((ViStatus)(_VI_ERROR + 0x3FFF0055L))
+#define VI_ERROR_RESP_PENDING ((ViStatus)(_VI_ERROR + 0x3FFF0059L))
+#define VI_ERROR_NCIC ((ViStatus)(_VI_ERROR + 0x3FFF0060L))
+#define VI_ERROR_NSYS_CNTLR ((ViStatus)(_VI_ERROR + 0x3FFF0061L))
+#define VI_ERROR_INTR_PENDING ((ViStatus)(_VI_ERROR + 0x3FFF0068L))
+#define VI_ERROR_ASRL_PARITY ((ViStatus)(_VI_ERROR + 0x3FFF006AL))
+#define VI_ERROR_ASRL_FRAMING ((ViStatus)(_VI_ERROR + 0x3FFF006BL))
+#define VI_ERROR_ASRL_OVERRUN ((ViStatus)(_VI_ERROR + 0x3FFF006CL))
+#define VI_ERROR_TRIG_NMAPPED ((ViStatus)(_VI_ERROR + 0x3FFF006EL))
+#define VI_ERROR_INV_PROT ((ViStatus)(_VI_ERROR + 0x3FFF0079L))
+#define VI_ERROR_SESN_NLOCKED ((ViStatus)(_VI_ERROR + 0x3FFF009CL))
+#define VI_ERROR_MEM_NSHARED ((ViStatus)(_VI_ERROR + 0x3FFF009DL))
+#define VI_ERROR_NSUP_INTR ((ViStatus)(_VI_ERROR + 0x3FFF009FL))
+#define VI_ERROR_INV_LINE ((ViStatus)(_VI_ERROR + 0x3FFF00A0L))
+#define VI_ERROR_FILE_ACCESS ((ViStatus)(_VI_ERROR + 0x3FFF00A1L))
+#define VI_ERROR_FILE_IO ((ViStatus)(_VI_ERROR + 0x3FFF00A2L))
+#define VI_ERROR_NSUP_LINE ((ViStatus)(_VI_ERROR + 0x3FFF00A3L))
+#define VI_ERROR_NSUP_MECH ((ViStatus)(_VI_ERROR + 0x3FFF00A4L))
+#define VI_ERROR_INTF_NUM_NCONFIG ((ViStatus)(_VI_ERROR + 0x3FFF00A5L))
+#define VI_ERROR_MACHINE_NAVAIL ((ViStatus)(_VI_ERROR + 0x3FFF00A7L))
+#define VI_ERROR_NPERMISSION ((ViStatus)(_VI_ERROR + 0x3FFF00A8L))
+
+/* The rest of the standard's attributes */
+#define VI_ATTR_FDC_CHNL (0x3FFF000DUL)
+#define VI_ATTR_FDC_MODE (0x3FFF000FUL)
+#define VI_ATTR_FDC_GEN_SIGNAL_EN (0x3FFF0011UL)
+#define VI_ATTR_FDC_USE_PAIR (0x3FFF0013UL)
+#define VI_ATTR_GPIB_READDR_EN (0x3FFF001BUL)
+#define VI_ATTR_DMA_ALLOW_EN (0x3FFF001EUL)
+#define VI_ATTR_ASRL_BAUD (0x3FFF0021UL)
+#define VI_ATTR_ASRL_DATA_BITS (0x3FFF0022UL)
+#define VI_ATTR_ASRL_PARITY (0x3FFF0023UL)
+#define VI_ATTR_ASRL_STOP_BITS (0x3FFF0024UL)
+#define VI_ATTR_ASRL_FLOW_CNTRL (0x3FFF0025UL)
+#define VI_ATTR_DEST_ACCESS_PRIV (0x3FFF0039UL)
+#define VI_ATTR_DEST_BYTE_ORDER (0x3FFF003AUL)
+#define VI_ATTR_SRC_ACCESS_PRIV (0x3FFF003CUL)
+#define VI_ATTR_SRC_BYTE_ORDER (0x3FFF003DUL)
+#define VI_ATTR_SRC_INCREMENT (0x3FFF0040UL)
+#define VI_ATTR_DEST_INCREMENT (0x3FFF0041UL)
+#define VI_ATTR_WIN_ACCESS_PRIV (0x3FFF0045UL)
+#define VI_ATTR_WIN_BYTE_ORDER (0x3FFF0047UL)
+#define VI_ATTR_GPIB_ATN_STATE (0x3FFF0057UL)
+#define VI_ATTR_GPIB_ADDR_STATE (0x3FFF005CUL)
+#define VI_ATTR_GPIB_CIC_STATE (0x3FFF005EUL)
+#define VI_ATTR_GPIB_NDAC_STATE (0x3FFF0062UL)
+#define VI_ATTR_GPIB_SRQ_STATE (0x3FFF0067UL)
+#define VI_ATTR_GPIB_SYS_CNTRL_STATE (0x3FFF0068UL)
+#define VI_ATTR_GPIB_HS488_CBL_LEN (0x3FFF0069UL)
+#define VI_ATTR_CMDR_LA (0x3FFF006BUL)
+#define VI_ATTR_VXI_DEV_CLASS (0x3FFF006CUL)
+#define VI_ATTR_MAINFRAME_LA (0x3FFF0070UL)
+#define VI_ATTR_VXI_VME_INTR_STATUS (0x3FFF008BUL)
+#define VI_ATTR_VXI_TRIG_STATUS (0x3FFF008DUL)
+#define VI_ATTR_VXI_VME_SYSFAIL_STATE (0x3FFF0094UL)
+#define VI_ATTR_WIN_BASE_ADDR_32 (0x3FFF0098UL)
+#define VI_ATTR_WIN_SIZE (0x3FFF009AUL)
+#define VI_ATTR_WIN_BASE_ADDR_64 (0x3FFF009BUL)
+#define VI_ATTR_ASRL_AVAIL_NUM (0x3FFF00ACUL)
+#define VI_ATTR_MEM_BASE_32 (0x3FFF00ADUL)
+#define VI_ATTR_ASRL_CTS_STATE (0x3FFF00AEUL)
+#define VI_ATTR_ASRL_DCD_STATE (0x3FFF00AFUL)
+#define VI_ATTR_ASRL_DISCARD_NULL (0x3FFF00B0UL)
+#define VI_ATTR_ASRL_DSR_STATE (0x3FFF00B1UL)
+#define VI_ATTR_ASRL_DTR_STATE (0x3FFF00B2UL)
+#define VI_ATTR_ASRL_END_IN (0x3FFF00B3UL)
+#define VI_ATTR_ASRL_END_OUT (0x3FFF00B4UL)
+#define VI_ATTR_ASRL_REPLACE_CHAR (0x3FFF00BEUL)
+#define VI_ATTR_ASRL_RI_STATE (0x3FFF00BFUL)
+#define VI_ATTR_ASRL_RTS_STATE (0x3FFF00C0UL)
+#define VI_ATTR_ASRL_XON_CHAR (0x3FFF00C1UL)
+#define VI_ATTR_ASRL_XOFF_CHAR (0x3FFF00C2UL)
+#define VI_ATTR_WIN_ACCESS (0x3FFF00C3UL)
+#define VI_ATTR_MEM_BASE_64 (0x3FFF00D0UL)
+#define VI_ATTR_MEM_SIZE_64 (0x3FFF00D1UL)
+#define VI_ATTR_MEM_SIZE_32 (0x3FFF00DDUL)
+#define VI_ATTR_IMMEDIATE_SERV (0x3FFF0100UL)
+#define VI_ATTR_INTF_PARENT_NUM (0x3FFF0101UL)
+#define VI_ATTR_GPIB_PRIMARY_ADDR (0x3FFF0172UL)
+#define VI_ATTR_GPIB_SECONDARY_ADDR (0x3FFF0173UL)
+#define VI_ATTR_TRIG_ID (0x3FFF0177UL)
+#define VI_ATTR_GPIB_REN_STATE (0x3FFF0181UL)
+#define VI_ATTR_GPIB_UNADDR_EN (0x3FFF0184UL)
+#define VI_ATTR_DEV_STATUS_BYTE (0x3FFF0189UL)
+#define VI_ATTR_FILE_APPEND_EN (0x3FFF0192UL)
+#define VI_ATTR_VXI_TRIG_SUPPORT (0x3FFF0194UL)
+#define VI_ATTR_4882_COMPLIANT (0x3FFF019FUL)
+#define VI_ATTR_USB_INTFC_NUM (0x3FFF01A1UL)
+#define VI_ATTR_USB_BULK_OUT_PIPE (0x3FFF01A2UL)
+#define VI_ATTR_USB_BULK_IN_PIPE (0x3FFF01A3UL)
+#define VI_ATTR_USB_INTR_IN_PIPE (0x3FFF01A4UL)
+#define VI_ATTR_USB_CLASS (0x3FFF01A5UL)
+#define VI_ATTR_USB_SUBCLASS (0x3FFF01A6UL)
+#define VI_ATTR_USB_PROTOCOL (0x3FFF01A7UL)
+#define VI_ATTR_USB_ALT_SETTING (0x3FFF01A8UL)
+#define VI_ATTR_USB_END_IN (0x3FFF01A9UL)
+#define VI_ATTR_USB_NUM_INTFCS (0x3FFF01AAUL)
+#define VI_ATTR_USB_NUM_PIPES (0x3FFF01ABUL)
+#define VI_ATTR_USB_BULK_OUT_STATUS (0x3FFF01ACUL)
+#define VI_ATTR_USB_BULK_IN_STATUS (0x3FFF01ADUL)
+#define VI_ATTR_USB_INTR_IN_STATUS (0x3FFF01AEUL)
+#define VI_ATTR_USB_MAX_INTR_SIZE (0x3FFF01AFUL)
+#define VI_ATTR_USB_CTRL_PIPE (0x3FFF01B0UL)
+#define VI_ATTR_ASRL_CONNECTED (0x3FFF01BBUL)
+#define VI_ATTR_ASRL_BREAK_STATE (0x3FFF01BCUL)
+#define VI_ATTR_ASRL_BREAK_LEN (0x3FFF01BDUL)
+#define VI_ATTR_ASRL_ALLOW_TRANSMIT (0x3FFF01BEUL)
+#define VI_ATTR_ASRL_WIRE_MODE (0x3FFF01BFUL)
+#define VI_ATTR_PXI_DEV_NUM (0x3FFF0201UL)
+#define VI_ATTR_PXI_FUNC_NUM (0x3FFF0202UL)
+#define VI_ATTR_PXI_BUS_NUM (0x3FFF0205UL)
+#define VI_ATTR_PXI_CHASSIS (0x3FFF0206UL)
+#define VI_ATTR_PXI_SLOT_LBUS_LEFT (0x3FFF0208UL)
+#define VI_ATTR_PXI_SLOT_LBUS_RIGHT (0x3FFF0209UL)
+#define VI_ATTR_PXI_TRIG_BUS (0x3FFF020AUL)
+#define VI_ATTR_PXI_STAR_TRIG_BUS (0x3FFF020BUL)
+#define VI_ATTR_PXI_STAR_TRIG_LINE (0x3FFF020CUL)
+#define VI_ATTR_PXI_SRC_TRIG_BUS (0x3FFF020DUL)
+#define VI_ATTR_PXI_DEST_TRIG_BUS (0x3FFF020EUL)
+#define VI_ATTR_PXI_MEM_TYPE_BAR0 (0x3FFF0211UL)
+#define VI_ATTR_PXI_MEM_TYPE_BAR1 (0x3FFF0212UL)
+#define VI_ATTR_PXI_MEM_TYPE_BAR2 (0x3FFF0213UL)
+#define VI_ATTR_PXI_MEM_TYPE_BAR3 (0x3FFF0214UL)
+#define VI_ATTR_PXI_MEM_TYPE_BAR4 (0x3FFF0215UL)
+#define VI_ATTR_PXI_MEM_TYPE_BAR5 (0x3FFF0216UL)
+#define VI_ATTR_PXI_MEM_BASE_BAR0_32 (0x3FFF0221UL)
+#define VI_ATTR_PXI_MEM_BASE_BAR1_32 (0x3FFF0222UL)
+#define VI_ATTR_PXI_MEM_BASE_BAR2_32 (0x3FFF0223UL)
+#define VI_ATTR_PXI_MEM_BASE_BAR3_32 (0x3FFF0224UL)
+#define VI_ATTR_PXI_MEM_BASE_BAR4_32 (0x3FFF0225UL)
+#define VI_ATTR_PXI_MEM_BASE_BAR5_32 (0x3FFF0226UL)
+#define VI_ATTR_PXI_MEM_BASE_BAR0_64 (0x3FFF0228UL)
+#define VI_ATTR_PXI_MEM_BASE_BAR1_64 (0x3FFF0229UL)
+#define VI_ATTR_PXI_MEM_BASE_BAR2_64 (0x3FFF022AUL)
+#define VI_ATTR_PXI_MEM_BASE_BAR3_64 (0x3FFF022BUL)
+#define VI_ATTR_PXI_MEM_BASE_BAR4_64 (0x3FFF022CUL)
+#define VI_ATTR_PXI_MEM_BASE_BAR5_64 (0x3FFF022DUL)
+#define VI_ATTR_PXI_MEM_SIZE_BAR0_32 (0x3FFF0231UL)
+#define VI_ATTR_PXI_MEM_SIZE_BAR1_32 (0x3FFF0232UL)
+#define VI_ATTR_PXI_MEM_SIZE_BAR2_32 (0x3FFF0233UL)
+#define VI_ATTR_PXI_MEM_SIZE_BAR3_32 (0x3FFF0234UL)
+#define VI_ATTR_PXI_MEM_SIZE_BAR4_32 (0x3FFF0235UL)
+#define VI_ATTR_PXI_MEM_SIZE_BAR5_32 (0x3FFF0236UL)
+#define VI_ATTR_PXI_MEM_SIZE_BAR0_64 (0x3FFF0238UL)
+#define VI_ATTR_PXI_MEM_SIZE_BAR1_64 (0x3FFF0239UL)
+#define VI_ATTR_PXI_MEM_SIZE_BAR2_64 (0x3FFF023AUL)
+#define VI_ATTR_PXI_MEM_SIZE_BAR3_64 (0x3FFF023BUL)
+#define VI_ATTR_PXI_MEM_SIZE_BAR4_64 (0x3FFF023CUL)
+#define VI_ATTR_PXI_MEM_SIZE_BAR5_64 (0x3FFF023DUL)
+#define VI_ATTR_PXI_IS_EXPRESS (0x3FFF0240UL)
+#define VI_ATTR_PXI_SLOT_LWIDTH (0x3FFF0241UL)
+#define VI_ATTR_PXI_MAX_LWIDTH (0x3FFF0242UL)
+#define VI_ATTR_PXI_ACTUAL_LWIDTH (0x3FFF0243UL)
+#define VI_ATTR_PXI_DSTAR_BUS (0x3FFF0244UL)
+#define VI_ATTR_PXI_DSTAR_SET (0x3FFF0245UL)
+#define VI_ATTR_TCPIP_HISLIP_OVERLAP_EN (0x3FFF0300UL)
+#define VI_ATTR_TCPIP_HISLIP_VERSION (0x3FFF0301UL)
+#define VI_ATTR_TCPIP_HISLIP_MAX_MESSAGE_KB (0x3FFF0302UL)
+#define VI_ATTR_TCPIP_IS_HISLIP (0x3FFF0303UL)
+#define VI_ATTR_JOB_ID (0x3FFF4006UL)
+#define VI_ATTR_SIGP_STATUS_ID (0x3FFF4011UL)
+#define VI_ATTR_RECV_TRIG_ID (0x3FFF4012UL)
+#define VI_ATTR_INTR_STATUS_ID (0x3FFF4023UL)
+#define VI_ATTR_STATUS (0x3FFF4025UL)
+#define VI_ATTR_RET_COUNT_32 (0x3FFF4026UL)
+#define VI_ATTR_BUFFER (0x3FFF4027UL)
+#define VI_ATTR_RET_COUNT_64 (0x3FFF4028UL)
+#define VI_ATTR_RECV_INTR_LEVEL (0x3FFF4041UL)
+#define VI_ATTR_VXI_TRIG_LINES_EN (0x3FFF4043UL)
+#define VI_ATTR_VXI_TRIG_DIR (0x3FFF4044UL)
+#define VI_ATTR_GPIB_RECV_CIC_STATE (0x3FFF4193UL)
+#define VI_ATTR_USB_RECV_INTR_SIZE (0x3FFF41B0UL)
+#define VI_ATTR_PXI_RECV_INTR_SEQ (0x3FFF4240UL)
+#define VI_ATTR_PXI_RECV_INTR_DATA (0x3FFF4241UL)
+#define VI_ATTR_USB_SERIAL_NUM (0xBFFF01A0UL)
+#define VI_ATTR_PXI_SLOTPATH (0xBFFF0207UL)
+#define VI_ATTR_OPER_NAME (0xBFFF4042UL)
+#define VI_ATTR_RECV_TCPIP_ADDR (0xBFFF4198UL)
+#define VI_ATTR_USB_RECV_INTR_DATA (0xBFFF41B1UL)
+
+/* Attributes whose identifier follows the width of addresses, as VI_ATTR_USER_DATA does */
+#if defined(KX_VISA_ENV_IS_64_BIT)
+#define VI_ATTR_WIN_BASE_ADDR VI_ATTR_WIN_BASE_ADDR_64
+#define VI_ATTR_MEM_BASE VI_ATTR_MEM_BASE_64
+#define VI_ATTR_MEM_SIZE VI_ATTR_MEM_SIZE_64
+#define VI_ATTR_PXI_MEM_BASE_BAR0 VI_ATTR_PXI_MEM_BASE_BAR0_64
+#define VI_ATTR_PXI_MEM_BASE_BAR1 VI_ATTR_PXI_MEM_BASE_BAR1_64
+#define VI_ATTR_PXI_MEM_BASE_BAR2 VI_ATTR_PXI_MEM_BASE_BAR2_64
+#define VI_ATTR_PXI_MEM_BASE_BAR3 VI_ATTR_PXI_MEM_BASE_BAR3_64
+#define VI_ATTR_PXI_MEM_BASE_BAR4 VI_ATTR_PXI_MEM_BASE_BAR4_64
+#define VI_ATTR_PXI_MEM_BASE_BAR5 VI_ATTR_PXI_MEM_BASE_BAR5_64
+#define VI_ATTR_PXI_MEM_SIZE_BAR0 VI_ATTR_PXI_MEM_SIZE_BAR0_64
+#define VI_ATTR_PXI_MEM_SIZE_BAR1 VI_ATTR_PXI_MEM_SIZE_BAR1_64
+#define VI_ATTR_PXI_MEM_SIZE_BAR2 VI_ATTR_PXI_MEM_SIZE_BAR2_64
+#define VI_ATTR_PXI_MEM_SIZE_BAR3 VI_ATTR_PXI_MEM_SIZE_BAR3_64
+#define VI_ATTR_PXI_MEM_SIZE_BAR4 VI_ATTR_PXI_MEM_SIZE_BAR4_64
+#define VI_ATTR_PXI_MEM_SIZE_BAR5 VI_ATTR_PXI_MEM_SIZE_BAR5_64
+#define VI_ATTR_RET_COUNT VI_ATTR_RET_COUNT_64
+#else
+#define VI_ATTR_WIN_BASE_ADDR VI_ATTR_WIN_BASE_ADDR_32
+#define VI_ATTR_MEM_BASE VI_ATTR_MEM_BASE_32
+#define VI_ATTR_MEM_SIZE VI_ATTR_MEM_SIZE_32
+#define VI_ATTR_PXI_MEM_BASE_BAR0 VI_ATTR_PXI_MEM_BASE_BAR0_32
+#define VI_ATTR_PXI_MEM_BASE_BAR1 VI_ATTR_PXI_MEM_BASE_BAR1_32
+#define VI_ATTR_PXI_MEM_BASE_BAR2 VI_ATTR_PXI_MEM_BASE_BAR2_32
+#define VI_ATTR_PXI_MEM_BASE_BAR3 VI_ATTR_PXI_MEM_BASE_BAR3_32
+#define VI_ATTR_PXI_MEM_BASE_BAR4 VI_ATTR_PXI_MEM_BASE_BAR4_32
+#define VI_ATTR_PXI_MEM_BASE_BAR5 VI_ATTR_PXI_MEM_BASE_BAR5_32
+#define VI_ATTR_PXI_MEM_SIZE_BAR0 VI_ATTR_PXI_MEM_SIZE_BAR0_32
+#define VI_ATTR_PXI_MEM_SIZE_BAR1 VI_ATTR_PXI_MEM_SIZE_BAR1_32
+#define VI_ATTR_PXI_MEM_SIZE_BAR2 VI_ATTR_PXI_MEM_SIZE_BAR2_32
+#define VI_ATTR_PXI_MEM_SIZE_BAR3 VI_ATTR_PXI_MEM_SIZE_BAR3_32
+#define VI_ATTR_PXI_MEM_SIZE_BAR4 VI_ATTR_PXI_MEM_SIZE_BAR4_32
+#define VI_ATTR_PXI_MEM_SIZE_BAR5 VI_ATTR_PXI_MEM_SIZE_BAR5_32
+#define VI_ATTR_RET_COUNT VI_ATTR_RET_COUNT_32
+#endif
+
+/* The rest of the standard's events */
+#define VI_EVENT_GPIB_CIC (0x3FFF2012UL)
+#define VI_EVENT_GPIB_TALK (0x3FFF2013UL)
+#define VI_EVENT_GPIB_LISTEN (0x3FFF2014UL)
+#define VI_EVENT_VXI_VME_SYSFAIL (0x3FFF201DUL)
+#define VI_EVENT_VXI_VME_SYSRESET (0x3FFF201EUL)
+#define VI_EVENT_PXI_INTR (0x3FFF2022UL)
+#define VI_EVENT_TCPIP_CONNECT (0x3FFF2036UL)
+#define VI_EVENT_USB_INTR (0x3FFF2037UL)
+
+/* Values of attributes and operation parameters */
+#define VI_ANY_HNDLR 0
+#define VI_ASRL_END_NONE 0
+#define VI_ASRL_FLOW_NONE 0
+#define VI_ASRL_PAR_NONE 0
+#define VI_ASRL_WIRE_485_4 0
+#define VI_ASSERT_USE_ASSIGNED 0
+#define VI_BIG_ENDIAN 0
+#define VI_DATA_PRIV 0
+#define VI_GPIB_ATN_DEASSERT 0
+#define VI_GPIB_HS488_DISABLED 0
+#define VI_GPIB_REN_DEASSERT 0
+#define VI_GPIB_UNADDRESSED 0
+#define VI_PXI_ADDR_NONE 0
+#define VI_PXI_LBUS_NONE 0
+#define VI_STATE_UNASSERTED 0
+#define VI_TRIG_PROT_DEFAULT 0
+#define VI_TRIG_TTL0 0
+#define VI_USB_END_NONE 0
+#define VI_USB_PIPE_READY 0
+#define VI_VXI_CLASS_MEMORY 0
+#define VI_ASRL_END_LAST_BIT 1
+#define VI_ASRL_FLOW_XON_XOFF 1
+#define VI_ASRL_PAR_ODD 1
+#define VI_ASRL_WIRE_485_2_DTR_ECHO 1
+#define VI_ASSERT_IRQ1 1
+#define VI_DATA_NPRIV 1
+#define VI_FDC_NORMAL 1
+#define VI_GPIB_ATN_ASSERT 1
+#define VI_GPIB_REN_ASSERT 1
+#define VI_GPIB_TALKER 1
+#define VI_LITTLE_ENDIAN 1
+#define VI_NMAPPED 1
+#define VI_NORMAL 1
+#define VI_PXI_ADDR_MEM 1
+#define VI_STATE_ASSERTED 1
+#define VI_TRIG_PROT_ON 1
+#define VI_TRIG_TTL1 1
+#define VI_USB_PIPE_STALLED 1
+#define VI_UTIL_ASSERT_SYSRESET 1
+#define VI_VXI_CLASS_EXTENDED 1
+#define VI_ASRL_END_TERMCHAR 2
+#define VI_ASRL_FLOW_RTS_CTS 2
+#define VI_ASRL_PAR_EVEN 2
+#define VI_ASRL_WIRE_485_2_DTR_CTRL 2
+#define VI_ASSERT_IRQ2 2
+#define VI_FDC 2
+#define VI_FDC_STREAM 2
+#define VI_GPIB_ATN_DEASSERT_HANDSHAKE 2
+#define VI_GPIB_LISTENER 2
+#define VI_GPIB_REN_DEASSERT_GTL 2
+#define VI_PROG_PRIV 2
+#define VI_PROT_FDC 2
+#define VI_PXI_ADDR_IO 2
+#define VI_TRIG_PROT_OFF 2
+#define VI_TRIG_TTL2 2
+#define VI_USE_OPERS 2
+#define VI_UTIL_ASSERT_SYSFAIL 2
+#define VI_VXI_CLASS_MESSAGE 2
+#define VI_VXI_RESP16 2
+#define VI_ASRL_END_BREAK 3
+#define VI_ASRL_PAR_MARK 3
+#define VI_ASRL_WIRE_485_2_AUTO 3
+#define VI_ASSERT_IRQ3 3
+#define VI_DEREF_ADDR 3
+#define VI_GPIB_ATN_ASSERT_IMMEDIATE 3
+#define VI_GPIB_REN_ASSERT_ADDRESS 3
+#define VI_HS488 3
+#define VI_PROG_NPRIV 3
+#define VI_PROT_HS488 3
+#define VI_PXI_ADDR_CFG 3
+#define VI_TRIG_TTL3 3
+#define VI_UTIL_DEASSERT_SYSFAIL 3
+#define VI_VXI_CLASS_REGISTER 3
+#define VI_ASRL488 4
+#define VI_ASRL_FLOW_DTR_DSR 4
+#define VI_ASRL_PAR_SPACE 4
+#define VI_ASSERT_IRQ4 4
+#define VI_BLCK_PRIV 4
+#define VI_GPIB_REN_ASSERT_LLO 4
+#define VI_PROT_4882_STRS 4
+#define VI_TRIG_TTL4 4
+#define VI_USB_END_SHORT 4
+#define VI_VXI_CLASS_OTHER 4
+#define VI_VXI_RESP32 4
+#define VI_ASSERT_IRQ5 5
+#define VI_BLCK_NPRIV 5
+#define VI_GPIB_REN_ASSERT_ADDRESS_LLO 5
+#define VI_PROT_USBTMC_VENDOR 5
+#define VI_TRIG_PROT_SYNC 5
+#define VI_TRIG_TTL5 5
+#define VI_USB_END_SHORT_OR_COUNT 5
+#define VI_ASSERT_IRQ6 6
+#define VI_D64_PRIV 6
+#define VI_GPIB_REN_ADDRESS_GTL 6
+#define VI_TRIG_PROT_RESERVE 6
+#define VI_TRIG_TTL6 6
+#define VI_ASSERT_IRQ7 7
+#define VI_D64_NPRIV 7
+#define VI_TRIG_PROT_UNRESERVE 7
+#define VI_TRIG_TTL7 7
+#define VI_D64_2EVME 8
+#define VI_INTF_RIO 8
+#define VI_TRIG_ECL0 8
+#define VI_D64_SST160 9
+#define VI_INTF_FIREWIRE 9
+#define VI_PXI_ALLOC_SPACE 9
+#define VI_TRIG_ECL1 9
+#define VI_ASRL_STOP_ONE 10
+#define VI_D64_SST267 10
+#define VI_PXI_CFG_SPACE 10
+#define VI_TRIG_ECL2 10
+#define VI_D64_SST320 11
+#define VI_PXI_BAR0_SPACE 11
+#define VI_TRIG_ECL3 11
+#define VI_PXI_BAR1_SPACE 12
+#define VI_TRIG_ECL4 12
+#define VI_PXI_BAR2_SPACE 13
+#define VI_TRIG_ECL5 13
+#define VI_PXI_BAR3_SPACE 14
+#define VI_TRIG_STAR_SLOT1 14
+#define VI_ASRL_STOP_ONE5 15
+#define VI_PXI_BAR4_SPACE 15
+#define VI_TRIG_STAR_SLOT2 15
+#define VI_PXI_BAR5_SPACE 16
+#define VI_TRIG_STAR_SLOT3 16
+#define VI_TRIG_STAR_SLOT4 17
+#define VI_TRIG_STAR_SLOT5 18
+#define VI_TRIG_STAR_SLOT6 19
+#define VI_ASRL_STOP_TWO 20
+#define VI_TRIG_STAR_SLOT7 20
+#define VI_TRIG_STAR_SLOT8 21
+#define VI_TRIG_STAR_SLOT9 22
+#define VI_TRIG_STAR_SLOT10 23
+#define VI_TRIG_STAR_SLOT11 24
+#define VI_TRIG_STAR_SLOT12 25
+#define VI_TRIG_STAR_INSTR 26
+#define VI_TRIG_PANEL_IN 27
+#define VI_TRIG_PANEL_OUT 28
+#define VI_TRIG_STAR_VXI0 29
+#define VI_TRIG_STAR_VXI1 30
+#define VI_TRIG_STAR_VXI2 31
+#define VI_TRIG_TTL8 32
+#define VI_TRIG_TTL9 33
+#define VI_TRIG_TTL10 34
+#define VI_TRIG_TTL11 35
+#define VI_ASRL_IN_BUF_DISCARD 64
+#define VI_ASRL_OUT_BUF_DISCARD 128
+#define VI_ASRL_WIRE_232_DTE 128
+#define VI_ASRL_WIRE_232_DCE 129
+#define VI_ASRL_WIRE_232_AUTO 130
+#define VI_VXI_CMD16 (0x200)
+#define VI_VXI_CMD16_RESP16 (0x202)
+#define VI_PXI_LBUS_STAR_TRIG_BUS_0 (0x3E8)
+#define VI_PXI_LBUS_STAR_TRIG_BUS_1 (0x3E9)
+#define VI_PXI_LBUS_STAR_TRIG_BUS_2 (0x3EA)
+#define VI_PXI_LBUS_STAR_TRIG_BUS_3 (0x3EB)
+#define VI_PXI_LBUS_STAR_TRIG_BUS_4 (0x3EC)
+#define VI_PXI_LBUS_STAR_TRIG_BUS_5 (0x3ED)
+#define VI_PXI_LBUS_STAR_TRIG_BUS_6 (0x3EE)
+#define VI_PXI_LBUS_STAR_TRIG_BUS_7 (0x3EF)
+#define VI_PXI_LBUS_STAR_TRIG_BUS_8 (0x3F0)
+#define VI_PXI_LBUS_STAR_TRIG_BUS_9 (0x3F1)
+#define VI_VXI_CMD32 (0x400)
+#define VI_VXI_CMD32_RESP16 (0x402)
+#define VI_VXI_CMD32_RESP32 (0x404)
+#define VI_PXI_STAR_TRIG_CONTROLLER (0x585)
+#define VI_PXI_LBUS_SCXI (0x7D0)
+#define VI_NO_SEC_ADDR (0xFFFF)
+#define VI_TRIG_ALL (-2)
+#define VI_ASSERT_SIGNAL (-1)
+#define VI_GPIB_HS488_NIMPL (-1)
+#define VI_PXI_LBUS_UNKNOWN (-1)
+#define VI_STATE_UNKNOWN (-1)
+#define VI_TRIG_SW (-1)
+#define VI_USB_PIPE_STATE_UNKNOWN (-1)
+
 /* Resource manager and sessions */
 KX_VISA_API ViStatus _VI_FUNC viOpenDefaultRM(ViPSession vi);
 KX_VISA_API ViStatus _VI_FUNC viFindRsrc(ViSession sesn, ViConstString expr, ViPFindList vi, ViPUInt32 retCnt,
@@ -362,13 +787,93 @@ KX_VISA_API void _VI_FUNC viPoke16(ViSession vi, ViAddr address, ViUInt16 val16)
 KX_VISA_API void _VI_FUNC viPoke32(ViSession vi, ViAddr address, ViUInt32 val32);
 KX_VISA_API void _VI_FUNC viPoke64(ViSession vi, ViAddr address, ViUInt64 val64);
 
+/* Operations common to every resource */
+KX_VISA_API ViStatus _VI_FUNC viTerminate(ViObject vi, ViUInt16 degree, ViJobId jobId);
+KX_VISA_API ViStatus _VI_FUNC viLock(ViSession vi, ViAccessMode lockType, ViUInt32 timeout, ViConstKeyId requestedKey,
+                                     ViChar _VI_FAR accessKey[]);
+KX_VISA_API ViStatus _VI_FUNC viUnlock(ViSession vi);
+KX_VISA_API ViStatus _VI_FUNC viWaitOnEvent(ViSession vi, ViEventType inEventType, ViUInt32 timeout,
+                                            ViPEventType outEventType, ViPEvent outContext);
+KX_VISA_API ViStatus _VI_FUNC viInstallHandler(ViSession vi, ViEventType eventType, ViHndlr handler,
+                                               ViAddr userHandle);
+KX_VISA_API ViStatus _VI_FUNC viUninstallHandler(ViSession vi, ViEventType eventType, ViHndlr handler,
+                                                 ViAddr userHandle);
+
+/* Basic I/O besides viRead and viWrite */
+KX_VISA_API ViStatus _VI_FUNC viReadAsync(ViSession vi, ViPBuf buf, ViUInt32 cnt, ViPJobId jobId);
+KX_VISA_API ViStatus _VI_FUNC viReadToFile(ViSession vi, ViConstString filename, ViUInt32 cnt, ViPUInt32 retCnt);
+KX_VISA_API ViStatus _VI_FUNC viWriteAsync(ViSession vi, ViConstBuf buf, ViUInt32 cnt, ViPJobId jobId);
+KX_VISA_API ViStatus _VI_FUNC viWriteFromFile(ViSession vi, ViConstString filename, ViUInt32 cnt, ViPUInt32 retCnt);
+KX_VISA_API ViStatus _VI_FUNC viAssertTrigger(ViSession vi, ViUInt16 protocol);
+KX_VISA_API ViStatus _VI_FUNC viReadSTB(ViSession vi, ViPUInt16 status);
+KX_VISA_API ViStatus _VI_FUNC viClear(ViSession vi);
+
+/* Register-based I/O with 64-bit offsets, block moves between spaces, shared memory */
+KX_VISA_API ViStatus _VI_FUNC viIn8Ex(ViSession vi, ViUInt16 space, ViBusAddress64 offset, ViPUInt8 val8);
+KX_VISA_API ViStatus _VI_FUNC viIn16Ex(ViSession vi, ViUInt16 space, ViBusAddress64 offset, ViPUInt16 val16);
+KX_VISA_API ViStatus _VI_FUNC viIn32Ex(ViSession vi, ViUInt16 space, ViBusAddress64 offset, ViPUInt32 val32);
+KX_VISA_API ViStatus _VI_FUNC viIn64Ex(ViSession vi, ViUInt16 space, ViBusAddress64 offset, ViPUInt64 val64);
+KX_VISA_API ViStatus _VI_FUNC viOut8Ex(ViSession vi, ViUInt16 space, ViBusAddress64 offset, ViUInt8 val8);
+KX_VISA_API ViStatus _VI_FUNC viOut16Ex(ViSession vi, ViUInt16 space, ViBusAddress64 offset, ViUInt16 val16);
+KX_VISA_API ViStatus _VI_FUNC viOut32Ex(ViSession vi, ViUInt16 space, ViBusAddress64 offset, ViUInt32 val32);
+KX_VISA_API ViStatus _VI_FUNC viOut64Ex(ViSession vi, ViUInt16 space, ViBusAddress64 offset, ViUInt64 val64);
+KX_VISA_API ViStatus _VI_FUNC viMoveIn8Ex(ViSession vi, ViUInt16 space, ViBusAddress64 offset, ViBusSize length,
+                                          ViAUInt8 buf8);
+KX_VISA_API ViStatus _VI_FUNC viMoveIn16Ex(ViSession vi, ViUInt16 space, ViBusAddress64 offset, ViBusSize length,
+                                           ViAUInt16 buf16);
+KX_VISA_API ViStatus _VI_FUNC viMoveIn32Ex(ViSession vi, ViUInt16 space, ViBusAddress64 offset, ViBusSize length,
+                                           ViAUInt32 buf32);
+KX_VISA_API ViStatus _VI_FUNC viMoveIn64Ex(ViSession vi, ViUInt16 space, ViBusAddress64 offset, ViBusSize length,
+                                           ViAUInt64 buf64);
+KX_VISA_API ViStatus _VI_FUNC viMoveOut8Ex(ViSession vi, ViUInt16 space, ViBusAddress64 offset, ViBusSize length,
+                                           ViAUInt8 buf8);
+KX_VISA_API ViStatus _VI_FUNC viMoveOut16Ex(ViSession vi, ViUInt16 space, ViBusAddress64 offset, ViBusSize length,
+                                            ViAUInt16 buf16);
+KX_VISA_API ViStatus _VI_FUNC viMoveOut32Ex(ViSession vi, ViUInt16 space, ViBusAddress64 offset, ViBusSize length,
+                                            ViAUInt32 buf32);
+KX_VISA_API ViStatus _VI_FUNC viMoveOut64Ex(ViSession vi, ViUInt16 space, ViBusAddress64 offset, ViBusSize length,
+                                            ViAUInt64 buf64);
+KX_VISA_API ViStatus _VI_FUNC viMove(ViSession vi, ViUInt16 srcSpace, ViBusAddress srcOffset, ViUInt16 srcWidth,
+                                     ViUInt16 destSpace, ViBusAddress destOffset, ViUInt16 destWidth,
+                                     ViBusSize srcLength);
+KX_VISA_API ViStatus _VI_FUNC viMoveAsync(ViSession vi, ViUInt16 srcSpace, ViBusAddress srcOffset, ViUInt16 srcWidth,
+                                          ViUInt16 destSpace, ViBusAddress destOffset, ViUInt16 destWidth,
+                                          ViBusSize srcLength, ViPJobId jobId);
+KX_VISA_API ViStatus _VI_FUNC viMoveEx(ViSession vi, ViUInt16 srcSpace, ViBusAddress64 srcOffset, ViUInt16 srcWidth,
+                                       ViUInt16 destSpace, ViBusAddress64 destOffset, ViUInt16 destWidth,
+                                       ViBusSize srcLength);
+KX_VISA_API ViStatus _VI_FUNC viMoveAsyncEx(ViSession vi, ViUInt16 srcSpace, ViBusAddress64 srcOffset,
+                                            ViUInt16 srcWidth, ViUInt16 destSpace, ViBusAddress64 destOffset,
+                                            ViUInt16 destWidth, ViBusSize srcLength, ViPJobId jobId);
+KX_VISA_API ViStatus _VI_FUNC viMapAddressEx(ViSession vi, ViUInt16 mapSpace, ViBusAddress64 mapOffset,
+                                             ViBusSize mapSize, ViBoolean access, ViAddr suggested,
+                                             ViPAddr address);
+KX_VISA_API ViStatus _VI_FUNC viMemAlloc(ViSession vi, ViBusSize size, ViPBusAddress offset);
+KX_VISA_API ViStatus _VI_FUNC viMemFree(ViSession vi, ViBusAddress offset);
+KX_VISA_API ViStatus _VI_FUNC viMemAllocEx(ViSession vi, ViBusSize size, ViPBusAddress64 offset);
+KX_VISA_API ViStatus _VI_FUNC viMemFreeEx(ViSession vi, ViBusAddress64 offset);
+
+/* Interface-specific operations */
+KX_VISA_API ViStatus _VI_FUNC viGpibControlREN(ViSession vi, ViUInt16 mode);
+KX_VISA_API ViStatus _VI_FUNC viGpibControlATN(ViSession vi, ViUInt16 mode);
+KX_VISA_API ViStatus _VI_FUNC viGpibSendIFC(ViSession vi);
+KX_VISA_API ViStatus _VI_FUNC viGpibCommand(ViSession vi, ViConstBuf cmd, ViUInt32 cnt, ViPUInt32 retCnt);
+KX_VISA_API ViStatus _VI_FUNC viGpibPassControl(ViSession vi, ViUInt16 primAddr, ViUInt16 secAddr);
+KX_VISA_API ViStatus _VI_FUNC viVxiCommandQuery(ViSession vi, ViUInt16 mode, ViUInt32 cmd, ViPUInt32 response);
+KX_VISA_API ViStatus _VI_FUNC viAssertUtilSignal(ViSession vi, ViUInt16 line);
+KX_VISA_API ViStatus _VI_FUNC viAssertIntrSignal(ViSession vi, ViInt16 mode, ViUInt32 statusID);
+KX_VISA_API ViStatus _VI_FUNC viMapTrigger(ViSession vi, ViInt16 trigSrc, ViInt16 trigDest, ViUInt16 mode);
+KX_VISA_API ViStatus _VI_FUNC viUnmapTrigger(ViSession vi, ViInt16 trigSrc, ViInt16 trigDest);
+KX_VISA_API ViStatus _VI_FUNC viUsbControlOut(ViSession vi, ViInt16 bmRequestType, ViInt16 bRequest, ViUInt16 wValue,
+                                              ViUInt16 wIndex, ViUInt16 wLength, ViConstBuf buf);
+KX_VISA_API ViStatus _VI_FUNC viUsbControlIn(ViSession vi, ViInt16 bmRequestType, ViInt16 bRequest, ViUInt16 wValue,
+                                             ViUInt16 wIndex, ViUInt16 wLength, ViPBuf buf, ViPUInt16 retCnt);
+KX_VISA_API ViStatus _VI_FUNC viPxiReserveTriggers(ViSession vi, ViInt16 cnt, ViAInt16 trigBuses, ViAInt16 trigLines,
+                                                   ViPInt16 failureIndex);
 
 /* Formatted and buffered I/O */
 #include <stdarg.h>
 typedef va_list ViVAList;
-#define VI_ERROR_INV_MASK ((ViStatus)(_VI_ERROR + 0x3FFF003DL))
-#define VI_ERROR_INV_FMT ((ViStatus)(_VI_ERROR + 0x3FFF003FL))
-#define VI_ERROR_NSUP_FMT ((ViStatus)(_VI_ERROR + 0x3FFF0041L))
 #define VI_WARN_NSUP_BUF ((ViStatus)(0x3FFF0088L))
 #define VI_ATTR_RD_BUF_OPER_MODE (0x3FFF002AUL)
 #define VI_ATTR_RD_BUF_SIZE (0x3FFF002BUL)
@@ -384,8 +889,6 @@ typedef va_list ViVAList;
 #define VI_IO_OUT_BUF_DISCARD 128
 #define VI_ASRL_IN_BUF VI_IO_IN_BUF
 #define VI_ASRL_OUT_BUF VI_IO_OUT_BUF
-#define VI_ASRL_IN_BUF_DISCARD VI_IO_IN_BUF_DISCARD
-#define VI_ASRL_OUT_BUF_DISCARD VI_IO_OUT_BUF_DISCARD
 #define VI_FLUSH_ON_ACCESS 1
 #define VI_FLUSH_WHEN_FULL 2
 #define VI_FLUSH_DISABLE 3

@@ -1,5 +1,6 @@
 #include "sim_attributeCondition.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +10,7 @@ bool sim_attributeCondition::parse(const std::string &text)
     m_text = text;
     m_at = 0;
     m_nodes.clear();
+    m_depth = 0;
     m_root = parseOr();
     skipSpaces();
     if (m_root < 0 || m_at != m_text.size()) {
@@ -51,35 +53,39 @@ int sim_attributeCondition::parseAnd()
     return parseChain("&&", op_t::andOp, &sim_attributeCondition::parseNot);
 }
 
-// operand (token operand)*, joined from the left.
+// operand (token operand)*: one node holding every operand, or the single operand alone.
 int sim_attributeCondition::parseChain(const char *token, op_t op, int (sim_attributeCondition::*operand)())
 {
-    int left = (this->*operand)();
-    while (left >= 0 && take(token)) {
-        const int right = (this->*operand)();
-        if (right < 0)
+    const int first = (this->*operand)();
+    if (first < 0 || !take(token))
+        return first;
+    node_t node;
+    node.op = op;
+    node.operands.push_back(first);
+    do {
+        const int next = (this->*operand)();
+        if (next < 0)
             return -1;
-        node_t node;
-        node.op = op;
-        node.left = left;
-        node.right = right;
-        left = add(node);
-    }
-    return left;
+        node.operands.push_back(next);
+    } while (take(token));
+    return add(std::move(node));
 }
 
 int sim_attributeCondition::parseNot()
 {
     skipSpaces();
     if (m_at < m_text.size() && m_text[m_at] == '!' && m_text.compare(m_at, 2, "!=") != 0) {
+        if (++m_depth > maxNesting)
+            return -1;
         ++m_at;
         const int operand = parseNot();
+        --m_depth;
         if (operand < 0)
             return -1;
         node_t node;
         node.op = op_t::notOp;
-        node.left = operand;
-        return add(node);
+        node.operands.push_back(operand);
+        return add(std::move(node));
     }
     return parsePrimary();
 }
@@ -87,7 +93,10 @@ int sim_attributeCondition::parseNot()
 int sim_attributeCondition::parsePrimary()
 {
     if (take("(")) {
+        if (++m_depth > maxNesting)
+            return -1;
         const int inner = parseOr();
+        --m_depth;
         return inner >= 0 && take(")") ? inner : -1;
     }
     return parseComparison();
@@ -153,16 +162,21 @@ bool sim_attributeCondition::holds(const reader_t &read) const
 bool sim_attributeCondition::evaluate(int index, const reader_t &read) const
 {
     const node_t &node = m_nodes[static_cast<size_t>(index)];
+    const auto operandHolds = [this, &read](int operand) { return evaluate(operand, read); };
     switch (node.op) {
     case op_t::orOp:
-        return evaluate(node.left, read) || evaluate(node.right, read);
+        return std::any_of(node.operands.begin(), node.operands.end(), operandHolds);
     case op_t::andOp:
-        return evaluate(node.left, read) && evaluate(node.right, read);
+        return std::all_of(node.operands.begin(), node.operands.end(), operandHolds);
     case op_t::notOp:
-        return !evaluate(node.left, read);
+        return !evaluate(node.operands.front(), read);
     default:
-        break;
+        return compare(node, read);
     }
+}
+
+bool sim_attributeCondition::compare(const node_t &node, const reader_t &read) const
+{
     sim_attributeValue actual;
     if (!read(node.attribute, &actual) || actual.isText != node.value.isText)
         return false;

@@ -11,7 +11,10 @@
 // comparisons "VI_ATTR_name op value" with ==, !=, <, >, <=, >= on numbers
 // (decimal or 0x hexadecimal, possibly negative) and == or != on quoted texts,
 // joined by &&, || and !, grouped by parentheses.  A resource without the
-// attribute does not match a comparison on it.
+// attribute does not match a comparison on it.  Groups and negations nest at
+// most maxNesting deep, and a chain of && or || is one node with all its
+// operands, so that neither parsing nor evaluating recurses more than that
+// however long the text is.
 class sim_attributeCondition
 {
 public:
@@ -21,12 +24,13 @@ public:
     bool parse(const std::string &text);
     bool holds(const reader_t &read) const;
 
+    static constexpr int maxNesting = 64;
+
 private:
     enum class op_t { orOp, andOp, notOp, eq, ne, lt, gt, le, ge };
     struct node_t {
         op_t op = op_t::eq;
-        int left = -1;
-        int right = -1;
+        std::vector<int> operands; // orOp and andOp: all of them; notOp: one
         ViAttr attribute = 0;
         sim_attributeValue value;
     };
@@ -42,11 +46,13 @@ private:
     bool take(const char *token);
     int add(node_t node);
     bool evaluate(int index, const reader_t &read) const;
+    bool compare(const node_t &node, const reader_t &read) const;
 
     std::string m_text;
     size_t m_at = 0;
     std::vector<node_t> m_nodes;
     int m_root = -1;
+    int m_depth = 0;
 };
 
 #endif

@@ -4,52 +4,152 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 namespace {
 
 enum class kind_t { uint8, boolean, uint16, int16, uint32, pointer, text };
 
+// A session attribute's accessors: read the value from the settings, store a value already
+// checked against the attribute's type and range.
+using settingReader_t = long long (*)(const sim_sessionSettings &);
+using settingWriter_t = void (*)(sim_sessionSettings &, ViAttrState);
+
 struct attributeEntry {
     ViAttr id;
     const char *name;
     kind_t kind;
-    bool writable; // by a session for itself
+    settingReader_t read = nullptr;  // a session's own setting; null for the others
+    settingWriter_t write = nullptr; // null: read-only
+    long long minimum = 0;           // the range a session may set, within the type's
+    long long maximum = -1;          // maximum < minimum: the whole range of the type
+    // In place of the range, where the values a session may set are not one span.
+    bool (*accepts)(ViAttrState) = nullptr;
 };
 
-#define KX_ATTR(id, kind, writable)                                                                                    \
+#define KX_ATTR(id, kind)                                                                                              \
+    attributeEntry                                                                                                     \
     {                                                                                                                  \
-        id, #id, kind, writable                                                                                        \
+        id, #id, kind                                                                                                  \
+    }
+// A setting of the session, stored in the sim_sessionSettings member of that name.
+#define KX_SETTING(id, kind, member)                                                                                   \
+    attributeEntry                                                                                                     \
+    {                                                                                                                  \
+        id, #id, kind, [](const sim_sessionSettings &s) { return static_cast<long long>(s.member); },                  \
+            [](sim_sessionSettings &s, ViAttrState v) { s.member = static_cast<decltype(s.member)>(v); }               \
     }
 
+// A setting that takes only the values from minimum to maximum.
+#define KX_RANGED_SETTING(id, kind, member, minimum, maximum)                                                          \
+    attributeEntry                                                                                                     \
+    {                                                                                                                  \
+        id, #id, kind, [](const sim_sessionSettings &s) { return static_cast<long long>(s.member); },                  \
+            [](sim_sessionSettings &s, ViAttrState v) { s.member = static_cast<decltype(s.member)>(v); }, minimum,     \
+            maximum                                                                                                    \
+    }
+
+// A setting that only the simulator changes (viSetBuf sets the buffer sizes).
+#define KX_READONLY_SETTING(id, kind, member)                                                                          \
+    attributeEntry                                                                                                     \
+    {                                                                                                                  \
+        id, #id, kind, [](const sim_sessionSettings &s) { return static_cast<long long>(s.member); }                   \
+    }
+
+// A setting that takes only the values accepts agrees to.
+#define KX_CHOICE_SETTING(id, kind, member, accepts)                                                                   \
+    attributeEntry                                                                                                     \
+    {                                                                                                                  \
+        id, #id, kind, [](const sim_sessionSettings &s) { return static_cast<long long>(s.member); },                  \
+            [](sim_sessionSettings &s, ViAttrState v) { s.member = static_cast<decltype(s.member)>(v); }, 0, -1,       \
+            accepts                                                                                                    \
+    }
+
+bool isReadBufferMode(ViAttrState mode)
+{
+    return mode == VI_FLUSH_ON_ACCESS || mode == VI_FLUSH_DISABLE;
+}
+
 const attributeEntry attributeEntries[] = {
-    KX_ATTR(VI_ATTR_RSRC_CLASS, kind_t::text, false),
-    KX_ATTR(VI_ATTR_RSRC_NAME, kind_t::text, false),
-    KX_ATTR(VI_ATTR_RSRC_IMPL_VERSION, kind_t::uint32, false),
-    KX_ATTR(VI_ATTR_RSRC_LOCK_STATE, kind_t::uint32, false),
-    KX_ATTR(VI_ATTR_RSRC_SPEC_VERSION, kind_t::uint32, false),
-    KX_ATTR(VI_ATTR_RSRC_MANF_NAME, kind_t::text, false),
-    KX_ATTR(VI_ATTR_RSRC_MANF_ID, kind_t::uint16, false),
-    KX_ATTR(VI_ATTR_USER_DATA, kind_t::pointer, true),
-    KX_ATTR(VI_ATTR_TMO_VALUE, kind_t::uint32, true),
-    KX_ATTR(VI_ATTR_TERMCHAR, kind_t::uint8, true),
-    KX_ATTR(VI_ATTR_TERMCHAR_EN, kind_t::boolean, true),
-    KX_ATTR(VI_ATTR_SEND_END_EN, kind_t::boolean, true),
-    KX_ATTR(VI_ATTR_SUPPRESS_END_EN, kind_t::boolean, true),
-    KX_ATTR(VI_ATTR_INTF_TYPE, kind_t::uint16, false),
-    KX_ATTR(VI_ATTR_INTF_NUM, kind_t::uint16, false),
-    KX_ATTR(VI_ATTR_SLOT, kind_t::int16, false),
-    KX_ATTR(VI_ATTR_VXI_LA, kind_t::int16, false),
-    KX_ATTR(VI_ATTR_MANF_ID, kind_t::uint16, false),
-    KX_ATTR(VI_ATTR_MODEL_CODE, kind_t::uint16, false),
-    KX_ATTR(VI_ATTR_MANF_NAME, kind_t::text, false),
-    KX_ATTR(VI_ATTR_MODEL_NAME, kind_t::text, false),
-    KX_ATTR(VI_ATTR_TCPIP_ADDR, kind_t::text, false),
-    KX_ATTR(VI_ATTR_TCPIP_HOSTNAME, kind_t::text, false),
-    KX_ATTR(VI_ATTR_TCPIP_DEVICE_NAME, kind_t::text, false),
-    KX_ATTR(VI_ATTR_RM_SESSION, kind_t::uint32, false),
+    KX_ATTR(VI_ATTR_RSRC_CLASS, kind_t::text),
+    KX_ATTR(VI_ATTR_RSRC_NAME, kind_t::text),
+    KX_ATTR(VI_ATTR_RSRC_IMPL_VERSION, kind_t::uint32),
+    KX_ATTR(VI_ATTR_RSRC_LOCK_STATE, kind_t::uint32),
+    KX_ATTR(VI_ATTR_RSRC_SPEC_VERSION, kind_t::uint32),
+    KX_ATTR(VI_ATTR_RSRC_MANF_NAME, kind_t::text),
+    KX_ATTR(VI_ATTR_RSRC_MANF_ID, kind_t::uint16),
+    KX_SETTING(VI_ATTR_USER_DATA, kind_t::pointer, userData),
+    KX_SETTING(VI_ATTR_TMO_VALUE, kind_t::uint32, timeout),
+    KX_SETTING(VI_ATTR_TERMCHAR, kind_t::uint8, termChar),
+    KX_SETTING(VI_ATTR_TERMCHAR_EN, kind_t::boolean, termCharEnabled),
+    KX_SETTING(VI_ATTR_SEND_END_EN, kind_t::boolean, sendEnd),
+    KX_SETTING(VI_ATTR_SUPPRESS_END_EN, kind_t::boolean, suppressEnd),
+    KX_ATTR(VI_ATTR_INTF_TYPE, kind_t::uint16),
+    KX_ATTR(VI_ATTR_INTF_NUM, kind_t::uint16),
+    KX_ATTR(VI_ATTR_SLOT, kind_t::int16),
+    KX_ATTR(VI_ATTR_VXI_LA, kind_t::int16),
+    KX_ATTR(VI_ATTR_MANF_ID, kind_t::uint16),
+    KX_ATTR(VI_ATTR_MODEL_CODE, kind_t::uint16),
+    KX_ATTR(VI_ATTR_MANF_NAME, kind_t::text),
+    KX_ATTR(VI_ATTR_MODEL_NAME, kind_t::text),
+    KX_ATTR(VI_ATTR_TCPIP_ADDR, kind_t::text),
+    KX_ATTR(VI_ATTR_TCPIP_HOSTNAME, kind_t::text),
+    KX_ATTR(VI_ATTR_TCPIP_DEVICE_NAME, kind_t::text),
+    KX_ATTR(VI_ATTR_RM_SESSION, kind_t::uint32),
+    KX_ATTR(VI_ATTR_GPIB_REN_STATE, kind_t::int16),
+    KX_RANGED_SETTING(VI_ATTR_TRIG_ID, kind_t::int16, triggerId, VI_TRIG_SW, VI_TRIG_ECL1),
+    KX_RANGED_SETTING(VI_ATTR_MAX_QUEUE_LENGTH, kind_t::uint32, maxQueueLength, 1, 0xFFFFFFFF),
+    KX_CHOICE_SETTING(VI_ATTR_RD_BUF_OPER_MODE, kind_t::uint16, readBufferMode, isReadBufferMode),
+    KX_RANGED_SETTING(VI_ATTR_WR_BUF_OPER_MODE, kind_t::uint16, writeBufferMode, VI_FLUSH_ON_ACCESS,
+                      VI_FLUSH_WHEN_FULL),
+    KX_READONLY_SETTING(VI_ATTR_RD_BUF_SIZE, kind_t::uint32, readBufferSize),
+    KX_READONLY_SETTING(VI_ATTR_WR_BUF_SIZE, kind_t::uint32, writeBufferSize),
 };
 
+#undef KX_CHOICE_SETTING
+#undef KX_READONLY_SETTING
+#undef KX_RANGED_SETTING
+#undef KX_SETTING
 #undef KX_ATTR
+
+// Whether a value a client sets fits the attribute's type and the row's range. A signed
+// attribute may come sign-extended to the width of ViAttrState, as C promotes it.
+bool fits(const attributeEntry &entry, ViAttrState state)
+{
+    using signedState = std::make_signed<ViAttrState>::type;
+    long long number = static_cast<long long>(state);
+    unsigned long long typeMaximum = 0;
+    switch (entry.kind) {
+    case kind_t::uint8:
+        typeMaximum = 0xFF;
+        break;
+    case kind_t::boolean:
+        typeMaximum = 1;
+        break;
+    case kind_t::uint16:
+        typeMaximum = 0xFFFF;
+        break;
+    case kind_t::int16:
+        number = static_cast<signedState>(state);
+        if (number < -0x8000 || number > 0xFFFF)
+            return false;
+        number = static_cast<ViInt16>(number);
+        typeMaximum = ~0ull;
+        break;
+    case kind_t::uint32:
+        typeMaximum = 0xFFFFFFFF;
+        break;
+    case kind_t::pointer:
+        return true;
+    case kind_t::text:
+        return false;
+    }
+    if (static_cast<unsigned long long>(state) > typeMaximum)
+        return false;
+    if (entry.accepts)
+        return entry.accepts(state);
+    return entry.maximum < entry.minimum || (number >= entry.minimum && number <= entry.maximum);
+}
 
 const attributeEntry *entryOf(ViAttr attribute)
 {
@@ -198,22 +298,8 @@ bool sim_attributes::resourceValue(const sim_description &description, int index
 
 bool sim_attributes::sessionValue(const sim_sessionSettings &settings, ViAttr attribute, sim_attributeValue *value)
 {
-    switch (attribute) {
-    case VI_ATTR_USER_DATA:
-        return number(static_cast<long long>(settings.userData), value);
-    case VI_ATTR_TMO_VALUE:
-        return number(settings.timeout, value);
-    case VI_ATTR_TERMCHAR:
-        return number(settings.termChar, value);
-    case VI_ATTR_TERMCHAR_EN:
-        return number(settings.termCharEnabled, value);
-    case VI_ATTR_SEND_END_EN:
-        return number(settings.sendEnd, value);
-    case VI_ATTR_SUPPRESS_END_EN:
-        return number(settings.suppressEnd, value);
-    default:
-        return false;
-    }
+    const attributeEntry *entry = entryOf(attribute);
+    return entry && entry->read && number(entry->read(settings), value);
 }
 
 ViStatus sim_attributes::setSessionValue(sim_sessionSettings *settings, ViAttr attribute, ViAttrState state)
@@ -221,32 +307,11 @@ ViStatus sim_attributes::setSessionValue(sim_sessionSettings *settings, ViAttr a
     const attributeEntry *entry = entryOf(attribute);
     if (!entry)
         return VI_ERROR_NSUP_ATTR;
-    if (!entry->writable)
+    if (!entry->write)
         return VI_ERROR_ATTR_READONLY;
-    if ((entry->kind == kind_t::boolean && state > 1) || (entry->kind == kind_t::uint8 && state > 0xFF))
+    if (!fits(*entry, state))
         return VI_ERROR_NSUP_ATTR_STATE;
-    switch (attribute) {
-    case VI_ATTR_USER_DATA:
-        settings->userData = state;
-        break;
-    case VI_ATTR_TMO_VALUE:
-        settings->timeout = static_cast<ViUInt32>(state);
-        break;
-    case VI_ATTR_TERMCHAR:
-        settings->termChar = static_cast<ViUInt8>(state);
-        break;
-    case VI_ATTR_TERMCHAR_EN:
-        settings->termCharEnabled = static_cast<ViBoolean>(state);
-        break;
-    case VI_ATTR_SEND_END_EN:
-        settings->sendEnd = static_cast<ViBoolean>(state);
-        break;
-    case VI_ATTR_SUPPRESS_END_EN:
-        settings->suppressEnd = static_cast<ViBoolean>(state);
-        break;
-    default:
-        return VI_ERROR_NSUP_ATTR;
-    }
+    entry->write(*settings, state);
     return VI_SUCCESS;
 }
 

@@ -20,6 +20,13 @@ struct sim_sessionSettings {
     ViBoolean termCharEnabled = VI_FALSE;
     ViBoolean sendEnd = VI_TRUE;
     ViBoolean suppressEnd = VI_FALSE;
+    ViInt16 triggerId = VI_TRIG_SW;
+    ViUInt32 maxQueueLength = 50;
+    // Formatted I/O: when the buffers go out or are dropped, and their sizes (viSetBuf).
+    ViUInt16 readBufferMode = VI_FLUSH_DISABLE;
+    ViUInt16 writeBufferMode = VI_FLUSH_WHEN_FULL;
+    ViUInt32 readBufferSize = 4096;
+    ViUInt32 writeBufferSize = 4096;
 };
 
 // The VISA attributes of the simulated installation: their standard types and

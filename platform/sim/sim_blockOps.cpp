@@ -1,6 +1,7 @@
 #include "sim_blockOps.h"
 
 #include "sim_call.h"
+#include "sim_installation.h"
 #include "sim_interrupts.h"
 #include "sim_journal.h"
 #include "sim_module.h"
@@ -10,9 +11,15 @@ namespace {
 // The most elements one FIFO transfer may move; larger counts are refused before the buffer is touched.
 const ViUInt32 maxFifoCount = 0x10000;
 
+// The block operations are entry points: they find their module through the installation.
+std::shared_ptr<sim_module> moduleOf(const mbCommon_t *common)
+{
+    return sim_installation::instance().moduleOf(common);
+}
+
 ViStatus resetMotherboard(mbCommon_t *common)
 {
-    sim_call call(common, "resetMotherboard", {});
+    sim_call call(moduleOf(common), "resetMotherboard", {});
     if (!call.module())
         return VI_ERROR_INV_OBJECT;
     return call.finish(call.run([&] { return call.module()->resetMotherboard(); }));
@@ -20,7 +27,7 @@ ViStatus resetMotherboard(mbCommon_t *common)
 
 ViStatus resetCards(mbCommon_t *common, ViUInt16 slotMask, ViInt32 resetKind)
 {
-    sim_call call(common, "resetCards", {slotMask, resetKind});
+    sim_call call(moduleOf(common), "resetCards", {slotMask, resetKind});
     if (!call.module())
         return VI_ERROR_INV_OBJECT;
     return call.finish(call.run([&] { return call.module()->resetCards(slotMask); }));
@@ -30,7 +37,7 @@ template <typename T>
 ViStatus readRegister(mbCommon_t *common, const char *operation, ViInt32 variant, ViUInt16 slot, ViUInt32 address,
                       T *value, std::vector<long long> args)
 {
-    sim_call call(common, operation, std::move(args));
+    sim_call call(moduleOf(common), operation, std::move(args));
     if (!call.module())
         return VI_ERROR_INV_OBJECT;
     if (!value)
@@ -49,7 +56,7 @@ template <typename T>
 ViStatus writeRegister(mbCommon_t *common, const char *operation, ViInt32 variant, ViUInt16 slot, ViUInt32 address,
                        T value, std::vector<long long> args)
 {
-    sim_call call(common, operation, std::move(args));
+    sim_call call(moduleOf(common), operation, std::move(args));
     if (!call.module())
         return VI_ERROR_INV_OBJECT;
     return call.finish(
@@ -89,7 +96,7 @@ ViStatus writeRegister64(mbCommon_t *common, ViInt32 variant, ViUInt16 slot, ViU
 
 ViStatus broadcastWrite(mbCommon_t *common, ViUInt32 cardMask, ViUInt32 address, ViUInt16 value)
 {
-    sim_call call(common, "broadcastWrite", {cardMask, address, value});
+    sim_call call(moduleOf(common), "broadcastWrite", {cardMask, address, value});
     if (!call.module())
         return VI_ERROR_INV_OBJECT;
     return call.finish(call.run([&] { return call.module()->broadcastWrite(cardMask, address, value); }));
@@ -99,7 +106,7 @@ template <typename T>
 ViStatus readFifo(mbCommon_t *common, const char *operation, ViInt32 variant, ViUInt16 slot, ViUInt32 port,
                   ViUInt32 count, T *elements, std::vector<long long> args)
 {
-    sim_call call(common, operation, std::move(args));
+    sim_call call(moduleOf(common), operation, std::move(args));
     if (!call.module())
         return VI_ERROR_INV_OBJECT;
     if (count > maxFifoCount)
@@ -117,7 +124,7 @@ template <typename T>
 ViStatus writeFifo(mbCommon_t *common, const char *operation, ViInt32 variant, ViUInt16 slot, ViUInt32 port,
                    ViUInt32 count, const T *elements, std::vector<long long> args)
 {
-    sim_call call(common, operation, std::move(args));
+    sim_call call(moduleOf(common), operation, std::move(args));
     if (!call.module())
         return VI_ERROR_INV_OBJECT;
     if (count > maxFifoCount)
@@ -167,7 +174,7 @@ ViStatus writeWideFifo(mbCommon_t *common, ViInt32 variant, ViUInt16 slot, ViUIn
 
 ViStatus setReference(mbCommon_t *common, ViReal64 volts)
 {
-    sim_call call(common, "setReference", {});
+    sim_call call(moduleOf(common), "setReference", {});
     if (!call.module())
         return VI_ERROR_INV_OBJECT;
     call.addReal(volts);
@@ -176,7 +183,7 @@ ViStatus setReference(mbCommon_t *common, ViReal64 volts)
 
 ViStatus selectIrqLine(mbCommon_t *common, ViInt32 line)
 {
-    sim_call call(common, "selectIrqLine", {line});
+    sim_call call(moduleOf(common), "selectIrqLine", {line});
     if (!call.module())
         return VI_ERROR_INV_OBJECT;
     return call.finish(call.run([&] { return call.module()->selectIrqLine(line); }));
@@ -185,7 +192,7 @@ ViStatus selectIrqLine(mbCommon_t *common, ViInt32 line)
 ViStatus installHandler(mbCommon_t *common, ViSession session, ViUInt16 group, ViUInt16 line, mbIrqHandler_t handler,
                         void *userData)
 {
-    sim_call call(common, "installHandler", {session, group, line});
+    sim_call call(moduleOf(common), "installHandler", {session, group, line});
     if (!call.module())
         return VI_ERROR_INV_OBJECT;
     const sim_module::handler_t installed{common, handler, userData};
@@ -194,7 +201,7 @@ ViStatus installHandler(mbCommon_t *common, ViSession session, ViUInt16 group, V
 
 ViStatus uninstallHandler(mbCommon_t *common, ViUInt16 group, ViUInt16 line)
 {
-    sim_call call(common, "uninstallHandler", {group, line});
+    sim_call call(moduleOf(common), "uninstallHandler", {group, line});
     if (!call.module())
         return VI_ERROR_INV_OBJECT;
     return call.finish(call.run([&] { return call.module()->uninstallHandler(group, line); }));
@@ -203,7 +210,7 @@ ViStatus uninstallHandler(mbCommon_t *common, ViUInt16 group, ViUInt16 line)
 ViStatus connectLines(mbCommon_t *common, ViUInt16 srcGroup, ViUInt16 srcLine, ViUInt16 destGroup, ViUInt16 destLine,
                       ViUInt16 connect)
 {
-    sim_call call(common, "connectLines", {srcGroup, srcLine, destGroup, destLine, connect});
+    sim_call call(moduleOf(common), "connectLines", {srcGroup, srcLine, destGroup, destLine, connect});
     if (!call.module())
         return VI_ERROR_INV_OBJECT;
     return call.finish(
@@ -212,7 +219,7 @@ ViStatus connectLines(mbCommon_t *common, ViUInt16 srcGroup, ViUInt16 srcLine, V
 
 ViStatus driveLine(mbCommon_t *common, ViUInt16 group, ViUInt16 line, ViInt32 mode, ViInt32 arg1, ViInt32 arg2)
 {
-    sim_call call(common, "driveLine", {group, line, mode, arg1, arg2});
+    sim_call call(moduleOf(common), "driveLine", {group, line, mode, arg1, arg2});
     if (!call.module())
         return VI_ERROR_INV_OBJECT;
     std::vector<sim_triggers::line_t> interrupts;
@@ -225,7 +232,7 @@ ViStatus driveLine(mbCommon_t *common, ViUInt16 group, ViUInt16 line, ViInt32 mo
 
 ViStatus readLineStates(mbCommon_t *common, ViUInt16 group, ViUInt32 *sourceStates, ViUInt32 *destStates)
 {
-    sim_call call(common, "readLineStates", {group});
+    sim_call call(moduleOf(common), "readLineStates", {group});
     if (!call.module())
         return VI_ERROR_INV_OBJECT;
     ViUInt32 source = 0, dest = 0;

@@ -1,11 +1,10 @@
 #include "sim_call.h"
 
-#include "sim_installation.h"
 #include "sim_journal.h"
 #include "sim_module.h"
 
-sim_call::sim_call(const mbCommon_t *common, const char *operation, std::vector<long long> args)
-    : m_module(sim_installation::instance().moduleOf(common))
+sim_call::sim_call(std::shared_ptr<sim_module> module, const char *operation, std::vector<long long> args)
+    : m_module(std::move(module))
 {
     m_entry.operation = operation;
     m_entry.args = std::move(args);

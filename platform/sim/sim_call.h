@@ -15,8 +15,8 @@ class sim_module;
 class sim_call
 {
 public:
-    // A block operation: the module is the one the common object reaches (none if the object is unknown).
-    sim_call(const mbCommon_t *common, const char *operation, std::vector<long long> args);
+    // A block operation on the module a common object reaches (null if the object is unknown).
+    sim_call(std::shared_ptr<sim_module> module, const char *operation, std::vector<long long> args);
     // An entry point working on a module known already; resource names it in the journal.
     sim_call(std::shared_ptr<sim_module> module, std::string resource, const char *operation,
              std::vector<long long> args);

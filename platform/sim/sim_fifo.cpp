@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -57,7 +58,16 @@ void copyElements(unsigned char *to, std::size_t toWidth, const unsigned char *f
         store(to + i * toWidth, toWidth, load(from + i * fromWidth, fromWidth));
 }
 
+// The family's cards decode seven FIFO ports at fixed addresses. Keeping to them
+// bounds what a client can make the simulator allocate.
+constexpr uint32_t portAddresses[] = {0x1000, 0x2000, 0x4000, 0x6000, 0x8000, 0xA000, 0xC000};
+
 } // namespace
+
+bool sim_fifo::isPort(uint32_t address)
+{
+    return std::find(std::begin(portAddresses), std::end(portAddresses), address) != std::end(portAddresses);
+}
 
 void sim_fifo::push(const void *elements, std::size_t count, std::size_t width)
 {

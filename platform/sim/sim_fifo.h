@@ -13,6 +13,9 @@
 class sim_fifo
 {
 public:
+    // The port addresses a function card decodes; any other address reaches no FIFO.
+    static bool isPort(uint32_t address);
+
     std::size_t size() const { return m_size; }
 
     // Elements of width bytes each (2, 4 or 8), as the caller's buffer holds them.

@@ -82,7 +82,7 @@ ViStatus sim_formattedIo::printLocked(const sim_messageLink &link, const char *f
 {
     writeSink sink(*this, link);
     ViStatus status = sim_formatPrinter(sink).print(format, args);
-    if (status == VI_SUCCESS && m_writeMode == VI_FLUSH_ON_ACCESS && !m_write.empty())
+    if (status == VI_SUCCESS && link.settings.writeBufferMode == VI_FLUSH_ON_ACCESS && !m_write.empty())
         status = sendWrite(link, m_write.size(), false);
     return status;
 }
@@ -90,8 +90,8 @@ ViStatus sim_formattedIo::printLocked(const sim_messageLink &link, const char *f
 ViStatus sim_formattedIo::scanLocked(const sim_messageLink &link, const char *format, sim_formatArgs &args)
 {
     readSource source(*this, link);
-    ViStatus status = sim_formatScanner(source, link.termChar).scan(format, args);
-    if (status == VI_SUCCESS && m_readMode == VI_FLUSH_ON_ACCESS)
+    ViStatus status = sim_formatScanner(source, link.settings.termChar).scan(format, args);
+    if (status == VI_SUCCESS && link.settings.readBufferMode == VI_FLUSH_ON_ACCESS)
         status = discardRead(link, true);
     return status;
 }
@@ -106,7 +106,7 @@ ViStatus sim_formattedIo::bufferWrite(const sim_messageLink &link, const ViByte 
     std::lock_guard<std::mutex> lock(m_mutex);
     honourClear();
     ViStatus status = appendToWrite(link, reinterpret_cast<const char *>(buffer), count);
-    if (status == VI_SUCCESS && m_writeMode == VI_FLUSH_ON_ACCESS && !m_write.empty())
+    if (status == VI_SUCCESS && link.settings.writeBufferMode == VI_FLUSH_ON_ACCESS && !m_write.empty())
         status = sendWrite(link, m_write.size(), false);
     if (written && status == VI_SUCCESS)
         *written = count;
@@ -143,7 +143,7 @@ ViStatus sim_formattedIo::bufferRead(const sim_messageLink &link, ViByte *buffer
         return status;
     const bool ended = unreadBytes() == 0 && m_readEnded;
     status = ended ? m_readEndStatus : VI_SUCCESS_MAX_CNT;
-    if (m_readMode == VI_FLUSH_ON_ACCESS) {
+    if (link.settings.readBufferMode == VI_FLUSH_ON_ACCESS) {
         const ViStatus discarded = discardRead(link, true);
         if (discarded != VI_SUCCESS)
             return discarded;
@@ -172,7 +172,7 @@ ViStatus sim_formattedIo::flush(const sim_messageLink &link, ViUInt16 mask)
     return status;
 }
 
-ViStatus sim_formattedIo::setBuffer(ViUInt16 mask, ViUInt32 size, bool hasIoBuffers)
+ViStatus sim_formattedIo::setBuffer(sim_sessionSettings *settings, ViUInt16 mask, ViUInt32 size, bool hasIoBuffers)
 {
     constexpr ViUInt16 sizable = VI_READ_BUF | VI_WRITE_BUF | VI_IO_IN_BUF | VI_IO_OUT_BUF;
     if (mask == 0 || (mask & ~sizable))
@@ -180,27 +180,11 @@ ViStatus sim_formattedIo::setBuffer(ViUInt16 mask, ViUInt32 size, bool hasIoBuff
     if (size > largestSize)
         return VI_ERROR_ALLOC;
     if (mask & VI_READ_BUF)
-        m_readSize = size;
+        settings->readBufferSize = size;
     if (mask & VI_WRITE_BUF)
-        m_writeSize = size;
+        settings->writeBufferSize = size;
     if ((mask & (VI_IO_IN_BUF | VI_IO_OUT_BUF)) && !hasIoBuffers)
         return VI_WARN_NSUP_BUF;
-    return VI_SUCCESS;
-}
-
-ViStatus sim_formattedIo::setReadMode(ViAttrState mode)
-{
-    if (mode != VI_FLUSH_ON_ACCESS && mode != VI_FLUSH_DISABLE)
-        return VI_ERROR_NSUP_ATTR_STATE;
-    m_readMode = static_cast<ViUInt16>(mode);
-    return VI_SUCCESS;
-}
-
-ViStatus sim_formattedIo::setWriteMode(ViAttrState mode)
-{
-    if (mode != VI_FLUSH_ON_ACCESS && mode != VI_FLUSH_WHEN_FULL)
-        return VI_ERROR_NSUP_ATTR_STATE;
-    m_writeMode = static_cast<ViUInt16>(mode);
     return VI_SUCCESS;
 }
 
@@ -219,7 +203,7 @@ void sim_formattedIo::honourClear()
 ViStatus sim_formattedIo::appendToWrite(const sim_messageLink &link, const char *data, size_t size)
 {
     m_write.append(data, size);
-    const size_t limit = std::max<ViUInt32>(m_writeSize, 1);
+    const size_t limit = std::max<ViUInt32>(link.settings.writeBufferSize, 1);
     ViStatus status = VI_SUCCESS;
     while (status == VI_SUCCESS && m_write.size() > limit)
         status = sendWrite(link, limit, false);
@@ -244,7 +228,7 @@ ViStatus sim_formattedIo::refillRead(const sim_messageLink &link)
 {
     m_read.erase(0, m_readPosition);
     m_readPosition = 0;
-    std::vector<ViByte> chunk(std::max<ViUInt32>(m_readSize, 1));
+    std::vector<ViByte> chunk(std::max<ViUInt32>(link.settings.readBufferSize, 1));
     ViUInt32 got = 0;
     const ViStatus status = link.read(chunk.data(), static_cast<ViUInt32>(chunk.size()), &got);
     if (status < VI_SUCCESS)

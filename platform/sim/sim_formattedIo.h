@@ -1,6 +1,7 @@
 #ifndef SIM_FORMATTEDIO_H
 #define SIM_FORMATTEDIO_H
 
+#include "sim_attributes.h"
 #include "sim_formatArgs.h"
 
 #include <visa.h>
@@ -10,20 +11,20 @@
 #include <mutex>
 #include <string>
 
-// How a session's formatted I/O reaches its device: the installation's
-// message write and read, which do the waiting and the checks of viWrite and viRead.
+// How a session's formatted I/O reaches its device (the installation's message write and
+// read, which do the waiting and the checks of viWrite and viRead), and the session's
+// settings as they were when the call began: buffer sizes and modes, the termination character.
 struct sim_messageLink {
     // endOfMessage false keeps END back even where VI_ATTR_SEND_END_EN would send it.
     std::function<ViStatus(const ViByte *, ViUInt32, bool endOfMessage)> write;
     std::function<ViStatus(ViByte *, ViUInt32, ViUInt32 *)> read;
-    int termChar = '\n'; // what %T reads up to
+    sim_sessionSettings settings;
 };
 
 // The formatted-I/O read and write buffers of one session, and the calls
 // that use them.  Calls on one session run one at a time (their own lock,
 // held while they wait for the device); the installation's lock is never
-// held across them, so the sizes and modes, which attributes read under that
-// lock, are kept apart as atomics.
+// held across them, so the sizes and modes come with each call.
 class sim_formattedIo
 {
 public:
@@ -34,20 +35,11 @@ public:
     ViStatus bufferWrite(const sim_messageLink &link, const ViByte *buffer, ViUInt32 count, ViUInt32 *written);
     ViStatus bufferRead(const sim_messageLink &link, ViByte *buffer, ViUInt32 count, ViUInt32 *got);
     ViStatus flush(const sim_messageLink &link, ViUInt16 mask);
-    // hasIoBuffers: the interface keeps low-level buffers that viSetBuf may size (serial).
-    ViStatus setBuffer(ViUInt16 mask, ViUInt32 size, bool hasIoBuffers);
+    // viSetBuf on a session's settings; hasIoBuffers: the interface keeps low-level buffers (serial).
+    static ViStatus setBuffer(sim_sessionSettings *settings, ViUInt16 mask, ViUInt32 size, bool hasIoBuffers);
     // A device clear: both buffers are dropped before the session's next formatted call.
     void requestClear() { m_clearRequested = true; }
 
-    ViUInt16 readMode() const { return m_readMode; }
-    ViUInt16 writeMode() const { return m_writeMode; }
-    ViUInt32 readSize() const { return m_readSize; }
-    ViUInt32 writeSize() const { return m_writeSize; }
-    // VI_SUCCESS or VI_ERROR_NSUP_ATTR_STATE.
-    ViStatus setReadMode(ViAttrState mode);
-    ViStatus setWriteMode(ViAttrState mode);
-
-    static constexpr ViUInt32 defaultSize = 4096;
     static constexpr ViUInt32 largestSize = 16 * 1024 * 1024;
 
 private:
@@ -70,10 +62,6 @@ private:
     bool m_readEnded = true;               // the bytes in the read buffer run to the end of a message
     ViStatus m_readEndStatus = VI_SUCCESS; // VI_SUCCESS (END) or VI_SUCCESS_TERM_CHAR
     std::atomic<bool> m_clearRequested{false};
-    std::atomic<ViUInt16> m_readMode{VI_FLUSH_DISABLE};
-    std::atomic<ViUInt16> m_writeMode{VI_FLUSH_WHEN_FULL};
-    std::atomic<ViUInt32> m_readSize{defaultSize};
-    std::atomic<ViUInt32> m_writeSize{defaultSize};
 };
 
 #endif

@@ -1,11 +1,14 @@
 #include "sim_installation.h"
 
 #include "sim_descriptionSource.h"
+#include "sim_findList.h"
 #include "sim_interrupts.h"
 #include "sim_journal.h"
 #include "sim_module.h"
 #include "sim_resourceExpression.h"
+#include "sim_resourceManager.h"
 #include "sim_resourceName.h"
+#include "sim_session.h"
 #include "sim_vxiRegisters.h"
 
 #include <chrono>
@@ -71,6 +74,7 @@ bool sim_installation::replace(sim_loadedDescription loaded, std::string *error)
         closeAllLocked(&freed);
         install(std::move(loaded.description), loaded.error);
     }
+    m_changed.notify_all();
     release(std::move(freed));
     sim_interrupts::instance().drain();
     sim_journal::instance().clear();
@@ -95,7 +99,7 @@ ViStatus sim_installation::openResourceManager(ViSession *rm)
     *rm = 0;
     if (!m_error.empty())
         return KX4700_ERROR_CONFIGURATION;
-    *rm = m_objects.add(sim_session());
+    *rm = m_objects.add(std::make_unique<sim_resourceManager>());
     return VI_SUCCESS;
 }
 
@@ -108,46 +112,40 @@ ViStatus sim_installation::find(ViSession rm, const char *expression, ViFindList
         *count = 0;
     if (description)
         description[0] = '\0';
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if (!m_objects.find(rm, sim_session::resourceManager))
-        return VI_ERROR_INV_OBJECT;
-    const sim_resourceExpression matcher(expression);
-    if (!matcher.isValid())
-        return VI_ERROR_INV_EXPR;
-    sim_session found;
-    found.kind = sim_session::findList;
-    found.parent = rm;
-    for (size_t i = 0; i < m_description.resources.size(); ++i) {
-        const auto attributes = [this, i](ViAttr attribute, sim_attributeValue *value) {
-            return sim_attributes::resourceValue(m_description, static_cast<int>(i), attribute, value);
-        };
-        if (matcher.matches(m_description.resources[i].descriptor, attributes))
-            found.found.push_back(m_description.resources[i].descriptor);
-    }
-    if (found.found.empty())
-        return VI_ERROR_RSRC_NFOUND;
-    if (count)
-        *count = static_cast<ViUInt32>(found.found.size());
-    if (description)
-        sim_attributes::copyText(found.found.front(), description);
-    found.next = 1;
-    if (list)
-        *list = m_objects.add(std::move(found));
-    return VI_SUCCESS;
+    return operate<sim_resourceManager>(rm, [&](sim_resourceManager &) {
+        const sim_resourceExpression matcher(expression);
+        if (!matcher.isValid())
+            return VI_ERROR_INV_EXPR;
+        std::vector<std::string> found;
+        for (size_t i = 0; i < m_description.resources.size(); ++i) {
+            const auto attributes = [this, i](ViAttr attribute, sim_attributeValue *value) {
+                return sim_attributes::resourceValue(m_description, static_cast<int>(i), attribute, value);
+            };
+            if (matcher.matches(m_description.resources[i].descriptor, attributes))
+                found.push_back(m_description.resources[i].descriptor);
+        }
+        if (found.empty())
+            return VI_ERROR_RSRC_NFOUND;
+        if (count)
+            *count = static_cast<ViUInt32>(found.size());
+        if (description)
+            sim_attributes::copyText(found.front(), description);
+        if (list)
+            *list = m_objects.add(std::make_unique<sim_findList>(rm, std::move(found)));
+        return VI_SUCCESS;
+    });
 }
 
 ViStatus sim_installation::findNext(ViFindList list, ViChar *description)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    sim_session *found = m_objects.find(list, sim_session::findList);
-    if (!found)
-        return VI_ERROR_INV_OBJECT;
-    if (found->next >= found->found.size())
-        return VI_ERROR_RSRC_NFOUND;
-    if (description)
-        sim_attributes::copyText(found->found[found->next], description);
-    ++found->next;
-    return VI_SUCCESS;
+    return operate<sim_findList>(list, [&](sim_findList &found) {
+        std::string next;
+        if (!found.takeNext(&next))
+            return VI_ERROR_RSRC_NFOUND;
+        if (description)
+            sim_attributes::copyText(next, description);
+        return VI_SUCCESS;
+    });
 }
 
 // Waits out the resource's open delay without the lock, so that opens from
@@ -164,9 +162,9 @@ ViStatus sim_installation::open(ViSession rm, const char *name, ViSession *sessi
     unsigned generation = 0;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (!m_objects.find(rm, sim_session::resourceManager))
-            return VI_ERROR_INV_OBJECT;
         ViStatus refusal = VI_SUCCESS;
+        if (!m_objects.find<sim_resourceManager>(rm, &refusal))
+            return refusal;
         index = indexOfNameLocked(name, &refusal);
         if (index < 0)
             return refusal;
@@ -177,7 +175,7 @@ ViStatus sim_installation::open(ViSession rm, const char *name, ViSession *sessi
         std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
     std::lock_guard<std::mutex> lock(m_mutex);
     // The resource manager may have been closed, or the installation replaced, meanwhile.
-    if (generation != m_generation || !m_objects.find(rm, sim_session::resourceManager))
+    if (generation != m_generation || !m_objects.find<sim_resourceManager>(rm))
         return VI_ERROR_INV_OBJECT;
     const sim_resourceDesc &resource = m_description.resources[static_cast<size_t>(index)];
     if (resource.busy)
@@ -186,24 +184,21 @@ ViStatus sim_installation::open(ViSession rm, const char *name, ViSession *sessi
     const ViStatus fault = module ? module->fault("viOpen") : VI_SUCCESS;
     if (fault < 0)
         return fault;
-    sim_session opened;
-    opened.kind = sim_session::instrument;
-    opened.parent = rm;
-    opened.resource = index;
-    opened.messages = sim_messagePort(sim_attributes::deviceOf(m_description, index).idn);
+    auto opened = std::make_unique<sim_session>(rm, index);
+    opened->messages = sim_messagePort(sim_attributes::deviceOf(m_description, index).idn);
     *session = m_objects.add(std::move(opened));
     return fault;
 }
 
 void sim_installation::closeLocked(ViObject object, std::vector<std::unique_ptr<sim_binding>> *freed)
 {
-    sim_session::kind_t kind = sim_session::findList;
-    if (!m_objects.remove(object, &kind))
+    const std::unique_ptr<sim_object> closed = m_objects.remove(object);
+    if (!closed)
         return;
-    if (kind == sim_session::resourceManager) {
+    if (closed->kind() == sim_object::resourceManager) {
         for (ViObject child : m_objects.childrenOf(object))
             closeLocked(child, freed);
-    } else if (kind == sim_session::instrument) {
+    } else if (closed->kind() == sim_object::session) {
         m_bindings.sessionClosed(object, freed);
     }
 }
@@ -232,6 +227,7 @@ ViStatus sim_installation::close(ViObject object)
             return VI_ERROR_INV_OBJECT;
         closeLocked(object, &freed);
     }
+    m_changed.notify_all();
     release(std::move(freed));
     return VI_SUCCESS;
 }
@@ -244,38 +240,46 @@ int sim_installation::openSessionCount()
 
 ViStatus sim_installation::getAttribute(ViObject object, ViAttr attribute, void *state)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    const sim_session *found = m_objects.find(object);
-    if (!found)
-        return VI_ERROR_INV_OBJECT;
-    if (!state)
-        return VI_ERROR_USER_BUF;
-    const sim_session &session = *found;
-    if (session.kind == sim_session::findList)
-        return VI_ERROR_NSUP_ATTR;
-    sim_attributeValue value;
-    bool known = sim_attributes::sessionValue(session.settings, attribute, &value);
-    if (!known && session.kind == sim_session::instrument && attribute == VI_ATTR_RM_SESSION) {
-        value.number = session.parent;
-        known = true;
+    return operate<sim_object>(object, [&](sim_object &found) {
+        if (!state)
+            return VI_ERROR_USER_BUF;
+        const sim_sessionSettings *settings = found.settings();
+        if (!settings)
+            return VI_ERROR_NSUP_ATTR;
+        sim_attributeValue value;
+        bool known = sim_attributes::sessionValue(*settings, attribute, &value);
+        const auto *session = found.kind() == sim_object::session ? static_cast<const sim_session *>(&found) : nullptr;
+        if (!known && session)
+            known = sessionStateValue(*session, attribute, &value);
+        if (!known)
+            known = session ? sim_attributes::resourceValue(m_description, session->resource, attribute, &value)
+                            : sim_attributes::libraryValue(attribute, &value);
+        return known ? sim_attributes::store(attribute, value, state) : VI_ERROR_NSUP_ATTR;
+    });
+}
+
+// What an instrument session's own state answers, beyond its settings.
+bool sim_installation::sessionStateValue(const sim_session &session, ViAttr attribute, sim_attributeValue *value) const
+{
+    value->isText = false;
+    switch (attribute) {
+    case VI_ATTR_RM_SESSION:
+        value->number = session.parent();
+        return true;
+    case VI_ATTR_GPIB_REN_STATE:
+        value->number = session.remoteEnabled ? VI_STATE_ASSERTED : VI_STATE_UNASSERTED;
+        return m_description.resources[static_cast<size_t>(session.resource)].interfaceType == VI_INTF_GPIB;
+    default:
+        return false;
     }
-    if (!known)
-        known = session.kind == sim_session::instrument
-                    ? sim_attributes::resourceValue(m_description, session.resource, attribute, &value)
-                    : sim_attributes::libraryValue(attribute, &value);
-    return known ? sim_attributes::store(attribute, value, state) : VI_ERROR_NSUP_ATTR;
 }
 
 ViStatus sim_installation::setAttribute(ViObject object, ViAttr attribute, ViAttrState state)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    sim_session *found = m_objects.find(object);
-    if (!found)
-        return VI_ERROR_INV_OBJECT;
-    sim_session &session = *found;
-    if (session.kind == sim_session::findList)
-        return VI_ERROR_NSUP_ATTR;
-    return sim_attributes::setSessionValue(&session.settings, attribute, state);
+    return operate<sim_object>(object, [&](sim_object &found) {
+        sim_sessionSettings *settings = found.settings();
+        return settings ? sim_attributes::setSessionValue(settings, attribute, state) : VI_ERROR_NSUP_ATTR;
+    });
 }
 
 // Names are compared in their expanded form ("VXI::16" is "VXI0::16::INSTR"); a described
@@ -303,9 +307,9 @@ ViStatus sim_installation::parseResource(ViSession rm, const char *name, ViUInt1
     if (!name)
         return VI_ERROR_INV_RSRC_NAME;
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (!m_objects.find(rm, sim_session::resourceManager))
-        return VI_ERROR_INV_OBJECT;
     ViStatus refusal = VI_SUCCESS;
+    if (!m_objects.find<sim_resourceManager>(rm, &refusal))
+        return refusal;
     const int index = indexOfNameLocked(name, &refusal);
     if (index < 0)
         return refusal;
@@ -326,36 +330,30 @@ ViStatus sim_installation::parseResource(ViSession rm, const char *name, ViUInt1
 
 ViStatus sim_installation::eventCall(ViSession session, eventAction_t action, ViEventType event, ViUInt16 mechanism)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    sim_session *open = m_objects.find(session);
-    if (!open)
-        return VI_ERROR_INV_OBJECT;
-    if (open->kind == sim_session::findList)
+    return operate<sim_object>(session, [&](sim_object &open) {
+        sim_eventSwitch *events = open.events();
+        if (!events)
+            return VI_ERROR_NSUP_OPER;
+        switch (action) {
+        case enableEvent:
+            return events->enable(event, mechanism);
+        case disableEvent:
+            return events->disable(event, mechanism);
+        case discardEvents:
+            return events->discard(event, mechanism);
+        }
         return VI_ERROR_NSUP_OPER;
-    sim_eventSwitch &events = open->events;
-    switch (action) {
-    case enableEvent:
-        return events.enable(event, mechanism);
-    case disableEvent:
-        return events.disable(event, mechanism);
-    case discardEvents:
-        return events.discard(event, mechanism);
-    }
-    return VI_ERROR_NSUP_OPER;
+    });
 }
 
 sim_vxiRegisters *sim_installation::registersLocked(ViSession session, ViStatus *status, sim_session **open)
 {
-    sim_session *found = m_objects.find(session);
+    sim_session *found = m_objects.find<sim_session>(session, status);
     if (open)
         *open = found;
-    if (!found) {
-        *status = VI_ERROR_INV_OBJECT;
-        return nullptr;
-    }
-    sim_vxiRegisters *registers =
-        found->kind == sim_session::instrument ? m_registers[static_cast<size_t>(found->resource)].get() : nullptr;
-    *status = registers ? VI_SUCCESS : VI_ERROR_NSUP_OPER;
+    sim_vxiRegisters *registers = found ? m_registers[static_cast<size_t>(found->resource)].get() : nullptr;
+    if (found && !registers)
+        *status = VI_ERROR_NSUP_OPER;
     return registers;
 }
 
@@ -456,11 +454,9 @@ void sim_installation::poke(ViSession session, ViAddr address, int width, ViUInt
 
 sim_session *sim_installation::messageSessionLocked(ViSession session, ViStatus *status)
 {
-    sim_session *open = m_objects.find(session, sim_session::instrument);
-    if (!open) {
-        *status = m_objects.contains(session) ? VI_ERROR_NSUP_OPER : VI_ERROR_INV_OBJECT;
+    sim_session *open = m_objects.find<sim_session>(session, status);
+    if (!open)
         return nullptr;
-    }
     if (m_registers[static_cast<size_t>(open->resource)]) {
         *status = VI_ERROR_NSUP_OPER; // VXI devices here are register-based
         return nullptr;
@@ -478,31 +474,159 @@ ViStatus sim_installation::writeMessage(ViSession session, const ViByte *buffer,
     sim_session *open = messageSessionLocked(session, &status);
     if (!open)
         return status;
-    return open->messages.write(buffer, count, endOfMessage && open->settings.sendEnd != VI_FALSE, written);
+    m_changed.notify_all();
+    return open->messages.write(buffer, count, endOfMessage && open->settings()->sendEnd != VI_FALSE, written);
 }
 
-std::shared_ptr<sim_formattedIo> sim_installation::formattedIo(ViSession session, bool messageBased, ViStatus *status)
+std::shared_ptr<sim_formattedIo> sim_installation::formattedIo(ViSession session, bool messageBased, ViStatus *status,
+                                                               sim_sessionSettings *settings)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    *status = VI_SUCCESS;
     sim_session *open =
-        messageBased ? messageSessionLocked(session, status) : m_objects.find(session, sim_session::instrument);
-    if (!open && *status == VI_SUCCESS)
-        *status = m_objects.contains(session) ? VI_ERROR_NSUP_OPER : VI_ERROR_INV_OBJECT;
+        messageBased ? messageSessionLocked(session, status) : m_objects.find<sim_session>(session, status);
+    if (open && settings)
+        *settings = *open->settings();
     return open ? open->formatted : nullptr;
+}
+
+ViStatus sim_installation::setBuffer(ViSession session, ViUInt16 mask, ViUInt32 size)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    ViStatus status = VI_SUCCESS;
+    sim_session *open = messageSessionLocked(session, &status);
+    if (!open)
+        return status;
+    const bool serial = m_description.resources[static_cast<size_t>(open->resource)].interfaceType == VI_INTF_ASRL;
+    return sim_formattedIo::setBuffer(open->settings(), mask, size, serial);
 }
 
 ViStatus sim_installation::readMessage(ViSession session, ViByte *buffer, ViUInt32 count, ViUInt32 *got)
 {
     if (got)
         *got = 0;
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     ViStatus status = VI_SUCCESS;
     sim_session *open = messageSessionLocked(session, &status);
     if (!open)
         return status;
-    const int termChar = open->settings.termCharEnabled ? open->settings.termChar : -1;
-    return open->messages.read(buffer, count, termChar, got);
+    if (!buffer && count > 0)
+        return VI_ERROR_USER_BUF;
+    // A read of no bytes is complete at once: the count is reached, nothing is taken.
+    if (count == 0)
+        return VI_SUCCESS_MAX_CNT;
+    const ViUInt32 timeoutMs = open->settings()->timeout;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    const unsigned clears = open->clears;
+    for (;;) {
+        const sim_sessionSettings &settings = *open->settings();
+        const int termChar = settings.termCharEnabled ? settings.termChar : -1;
+        status = open->messages.read(buffer, count, termChar, got);
+        if (status != VI_ERROR_TMO || timeoutMs == VI_TMO_IMMEDIATE)
+            return status;
+        // Waiting on the condition releases the lock: other threads write, clear and close meanwhile.
+        if (timeoutMs == VI_TMO_INFINITE)
+            m_changed.wait(lock);
+        else if (m_changed.wait_until(lock, deadline) == std::cv_status::timeout)
+            return open->messages.read(buffer, count, termChar, got);
+        open = m_objects.find<sim_session>(session);
+        if (!open || open->clears != clears)
+            return VI_ERROR_ABORT;
+    }
+}
+
+ViStatus sim_installation::clear(ViSession session)
+{
+    const ViStatus status = operate<sim_session>(session, [this](sim_session &open) {
+        if (m_registers[static_cast<size_t>(open.resource)])
+            return VI_ERROR_NSUP_OPER; // a register-based device takes no device clear
+        open.messages.clear();
+        open.formatted->requestClear();
+        ++open.clears;
+        return VI_SUCCESS;
+    });
+    m_changed.notify_all();
+    return status;
+}
+
+ViStatus sim_installation::readStatusByte(ViSession session, ViUInt16 *status)
+{
+    if (!status)
+        return VI_ERROR_USER_BUF;
+    return operate<sim_session>(session, [this, status](sim_session &open) {
+        if (m_registers[static_cast<size_t>(open.resource)])
+            return VI_ERROR_NSUP_OPER;
+        *status = open.messages.statusByte();
+        return VI_SUCCESS;
+    });
+}
+
+// A message instrument is triggered as a 488.2 device is, whichever way its interface
+// carries it (GPIB's GET, a network device_trigger, a USB TRIGGER message, "*TRG" on a
+// serial line): it takes a *TRG command. A VXI device is triggered on the backplane line
+// VI_ATTR_TRIG_ID names; a software trigger needs a message-based device, which the
+// simulated VXI devices are not.
+ViStatus sim_installation::assertTrigger(ViSession session, ViUInt16 protocol)
+{
+    return operate<sim_session>(session, [this, protocol](sim_session &open) {
+        if (m_registers[static_cast<size_t>(open.resource)]) {
+            if (protocol != VI_TRIG_PROT_DEFAULT && protocol != VI_TRIG_PROT_ON && protocol != VI_TRIG_PROT_OFF &&
+                protocol != VI_TRIG_PROT_SYNC)
+                return VI_ERROR_INV_PROT;
+            return open.settings()->triggerId == VI_TRIG_SW ? VI_ERROR_NSUP_OPER : VI_SUCCESS;
+        }
+        if (protocol != VI_TRIG_PROT_DEFAULT)
+            return VI_ERROR_INV_PROT;
+        static const ViByte command[] = "*TRG\n";
+        ViUInt32 written = 0;
+        return open.messages.write(command, sizeof command - 1, true, &written);
+    });
+}
+
+ViStatus sim_installation::gpibControlRen(ViSession session, ViUInt16 mode)
+{
+    return operate<sim_session>(session, [this, mode](sim_session &open) {
+        if (m_description.resources[static_cast<size_t>(open.resource)].interfaceType != VI_INTF_GPIB)
+            return VI_ERROR_NSUP_OPER;
+        switch (mode) {
+        case VI_GPIB_REN_DEASSERT:
+        case VI_GPIB_REN_DEASSERT_GTL:
+            open.remoteEnabled = false;
+            return VI_SUCCESS;
+        case VI_GPIB_REN_ASSERT:
+        case VI_GPIB_REN_ASSERT_ADDRESS:
+        case VI_GPIB_REN_ASSERT_LLO:
+        case VI_GPIB_REN_ASSERT_ADDRESS_LLO:
+        case VI_GPIB_REN_ADDRESS_GTL:
+            open.remoteEnabled = true;
+            return VI_SUCCESS;
+        default:
+            return VI_ERROR_INV_MODE;
+        }
+    });
+}
+
+ViStatus sim_installation::memoryAllocate(ViSession session, ViBusSize size, ViBusAddress64 *offset)
+{
+    if (!offset)
+        return VI_ERROR_USER_BUF;
+    return operate<sim_session>(session, [this, size](sim_session &open) {
+        if (!m_registers[static_cast<size_t>(open.resource)])
+            return VI_ERROR_NSUP_OPER;
+        return size == 0 ? VI_ERROR_INV_SIZE : VI_ERROR_MEM_NSHARED;
+    });
+}
+
+ViStatus sim_installation::memoryFree(ViSession session)
+{
+    return operate<sim_session>(session, [this](sim_session &open) {
+        // Nothing was ever allocated, so no offset names an allocation.
+        return m_registers[static_cast<size_t>(open.resource)] ? VI_ERROR_WINDOW_NMAPPED : VI_ERROR_NSUP_OPER;
+    });
+}
+
+ViStatus sim_installation::unsupported(ViObject object)
+{
+    return operate<sim_object>(object, [](sim_object &) { return VI_ERROR_NSUP_OPER; });
 }
 
 std::shared_ptr<sim_module> sim_installation::moduleOfResourceLocked(int index) const
@@ -517,7 +641,7 @@ bool sim_installation::sessionResource(ViSession session, sim_resourceDesc *reso
                                        std::shared_ptr<sim_module> *module)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    const sim_session *open = m_objects.find(session, sim_session::instrument);
+    const sim_session *open = m_objects.find<sim_session>(session);
     if (!open)
         return false;
     *resource = m_description.resources[static_cast<size_t>(open->resource)];
@@ -528,8 +652,8 @@ bool sim_installation::sessionResource(ViSession session, sim_resourceDesc *reso
 ViSession sim_installation::parentOf(ViSession session)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    const sim_session *open = m_objects.find(session, sim_session::instrument);
-    return open ? open->parent : 0;
+    const sim_session *open = m_objects.find<sim_session>(session);
+    return open ? open->parent() : 0;
 }
 
 namespace {
@@ -548,10 +672,10 @@ mbCommon_t *sim_installation::bind(ViSession session, const std::shared_ptr<sim_
 {
     std::unique_ptr<sim_binding> binding = sim_bindingTable::make(session, module, withHandle, lookupBlock);
     std::lock_guard<std::mutex> lock(m_mutex);
-    const sim_session *open = m_objects.find(session, sim_session::instrument);
+    const sim_session *open = m_objects.find<sim_session>(session);
     binding->live = open != nullptr;
     if (binding->handle)
-        binding->handle->rmSession = open ? open->parent : 0;
+        binding->handle->rmSession = open ? open->parent() : 0;
     return m_bindings.add(std::move(binding));
 }
 

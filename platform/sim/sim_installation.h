@@ -7,13 +7,16 @@
 #include "sim_descriptionSource.h"
 #include "sim_objectTable.h"
 
+#include <condition_variable>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
+class sim_formattedIo;
 class sim_module;
+class sim_session;
 class sim_vxiRegisters;
 
 // The process-wide simulated installation: the description in force, its
@@ -56,15 +59,29 @@ public:
     void peek(ViSession session, ViAddr address, int width, ViUInt64 *value);
     void poke(ViSession session, ViAddr address, int width, ViUInt64 value);
 
-    // Message-based I/O with the instruments that are not VXI devices.
+    // Message-based I/O with the instruments that are not VXI devices. A read waits up to the
+    // session's VI_ATTR_TMO_VALUE for an answer, without the lock; it ends early, with
+    // VI_ERROR_ABORT, when the session is cleared or closed meanwhile.
     // endOfMessage false: END is held back (a formatted write buffer going out because it is full).
     ViStatus writeMessage(ViSession session, const ViByte *buffer, ViUInt32 count, ViUInt32 *written,
                           bool endOfMessage = true);
     ViStatus readMessage(ViSession session, ViByte *buffer, ViUInt32 count, ViUInt32 *got);
+    ViStatus clear(ViSession session);
+    ViStatus readStatusByte(ViSession session, ViUInt16 *status);
+    ViStatus assertTrigger(ViSession session, ViUInt16 protocol);
+    ViStatus gpibControlRen(ViSession session, ViUInt16 mode);
+    // Shared memory: the simulated devices export none.
+    ViStatus memoryAllocate(ViSession session, ViBusSize size, ViBusAddress64 *offset);
+    ViStatus memoryFree(ViSession session);
+    // An operation no simulated resource performs: VI_ERROR_INV_OBJECT or VI_ERROR_NSUP_OPER.
+    ViStatus unsupported(ViObject object);
 
-    // The formatted-I/O buffers of an instrument session, null (and why in status) for none;
-    // messageBased: only of a session that takes viWrite and viRead.
-    std::shared_ptr<sim_formattedIo> formattedIo(ViSession session, bool messageBased, ViStatus *status);
+    // The formatted-I/O buffers of an instrument session and its settings now, null (and why in
+    // status) for none; messageBased: only of a session that takes viWrite and viRead.
+    std::shared_ptr<sim_formattedIo> formattedIo(ViSession session, bool messageBased, ViStatus *status,
+                                                 sim_sessionSettings *settings = nullptr);
+    // viSetBuf: the buffer sizes are attributes that only it sets.
+    ViStatus setBuffer(ViSession session, ViUInt16 mask, ViUInt32 size);
 
     // The resource an instrument session is open on, and the module it reaches (null if none).
     bool sessionResource(ViSession session, sim_resourceDesc *resource, std::shared_ptr<sim_module> *module);
@@ -83,7 +100,18 @@ public:
 private:
     sim_installation() = default;
 
+    // The opening steps of every operation on an object: take the lock, find the object
+    // and check its kind (VI_ERROR_INV_OBJECT, VI_ERROR_NSUP_OPER), then run the body on it.
+    template <typename Object, typename Body> ViStatus operate(ViObject handle, Body &&body)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        ViStatus status = VI_SUCCESS;
+        Object *object = m_objects.find<Object>(handle, &status);
+        return object ? body(*object) : status;
+    }
+
     void ensureLoaded();
+    bool sessionStateValue(const sim_session &session, ViAttr attribute, sim_attributeValue *value) const;
     bool replace(sim_loadedDescription loaded, std::string *error);
     void install(sim_description description, std::string error);
     void closeLocked(ViObject object, std::vector<std::unique_ptr<sim_binding>> *freed);
@@ -101,6 +129,8 @@ private:
                             sim_vxiRegisters **registers);
 
     std::mutex m_mutex;
+    // Notified whenever a waiting read may have something new: input, a clear, a close.
+    std::condition_variable m_changed;
     bool m_loaded = false;
     sim_description m_description;
     std::string m_error;

@@ -217,8 +217,11 @@ ViStatus sim_module::readFifo(int width, int variant, int slot, ViUInt32 port, V
     const ViStatus status = checkAccess(width, variant, slot, true);
     if (status != VI_SUCCESS)
         return status;
+    if (!sim_fifo::isPort(port))
+        return KX4700_ERROR_INVALID_VALUE;
     const std::size_t bytes = std::size_t(width / 8);
-    const std::size_t taken = m_fifos[fifoKey{slot, port}].pop(elements, count, bytes);
+    const auto it = m_fifos.find(fifoKey{slot, port});
+    const std::size_t taken = it == m_fifos.end() ? 0 : it->second.pop(elements, count, bytes);
     if (taken == count)
         return VI_SUCCESS;
     std::memset(static_cast<unsigned char *>(elements) + taken * bytes, 0, (count - taken) * bytes);
@@ -231,6 +234,8 @@ ViStatus sim_module::writeFifo(int width, int variant, int slot, ViUInt32 port, 
     const ViStatus status = checkAccess(width, variant, slot, true);
     if (status != VI_SUCCESS)
         return status;
+    if (!sim_fifo::isPort(port))
+        return KX4700_ERROR_INVALID_VALUE;
     sim_fifo &fifo = m_fifos[fifoKey{slot, port}];
     if (fifo.size() + count > fifoDepth)
         return KX4700_ERROR_INVALID_VALUE;
@@ -341,7 +346,8 @@ std::vector<uint64_t> sim_module::fifoContents(int slot, ViUInt32 port) const
 void sim_module::setFifoContents(int slot, ViUInt32 port, const std::vector<uint64_t> &elements)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_fifos[fifoKey{slot, port}].assign(elements);
+    if (sim_fifo::isPort(port))
+        m_fifos[fifoKey{slot, port}].assign(elements);
 }
 
 double sim_module::referenceVoltage() const

@@ -1,39 +1,33 @@
 #include "sim_objectTable.h"
 
-ViObject sim_objectTable::add(sim_session session)
+ViObject sim_objectTable::add(std::unique_ptr<sim_object> object)
 {
-    const ViObject object = m_next++;
-    m_objects[object] = std::move(session);
-    return object;
+    const ViObject handle = m_next++;
+    m_objects[handle] = std::move(object);
+    return handle;
 }
 
-sim_session *sim_objectTable::find(ViObject object)
+sim_object *sim_objectTable::find(ViObject handle)
 {
-    const auto it = m_objects.find(object);
-    return it != m_objects.end() ? &it->second : nullptr;
+    const auto it = m_objects.find(handle);
+    return it != m_objects.end() ? it->second.get() : nullptr;
 }
 
-sim_session *sim_objectTable::find(ViObject object, sim_session::kind_t kind)
+std::unique_ptr<sim_object> sim_objectTable::remove(ViObject handle)
 {
-    sim_session *session = find(object);
-    return session && session->kind == kind ? session : nullptr;
-}
-
-bool sim_objectTable::remove(ViObject object, sim_session::kind_t *kind)
-{
-    const auto it = m_objects.find(object);
+    const auto it = m_objects.find(handle);
     if (it == m_objects.end())
-        return false;
-    *kind = it->second.kind;
+        return nullptr;
+    std::unique_ptr<sim_object> object = std::move(it->second);
     m_objects.erase(it);
-    return true;
+    return object;
 }
 
 std::vector<ViObject> sim_objectTable::childrenOf(ViObject parent) const
 {
     std::vector<ViObject> children;
     for (const auto &entry : m_objects)
-        if (entry.second.parent == parent)
+        if (entry.second->parent() == parent)
             children.push_back(entry.first);
     return children;
 }
@@ -42,6 +36,6 @@ int sim_objectTable::sessionCount() const
 {
     int count = 0;
     for (const auto &entry : m_objects)
-        count += entry.second.kind != sim_session::findList;
+        count += entry.second->kind() == sim_object::resourceManager || entry.second->kind() == sim_object::session;
     return count;
 }

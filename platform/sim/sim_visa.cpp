@@ -2,8 +2,10 @@
 #include "sim_installation.h"
 #include "sim_statusTable.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 ViStatus _VI_FUNC viOpenDefaultRM(ViPSession rmSession)
 {
@@ -77,6 +79,62 @@ ViStatus _VI_FUNC viWrite(ViSession session, ViConstBuf buffer, ViUInt32 count, 
 ViStatus _VI_FUNC viRead(ViSession session, ViPBuf buffer, ViUInt32 count, ViPUInt32 got)
 {
     return sim_installation::instance().readMessage(session, buffer, count, got);
+}
+
+ViStatus _VI_FUNC viClear(ViSession session)
+{
+    return sim_installation::instance().clear(session);
+}
+
+ViStatus _VI_FUNC viReadSTB(ViSession session, ViPUInt16 status)
+{
+    return sim_installation::instance().readStatusByte(session, status);
+}
+
+ViStatus _VI_FUNC viAssertTrigger(ViSession session, ViUInt16 protocol)
+{
+    return sim_installation::instance().assertTrigger(session, protocol);
+}
+
+// The file is written from the start: the simulator keeps no VI_ATTR_FILE_APPEND_EN.
+ViStatus _VI_FUNC viReadToFile(ViSession session, ViConstString fileName, ViUInt32 count, ViPUInt32 got)
+{
+    if (got)
+        *got = 0;
+    if (!fileName)
+        return VI_ERROR_FILE_ACCESS;
+    std::vector<ViByte> buffer(std::min<ViUInt32>(count, 1u << 20));
+    ViUInt32 read = 0;
+    const ViStatus status = viRead(session, buffer.data(), static_cast<ViUInt32>(buffer.size()), &read);
+    if (status < VI_SUCCESS)
+        return status;
+    std::FILE *file = std::fopen(fileName, "wb");
+    if (!file)
+        return VI_ERROR_FILE_ACCESS;
+    const bool written = std::fwrite(buffer.data(), 1, read, file) == read;
+    if (std::fclose(file) != 0 || !written)
+        return VI_ERROR_FILE_IO;
+    if (got)
+        *got = read;
+    return status;
+}
+
+ViStatus _VI_FUNC viWriteFromFile(ViSession session, ViConstString fileName, ViUInt32 count, ViPUInt32 written)
+{
+    if (written)
+        *written = 0;
+    if (!fileName)
+        return VI_ERROR_FILE_ACCESS;
+    std::FILE *file = std::fopen(fileName, "rb");
+    if (!file)
+        return VI_ERROR_FILE_ACCESS;
+    std::vector<ViByte> buffer(std::min<ViUInt32>(count, 1u << 20));
+    const size_t read = std::fread(buffer.data(), 1, buffer.size(), file);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed)
+        return VI_ERROR_FILE_IO;
+    return viWrite(session, buffer.data(), static_cast<ViUInt32>(read), written);
 }
 
 ViStatus _VI_FUNC viStatusDesc(ViObject, ViStatus status, ViChar description[])

@@ -8,9 +8,10 @@
 
 namespace {
 
-sim_messageLink linkTo(ViSession session)
+sim_messageLink linkTo(ViSession session, const sim_sessionSettings &settings)
 {
     sim_messageLink link;
+    link.settings = settings;
     link.write = [session](const ViByte *buffer, ViUInt32 count, bool endOfMessage) {
         ViUInt32 written = 0;
         return sim_installation::instance().writeMessage(session, buffer, count, &written, endOfMessage);
@@ -18,9 +19,6 @@ sim_messageLink linkTo(ViSession session)
     link.read = [session](ViByte *buffer, ViUInt32 count, ViUInt32 *got) {
         return sim_installation::instance().readMessage(session, buffer, count, got);
     };
-    ViUInt8 termChar = '\n';
-    if (sim_installation::instance().getAttribute(session, VI_ATTR_TERMCHAR, &termChar) == VI_SUCCESS)
-        link.termChar = termChar;
     return link;
 }
 
@@ -28,32 +26,25 @@ sim_messageLink linkTo(ViSession session)
 template <typename Call> ViStatus onMessageSession(ViSession session, Call call)
 {
     ViStatus status = VI_SUCCESS;
-    const std::shared_ptr<sim_formattedIo> io = sim_installation::instance().formattedIo(session, true, &status);
-    return io ? call(*io, linkTo(session)) : status;
+    sim_sessionSettings settings;
+    const std::shared_ptr<sim_formattedIo> io =
+        sim_installation::instance().formattedIo(session, true, &status, &settings);
+    return io ? call(*io, linkTo(session, settings)) : status;
 }
 
 // viSPrintf and viSScanf do no I/O, but still need an instrument session.
-ViStatus checkTextSession(ViSession session)
+ViStatus checkTextSession(ViSession session, sim_sessionSettings *settings)
 {
     ViStatus status = VI_SUCCESS;
-    sim_installation::instance().formattedIo(session, false, &status);
+    sim_installation::instance().formattedIo(session, false, &status, settings);
     return status;
-}
-
-bool hasLowLevelBuffers(ViSession session)
-{
-    ViUInt16 interfaceType = 0;
-    return sim_installation::instance().getAttribute(session, VI_ATTR_INTF_TYPE, &interfaceType) == VI_SUCCESS &&
-           interfaceType == VI_INTF_ASRL;
 }
 
 } // namespace
 
 ViStatus _VI_FUNC viSetBuf(ViSession session, ViUInt16 mask, ViUInt32 size)
 {
-    return onMessageSession(session, [&](sim_formattedIo &io, const sim_messageLink &) {
-        return io.setBuffer(mask, size, hasLowLevelBuffers(session));
-    });
+    return sim_installation::instance().setBuffer(session, mask, size);
 }
 
 ViStatus _VI_FUNC viFlush(ViSession session, ViUInt16 mask)
@@ -99,7 +90,8 @@ ViStatus _VI_FUNCC viPrintf(ViSession session, ViConstString format, ...)
 // The standard gives the buffer no size: it must hold the text and its NUL.
 ViStatus _VI_FUNC viVSPrintf(ViSession session, ViPBuf buffer, ViConstString format, ViVAList parameters)
 {
-    ViStatus status = checkTextSession(session);
+    sim_sessionSettings settings;
+    ViStatus status = checkTextSession(session, &settings);
     if (status != VI_SUCCESS)
         return status;
     if (!buffer)
@@ -142,17 +134,16 @@ ViStatus _VI_FUNCC viScanf(ViSession session, ViConstString format, ...)
 // The text runs to its NUL, which stands for END.
 ViStatus _VI_FUNC viVSScanf(ViSession session, ViConstBuf buffer, ViConstString format, ViVAList parameters)
 {
-    ViStatus status = checkTextSession(session);
+    sim_sessionSettings settings;
+    const ViStatus status = checkTextSession(session, &settings);
     if (status != VI_SUCCESS)
         return status;
     if (!buffer)
         return VI_ERROR_USER_BUF;
-    ViUInt8 termChar = '\n';
-    sim_installation::instance().getAttribute(session, VI_ATTR_TERMCHAR, &termChar);
     const char *text = reinterpret_cast<const char *>(buffer);
     sim_formatArgs args(parameters);
     sim_formatTextInput input(text, std::strlen(text));
-    return sim_formatScanner(input, termChar).scan(format, args);
+    return sim_formatScanner(input, settings.termChar).scan(format, args);
 }
 
 ViStatus _VI_FUNCC viSScanf(ViSession session, ViConstBuf buffer, ViConstString format, ...)

@@ -658,6 +658,16 @@ void tst_sim::fifoRefusesAbsurdCounts()
     QCOMPARE(driver.handle->fc->readFifo64(driver.common(), 0, 1, 0x1000, 0xFFFFFFFFu, elements),
              KX4700_ERROR_INVALID_VALUE);
     QVERIFY(kxsim::fifoContents(firstCarrier, 1, 0x1000).empty());
+
+    // A port the card does not decode holds nothing, whatever is written to it.
+    ViUInt16 element = 0x55;
+    for (ViUInt32 port : {0u, 0x1001u, 0x1234u, 0xE000u, 0xFFFFFFFFu}) {
+        QCOMPARE(driver.handle->fc->writeFifo16(driver.common(), 1, port, 1, &element), KX4700_ERROR_INVALID_VALUE);
+        QCOMPARE(driver.handle->fc->readFifo16(driver.common(), 1, port, 1, &element), KX4700_ERROR_INVALID_VALUE);
+        kxsim::setFifoContents(firstCarrier, 1, port, {1, 2});
+        QVERIFY(kxsim::fifoContents(firstCarrier, 1, port).empty());
+    }
+    QCOMPARE(driver.handle->fc->writeFifo16(driver.common(), 1, 0xC000, 1, &element), VI_SUCCESS);
 }
 
 void tst_sim::referenceAcceptsListedValuesOnly()

@@ -5,6 +5,11 @@
 
 #include <QtTest>
 
+#include <functional>
+#include <future>
+#include <map>
+#include <thread>
+
 namespace {
 
 const char *const lab = R"({"resources": [
@@ -109,6 +114,19 @@ private slots:
     void messageExchange();
     void searchWithAttributeConditions_data();
     void searchWithAttributeConditions();
+    void deepConditionsAreBounded_data();
+    void deepConditionsAreBounded();
+    void readWithoutRoom();
+    void settingOutsideTheRangeChangesNothing_data();
+    void settingOutsideTheRangeChangesNothing();
+    void readWaitsForItsTimeOut();
+    void infiniteReadEnds_data();
+    void infiniteReadEnds();
+    void clearAndStatusByte();
+    void triggerAndRemoteEnable();
+    void widerOffsetsAndMoves();
+    void operationsAResourceLacks_data();
+    void operationsAResourceLacks();
 };
 
 void tst_simvisa::init()
@@ -267,6 +285,7 @@ void tst_simvisa::attributesAClientReadsAtOpen()
     const ViSession vxi = rm.open(vxiDevice);
     const ViSession lxi = rm.open(network);
     const ViSession alias = rm.open("TCPIP0::lxi.lab::inst0::INSTR");
+    viSetAttribute(alias, VI_ATTR_TMO_VALUE, VI_TMO_IMMEDIATE);
     QCOMPARE(textAttribute(vxi, VI_ATTR_RSRC_CLASS), QStringLiteral("INSTR"));
     QCOMPARE(textAttribute(lxi, VI_ATTR_RSRC_CLASS), QStringLiteral("INSTR"));
     QCOMPARE(textAttribute(vxi, VI_ATTR_RSRC_MANF_NAME), textAttribute(rm.session, VI_ATTR_RSRC_MANF_NAME));
@@ -478,6 +497,8 @@ void tst_simvisa::messageExchange()
     const ViSession session = rm.open(network);
     ViByte answer[64] = {};
     ViUInt32 count = 0;
+    // Reads that find nothing answer at once, rather than after the default time-out.
+    QCOMPARE(viSetAttribute(session, VI_ATTR_TMO_VALUE, VI_TMO_IMMEDIATE), VI_SUCCESS);
     QCOMPARE(viRead(session, answer, sizeof answer, &count), VI_ERROR_TMO);
     const char query[] = "*RST; *idn?\r\n";
     QCOMPARE(viWrite(session, reinterpret_cast<ViConstBuf>(query), sizeof query - 1, &count), VI_SUCCESS);
@@ -499,6 +520,7 @@ void tst_simvisa::messageExchange()
 
     // Without END the message waits for its newline; aliases share the identity.
     const ViSession alias = rm.open("TCPIP0::lxi.lab::inst0::INSTR");
+    viSetAttribute(alias, VI_ATTR_TMO_VALUE, VI_TMO_IMMEDIATE);
     QCOMPARE(viSetAttribute(alias, VI_ATTR_SEND_END_EN, VI_FALSE), VI_SUCCESS);
     viWrite(alias, reinterpret_cast<ViConstBuf>("*IDN?"), 5, &count);
     QCOMPARE(viRead(alias, answer, sizeof answer, &count), VI_ERROR_TMO);
@@ -509,6 +531,7 @@ void tst_simvisa::messageExchange()
     // VXI devices here are register-based; an instrument without identity does not answer.
     QCOMPARE(viWrite(rm.open(vxiDevice), reinterpret_cast<ViConstBuf>(query), 5, &count), VI_ERROR_NSUP_OPER);
     const ViSession serial = rm.open("ASRL1::INSTR");
+    viSetAttribute(serial, VI_ATTR_TMO_VALUE, VI_TMO_IMMEDIATE);
     QCOMPARE(viWrite(serial, reinterpret_cast<ViConstBuf>("*IDN?\n"), 6, &count), VI_SUCCESS);
     QCOMPARE(viRead(serial, answer, sizeof answer, &count), VI_ERROR_TMO);
 }
@@ -545,6 +568,255 @@ void tst_simvisa::searchWithAttributeConditions()
     ViStatus result = VI_SUCCESS;
     QTEST(found(rm.session, expression.toLatin1().constData(), &result), "names");
     QCOMPARE(int(result), status);
+}
+
+void tst_simvisa::deepConditionsAreBounded_data()
+{
+    QTest::addColumn<QByteArray>("expression");
+    QTest::addColumn<int>("status");
+    const QByteArray slot3("VI_ATTR_SLOT==3");
+    const int limit = 64; // nesting a client may rely on
+    QTest::newRow("groups at the limit") << "?*{" + QByteArray(limit, '(') + slot3 + QByteArray(limit, ')') + "}"
+                                         << int(VI_SUCCESS);
+    QTest::newRow("20000 groups") << "?*{" + QByteArray(20000, '(') + slot3 + QByteArray(20000, ')') + "}"
+                                  << int(VI_ERROR_INV_EXPR);
+    QTest::newRow("even negations at the limit") << "?*{" + QByteArray(limit, '!') + slot3 + "}" << int(VI_SUCCESS);
+    QTest::newRow("60000 negations") << "?*{" + QByteArray(60000, '!') + slot3 + "}" << int(VI_ERROR_INV_EXPR);
+    QTest::newRow("100000 operands") << "?*{" + slot3 + QByteArray("&&" + slot3).repeated(100000) + "}"
+                                     << int(VI_SUCCESS);
+    QTest::newRow("100000 alternatives") << "?*{" + QByteArray("VI_ATTR_SLOT==9||").repeated(100000) + slot3 + "}"
+                                         << int(VI_SUCCESS);
+}
+
+// Each of these once overflowed the stack; the ones accepted find the one device in slot 3.
+void tst_simvisa::deepConditionsAreBounded()
+{
+    QFETCH(QByteArray, expression);
+    QFETCH(int, status);
+    resourceManager rm;
+    ViStatus result = VI_SUCCESS;
+    const QStringList names = found(rm.session, expression.constData(), &result);
+    QCOMPARE(int(result), status);
+    QCOMPARE(names, status == VI_SUCCESS ? QStringList{vxiDevice} : QStringList{});
+}
+
+void tst_simvisa::readWithoutRoom()
+{
+    resourceManager rm;
+    const ViSession session = rm.open(network);
+    ViUInt32 count = 99;
+    QCOMPARE(viWrite(session, reinterpret_cast<ViConstBuf>("*IDN?\n"), 6, &count), VI_SUCCESS);
+    QCOMPARE(viRead(session, nullptr, 0, &count), VI_SUCCESS_MAX_CNT);
+    QCOMPARE(count, ViUInt32(0));
+    QCOMPARE(viRead(session, nullptr, 5, &count), VI_ERROR_USER_BUF);
+    // Neither took anything: the whole answer is still there.
+    ViByte answer[64] = {};
+    QCOMPARE(viRead(session, answer, sizeof answer, &count), VI_SUCCESS);
+    QCOMPARE(QByteArray(reinterpret_cast<char *>(answer), int(count)), QByteArray("Maker,5120,77,1.0\n"));
+}
+
+void tst_simvisa::settingOutsideTheRangeChangesNothing_data()
+{
+    QTest::addColumn<uint>("attribute");
+    QTest::addColumn<quint64>("outside");
+    QTest::addColumn<quint64>("inside");
+    QTest::newRow("time-out, 33 bits") << uint(VI_ATTR_TMO_VALUE) << Q_UINT64_C(0x100000000) << quint64(100);
+    QTest::newRow("termination character") << uint(VI_ATTR_TERMCHAR) << quint64(0x10D) << quint64('\r');
+    QTest::newRow("termination enable") << uint(VI_ATTR_TERMCHAR_EN) << quint64(2) << quint64(VI_TRUE);
+    QTest::newRow("send END, 17 bits") << uint(VI_ATTR_SEND_END_EN) << quint64(0x10000) << quint64(VI_FALSE);
+    QTest::newRow("suppress END") << uint(VI_ATTR_SUPPRESS_END_EN) << ~quint64(0) << quint64(VI_TRUE);
+}
+
+void tst_simvisa::settingOutsideTheRangeChangesNothing()
+{
+    QFETCH(uint, attribute);
+    QFETCH(quint64, outside);
+    QFETCH(quint64, inside);
+    resourceManager rm;
+    const ViSession session = rm.open(network);
+    QCOMPARE(viSetAttribute(session, attribute, static_cast<ViAttrState>(inside)), VI_SUCCESS);
+    if (sizeof(ViAttrState) < sizeof outside && outside > 0xFFFFFFFFu)
+        QSKIP("a 32-bit ViAttrState cannot carry the value");
+    QCOMPARE(viSetAttribute(session, attribute, static_cast<ViAttrState>(outside)), VI_ERROR_NSUP_ATTR_STATE);
+    ViUInt64 value = 0; // wide enough for every type; the attribute's own width is written
+    QCOMPARE(viGetAttribute(session, attribute, &value), VI_SUCCESS);
+    const quint64 mask = attribute == VI_ATTR_TMO_VALUE ? 0xFFFFFFFFu : attribute == VI_ATTR_TERMCHAR ? 0xFFu : 0xFFFFu;
+    QCOMPARE(value & mask, inside);
+}
+
+void tst_simvisa::readWaitsForItsTimeOut()
+{
+    resourceManager rm;
+    const ViSession session = rm.open(network);
+    QCOMPARE(viSetAttribute(session, VI_ATTR_TMO_VALUE, 60), VI_SUCCESS);
+    ViByte answer[16];
+    ViUInt32 count = 0;
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(viRead(session, answer, sizeof answer, &count), VI_ERROR_TMO);
+    QVERIFY2(clock.elapsed() >= 60, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(viSetAttribute(session, VI_ATTR_TMO_VALUE, VI_TMO_IMMEDIATE), VI_SUCCESS);
+    QCOMPARE(viRead(session, answer, sizeof answer, &count), VI_ERROR_TMO);
+}
+
+void tst_simvisa::infiniteReadEnds_data()
+{
+    QTest::addColumn<QString>("by");
+    QTest::addColumn<int>("status");
+    QTest::newRow("an answer") << "write" << int(VI_SUCCESS);
+    QTest::newRow("a device clear") << "clear" << int(VI_ERROR_ABORT);
+    QTest::newRow("closing the session") << "close" << int(VI_ERROR_ABORT);
+}
+
+// A read without time-out waits on another thread until something ends it.
+void tst_simvisa::infiniteReadEnds()
+{
+    QFETCH(QString, by);
+    resourceManager rm;
+    const ViSession session = rm.open(network);
+    QCOMPARE(viSetAttribute(session, VI_ATTR_TMO_VALUE, VI_TMO_INFINITE), VI_SUCCESS);
+    std::promise<ViStatus> result;
+    std::thread reader([&] {
+        ViByte answer[64];
+        ViUInt32 count = 0;
+        result.set_value(viRead(session, answer, sizeof answer, &count));
+    });
+    std::future<ViStatus> read = result.get_future();
+    QCOMPARE(int(read.wait_for(std::chrono::milliseconds(30))), int(std::future_status::timeout));
+    ViUInt32 count = 0;
+    if (by == QLatin1String("write"))
+        viWrite(session, reinterpret_cast<ViConstBuf>("*IDN?\n"), 6, &count);
+    else if (by == QLatin1String("clear"))
+        QCOMPARE(viClear(session), VI_SUCCESS);
+    else
+        QCOMPARE(viClose(session), VI_SUCCESS);
+    const bool ended = read.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    if (!ended)
+        viClose(session);
+    reader.join();
+    QVERIFY(ended);
+    QTEST(int(read.get()), "status");
+}
+
+void tst_simvisa::clearAndStatusByte()
+{
+    resourceManager rm;
+    const ViSession session = rm.open(network);
+    ViUInt16 status = 0xFF;
+    QCOMPARE(viReadSTB(session, &status), VI_SUCCESS);
+    QCOMPARE(status, ViUInt16(0));
+    ViUInt32 count = 0;
+    viWrite(session, reinterpret_cast<ViConstBuf>("*IDN?\n"), 6, &count);
+    QCOMPARE(viReadSTB(session, &status), VI_SUCCESS);
+    QCOMPARE(status, ViUInt16(0x10)); // an answer waits (MAV)
+    QCOMPARE(viClear(session), VI_SUCCESS);
+    QCOMPARE(viReadSTB(session, &status), VI_SUCCESS);
+    QCOMPARE(status, ViUInt16(0));
+    ViByte answer[8];
+    QCOMPARE(viSetAttribute(session, VI_ATTR_TMO_VALUE, VI_TMO_IMMEDIATE), VI_SUCCESS);
+    QCOMPARE(viRead(session, answer, sizeof answer, &count), VI_ERROR_TMO);
+    QCOMPARE(viReadSTB(session, nullptr), VI_ERROR_USER_BUF);
+
+    const ViSession registerBased = rm.open(vxiDevice);
+    QCOMPARE(viClear(registerBased), VI_ERROR_NSUP_OPER);
+    QCOMPARE(viReadSTB(registerBased, &status), VI_ERROR_NSUP_OPER);
+    QCOMPARE(viClear(rm.session), VI_ERROR_NSUP_OPER);
+    QCOMPARE(viClear(0x7FFFFFF0), VI_ERROR_INV_OBJECT);
+}
+
+void tst_simvisa::triggerAndRemoteEnable()
+{
+    resourceManager rm;
+    const ViSession message = rm.open(network);
+    QCOMPARE(viAssertTrigger(message, VI_TRIG_PROT_DEFAULT), VI_SUCCESS);
+    QCOMPARE(viAssertTrigger(message, VI_TRIG_PROT_SYNC), VI_ERROR_INV_PROT);
+
+    const ViSession vxi = rm.open(vxiDevice);
+    QCOMPARE(viAssertTrigger(vxi, VI_TRIG_PROT_DEFAULT), VI_ERROR_NSUP_OPER); // software trigger, register-based
+    QCOMPARE(viSetAttribute(vxi, VI_ATTR_TRIG_ID, VI_TRIG_TTL3), VI_SUCCESS);
+    QCOMPARE(viAssertTrigger(vxi, VI_TRIG_PROT_SYNC), VI_SUCCESS);
+    QCOMPARE(viAssertTrigger(vxi, 99), VI_ERROR_INV_PROT);
+    QCOMPARE(viSetAttribute(vxi, VI_ATTR_TRIG_ID, static_cast<ViAttrState>(ViInt16(VI_TRIG_SW))), VI_SUCCESS);
+    QCOMPARE(viSetAttribute(vxi, VI_ATTR_TRIG_ID, 42), VI_ERROR_NSUP_ATTR_STATE);
+    ViInt16 line = 0;
+    QCOMPARE(viGetAttribute(vxi, VI_ATTR_TRIG_ID, &line), VI_SUCCESS);
+    QCOMPARE(line, ViInt16(VI_TRIG_SW));
+
+    const ViSession gpib = rm.open("GPIB0::9::INSTR");
+    ViInt16 ren = -5;
+    QCOMPARE(viGetAttribute(gpib, VI_ATTR_GPIB_REN_STATE, &ren), VI_SUCCESS);
+    QCOMPARE(ren, ViInt16(VI_STATE_UNASSERTED));
+    QCOMPARE(viGpibControlREN(gpib, VI_GPIB_REN_ASSERT_ADDRESS_LLO), VI_SUCCESS);
+    QCOMPARE(viGetAttribute(gpib, VI_ATTR_GPIB_REN_STATE, &ren), VI_SUCCESS);
+    QCOMPARE(ren, ViInt16(VI_STATE_ASSERTED));
+    QCOMPARE(viGpibControlREN(gpib, 7), VI_ERROR_INV_MODE);
+    QCOMPARE(viGpibControlREN(message, VI_GPIB_REN_ASSERT), VI_ERROR_NSUP_OPER);
+    QCOMPARE(viGetAttribute(message, VI_ATTR_GPIB_REN_STATE, &ren), VI_ERROR_NSUP_ATTR);
+}
+
+void tst_simvisa::widerOffsetsAndMoves()
+{
+    resourceManager rm;
+    const ViSession vxi = rm.open(vxiDevice);
+    ViUInt16 identity = 0;
+    QCOMPARE(viIn16Ex(vxi, VI_A16_SPACE, 0x00, &identity), VI_SUCCESS);
+    QCOMPARE(identity & 0x0FFF, 0x123);
+    QCOMPARE(viIn16Ex(vxi, VI_A16_SPACE, Q_UINT64_C(0x100000000), &identity), VI_ERROR_INV_OFFSET);
+    QCOMPARE(viOut16Ex(vxi, VI_A16_SPACE, 0x20, 0xCAFE), VI_SUCCESS);
+    // Scratch register to offset register, with 16-bit elements on both sides.
+    QCOMPARE(viMoveEx(vxi, VI_A16_SPACE, 0x20, VI_WIDTH_16, VI_A16_SPACE, 0x06, VI_WIDTH_16, 1), VI_SUCCESS);
+    ViUInt16 moved = 0;
+    QCOMPARE(viIn16(vxi, VI_A16_SPACE, 0x06, &moved), VI_SUCCESS);
+    QCOMPARE(moved, ViUInt16(0xCAFE));
+    QCOMPARE(viMove(vxi, VI_A16_SPACE, 0x20, 3, VI_A16_SPACE, 0x06, VI_WIDTH_16, 1), VI_ERROR_INV_WIDTH);
+    QCOMPARE(viMove(vxi, VI_A16_SPACE, 0x3E, VI_WIDTH_16, VI_A16_SPACE, 0x06, VI_WIDTH_16, 2), VI_ERROR_INV_OFFSET);
+    ViBusAddress64 shared = 0;
+    QCOMPARE(viMemAllocEx(vxi, 0x100, &shared), VI_ERROR_MEM_NSHARED);
+    QCOMPARE(viMemAllocEx(rm.open(network), 0x100, &shared), VI_ERROR_NSUP_OPER);
+}
+
+void tst_simvisa::operationsAResourceLacks_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::newRow("viGpibSendIFC") << "viGpibSendIFC";
+    QTest::newRow("viGpibControlATN") << "viGpibControlATN";
+    QTest::newRow("viVxiCommandQuery") << "viVxiCommandQuery";
+    QTest::newRow("viMapTrigger") << "viMapTrigger";
+    QTest::newRow("viUsbControlIn") << "viUsbControlIn";
+    QTest::newRow("viPxiReserveTriggers") << "viPxiReserveTriggers";
+}
+
+// The simulated installation has instrument sessions only: what only interface, backplane
+// or raw sessions perform answers "not supported" there, and "invalid object" elsewhere.
+void tst_simvisa::operationsAResourceLacks()
+{
+    QFETCH(QString, operation);
+    const std::map<QString, std::function<ViStatus(ViSession)>> calls = {
+        {"viGpibSendIFC", [](ViSession s) { return viGpibSendIFC(s); }},
+        {"viGpibControlATN", [](ViSession s) { return viGpibControlATN(s, VI_GPIB_ATN_ASSERT); }},
+        {"viVxiCommandQuery",
+         [](ViSession s) {
+             ViUInt32 response = 0;
+             return viVxiCommandQuery(s, VI_VXI_CMD16_RESP16, 0xCFFF, &response);
+         }},
+        {"viMapTrigger", [](ViSession s) { return viMapTrigger(s, VI_TRIG_TTL0, VI_TRIG_TTL1, VI_NULL); }},
+        {"viUsbControlIn",
+         [](ViSession s) {
+             ViByte data[4];
+             ViUInt16 got = 0;
+             return viUsbControlIn(s, 0xA1, 0x07, 0, 0, sizeof data, data, &got);
+         }},
+        {"viPxiReserveTriggers",
+         [](ViSession s) {
+             ViInt16 buses[1] = {0}, lines[1] = {0}, failed = 0;
+             return viPxiReserveTriggers(s, 1, buses, lines, &failed);
+         }},
+    };
+    const auto call = calls.at(operation);
+    resourceManager rm;
+    for (const char *name : {vxiDevice, network, "GPIB0::9::INSTR"})
+        QCOMPARE(call(rm.open(name)), VI_ERROR_NSUP_OPER);
+    QCOMPARE(call(0x7FFFFFF0), VI_ERROR_INV_OBJECT);
 }
 
 QTEST_GUILESS_MAIN(tst_simvisa)

@@ -1,0 +1,38 @@
+#ifndef SIM_OBJECT_H
+#define SIM_OBJECT_H
+
+#include <visa.h>
+
+class sim_eventSwitch;
+struct sim_sessionSettings;
+
+// What every open VISA object has: its kind and the resource-manager session it
+// belongs to.  Each kind is a class of its own; the object table hands them out
+// by handle and kind.
+class sim_object
+{
+public:
+    enum kind_t { resourceManager, session, findList, event };
+
+    virtual ~sim_object() = default;
+    sim_object(const sim_object &) = delete;
+    sim_object &operator=(const sim_object &) = delete;
+
+    kind_t kind() const { return m_kind; }
+    // The resource manager of a session, find list or event's session; 0 for a resource manager.
+    ViSession parent() const { return m_parent; }
+
+    // What a session (instrument or resource manager) may set for itself and the events it has
+    // enabled; null for the kinds that have none.
+    virtual sim_sessionSettings *settings() { return nullptr; }
+    virtual sim_eventSwitch *events() { return nullptr; }
+
+protected:
+    sim_object(kind_t kind, ViSession parent) : m_kind(kind), m_parent(parent) {}
+
+private:
+    kind_t m_kind;
+    ViSession m_parent;
+};
+
+#endif

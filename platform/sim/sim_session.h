@@ -1,0 +1,38 @@
+#ifndef SIM_SESSION_H
+#define SIM_SESSION_H
+
+#include "sim_attributes.h"
+#include "sim_eventSwitch.h"
+#include "sim_formattedIo.h"
+#include "sim_messagePort.h"
+#include "sim_object.h"
+
+#include <memory>
+#include <vector>
+
+// An instrument session (viOpen) on one resource of the description.
+class sim_session : public sim_object
+{
+public:
+    static constexpr kind_t objectKind = session;
+
+    sim_session(ViSession resourceManager, int resource) : sim_object(session, resourceManager), resource(resource) {}
+
+    sim_sessionSettings *settings() override { return &m_settings; }
+    sim_eventSwitch *events() override { return &m_events; }
+
+    const int resource;       // index into the description
+    sim_messagePort messages; // instruments that are not VXI devices
+    // Shared with the formatted-I/O calls in flight, which run outside the installation's lock.
+    const std::shared_ptr<sim_formattedIo> formatted = std::make_shared<sim_formattedIo>();
+    std::vector<unsigned char> window; // viMapAddress: stands for the mapped registers (always A16)
+    ViBusAddress windowBase = 0;
+    unsigned clears = 0;        // viClear calls so far: a read waiting across one is aborted
+    bool remoteEnabled = false; // GPIB: REN as this session last drove it
+
+private:
+    sim_sessionSettings m_settings;
+    sim_eventSwitch m_events;
+};
+
+#endif
