@@ -41,6 +41,7 @@ void sim_installation::install(sim_description description, std::string error)
         if (resource.module && resource.moduleOwner == static_cast<int>(i))
             m_modules[i] = std::make_shared<sim_module>(resource.descriptor, *resource.module);
     }
+    m_locks.clear();
     m_registers.assign(m_description.resources.size(), nullptr);
     for (size_t i = 0; i < m_description.resources.size(); ++i)
         if (m_description.resources[i].isVxiDevice())
@@ -150,13 +151,18 @@ ViStatus sim_installation::findNext(ViFindList list, ViChar *description)
 
 // Waits out the resource's open delay without the lock, so that opens from
 // several threads overlap as they do on a network.
-ViStatus sim_installation::open(ViSession rm, const char *name, ViSession *session)
+ViStatus sim_installation::open(ViSession rm, const char *name, ViSession *session, ViAccessMode mode,
+                                ViUInt32 lockTimeout)
 {
     if (!session)
         return VI_ERROR_INV_PARAMETER;
     *session = 0;
     if (!name)
         return VI_ERROR_INV_RSRC_NAME;
+    const ViAccessMode lockType = mode & (VI_EXCLUSIVE_LOCK | VI_SHARED_LOCK);
+    if ((mode & ~ViAccessMode(VI_EXCLUSIVE_LOCK | VI_SHARED_LOCK | VI_LOAD_CONFIG)) ||
+        lockType == (VI_EXCLUSIVE_LOCK | VI_SHARED_LOCK))
+        return VI_ERROR_INV_ACC_MODE;
     int index = -1;
     int delayMs = 0;
     unsigned generation = 0;
@@ -173,7 +179,7 @@ ViStatus sim_installation::open(ViSession rm, const char *name, ViSession *sessi
     }
     if (delayMs > 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     // The resource manager may have been closed, or the installation replaced, meanwhile.
     if (generation != m_generation || !m_objects.find<sim_resourceManager>(rm))
         return VI_ERROR_INV_OBJECT;
@@ -186,7 +192,17 @@ ViStatus sim_installation::open(ViSession rm, const char *name, ViSession *sessi
         return fault;
     auto opened = std::make_unique<sim_session>(rm, index);
     opened->messages = sim_messagePort(sim_attributes::deviceOf(m_description, index).idn);
-    *session = m_objects.add(std::move(opened));
+    const ViSession handle = m_objects.add(std::move(opened));
+    lock.unlock();
+    if (lockType != VI_NO_LOCK) {
+        // The lock on open is the one viLock takes; a resource another session keeps locked is refused.
+        const ViStatus locked = this->lock(handle, lockType, lockTimeout, nullptr, nullptr);
+        if (locked < VI_SUCCESS) {
+            close(handle);
+            return locked == VI_ERROR_TMO ? VI_ERROR_RSRC_LOCKED : locked;
+        }
+    }
+    *session = handle;
     return fault;
 }
 
@@ -199,6 +215,7 @@ void sim_installation::closeLocked(ViObject object, std::vector<std::unique_ptr<
         for (ViObject child : m_objects.childrenOf(object))
             closeLocked(child, freed);
     } else if (closed->kind() == sim_object::session) {
+        m_locks.sessionClosed(static_cast<const sim_session &>(*closed).resource, object);
         m_bindings.sessionClosed(object, freed);
     }
 }
@@ -265,6 +282,9 @@ bool sim_installation::sessionStateValue(const sim_session &session, ViAttr attr
     switch (attribute) {
     case VI_ATTR_RM_SESSION:
         value->number = session.parent();
+        return true;
+    case VI_ATTR_RSRC_LOCK_STATE:
+        value->number = m_locks.stateOf(session.resource);
         return true;
     case VI_ATTR_GPIB_REN_STATE:
         value->number = session.remoteEnabled ? VI_STATE_ASSERTED : VI_STATE_UNASSERTED;
@@ -354,6 +374,10 @@ sim_vxiRegisters *sim_installation::registersLocked(ViSession session, ViStatus 
     sim_vxiRegisters *registers = found ? m_registers[static_cast<size_t>(found->resource)].get() : nullptr;
     if (found && !registers)
         *status = VI_ERROR_NSUP_OPER;
+    if (registers && !accessibleLocked(*found)) {
+        *status = VI_ERROR_RSRC_LOCKED;
+        return nullptr;
+    }
     return registers;
 }
 
@@ -461,6 +485,10 @@ sim_session *sim_installation::messageSessionLocked(ViSession session, ViStatus 
         *status = VI_ERROR_NSUP_OPER; // VXI devices here are register-based
         return nullptr;
     }
+    if (!accessibleLocked(*open)) {
+        *status = VI_ERROR_RSRC_LOCKED;
+        return nullptr;
+    }
     return open;
 }
 
@@ -536,7 +564,7 @@ ViStatus sim_installation::readMessage(ViSession session, ViByte *buffer, ViUInt
 
 ViStatus sim_installation::clear(ViSession session)
 {
-    const ViStatus status = operate<sim_session>(session, [this](sim_session &open) {
+    const ViStatus status = operateOnResource(session, [this](sim_session &open) {
         if (m_registers[static_cast<size_t>(open.resource)])
             return VI_ERROR_NSUP_OPER; // a register-based device takes no device clear
         open.messages.clear();
@@ -552,7 +580,7 @@ ViStatus sim_installation::readStatusByte(ViSession session, ViUInt16 *status)
 {
     if (!status)
         return VI_ERROR_USER_BUF;
-    return operate<sim_session>(session, [this, status](sim_session &open) {
+    return operateOnResource(session, [this, status](sim_session &open) {
         if (m_registers[static_cast<size_t>(open.resource)])
             return VI_ERROR_NSUP_OPER;
         *status = open.messages.statusByte();
@@ -567,7 +595,7 @@ ViStatus sim_installation::readStatusByte(ViSession session, ViUInt16 *status)
 // simulated VXI devices are not.
 ViStatus sim_installation::assertTrigger(ViSession session, ViUInt16 protocol)
 {
-    return operate<sim_session>(session, [this, protocol](sim_session &open) {
+    return operateOnResource(session, [this, protocol](sim_session &open) {
         if (m_registers[static_cast<size_t>(open.resource)]) {
             if (protocol != VI_TRIG_PROT_DEFAULT && protocol != VI_TRIG_PROT_ON && protocol != VI_TRIG_PROT_OFF &&
                 protocol != VI_TRIG_PROT_SYNC)
@@ -584,7 +612,7 @@ ViStatus sim_installation::assertTrigger(ViSession session, ViUInt16 protocol)
 
 ViStatus sim_installation::gpibControlRen(ViSession session, ViUInt16 mode)
 {
-    return operate<sim_session>(session, [this, mode](sim_session &open) {
+    return operateOnResource(session, [this, mode](sim_session &open) {
         if (m_description.resources[static_cast<size_t>(open.resource)].interfaceType != VI_INTF_GPIB)
             return VI_ERROR_NSUP_OPER;
         switch (mode) {
@@ -622,6 +650,50 @@ ViStatus sim_installation::memoryFree(ViSession session)
         // Nothing was ever allocated, so no offset names an allocation.
         return m_registers[static_cast<size_t>(open.resource)] ? VI_ERROR_WINDOW_NMAPPED : VI_ERROR_NSUP_OPER;
     });
+}
+
+bool sim_installation::accessibleLocked(const sim_session &session) const
+{
+    return m_locks.mayAccess(session.resource, session.handle());
+}
+
+ViStatus sim_installation::lock(ViSession session, ViAccessMode type, ViUInt32 timeout, const char *requestedKey,
+                                ViChar *accessKey)
+{
+    if (accessKey)
+        accessKey[0] = '\0';
+    if (type != VI_EXCLUSIVE_LOCK && type != VI_SHARED_LOCK)
+        return m_objects.contains(session) ? VI_ERROR_INV_LOCK_TYPE : VI_ERROR_INV_OBJECT;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout);
+    std::unique_lock<std::mutex> lock(m_mutex);
+    for (;;) {
+        ViStatus status = VI_SUCCESS;
+        sim_session *open = m_objects.find<sim_session>(session, &status);
+        if (!open)
+            return status;
+        std::string key;
+        status = m_locks.lock(open->resource, session, type, requestedKey, &key);
+        if (status != VI_ERROR_RSRC_LOCKED) {
+            if (status >= VI_SUCCESS && accessKey && type == VI_SHARED_LOCK)
+                sim_attributes::copyText(key, accessKey);
+            return status;
+        }
+        // An unlock or a close notifies; the wait releases the lock meanwhile.
+        if (timeout == VI_TMO_INFINITE)
+            m_changed.wait(lock);
+        else if (std::chrono::steady_clock::now() >= deadline)
+            return VI_ERROR_TMO;
+        else
+            m_changed.wait_until(lock, deadline);
+    }
+}
+
+ViStatus sim_installation::unlock(ViSession session)
+{
+    const ViStatus status = operate<sim_session>(
+        session, [this, session](sim_session &open) { return m_locks.unlock(open.resource, session); });
+    m_changed.notify_all();
+    return status;
 }
 
 ViStatus sim_installation::unsupported(ViObject object)

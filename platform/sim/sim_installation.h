@@ -5,6 +5,7 @@
 #include "sim_bindingTable.h"
 #include "sim_description.h"
 #include "sim_descriptionSource.h"
+#include "sim_lockTable.h"
 #include "sim_objectTable.h"
 
 #include <condition_variable>
@@ -38,13 +39,21 @@ public:
     ViStatus openResourceManager(ViSession *rm);
     ViStatus find(ViSession rm, const char *expression, ViFindList *list, ViUInt32 *count, ViChar *description);
     ViStatus findNext(ViFindList list, ViChar *description);
-    ViStatus open(ViSession rm, const char *name, ViSession *session);
+    // mode: VI_NO_LOCK, VI_EXCLUSIVE_LOCK or VI_SHARED_LOCK, with VI_LOAD_CONFIG or not; a lock
+    // that another session holds is waited for up to lockTimeout ms.
+    ViStatus open(ViSession rm, const char *name, ViSession *session, ViAccessMode mode = VI_NO_LOCK,
+                  ViUInt32 lockTimeout = 0);
     ViStatus close(ViObject object);
     ViStatus getAttribute(ViObject object, ViAttr attribute, void *state);
     ViStatus setAttribute(ViObject object, ViAttr attribute, ViAttrState state);
     ViStatus parseResource(ViSession rm, const char *name, ViUInt16 *interfaceType, ViUInt16 *board,
                            ViChar *resourceClass, ViChar *expandedName, ViChar *alias);
     int openSessionCount();
+
+    // Locks on resources, within this process. A lock that another session holds is waited
+    // for up to timeout ms, without the installation's lock; then VI_ERROR_TMO.
+    ViStatus lock(ViSession session, ViAccessMode type, ViUInt32 timeout, const char *requestedKey, ViChar *accessKey);
+    ViStatus unlock(ViSession session);
 
     // VISA events: enable, disable, discard (the installation raises none).
     enum eventAction_t { enableEvent, disableEvent, discardEvents };
@@ -109,6 +118,15 @@ private:
         Object *object = m_objects.find<Object>(handle, &status);
         return object ? body(*object) : status;
     }
+    // The same for an operation on a session's resource, which another session's lock refuses
+    // with VI_ERROR_RSRC_LOCKED.
+    template <typename Body> ViStatus operateOnResource(ViSession handle, Body &&body)
+    {
+        return operate<sim_session>(handle, [&](sim_session &session) {
+            return accessibleLocked(session) ? body(session) : VI_ERROR_RSRC_LOCKED;
+        });
+    }
+    bool accessibleLocked(const sim_session &session) const;
 
     void ensureLoaded();
     bool sessionStateValue(const sim_session &session, ViAttr attribute, sim_attributeValue *value) const;
@@ -138,6 +156,7 @@ private:
     std::vector<std::shared_ptr<sim_module>> m_modules;         // by resource index; null for non-modules
     std::vector<std::shared_ptr<sim_vxiRegisters>> m_registers; // by resource index; null but for VXI devices
     sim_objectTable m_objects;
+    sim_lockTable m_locks;
     sim_bindingTable m_bindings;
 };
 

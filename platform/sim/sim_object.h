@@ -19,6 +19,9 @@ public:
     sim_object &operator=(const sim_object &) = delete;
 
     kind_t kind() const { return m_kind; }
+    // The handle the object table gave it.
+    ViObject handle() const { return m_handle; }
+    void setHandle(ViObject handle) { m_handle = handle; }
     // The resource manager of a session, find list or event's session; 0 for a resource manager.
     ViSession parent() const { return m_parent; }
 
@@ -33,6 +36,7 @@ protected:
 private:
     kind_t m_kind;
     ViSession m_parent;
+    ViObject m_handle = VI_NULL;
 };
 
 #endif

@@ -3,6 +3,7 @@
 ViObject sim_objectTable::add(std::unique_ptr<sim_object> object)
 {
     const ViObject handle = m_next++;
+    object->setHandle(handle);
     m_objects[handle] = std::move(object);
     return handle;
 }

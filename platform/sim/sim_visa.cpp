@@ -35,10 +35,9 @@ ViStatus _VI_FUNC viParseRsrcEx(ViSession rmSession, ViConstRsrc name, ViPUInt16
                                                       expandedName, alias);
 }
 
-// Locks are not simulated: every access mode opens the same way.
-ViStatus _VI_FUNC viOpen(ViSession rmSession, ViConstRsrc name, ViAccessMode, ViUInt32, ViPSession session)
+ViStatus _VI_FUNC viOpen(ViSession rmSession, ViConstRsrc name, ViAccessMode mode, ViUInt32 timeout, ViPSession session)
 {
-    return sim_installation::instance().open(rmSession, name, session);
+    return sim_installation::instance().open(rmSession, name, session, mode, timeout);
 }
 
 ViStatus _VI_FUNC viClose(ViObject object)

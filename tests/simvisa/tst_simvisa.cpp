@@ -127,6 +127,11 @@ private slots:
     void widerOffsetsAndMoves();
     void operationsAResourceLacks_data();
     void operationsAResourceLacks();
+    void exclusiveLocksNestAndExclude();
+    void sharedLocksTakeTheirKey();
+    void lockWaitEndsOnUnlock();
+    void openAccessModes_data();
+    void openAccessModes();
 };
 
 void tst_simvisa::init()
@@ -817,6 +822,124 @@ void tst_simvisa::operationsAResourceLacks()
     for (const char *name : {vxiDevice, network, "GPIB0::9::INSTR"})
         QCOMPARE(call(rm.open(name)), VI_ERROR_NSUP_OPER);
     QCOMPARE(call(0x7FFFFFF0), VI_ERROR_INV_OBJECT);
+}
+
+void tst_simvisa::exclusiveLocksNestAndExclude()
+{
+    resourceManager rm;
+    const ViSession owner = rm.open(vxiDevice);
+    const ViSession other = rm.open(vxiDevice);
+    ViUInt16 value = 0;
+    ViAccessMode state = 99;
+    QCOMPARE(viLock(owner, VI_EXCLUSIVE_LOCK, 0, nullptr, nullptr), VI_SUCCESS);
+    QCOMPARE(viLock(owner, VI_EXCLUSIVE_LOCK, 0, nullptr, nullptr), VI_SUCCESS_NESTED_EXCLUSIVE);
+    QCOMPARE(viGetAttribute(other, VI_ATTR_RSRC_LOCK_STATE, &state), VI_SUCCESS);
+    QCOMPARE(state, ViAccessMode(VI_EXCLUSIVE_LOCK));
+    QCOMPARE(viIn16(owner, VI_A16_SPACE, 0, &value), VI_SUCCESS);
+    QCOMPARE(viIn16(other, VI_A16_SPACE, 0, &value), VI_ERROR_RSRC_LOCKED);
+    QCOMPARE(viOut16(other, VI_A16_SPACE, 0x20, 1), VI_ERROR_RSRC_LOCKED);
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(viLock(other, VI_SHARED_LOCK, 40, nullptr, nullptr), VI_ERROR_TMO);
+    QVERIFY(clock.elapsed() >= 40);
+    QCOMPARE(viUnlock(other), VI_ERROR_SESN_NLOCKED);
+    QCOMPARE(viUnlock(owner), VI_SUCCESS_NESTED_EXCLUSIVE);
+    QCOMPARE(viIn16(other, VI_A16_SPACE, 0, &value), VI_ERROR_RSRC_LOCKED);
+    QCOMPARE(viUnlock(owner), VI_SUCCESS);
+    QCOMPARE(viIn16(other, VI_A16_SPACE, 0, &value), VI_SUCCESS);
+    QCOMPARE(viGetAttribute(other, VI_ATTR_RSRC_LOCK_STATE, &state), VI_SUCCESS);
+    QCOMPARE(state, ViAccessMode(VI_NO_LOCK));
+    QCOMPARE(viUnlock(owner), VI_ERROR_SESN_NLOCKED);
+    QCOMPARE(viLock(owner, 3, 0, nullptr, nullptr), VI_ERROR_INV_LOCK_TYPE);
+
+    // Closing the owner lets the others in; locks on one resource leave the others alone.
+    QCOMPARE(viLock(owner, VI_EXCLUSIVE_LOCK, 0, nullptr, nullptr), VI_SUCCESS);
+    const ViSession elsewhere = rm.open(network);
+    QCOMPARE(viReadSTB(elsewhere, &value), VI_SUCCESS);
+    QCOMPARE(viClose(owner), VI_SUCCESS);
+    QCOMPARE(viIn16(other, VI_A16_SPACE, 0, &value), VI_SUCCESS);
+}
+
+void tst_simvisa::sharedLocksTakeTheirKey()
+{
+    resourceManager rm;
+    const ViSession first = rm.open(network);
+    const ViSession second = rm.open(network);
+    const ViSession outsider = rm.open(network);
+    ViChar key[VI_FIND_BUFLEN] = {};
+    QCOMPARE(viLock(first, VI_SHARED_LOCK, 0, "bench-7", key), VI_SUCCESS);
+    QCOMPARE(QByteArray(key), QByteArray("bench-7"));
+    QCOMPARE(viLock(first, VI_SHARED_LOCK, 0, nullptr, key), VI_SUCCESS_NESTED_SHARED);
+    QCOMPARE(viLock(second, VI_SHARED_LOCK, 0, "bench-7", key), VI_SUCCESS);
+    QCOMPARE(viLock(outsider, VI_SHARED_LOCK, 0, "other", key), VI_ERROR_TMO);
+    QCOMPARE(viLock(outsider, VI_SHARED_LOCK, 0, nullptr, key), VI_ERROR_TMO);
+    QCOMPARE(viLock(outsider, VI_EXCLUSIVE_LOCK, 0, nullptr, nullptr), VI_ERROR_TMO);
+    ViUInt16 status = 0;
+    QCOMPARE(viReadSTB(second, &status), VI_SUCCESS);
+    QCOMPARE(viReadSTB(outsider, &status), VI_ERROR_RSRC_LOCKED);
+    ViAccessMode state = 0;
+    QCOMPARE(viGetAttribute(outsider, VI_ATTR_RSRC_LOCK_STATE, &state), VI_SUCCESS);
+    QCOMPARE(state, ViAccessMode(VI_SHARED_LOCK));
+    // A holder of the shared lock may also take it exclusively once no one else shares it.
+    QCOMPARE(viLock(first, VI_EXCLUSIVE_LOCK, 0, nullptr, nullptr), VI_ERROR_TMO);
+    QCOMPARE(viUnlock(second), VI_SUCCESS);
+    QCOMPARE(viLock(first, VI_EXCLUSIVE_LOCK, 0, nullptr, nullptr), VI_SUCCESS);
+    QCOMPARE(viUnlock(first), VI_SUCCESS_NESTED_SHARED);
+    // Without a requested key the first taker is given one to hand on.
+    QCOMPARE(viUnlock(first), VI_SUCCESS_NESTED_SHARED);
+    QCOMPARE(viUnlock(first), VI_SUCCESS);
+    QCOMPARE(viLock(outsider, VI_SHARED_LOCK, 0, nullptr, key), VI_SUCCESS);
+    QVERIFY(key[0] != '\0');
+    QCOMPARE(viLock(second, VI_SHARED_LOCK, 0, key, nullptr), VI_SUCCESS);
+}
+
+void tst_simvisa::lockWaitEndsOnUnlock()
+{
+    resourceManager rm;
+    const ViSession owner = rm.open(vxiDevice);
+    const ViSession waiter = rm.open(vxiDevice);
+    QCOMPARE(viLock(owner, VI_EXCLUSIVE_LOCK, 0, nullptr, nullptr), VI_SUCCESS);
+    std::future<ViStatus> locked = std::async(
+        std::launch::async, [waiter] { return viLock(waiter, VI_EXCLUSIVE_LOCK, VI_TMO_INFINITE, nullptr, nullptr); });
+    QCOMPARE(int(locked.wait_for(std::chrono::milliseconds(30))), int(std::future_status::timeout));
+    QCOMPARE(viUnlock(owner), VI_SUCCESS);
+    QCOMPARE(int(locked.wait_for(std::chrono::seconds(10))), int(std::future_status::ready));
+    QCOMPARE(locked.get(), VI_SUCCESS);
+    ViUInt16 value = 0;
+    QCOMPARE(viIn16(owner, VI_A16_SPACE, 0, &value), VI_ERROR_RSRC_LOCKED);
+}
+
+void tst_simvisa::openAccessModes_data()
+{
+    QTest::addColumn<uint>("mode");
+    QTest::addColumn<bool>("lockedElsewhere");
+    QTest::addColumn<int>("status");
+    QTest::newRow("no lock") << uint(VI_NO_LOCK) << false << int(VI_SUCCESS);
+    QTest::newRow("load configuration") << uint(VI_LOAD_CONFIG) << false << int(VI_SUCCESS);
+    QTest::newRow("exclusive") << uint(VI_EXCLUSIVE_LOCK) << false << int(VI_SUCCESS);
+    QTest::newRow("shared, configured") << uint(VI_SHARED_LOCK | VI_LOAD_CONFIG) << false << int(VI_SUCCESS);
+    QTest::newRow("both locks") << uint(VI_EXCLUSIVE_LOCK | VI_SHARED_LOCK) << false << int(VI_ERROR_INV_ACC_MODE);
+    QTest::newRow("0x99") << 0x99u << false << int(VI_ERROR_INV_ACC_MODE);
+    QTest::newRow("exclusive, locked elsewhere") << uint(VI_EXCLUSIVE_LOCK) << true << int(VI_ERROR_RSRC_LOCKED);
+    QTest::newRow("no lock, locked elsewhere") << uint(VI_NO_LOCK) << true << int(VI_SUCCESS);
+}
+
+void tst_simvisa::openAccessModes()
+{
+    QFETCH(uint, mode);
+    QFETCH(bool, lockedElsewhere);
+    QFETCH(int, status);
+    resourceManager rm;
+    if (lockedElsewhere)
+        QCOMPARE(viLock(rm.open(vxiDevice), VI_EXCLUSIVE_LOCK, 0, nullptr, nullptr), VI_SUCCESS);
+    ViSession session = VI_NULL;
+    QCOMPARE(int(viOpen(rm.session, vxiDevice, mode, 20, &session)), status);
+    QCOMPARE(session == VI_NULL, status != VI_SUCCESS);
+    ViAccessMode state = 99;
+    if (session != VI_NULL && !lockedElsewhere) {
+        QCOMPARE(viGetAttribute(session, VI_ATTR_RSRC_LOCK_STATE, &state), VI_SUCCESS);
+        QCOMPARE(state, mode & (VI_EXCLUSIVE_LOCK | VI_SHARED_LOCK));
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_simvisa)
