@@ -307,8 +307,11 @@ ViStatus sim_formatPrinter::printBlock(const sim_formatSpec &spec, sim_formatArg
         text = "#0";
     }
     text.reserve(text.size() + bytes + 1);
-    for (long long i = 0; i < count; ++i)
-        appendElement(&text, data + i * size, size, spec.littleEndian);
+    if (size == 1)
+        text.append(data, static_cast<size_t>(count));
+    else
+        for (long long i = 0; i < count; ++i)
+            appendElement(&text, data + i * size, size, spec.littleEndian);
     if (spec.code != 'B')
         return emit(text);
     // An indefinite block runs to the end of the message: newline with END.

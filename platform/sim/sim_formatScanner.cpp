@@ -331,18 +331,25 @@ bool sim_formatScanner::scanBlock(const sim_formatSpec &spec, sim_formatArgs &ar
     const size_t kept = wanted * size + (indefinite ? 1 : 0);
     std::string data;
     unsigned long long total = 0;
-    int last = -1;
-    while ((indefinite || total < length) && peek() >= 0) {
-        last = peek();
-        if (data.size() < kept)
-            data += static_cast<char>(last);
-        take();
-        ++total;
+    char last = 0;
+    char chunk[4096];
+    while (indefinite || total < length) {
+        const size_t asked =
+            indefinite ? sizeof chunk : static_cast<size_t>(std::min<unsigned long long>(sizeof chunk, length - total));
+        const size_t taken = m_input.takeMany(chunk, asked);
+        if (taken == 0)
+            break;
+        data.append(chunk, std::min(taken, kept - std::min(kept, data.size())));
+        last = chunk[taken - 1];
+        total += taken;
     }
+    m_consumed += static_cast<size_t>(total);
     if (indefinite && last == '\n' && total == data.size())
         data.pop_back(); // NL^END closes an indefinite block; it is not data
     const size_t stored = std::min(wanted, data.size() / size);
-    if (target)
+    if (target && size == 1)
+        std::memcpy(target, data.data(), stored);
+    else if (target)
         for (size_t i = 0; i < stored; ++i)
             storeElement(reinterpret_cast<const unsigned char *>(data.data()) + i * size, static_cast<int>(size),
                          spec.littleEndian, target, i);

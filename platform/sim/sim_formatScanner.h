@@ -4,7 +4,9 @@
 #include "sim_formatArgs.h"
 #include "sim_formatSpec.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <string>
 
 // Where scanned bytes come from: a session's read buffer (which reads from
@@ -18,6 +20,16 @@ public:
     virtual int peek() = 0;
     virtual void take() = 0;
     virtual ViStatus status() const { return VI_SUCCESS; }
+    // Up to count bytes at once (blocks), fewer at the end of the input.
+    virtual size_t takeMany(char *target, size_t count)
+    {
+        size_t taken = 0;
+        for (int c = peek(); taken < count && c >= 0; c = peek()) {
+            target[taken++] = static_cast<char>(c);
+            take();
+        }
+        return taken;
+    }
 };
 
 // Scanning a text (viSScanf): the text is one whole message.
@@ -27,6 +39,13 @@ public:
     sim_formatTextInput(const char *data, size_t size) : m_data(data), m_size(size) {}
     int peek() override { return m_position < m_size ? static_cast<unsigned char>(m_data[m_position]) : -1; }
     void take() override { ++m_position; }
+    size_t takeMany(char *target, size_t count) override
+    {
+        const size_t taken = std::min(count, m_size - m_position);
+        std::memcpy(target, m_data + m_position, taken);
+        m_position += taken;
+        return taken;
+    }
 
 private:
     const char *m_data;

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
 
 // Printed bytes go to the write buffer, which goes out when it overflows (without END)
 // and at the end of each message (with END).
@@ -43,6 +42,17 @@ public:
     }
     void take() override { ++m_io.m_readPosition; }
     ViStatus status() const override { return m_status; }
+    size_t takeMany(char *target, size_t count) override
+    {
+        size_t taken = 0;
+        while (taken < count && peek() >= 0) {
+            const size_t n = std::min(count - taken, m_io.unreadBytes());
+            std::memcpy(target + taken, m_io.m_read.data() + m_io.m_readPosition, n);
+            m_io.m_readPosition += n;
+            taken += n;
+        }
+        return taken;
+    }
 
 private:
     sim_formattedIo &m_io;
@@ -228,12 +238,15 @@ ViStatus sim_formattedIo::refillRead(const sim_messageLink &link)
 {
     m_read.erase(0, m_readPosition);
     m_readPosition = 0;
-    std::vector<ViByte> chunk(std::max<ViUInt32>(link.settings.readBufferSize, 1));
+    // Read straight into the buffer's tail: its capacity stays from one refill to the next.
+    const ViUInt32 room = std::max<ViUInt32>(link.settings.readBufferSize, 1);
+    const size_t kept = m_read.size();
+    m_read.resize(kept + room);
     ViUInt32 got = 0;
-    const ViStatus status = link.read(chunk.data(), static_cast<ViUInt32>(chunk.size()), &got);
+    const ViStatus status = link.read(reinterpret_cast<ViByte *>(&m_read[kept]), room, &got);
+    m_read.resize(kept + (status < VI_SUCCESS ? 0 : got));
     if (status < VI_SUCCESS)
         return status;
-    m_read.append(reinterpret_cast<const char *>(chunk.data()), got);
     m_readEnded = status != VI_SUCCESS_MAX_CNT;
     m_readEndStatus = status == VI_SUCCESS_TERM_CHAR ? VI_SUCCESS_TERM_CHAR : VI_SUCCESS;
     return VI_SUCCESS;
