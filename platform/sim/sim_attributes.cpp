@@ -8,7 +8,7 @@
 
 namespace {
 
-enum class kind_t { uint8, boolean, uint16, int16, uint32, pointer, text };
+enum class kind_t { uint8, boolean, uint16, int16, uint32, uint64, pointer, text };
 
 // A session attribute's accessors: read the value from the settings, store a value already
 // checked against the attribute's type and range.
@@ -104,6 +104,18 @@ const attributeEntry attributeEntries[] = {
                       VI_FLUSH_WHEN_FULL),
     KX_READONLY_SETTING(VI_ATTR_RD_BUF_SIZE, kind_t::uint32, readBufferSize),
     KX_READONLY_SETTING(VI_ATTR_WR_BUF_SIZE, kind_t::uint32, writeBufferSize),
+    // What event objects answer.
+    KX_ATTR(VI_ATTR_EVENT_TYPE, kind_t::uint32),
+    KX_ATTR(VI_ATTR_SIGP_STATUS_ID, kind_t::uint16),
+    KX_ATTR(VI_ATTR_INTR_STATUS_ID, kind_t::uint32),
+    KX_ATTR(VI_ATTR_RECV_INTR_LEVEL, kind_t::int16),
+    KX_ATTR(VI_ATTR_RECV_TRIG_ID, kind_t::int16),
+    KX_ATTR(VI_ATTR_STATUS, kind_t::uint32),
+    KX_ATTR(VI_ATTR_JOB_ID, kind_t::uint32),
+    KX_ATTR(VI_ATTR_RET_COUNT_32, kind_t::uint32),
+    KX_ATTR(VI_ATTR_RET_COUNT_64, kind_t::uint64),
+    KX_ATTR(VI_ATTR_BUFFER, kind_t::pointer),
+    KX_ATTR(VI_ATTR_OPER_NAME, kind_t::text),
 };
 
 #undef KX_CHOICE_SETTING
@@ -139,6 +151,7 @@ bool fits(const attributeEntry &entry, ViAttrState state)
     case kind_t::uint32:
         typeMaximum = 0xFFFFFFFF;
         break;
+    case kind_t::uint64:
     case kind_t::pointer:
         return true;
     case kind_t::text:
@@ -330,6 +343,8 @@ ViStatus sim_attributes::store(ViAttr attribute, const sim_attributeValue &value
         return put(state, static_cast<ViInt16>(value.number));
     case kind_t::uint32:
         return put(state, static_cast<ViUInt32>(value.number));
+    case kind_t::uint64:
+        return put(state, static_cast<ViUInt64>(value.number));
     case kind_t::pointer:
         return put(state, reinterpret_cast<ViAddr>(static_cast<uintptr_t>(value.number)));
     case kind_t::text:

@@ -78,6 +78,16 @@ void waitForInterrupts()
     sim_interrupts::instance().waitForDelivery();
 }
 
+bool requestService(const std::string &resource)
+{
+    return sim_installation::instance().requestService(resource);
+}
+
+void waitForEventHandlers()
+{
+    sim_installation::instance().waitForHandlers();
+}
+
 bool registerValue(const std::string &resource, int slot, int widthBits, int variant, uint32_t address, uint64_t *value)
 {
     uint64_t read = 0;

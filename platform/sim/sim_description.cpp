@@ -154,6 +154,14 @@ bool descriptionParser::parseResource(const QJsonObject &object, const std::stri
         m_in.fail(path + ".descriptor", "must hold 1 to 255 characters");
         return false;
     }
+    // A descriptor that names a VISA interface must be a VISA resource name; one of another
+    // kind (its interface given by the "interface" key) is a name of its own, found as written.
+    ViUInt16 namedInterface = 0;
+    if (sim_resourceName::interfaceOfPrefix(resource->descriptor, &namedInterface) &&
+        !sim_resourceName::parse(resource->descriptor).isValid()) {
+        m_in.fail(path + ".descriptor", "\"" + resource->descriptor + "\" is not a VISA resource name");
+        return false;
+    }
     if (!parseInterface(object, path, resource))
         return false;
     long long slot = 0, logicalAddress = 0, delay = 0;

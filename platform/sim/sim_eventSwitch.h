@@ -5,19 +5,21 @@
 
 #include <map>
 
-// Which VISA events a session has enabled, and for which mechanisms.  The
-// simulated installation raises none of them (interrupts reach the panel
-// through the driver's callback), so queues stay empty; what a client can
-// see is the standard's bookkeeping and its completion codes.
+// Which VISA events a session has enabled, and for which mechanisms, with the
+// standard's completion codes.  Which events a resource has at all, the queue
+// and the handlers are the installation's.
 class sim_eventSwitch
 {
 public:
-    ViStatus enable(ViEventType event, ViUInt16 mechanism);
+    // handlerInstalled: a handler for the event is installed, which VI_HNDLR and VI_SUSPEND_HNDLR need.
+    ViStatus enable(ViEventType event, ViUInt16 mechanism, bool handlerInstalled);
     ViStatus disable(ViEventType event, ViUInt16 mechanism);
-    ViStatus discard(ViEventType event, ViUInt16 mechanism) const;
+    // Checks the arguments of viDiscardEvents; VI_SUCCESS when they are valid.
+    ViStatus checkDiscard(ViEventType event, ViUInt16 mechanism) const;
+    bool isEnabled(ViEventType event, ViUInt16 mechanism) const;
+    static bool isKnown(ViEventType event);
 
 private:
-    static bool isKnown(ViEventType event);
     static ViStatus checkMany(ViEventType event, ViUInt16 mechanism);
 
     std::map<ViEventType, ViUInt16> m_enabled; // event -> mechanisms

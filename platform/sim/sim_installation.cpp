@@ -1,6 +1,7 @@
 #include "sim_installation.h"
 
 #include "sim_descriptionSource.h"
+#include "sim_eventObject.h"
 #include "sim_findList.h"
 #include "sim_interrupts.h"
 #include "sim_journal.h"
@@ -19,6 +20,14 @@ sim_installation &sim_installation::instance()
     // Never destroyed: sessions may still be closed from other static destructors at exit.
     static sim_installation *installation = new sim_installation;
     return *installation;
+}
+
+sim_installation::sim_installation()
+{
+    // A module's interrupts reach the VXI sessions on it as VISA events.
+    sim_interrupts::instance().setObserver([this](const std::shared_ptr<sim_module> &module, int group, int line) {
+        moduleInterrupted(module, group, line);
+    });
 }
 
 void sim_installation::ensureLoaded()
@@ -193,6 +202,7 @@ ViStatus sim_installation::open(ViSession rm, const char *name, ViSession *sessi
     auto opened = std::make_unique<sim_session>(rm, index);
     opened->messages = sim_messagePort(sim_attributes::deviceOf(m_description, index).idn);
     const ViSession handle = m_objects.add(std::move(opened));
+    wireServiceRequestLocked(handle);
     lock.unlock();
     if (lockType != VI_NO_LOCK) {
         // The lock on open is the one viLock takes; a resource another session keeps locked is refused.
@@ -211,10 +221,10 @@ void sim_installation::closeLocked(ViObject object, std::vector<std::unique_ptr<
     const std::unique_ptr<sim_object> closed = m_objects.remove(object);
     if (!closed)
         return;
-    if (closed->kind() == sim_object::resourceManager) {
-        for (ViObject child : m_objects.childrenOf(object))
-            closeLocked(child, freed);
-    } else if (closed->kind() == sim_object::session) {
+    // A resource manager takes its sessions and find lists along, a session its events.
+    for (ViObject child : m_objects.childrenOf(object))
+        closeLocked(child, freed);
+    if (closed->kind() == sim_object::session) {
         m_locks.sessionClosed(static_cast<const sim_session &>(*closed).resource, object);
         m_bindings.sessionClosed(object, freed);
     }
@@ -260,10 +270,14 @@ ViStatus sim_installation::getAttribute(ViObject object, ViAttr attribute, void 
     return operate<sim_object>(object, [&](sim_object &found) {
         if (!state)
             return VI_ERROR_USER_BUF;
+        sim_attributeValue value;
+        if (found.kind() == sim_object::event)
+            return static_cast<const sim_eventObject &>(found).value(attribute, &value)
+                       ? sim_attributes::store(attribute, value, state)
+                       : VI_ERROR_NSUP_ATTR;
         const sim_sessionSettings *settings = found.settings();
         if (!settings)
             return VI_ERROR_NSUP_ATTR;
-        sim_attributeValue value;
         bool known = sim_attributes::sessionValue(*settings, attribute, &value);
         const auto *session = found.kind() == sim_object::session ? static_cast<const sim_session *>(&found) : nullptr;
         if (!known && session)
@@ -302,23 +316,29 @@ ViStatus sim_installation::setAttribute(ViObject object, ViAttr attribute, ViAtt
     });
 }
 
-// Names are compared in their expanded form ("VXI::16" is "VXI0::16::INSTR"); a described
-// descriptor that is no valid resource name is found only as it is written.
+// Names are compared in their expanded form ("VXI::16" is "VXI0::16::INSTR"). A GPIB device
+// described without a secondary address answers at any secondary address, as a device without
+// extended addressing does on the bus.
 int sim_installation::indexOfNameLocked(const char *name, ViStatus *refusal) const
 {
     const sim_resourceName wanted = sim_resourceName::parse(name);
-    if (wanted.isValid()) {
-        const std::string key = wanted.key();
-        for (size_t i = 0; i < m_description.resources.size(); ++i) {
-            const sim_resourceName described = sim_resourceName::parse(m_description.resources[i].descriptor);
-            if (described.isValid() && described.key() == key)
-                return static_cast<int>(i);
-        }
+    if (!wanted.isValid()) {
+        const int asWritten = m_description.indexOf(name);
+        if (asWritten < 0)
+            *refusal = VI_ERROR_INV_RSRC_NAME;
+        return asWritten;
     }
-    const int index = m_description.indexOf(name);
-    if (index < 0)
-        *refusal = wanted.isValid() ? VI_ERROR_RSRC_NFOUND : VI_ERROR_INV_RSRC_NAME;
-    return index;
+    int primaryOnly = -1;
+    for (size_t i = 0; i < m_description.resources.size(); ++i) {
+        const sim_resourceName described = sim_resourceName::parse(m_description.resources[i].descriptor);
+        if (described.key() == wanted.key())
+            return static_cast<int>(i);
+        if (primaryOnly < 0 && described.key() == described.primaryKey() && described.key() == wanted.primaryKey())
+            primaryOnly = static_cast<int>(i);
+    }
+    if (primaryOnly < 0)
+        *refusal = VI_ERROR_RSRC_NFOUND;
+    return primaryOnly;
 }
 
 ViStatus sim_installation::parseResource(ViSession rm, const char *name, ViUInt16 *interfaceType, ViUInt16 *board,
@@ -330,19 +350,41 @@ ViStatus sim_installation::parseResource(ViSession rm, const char *name, ViUInt1
     ViStatus refusal = VI_SUCCESS;
     if (!m_objects.find<sim_resourceManager>(rm, &refusal))
         return refusal;
-    const int index = indexOfNameLocked(name, &refusal);
-    if (index < 0)
-        return refusal;
+    // By the syntax alone: a well-formed name parses whether or not the installation has it.
     const sim_resourceName parsed = sim_resourceName::parse(name);
-    const sim_resourceDesc &resource = m_description.resources[static_cast<size_t>(index)];
+    const int index = indexOfNameLocked(name, &refusal);
+    if (!parsed.isValid()) {
+        if (index < 0)
+            return VI_ERROR_INV_RSRC_NAME;
+        // A described name of its own kind, found as written.
+        const sim_resourceDesc &resource = m_description.resources[static_cast<size_t>(index)];
+        if (interfaceType)
+            *interfaceType = resource.interfaceType;
+        if (board)
+            *board = 0;
+        if (resourceClass)
+            sim_attributes::copyText("INSTR", resourceClass);
+        if (expandedName)
+            sim_attributes::copyText(resource.descriptor, expandedName);
+        if (alias)
+            alias[0] = '\0';
+        return VI_SUCCESS;
+    }
     if (interfaceType)
-        *interfaceType = parsed.isValid() ? parsed.interfaceType() : resource.interfaceType;
+        *interfaceType = parsed.interfaceType();
     if (board)
         *board = parsed.board();
     if (resourceClass)
-        sim_attributes::copyText(parsed.isValid() ? parsed.resourceClass() : std::string("INSTR"), resourceClass);
+        sim_attributes::copyText(parsed.resourceClass(), resourceClass);
+    // A present resource is expanded as the installation lists it.
     if (expandedName)
-        sim_attributes::copyText(resource.descriptor, expandedName);
+        sim_attributes::copyText(
+            index >= 0 &&
+                    sim_resourceName::parse(m_description.resources[static_cast<size_t>(index)].descriptor).key() ==
+                        parsed.key()
+                ? m_description.resources[static_cast<size_t>(index)].descriptor
+                : parsed.canonical(),
+            expandedName);
     if (alias)
         alias[0] = '\0';
     return VI_SUCCESS;
@@ -354,13 +396,42 @@ ViStatus sim_installation::eventCall(ViSession session, eventAction_t action, Vi
         sim_eventSwitch *events = open.events();
         if (!events)
             return VI_ERROR_NSUP_OPER;
+        const bool all = event == VI_ALL_ENABLED_EVENTS;
+        if (!all && sim_eventSwitch::isKnown(event) && !hasEventLocked(open, event))
+            return VI_ERROR_INV_EVENT;
+        auto *instrument = open.kind() == sim_object::session ? static_cast<sim_session *>(&open) : nullptr;
         switch (action) {
-        case enableEvent:
-            return events->enable(event, mechanism);
+        case enableEvent: {
+            const bool installed =
+                instrument && std::any_of(instrument->handlers.begin(), instrument->handlers.end(),
+                                          [event](const sim_session::handler_t &h) { return h.type == event; });
+            const ViStatus status = events->enable(event, mechanism, installed);
+            // Occurrences kept while handlers were suspended are called now.
+            if (status == VI_SUCCESS && mechanism == VI_HNDLR && instrument) {
+                std::deque<sim_eventRecord> kept;
+                kept.swap(instrument->suspended);
+                for (const sim_eventRecord &record : kept)
+                    callHandlersLocked(*instrument, record);
+            }
+            return status;
+        }
         case disableEvent:
             return events->disable(event, mechanism);
-        case discardEvents:
-            return events->discard(event, mechanism);
+        case discardEvents: {
+            const ViStatus status = events->checkDiscard(event, mechanism);
+            if (status != VI_SUCCESS || !instrument)
+                return status == VI_SUCCESS ? VI_SUCCESS_QUEUE_EMPTY : status;
+            bool any = (mechanism & VI_QUEUE) && instrument->queue.discard(event);
+            if (mechanism & VI_SUSPEND_HNDLR) {
+                const auto before = instrument->suspended.size();
+                instrument->suspended.erase(
+                    std::remove_if(instrument->suspended.begin(), instrument->suspended.end(),
+                                   [&](const sim_eventRecord &r) { return all || r.type == event; }),
+                    instrument->suspended.end());
+                any = any || instrument->suspended.size() != before;
+            }
+            return any ? VI_SUCCESS : VI_SUCCESS_QUEUE_EMPTY;
+        }
         }
         return VI_ERROR_NSUP_OPER;
     });
@@ -530,6 +601,13 @@ ViStatus sim_installation::setBuffer(ViSession session, ViUInt16 mask, ViUInt32 
 
 ViStatus sim_installation::readMessage(ViSession session, ViByte *buffer, ViUInt32 count, ViUInt32 *got)
 {
+    return readMessageUnless(session, buffer, count, got, nullptr);
+}
+
+// A read that an abort flag (set by viTerminate) may end as well.
+ViStatus sim_installation::readMessageUnless(ViSession session, ViByte *buffer, ViUInt32 count, ViUInt32 *got,
+                                             const std::atomic<bool> *aborted)
+{
     if (got)
         *got = 0;
     std::unique_lock<std::mutex> lock(m_mutex);
@@ -557,7 +635,7 @@ ViStatus sim_installation::readMessage(ViSession session, ViByte *buffer, ViUInt
         else if (m_changed.wait_until(lock, deadline) == std::cv_status::timeout)
             return open->messages.read(buffer, count, termChar, got);
         open = m_objects.find<sim_session>(session);
-        if (!open || open->clears != clears)
+        if (!open || open->clears != clears || (aborted && *aborted))
             return VI_ERROR_ABORT;
     }
 }
@@ -782,4 +860,286 @@ std::shared_ptr<sim_module> sim_installation::moduleByDescriptor(const std::stri
     std::lock_guard<std::mutex> lock(m_mutex);
     ensureLoaded();
     return moduleOfResourceLocked(m_description.indexOf(descriptor));
+}
+
+// The events each kind of resource has, as the standard lists them for INSTR sessions.
+bool sim_installation::hasEventLocked(const sim_object &object, ViEventType type) const
+{
+    if (object.kind() != sim_object::session)
+        return type == VI_EVENT_EXCEPTION;
+    const int resource = static_cast<const sim_session &>(object).resource;
+    const ViUInt16 interfaceType = m_description.resources[static_cast<size_t>(resource)].interfaceType;
+    if (type == VI_EVENT_IO_COMPLETION || type == VI_EVENT_EXCEPTION)
+        return true;
+    switch (interfaceType) {
+    case VI_INTF_VXI:
+    case VI_INTF_GPIB_VXI:
+        return type == VI_EVENT_SERVICE_REQ || type == VI_EVENT_TRIG || type == VI_EVENT_VXI_SIGP ||
+               type == VI_EVENT_VXI_VME_INTR;
+    case VI_INTF_PXI:
+        return type == VI_EVENT_PXI_INTR;
+    default:
+        return type == VI_EVENT_SERVICE_REQ;
+    }
+}
+
+void sim_installation::raiseLocked(sim_session &session, const sim_eventRecord &record)
+{
+    sim_eventSwitch &events = *session.events();
+    if (events.isEnabled(record.type, VI_QUEUE)) {
+        session.queue.push(record, session.settings()->maxQueueLength);
+        m_changed.notify_all();
+    }
+    if (events.isEnabled(record.type, VI_HNDLR))
+        callHandlersLocked(session, record);
+    else if (events.isEnabled(record.type, VI_SUSPEND_HNDLR) &&
+             session.suspended.size() < session.settings()->maxQueueLength)
+        session.suspended.push_back(record);
+}
+
+// Each handler gets an event object of its own, closed once it returns.
+void sim_installation::callHandlersLocked(sim_session &session, const sim_eventRecord &record)
+{
+    for (const sim_session::handler_t &installed : session.handlers) {
+        if (installed.type != record.type)
+            continue;
+        const ViEvent event = m_objects.add(std::make_unique<sim_eventObject>(session.handle(), record));
+        const ViSession handle = session.handle();
+        m_handlerThread.post([this, handle, installed, event] {
+            installed.handler(handle, installed.type, event, installed.userHandle);
+            close(event);
+        });
+    }
+}
+
+void sim_installation::wireServiceRequestLocked(ViSession handle)
+{
+    sim_session *session = m_objects.find<sim_session>(handle);
+    // Called by the port during a write, under the lock: it only queues and posts.
+    session->messages.setServiceRequestHandler([this, handle] {
+        sim_session *requesting = m_objects.find<sim_session>(handle);
+        if (requesting) {
+            sim_eventRecord record;
+            record.type = VI_EVENT_SERVICE_REQ;
+            raiseLocked(*requesting, record);
+        }
+    });
+}
+
+bool sim_installation::requestService(const std::string &descriptor)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    ensureLoaded();
+    const int index = m_description.indexOf(descriptor);
+    if (index < 0)
+        return false;
+    sim_eventRecord record;
+    record.type = VI_EVENT_SERVICE_REQ;
+    for (ViObject handle : m_objects.handlesOf(sim_object::session)) {
+        sim_session *session = m_objects.find<sim_session>(handle);
+        if (session->resource == index)
+            raiseLocked(*session, record);
+    }
+    return true;
+}
+
+// An interrupt of a module, on the interrupt thread: every VXI session on a resource that
+// reaches the module receives it as a signal and as a VME interrupt. The status/ID word
+// carries the device's logical address in its low byte and the source line in the next.
+void sim_installation::moduleInterrupted(const std::shared_ptr<sim_module> &module, int group, int line)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (ViObject handle : m_objects.handlesOf(sim_object::session)) {
+        sim_session *session = m_objects.find<sim_session>(handle);
+        const sim_resourceDesc &resource = m_description.resources[static_cast<size_t>(session->resource)];
+        if (!resource.isVxiDevice() || moduleOfResourceLocked(session->resource) != module)
+            continue;
+        const long long statusId = (resource.logicalAddress ? (*resource.logicalAddress & 0xFF) : 0) |
+                                   ((static_cast<long long>(group) << 8 | line) << 8);
+        sim_eventRecord signal;
+        signal.type = VI_EVENT_VXI_SIGP;
+        signal.attributes[VI_ATTR_SIGP_STATUS_ID].number = statusId & 0xFFFF;
+        raiseLocked(*session, signal);
+        sim_eventRecord interrupt;
+        interrupt.type = VI_EVENT_VXI_VME_INTR;
+        interrupt.attributes[VI_ATTR_INTR_STATUS_ID].number = statusId;
+        interrupt.attributes[VI_ATTR_RECV_INTR_LEVEL].number = module->irqLine();
+        raiseLocked(*session, interrupt);
+    }
+}
+
+ViStatus sim_installation::waitOnEvent(ViSession session, ViEventType type, ViUInt32 timeout, ViEventType *outType,
+                                       ViEvent *outContext)
+{
+    if (outType)
+        *outType = 0;
+    if (outContext)
+        *outContext = VI_NULL;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout);
+    std::unique_lock<std::mutex> lock(m_mutex);
+    ViStatus status = VI_SUCCESS;
+    sim_object *open = m_objects.find<sim_object>(session, &status);
+    if (!open)
+        return status;
+    if (!open->events())
+        return VI_ERROR_NSUP_OPER;
+    if (type != VI_ALL_ENABLED_EVENTS && !sim_eventSwitch::isKnown(type))
+        return VI_ERROR_INV_EVENT;
+    if (open->kind() != sim_object::session || (type != VI_ALL_ENABLED_EVENTS && !hasEventLocked(*open, type)))
+        return hasEventLocked(*open, type) ? VI_ERROR_NENABLED : VI_ERROR_INV_EVENT;
+    auto *instrument = static_cast<sim_session *>(open);
+    const auto queued = [instrument](ViEventType candidate) {
+        return instrument->events()->isEnabled(candidate, VI_QUEUE);
+    };
+    if (type != VI_ALL_ENABLED_EVENTS && !queued(type) && !instrument->queue.holds(type))
+        return VI_ERROR_NENABLED;
+    for (;;) {
+        sim_eventRecord record;
+        if (instrument->queue.take(type, queued, &record)) {
+            if (outType)
+                *outType = record.type;
+            const bool more = instrument->queue.holds(type);
+            // Without a place for the context the event is closed at once.
+            if (outContext)
+                *outContext = m_objects.add(std::make_unique<sim_eventObject>(session, std::move(record)));
+            return more ? VI_SUCCESS_QUEUE_NEMPTY : VI_SUCCESS;
+        }
+        if (timeout == VI_TMO_INFINITE)
+            m_changed.wait(lock);
+        else if (std::chrono::steady_clock::now() >= deadline)
+            return VI_ERROR_TMO;
+        else
+            m_changed.wait_until(lock, deadline);
+        instrument = m_objects.find<sim_session>(session);
+        if (!instrument)
+            return VI_ERROR_ABORT;
+    }
+}
+
+ViStatus sim_installation::installHandler(ViSession session, ViEventType type, ViHndlr handler, ViAddr userHandle)
+{
+    return operate<sim_session>(session, [&](sim_session &open) {
+        if (!sim_eventSwitch::isKnown(type) || !hasEventLocked(open, type))
+            return VI_ERROR_INV_EVENT;
+        if (!handler)
+            return VI_ERROR_INV_HNDLR_REF;
+        open.handlers.push_back({type, handler, userHandle});
+        return VI_SUCCESS;
+    });
+}
+
+// VI_ANY_HNDLR removes every handler of the type; another one must match with its user handle.
+ViStatus sim_installation::uninstallHandler(ViSession session, ViEventType type, ViHndlr handler, ViAddr userHandle)
+{
+    return operate<sim_session>(session, [&](sim_session &open) {
+        if (!sim_eventSwitch::isKnown(type) || !hasEventLocked(open, type))
+            return VI_ERROR_INV_EVENT;
+        const auto matches = [&](const sim_session::handler_t &installed) {
+            return installed.type == type &&
+                   (handler == VI_ANY_HNDLR || (installed.handler == handler && installed.userHandle == userHandle));
+        };
+        const auto end = std::remove_if(open.handlers.begin(), open.handlers.end(), matches);
+        if (end == open.handlers.end())
+            return VI_ERROR_INV_HNDLR_REF;
+        open.handlers.erase(end, open.handlers.end());
+        return VI_SUCCESS;
+    });
+}
+
+void sim_installation::waitForHandlers()
+{
+    m_handlerThread.waitIdle();
+}
+
+ViStatus sim_installation::startJob(ViSession session, const char *operation, void *buffer, asyncTransfer_t transfer,
+                                    ViJobId *jobId)
+{
+    if (jobId)
+        *jobId = VI_NULL;
+    ViJobId job = VI_NULL;
+    auto aborted = std::make_shared<std::atomic<bool>>(false);
+    const ViStatus status = operate<sim_session>(session, [&](sim_session &) {
+        job = ++m_lastJob;
+        m_jobs[job] = job_t{session, aborted};
+        return VI_SUCCESS;
+    });
+    if (status != VI_SUCCESS)
+        return status;
+    if (jobId)
+        *jobId = job;
+    m_ioThread.post([this, session, job, operation, buffer, transfer, aborted] {
+        ViUInt32 moved = 0;
+        const ViStatus result = *aborted ? VI_ERROR_ABORT : transfer(*aborted, &moved);
+        completeJob(session, job, operation, buffer, *aborted ? VI_ERROR_ABORT : result, moved);
+    });
+    return VI_SUCCESS;
+}
+
+void sim_installation::completeJob(ViSession session, ViJobId job, const char *operation, void *buffer, ViStatus status,
+                                   ViUInt32 moved)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_jobs.erase(job);
+    sim_session *open = m_objects.find<sim_session>(session);
+    if (!open)
+        return;
+    sim_eventRecord record;
+    record.type = VI_EVENT_IO_COMPLETION;
+    record.attributes[VI_ATTR_STATUS].number = status;
+    record.attributes[VI_ATTR_JOB_ID].number = job;
+    record.attributes[VI_ATTR_RET_COUNT_32].number = moved;
+    record.attributes[VI_ATTR_RET_COUNT_64].number = moved;
+    record.attributes[VI_ATTR_BUFFER].number = static_cast<long long>(reinterpret_cast<uintptr_t>(buffer));
+    record.attributes[VI_ATTR_OPER_NAME].isText = true;
+    record.attributes[VI_ATTR_OPER_NAME].text = operation;
+    raiseLocked(*open, record);
+}
+
+ViStatus sim_installation::readAsync(ViSession session, ViByte *buffer, ViUInt32 count, ViJobId *jobId)
+{
+    return startJob(
+        session, "viReadAsync", buffer,
+        [this, session, buffer, count](const std::atomic<bool> &aborted, ViUInt32 *moved) {
+            return readMessageUnless(session, buffer, count, moved, &aborted);
+        },
+        jobId);
+}
+
+ViStatus sim_installation::writeAsync(ViSession session, const ViByte *buffer, ViUInt32 count, ViJobId *jobId)
+{
+    return startJob(
+        session, "viWriteAsync", const_cast<ViByte *>(buffer),
+        [this, session, buffer, count](const std::atomic<bool> &, ViUInt32 *moved) {
+            return writeMessage(session, buffer, count, moved);
+        },
+        jobId);
+}
+
+void sim_installation::completeAtOnce(ViSession session, const char *operation, ViStatus status, ViJobId *jobId)
+{
+    ViJobId job = VI_NULL;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        job = ++m_lastJob;
+    }
+    if (jobId)
+        *jobId = job;
+    completeJob(session, job, operation, nullptr, status, 0);
+}
+
+ViStatus sim_installation::terminate(ViObject object, ViUInt16 degree, ViJobId jobId)
+{
+    const ViStatus status = operate<sim_object>(object, [&](sim_object &) {
+        if (degree != VI_NULL)
+            return VI_ERROR_INV_DEGREE;
+        bool found = false;
+        for (auto &entry : m_jobs)
+            if (entry.second.session == object && (jobId == VI_NULL || entry.first == jobId)) {
+                *entry.second.aborted = true;
+                found = true;
+            }
+        return found || jobId == VI_NULL ? VI_SUCCESS : VI_ERROR_INV_JOB_ID;
+    });
+    m_changed.notify_all();
+    return status;
 }

@@ -5,10 +5,14 @@
 #include "sim_bindingTable.h"
 #include "sim_description.h"
 #include "sim_descriptionSource.h"
+#include "sim_eventQueue.h"
 #include "sim_lockTable.h"
 #include "sim_objectTable.h"
+#include "sim_workerThread.h"
 
+#include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -55,9 +59,20 @@ public:
     ViStatus lock(ViSession session, ViAccessMode type, ViUInt32 timeout, const char *requestedKey, ViChar *accessKey);
     ViStatus unlock(ViSession session);
 
-    // VISA events: enable, disable, discard (the installation raises none).
+    // VISA events: enable, disable, discard; a type the resource does not have answers
+    // VI_ERROR_INV_EVENT. Queued occurrences wait for viWaitOnEvent; handlers are called on
+    // the library's handler thread, never under the installation's lock.
     enum eventAction_t { enableEvent, disableEvent, discardEvents };
     ViStatus eventCall(ViSession session, eventAction_t action, ViEventType event, ViUInt16 mechanism);
+    ViStatus waitOnEvent(ViSession session, ViEventType type, ViUInt32 timeout, ViEventType *outType,
+                         ViEvent *outContext);
+    ViStatus installHandler(ViSession session, ViEventType type, ViHndlr handler, ViAddr userHandle);
+    ViStatus uninstallHandler(ViSession session, ViEventType type, ViHndlr handler, ViAddr userHandle);
+    // A service request from the instrument behind the resource, to every session on it; false
+    // if no resource has that descriptor.
+    bool requestService(const std::string &descriptor);
+    // Blocks until the handlers of every event raised so far have returned (at most ten seconds).
+    void waitForHandlers();
 
     // Register access to the A16 configuration registers of VXI devices (width in bytes).
     ViStatus registerRead(ViSession session, ViUInt16 space, ViBusAddress offset, int width, ViUInt64 *value);
@@ -76,6 +91,14 @@ public:
                           bool endOfMessage = true);
     ViStatus readMessage(ViSession session, ViByte *buffer, ViUInt32 count, ViUInt32 *got);
     ViStatus clear(ViSession session);
+    // Asynchronous I/O on the library's I/O thread, one job at a time; each ends with
+    // VI_EVENT_IO_COMPLETION on its session. viTerminate aborts a job, or all of a session's
+    // (jobId VI_NULL): it completes with VI_ERROR_ABORT.
+    ViStatus readAsync(ViSession session, ViByte *buffer, ViUInt32 count, ViJobId *jobId);
+    ViStatus writeAsync(ViSession session, const ViByte *buffer, ViUInt32 count, ViJobId *jobId);
+    ViStatus terminate(ViObject object, ViUInt16 degree, ViJobId jobId);
+    // A completion for an operation done at once (VI_SUCCESS_SYNC), such as viMoveAsync.
+    void completeAtOnce(ViSession session, const char *operation, ViStatus status, ViJobId *jobId);
     ViStatus readStatusByte(ViSession session, ViUInt16 *status);
     ViStatus assertTrigger(ViSession session, ViUInt16 protocol);
     ViStatus gpibControlRen(ViSession session, ViUInt16 mode);
@@ -107,7 +130,7 @@ public:
     std::shared_ptr<sim_module> moduleByDescriptor(const std::string &descriptor);
 
 private:
-    sim_installation() = default;
+    sim_installation();
 
     // The opening steps of every operation on an object: take the lock, find the object
     // and check its kind (VI_ERROR_INV_OBJECT, VI_ERROR_NSUP_OPER), then run the body on it.
@@ -130,6 +153,19 @@ private:
 
     void ensureLoaded();
     bool sessionStateValue(const sim_session &session, ViAttr attribute, sim_attributeValue *value) const;
+    // Whether the object's resource has the event type at all.
+    bool hasEventLocked(const sim_object &object, ViEventType type) const;
+    // An occurrence on a session: queued, called or kept suspended as the session enabled it.
+    void raiseLocked(sim_session &session, const sim_eventRecord &record);
+    void callHandlersLocked(sim_session &session, const sim_eventRecord &record);
+    void wireServiceRequestLocked(ViSession handle);
+    void moduleInterrupted(const std::shared_ptr<sim_module> &module, int group, int line);
+    ViStatus readMessageUnless(ViSession session, ViByte *buffer, ViUInt32 count, ViUInt32 *got,
+                               const std::atomic<bool> *aborted);
+    using asyncTransfer_t = std::function<ViStatus(const std::atomic<bool> &aborted, ViUInt32 *moved)>;
+    ViStatus startJob(ViSession session, const char *operation, void *buffer, asyncTransfer_t transfer, ViJobId *jobId);
+    void completeJob(ViSession session, ViJobId job, const char *operation, void *buffer, ViStatus status,
+                     ViUInt32 moved);
     bool replace(sim_loadedDescription loaded, std::string *error);
     void install(sim_description description, std::string error);
     void closeLocked(ViObject object, std::vector<std::unique_ptr<sim_binding>> *freed);
@@ -157,6 +193,15 @@ private:
     std::vector<std::shared_ptr<sim_vxiRegisters>> m_registers; // by resource index; null but for VXI devices
     sim_objectTable m_objects;
     sim_lockTable m_locks;
+    sim_workerThread m_handlerThread;
+    sim_workerThread m_ioThread;
+    // Asynchronous jobs not yet complete: their session and their abort flag.
+    struct job_t {
+        ViSession session;
+        std::shared_ptr<std::atomic<bool>> aborted;
+    };
+    std::map<ViJobId, job_t> m_jobs;
+    ViJobId m_lastJob = 0;
     sim_bindingTable m_bindings;
 };
 

@@ -61,6 +61,19 @@ void sim_interrupts::deliver(const pending_t &interrupt)
     sim_module::handler_t handler;
     if (interrupt.module->handlerFor(interrupt.group, interrupt.line, &handler))
         handler.handler(handler.common, handler.userData);
+    observer_t observer;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        observer = m_observer;
+    }
+    if (observer)
+        observer(interrupt.module, interrupt.group, interrupt.line);
+}
+
+void sim_interrupts::setObserver(observer_t observer)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_observer = std::move(observer);
 }
 
 bool sim_interrupts::onDeliveryThread() const

@@ -3,6 +3,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -26,6 +27,10 @@ public:
     // Waits for a delivery in progress to end, so that what its handler was given can be freed.
     void waitIdle();
     bool onDeliveryThread() const;
+    // Told of every interrupt as it is delivered, on the delivery thread, handler or not
+    // (the VISA layer turns them into events).
+    using observer_t = std::function<void(const std::shared_ptr<sim_module> &, int group, int line)>;
+    void setObserver(observer_t observer);
 
 private:
     struct pending_t {
@@ -47,6 +52,7 @@ private:
     bool m_delivering = false;
     bool m_stopping = false;
     std::thread m_thread;
+    observer_t m_observer;
 };
 
 #endif

@@ -33,6 +33,15 @@ std::vector<ViObject> sim_objectTable::childrenOf(ViObject parent) const
     return children;
 }
 
+std::vector<ViObject> sim_objectTable::handlesOf(sim_object::kind_t kind) const
+{
+    std::vector<ViObject> handles;
+    for (const auto &entry : m_objects)
+        if (entry.second->kind() == kind)
+            handles.push_back(entry.first);
+    return handles;
+}
+
 int sim_objectTable::sessionCount() const
 {
     int count = 0;

@@ -39,6 +39,7 @@ public:
     // Takes the object out of the table; null if there was none.
     std::unique_ptr<sim_object> remove(ViObject handle);
     std::vector<ViObject> childrenOf(ViObject parent) const;
+    std::vector<ViObject> handlesOf(sim_object::kind_t kind) const;
     // Any open object, VI_NULL when none is left.
     ViObject any() const { return m_objects.empty() ? VI_NULL : m_objects.begin()->first; }
     // Resource-manager and instrument sessions, find lists and events left out.

@@ -104,6 +104,11 @@ std::string sim_resourceName::key() const
     return upper(m_canonical);
 }
 
+std::string sim_resourceName::primaryKey() const
+{
+    return upper(m_primaryCanonical.empty() ? m_canonical : m_primaryCanonical);
+}
+
 // rest: everything after the interface and board, without its leading "::".
 bool sim_resourceName::parseAddress(const std::string &prefix, const std::string &rest)
 {
@@ -138,6 +143,13 @@ bool sim_resourceName::parseVxi(const std::string &address, const std::string &c
         m_canonical = m_prefix + "::" + std::to_string(std::stoul(address)) + "::INSTR";
         return true;
     }
+    // The mainframe's backplane may be named by the logical address of a device in it.
+    if (className == "BACKPLANE" && !address.empty()) {
+        if (!isNumber(address, 255))
+            return false;
+        m_canonical = m_prefix + "::" + std::to_string(std::stoul(address)) + "::BACKPLANE";
+        return true;
+    }
     if (!address.empty() || (className != "BACKPLANE" && className != "MEMACC" && className != "SERVANT"))
         return false;
     m_canonical = m_prefix + "::" + className;
@@ -158,8 +170,10 @@ bool sim_resourceName::parseGpib(const std::string &address, const std::string &
         (parts.size() == 2 && !isNumber(parts[1], 30)))
         return false;
     m_canonical = m_prefix + "::" + std::to_string(std::stoul(parts[0]));
-    if (parts.size() == 2)
+    if (parts.size() == 2) {
+        m_primaryCanonical = m_canonical + "::INSTR";
         m_canonical += "::" + std::to_string(std::stoul(parts[1]));
+    }
     m_canonical += "::INSTR";
     return true;
 }

@@ -28,6 +28,9 @@ public:
     const std::string &canonical() const { return m_canonical; }
     // The expanded name folded to one case, for comparing two names.
     std::string key() const;
+    // The same without a GPIB secondary address: the device a name with one reaches when the
+    // device has no extended addressing.
+    std::string primaryKey() const;
 
 private:
     bool parseAddress(const std::string &prefix, const std::string &rest);
@@ -43,6 +46,7 @@ private:
     std::string m_prefix;
     std::string m_class;
     std::string m_canonical;
+    std::string m_primaryCanonical; // GPIB with a secondary address: the name without it
 };
 
 #endif

@@ -2,11 +2,13 @@
 #define SIM_SESSION_H
 
 #include "sim_attributes.h"
+#include "sim_eventQueue.h"
 #include "sim_eventSwitch.h"
 #include "sim_formattedIo.h"
 #include "sim_messagePort.h"
 #include "sim_object.h"
 
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -21,12 +23,21 @@ public:
     sim_sessionSettings *settings() override { return &m_settings; }
     sim_eventSwitch *events() override { return &m_events; }
 
-    const int resource;       // index into the description
-    sim_messagePort messages; // instruments that are not VXI devices
-    // Shared with the formatted-I/O calls in flight, which run outside the installation's lock.
-    const std::shared_ptr<sim_formattedIo> formatted = std::make_shared<sim_formattedIo>();
+    const int resource;                // index into the description
+    sim_messagePort messages;          // instruments that are not VXI devices
     std::vector<unsigned char> window; // viMapAddress: stands for the mapped registers (always A16)
     ViBusAddress windowBase = 0;
+    // Shared with the formatted-I/O calls in flight, which run outside the installation's lock.
+    const std::shared_ptr<sim_formattedIo> formatted = std::make_shared<sim_formattedIo>();
+    // A handler installed with viInstallHandler.
+    struct handler_t {
+        ViEventType type;
+        ViHndlr handler;
+        ViAddr userHandle;
+    };
+    sim_eventQueue queue;                  // VI_QUEUE occurrences for viWaitOnEvent
+    std::deque<sim_eventRecord> suspended; // VI_SUSPEND_HNDLR occurrences, called once enabled
+    std::vector<handler_t> handlers;
     unsigned clears = 0;        // viClear calls so far: a read waiting across one is aborted
     bool remoteEnabled = false; // GPIB: REN as this session last drove it
 

@@ -55,21 +55,6 @@ ViStatus _VI_FUNC viSetAttribute(ViObject object, ViAttr attribute, ViAttrState 
     return sim_installation::instance().setAttribute(object, attribute, state);
 }
 
-ViStatus _VI_FUNC viEnableEvent(ViSession session, ViEventType event, ViUInt16 mechanism, ViEventFilter)
-{
-    return sim_installation::instance().eventCall(session, sim_installation::enableEvent, event, mechanism);
-}
-
-ViStatus _VI_FUNC viDisableEvent(ViSession session, ViEventType event, ViUInt16 mechanism)
-{
-    return sim_installation::instance().eventCall(session, sim_installation::disableEvent, event, mechanism);
-}
-
-ViStatus _VI_FUNC viDiscardEvents(ViSession session, ViEventType event, ViUInt16 mechanism)
-{
-    return sim_installation::instance().eventCall(session, sim_installation::discardEvents, event, mechanism);
-}
-
 ViStatus _VI_FUNC viWrite(ViSession session, ViConstBuf buffer, ViUInt32 count, ViPUInt32 written)
 {
     return sim_installation::instance().writeMessage(session, buffer, count, written);

@@ -925,6 +925,10 @@ void tst_sim::brokenDescriptionsAreRefused_data()
     QTest::newRow("no resources") << "{}"
                                   << "resources"
                                   << "missing";
+    QTest::newRow("descriptor breaks the grammar")
+        << R"({"resources": [{"descriptor": "VXI0::16::INSTR"}, {"descriptor": "GPIB9::7::65535::INSTR"}]})"
+        << "resources[1].descriptor"
+        << "is not a VISA resource name";
     QTest::newRow("slot count") << module(R"({"slotCount": 9})") << "resources[0].module.slotCount"
                                 << "outside 0..8";
     QTest::newRow("card IDs") << module(R"({"cardIds": [1,2,3,4,5,6,7,8,9]})") << "resources[0].module.cardIds"

@@ -132,6 +132,15 @@ private slots:
     void lockWaitEndsOnUnlock();
     void openAccessModes_data();
     void openAccessModes();
+    void eventTypesFollowTheResource_data();
+    void eventTypesFollowTheResource();
+    void queuedServiceRequests();
+    void queueKeepsItsLength();
+    void infiniteEventWaitEndsOnAnEvent();
+    void handlersRunOnTheLibraryThread();
+    void moduleInterruptsAreVxiEvents();
+    void asynchronousTransfersComplete();
+    void terminateAbortsAWaitingRead();
 };
 
 void tst_simvisa::init()
@@ -148,40 +157,56 @@ void tst_simvisa::parseExpandsShortForms_data()
     QTest::addColumn<int>("board");
     QTest::addColumn<QString>("resourceClass");
     QTest::addColumn<QString>("expanded");
-    QTest::newRow("as described") << "VXI0::16::INSTR" << int(VI_SUCCESS) << VI_INTF_VXI << 0 << "INSTR"
-                                  << "VXI0::16::INSTR";
-    QTest::newRow("board and class left out") << "VXI::16" << int(VI_SUCCESS) << VI_INTF_VXI << 0 << "INSTR"
-                                              << "VXI0::16::INSTR";
-    QTest::newRow("other case") << "vxi0::16::instr" << int(VI_SUCCESS) << VI_INTF_VXI << 0 << "INSTR"
-                                << "VXI0::16::INSTR";
+    QTest::addColumn<int>("openStatus");
+    QTest::addColumn<QString>("sessionName");
+    const int present = VI_SUCCESS, absent = VI_ERROR_RSRC_NFOUND, broken = VI_ERROR_INV_RSRC_NAME;
+    QTest::newRow("as described") << "VXI0::16::INSTR" << present << VI_INTF_VXI << 0 << "INSTR"
+                                  << "VXI0::16::INSTR" << present << "VXI0::16::INSTR";
+    QTest::newRow("board and class left out") << "VXI::16" << present << VI_INTF_VXI << 0 << "INSTR"
+                                              << "VXI0::16::INSTR" << present << "VXI0::16::INSTR";
+    QTest::newRow("other case") << "vxi0::16::instr" << present << VI_INTF_VXI << 0 << "INSTR"
+                                << "VXI0::16::INSTR" << present << "VXI0::16::INSTR";
     QTest::newRow("network, device name left out")
-        << "TCPIP::10.0.0.5::INSTR" << int(VI_SUCCESS) << VI_INTF_TCPIP << 0 << "INSTR"
-        << "TCPIP0::10.0.0.5::inst0::INSTR";
-    QTest::newRow("network, address only") << "TCPIP0::10.0.0.5" << int(VI_SUCCESS) << VI_INTF_TCPIP << 0 << "INSTR"
-                                           << "TCPIP0::10.0.0.5::inst0::INSTR";
-    QTest::newRow("by host name") << "TCPIP::lxi.lab" << int(VI_SUCCESS) << VI_INTF_TCPIP << 0 << "INSTR"
-                                  << "TCPIP0::lxi.lab::inst0::INSTR";
-    QTest::newRow("GPIB") << "GPIB::9" << int(VI_SUCCESS) << VI_INTF_GPIB << 0 << "INSTR"
-                          << "GPIB0::9::INSTR";
-    QTest::newRow("serial") << "ASRL1" << int(VI_SUCCESS) << VI_INTF_ASRL << 1 << "INSTR"
-                            << "ASRL1::INSTR";
-    QTest::newRow("GPIB secondary address is another device")
-        << "GPIB0::9::0::INSTR" << int(VI_ERROR_RSRC_NFOUND) << 0 << 0 << ""
-        << "";
-    QTest::newRow("other board") << "VXI1::16::INSTR" << int(VI_ERROR_RSRC_NFOUND) << 0 << 0 << ""
-                                 << "";
-    QTest::newRow("no such device") << "VXI0::99::INSTR" << int(VI_ERROR_RSRC_NFOUND) << 0 << 0 << ""
-                                    << "";
-    QTest::newRow("address not a number") << "VXI0::x16::INSTR" << int(VI_ERROR_INV_RSRC_NAME) << 0 << 0 << ""
-                                          << "";
-    QTest::newRow("logical address too big") << "VXI0::256::INSTR" << int(VI_ERROR_INV_RSRC_NAME) << 0 << 0 << ""
-                                             << "";
-    QTest::newRow("unknown interface") << "FOO0::1::INSTR" << int(VI_ERROR_INV_RSRC_NAME) << 0 << 0 << ""
-                                       << "";
-    QTest::newRow("empty part") << "VXI0::::INSTR" << int(VI_ERROR_INV_RSRC_NAME) << 0 << 0 << ""
-                                << "";
-    QTest::newRow("socket needs a port") << "TCPIP0::10.0.0.5::SOCKET" << int(VI_ERROR_INV_RSRC_NAME) << 0 << 0 << ""
-                                         << "";
+        << "TCPIP::10.0.0.5::INSTR" << present << VI_INTF_TCPIP << 0 << "INSTR"
+        << "TCPIP0::10.0.0.5::inst0::INSTR" << present << "TCPIP0::10.0.0.5::inst0::INSTR";
+    QTest::newRow("network, address only")
+        << "TCPIP0::10.0.0.5" << present << VI_INTF_TCPIP << 0 << "INSTR"
+        << "TCPIP0::10.0.0.5::inst0::INSTR" << present << "TCPIP0::10.0.0.5::inst0::INSTR";
+    QTest::newRow("by host name") << "TCPIP::lxi.lab" << present << VI_INTF_TCPIP << 0 << "INSTR"
+                                  << "TCPIP0::lxi.lab::inst0::INSTR" << present << "TCPIP0::lxi.lab::inst0::INSTR";
+    QTest::newRow("GPIB") << "GPIB::9" << present << VI_INTF_GPIB << 0 << "INSTR"
+                          << "GPIB0::9::INSTR" << present << "GPIB0::9::INSTR";
+    QTest::newRow("serial") << "ASRL1" << present << VI_INTF_ASRL << 1 << "INSTR"
+                            << "ASRL1::INSTR" << present << "ASRL1::INSTR";
+    // A device described without a secondary address answers at every one of them.
+    QTest::newRow("GPIB secondary address, none described")
+        << "GPIB0::9::0::INSTR" << present << VI_INTF_GPIB << 0 << "INSTR"
+        << "GPIB0::9::0::INSTR" << present << "GPIB0::9::INSTR";
+    // Well-formed names parse by their syntax whether or not the installation has them.
+    QTest::newRow("other board") << "VXI1::16::INSTR" << present << VI_INTF_VXI << 1 << "INSTR"
+                                 << "VXI1::16::INSTR" << absent << "";
+    QTest::newRow("no such device") << "VXI0::99::INSTR" << present << VI_INTF_VXI << 0 << "INSTR"
+                                    << "VXI0::99::INSTR" << absent << "";
+    QTest::newRow("backplane") << "VXI0::16::BACKPLANE" << present << VI_INTF_VXI << 0 << "BACKPLANE"
+                               << "VXI0::16::BACKPLANE" << absent << "";
+    QTest::newRow("memory access") << "vxi::memacc" << present << VI_INTF_VXI << 0 << "MEMACC"
+                                   << "VXI0::MEMACC" << absent << "";
+    QTest::newRow("servant") << "VXI0::SERVANT" << present << VI_INTF_VXI << 0 << "SERVANT"
+                             << "VXI0::SERVANT" << absent << "";
+    QTest::newRow("socket") << "TCPIP0::10.0.0.9::5025::SOCKET" << present << VI_INTF_TCPIP << 0 << "SOCKET"
+                            << "TCPIP0::10.0.0.9::5025::SOCKET" << absent << "";
+    QTest::newRow("address not a number") << "VXI0::x16::INSTR" << broken << 0 << 0 << ""
+                                          << "" << broken << "";
+    QTest::newRow("logical address too big") << "VXI0::256::INSTR" << broken << 0 << 0 << ""
+                                             << "" << broken << "";
+    QTest::newRow("GPIB secondary too big") << "GPIB9::7::65535::INSTR" << broken << 0 << 0 << ""
+                                            << "" << broken << "";
+    QTest::newRow("unknown interface") << "FOO0::1::INSTR" << broken << 0 << 0 << ""
+                                       << "" << broken << "";
+    QTest::newRow("empty part") << "VXI0::::INSTR" << broken << 0 << 0 << ""
+                                << "" << broken << "";
+    QTest::newRow("socket needs a port") << "TCPIP0::10.0.0.5::SOCKET" << broken << 0 << 0 << ""
+                                         << "" << broken << "";
 }
 
 void tst_simvisa::parseExpandsShortForms()
@@ -196,7 +221,7 @@ void tst_simvisa::parseExpandsShortForms()
     ViUInt16 shortType = 0, shortBoard = 0;
     QCOMPARE(int(viParseRsrc(rm.session, text.constData(), &shortType, &shortBoard)), status);
     ViSession session = VI_NULL;
-    QCOMPARE(int(viOpen(rm.session, text.constData(), VI_NO_LOCK, 0, &session)), status);
+    QTEST(int(viOpen(rm.session, text.constData(), VI_NO_LOCK, 0, &session)), "openStatus");
     if (status != VI_SUCCESS)
         return;
     QTEST(int(type), "interfaceType");
@@ -206,7 +231,8 @@ void tst_simvisa::parseExpandsShortForms()
     QTEST(QString::fromLatin1(resourceClass), "resourceClass");
     QTEST(QString::fromLatin1(expanded), "expanded");
     QCOMPARE(alias[0], '\0');
-    QTEST(textAttribute(session, VI_ATTR_RSRC_NAME), "expanded");
+    if (session != VI_NULL)
+        QTEST(textAttribute(session, VI_ATTR_RSRC_NAME), "sessionName");
 }
 
 void tst_simvisa::openTakesEveryFormOfAName()
@@ -940,6 +966,261 @@ void tst_simvisa::openAccessModes()
         QCOMPARE(viGetAttribute(session, VI_ATTR_RSRC_LOCK_STATE, &state), VI_SUCCESS);
         QCOMPARE(state, mode & (VI_EXCLUSIVE_LOCK | VI_SHARED_LOCK));
     }
+}
+
+void tst_simvisa::eventTypesFollowTheResource_data()
+{
+    QTest::addColumn<QString>("resource");
+    QTest::addColumn<uint>("event");
+    QTest::addColumn<int>("status");
+    QTest::newRow("signal on VXI") << vxiDevice << uint(VI_EVENT_VXI_SIGP) << int(VI_SUCCESS);
+    QTest::newRow("trigger on VXI") << vxiDevice << uint(VI_EVENT_TRIG) << int(VI_SUCCESS);
+    QTest::newRow("signal on TCPIP") << network << uint(VI_EVENT_VXI_SIGP) << int(VI_ERROR_INV_EVENT);
+    QTest::newRow("VME interrupt on GPIB")
+        << "GPIB0::9::INSTR" << uint(VI_EVENT_VXI_VME_INTR) << int(VI_ERROR_INV_EVENT);
+    QTest::newRow("service request on serial") << "ASRL1::INSTR" << uint(VI_EVENT_SERVICE_REQ) << int(VI_SUCCESS);
+    QTest::newRow("completion on TCPIP") << network << uint(VI_EVENT_IO_COMPLETION) << int(VI_SUCCESS);
+    QTest::newRow("clear (servants only)") << network << uint(VI_EVENT_CLEAR) << int(VI_ERROR_INV_EVENT);
+}
+
+void tst_simvisa::eventTypesFollowTheResource()
+{
+    QFETCH(QString, resource);
+    QFETCH(uint, event);
+    resourceManager rm;
+    const ViSession session = rm.open(resource.toLatin1().constData());
+    QTEST(int(viEnableEvent(session, event, VI_QUEUE, VI_NULL)), "status");
+}
+
+void tst_simvisa::queuedServiceRequests()
+{
+    resourceManager rm;
+    const ViSession session = rm.open(network);
+    ViEventType type = 0;
+    ViEvent event = VI_NULL;
+    QCOMPARE(viWaitOnEvent(session, VI_EVENT_SERVICE_REQ, 0, &type, &event), VI_ERROR_NENABLED);
+    QCOMPARE(viEnableEvent(session, VI_EVENT_SERVICE_REQ, VI_QUEUE, VI_NULL), VI_SUCCESS);
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(viWaitOnEvent(session, VI_EVENT_SERVICE_REQ, 40, &type, &event), VI_ERROR_TMO);
+    QVERIFY(clock.elapsed() >= 40);
+    QVERIFY(kxsim::requestService(network));
+    QCOMPARE(viWaitOnEvent(session, VI_ALL_ENABLED_EVENTS, 0, &type, &event), VI_SUCCESS);
+    QCOMPARE(type, ViEventType(VI_EVENT_SERVICE_REQ));
+    ViEventType attributeType = 0;
+    QCOMPARE(viGetAttribute(event, VI_ATTR_EVENT_TYPE, &attributeType), VI_SUCCESS);
+    QCOMPARE(attributeType, ViEventType(VI_EVENT_SERVICE_REQ));
+    ViUInt32 timeout = 0;
+    QCOMPARE(viGetAttribute(event, VI_ATTR_TMO_VALUE, &timeout), VI_ERROR_NSUP_ATTR);
+    QCOMPARE(viClose(event), VI_SUCCESS);
+    QCOMPARE(viGetAttribute(event, VI_ATTR_EVENT_TYPE, &attributeType), VI_ERROR_INV_OBJECT);
+
+    // Discarded and disabled occurrences never reach a wait; others' sessions get their own.
+    QVERIFY(kxsim::requestService(network));
+    QCOMPARE(viDiscardEvents(session, VI_EVENT_SERVICE_REQ, VI_QUEUE), VI_SUCCESS);
+    QCOMPARE(viWaitOnEvent(session, VI_EVENT_SERVICE_REQ, 0, &type, nullptr), VI_ERROR_TMO);
+    QCOMPARE(viDisableEvent(session, VI_EVENT_SERVICE_REQ, VI_QUEUE), VI_SUCCESS);
+    QVERIFY(kxsim::requestService(network));
+    QCOMPARE(viWaitOnEvent(session, VI_EVENT_SERVICE_REQ, 0, &type, nullptr), VI_ERROR_NENABLED);
+    QCOMPARE(viWaitOnEvent(session, VI_EVENT_VXI_SIGP, 0, &type, nullptr), VI_ERROR_INV_EVENT);
+}
+
+void tst_simvisa::queueKeepsItsLength()
+{
+    resourceManager rm;
+    const ViSession session = rm.open(vxiDevice);
+    QCOMPARE(viSetAttribute(session, VI_ATTR_MAX_QUEUE_LENGTH, 2), VI_SUCCESS);
+    QCOMPARE(viSetAttribute(session, VI_ATTR_MAX_QUEUE_LENGTH, 0), VI_ERROR_NSUP_ATTR_STATE);
+    QCOMPARE(viEnableEvent(session, VI_EVENT_SERVICE_REQ, VI_QUEUE, VI_NULL), VI_SUCCESS);
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(kxsim::requestService(vxiDevice));
+    ViEventType type = 0;
+    QCOMPARE(viWaitOnEvent(session, VI_EVENT_SERVICE_REQ, 0, &type, nullptr), VI_SUCCESS_QUEUE_NEMPTY);
+    QCOMPARE(viWaitOnEvent(session, VI_EVENT_SERVICE_REQ, 0, &type, nullptr), VI_SUCCESS);
+    QCOMPARE(viWaitOnEvent(session, VI_EVENT_SERVICE_REQ, 0, &type, nullptr), VI_ERROR_TMO);
+}
+
+void tst_simvisa::infiniteEventWaitEndsOnAnEvent()
+{
+    resourceManager rm;
+    const ViSession session = rm.open(network);
+    QCOMPARE(viEnableEvent(session, VI_EVENT_SERVICE_REQ, VI_QUEUE, VI_NULL), VI_SUCCESS);
+    std::future<ViStatus> waited = std::async(std::launch::async, [session] {
+        ViEventType type = 0;
+        return viWaitOnEvent(session, VI_EVENT_SERVICE_REQ, VI_TMO_INFINITE, &type, nullptr);
+    });
+    QCOMPARE(int(waited.wait_for(std::chrono::milliseconds(30))), int(std::future_status::timeout));
+    QVERIFY(kxsim::requestService(network));
+    QCOMPARE(int(waited.wait_for(std::chrono::seconds(10))), int(std::future_status::ready));
+    QCOMPARE(waited.get(), VI_SUCCESS);
+}
+
+namespace {
+
+struct handlerCall {
+    std::thread::id thread;
+    ViSession session = VI_NULL;
+    ViEventType type = 0;
+    ViEventType attributeType = 0;
+    int calls = 0;
+};
+
+ViStatus _VI_FUNCH recordCall(ViSession session, ViEventType type, ViEvent event, ViAddr user)
+{
+    auto *call = static_cast<handlerCall *>(user);
+    call->thread = std::this_thread::get_id();
+    call->session = session;
+    call->type = type;
+    viGetAttribute(event, VI_ATTR_EVENT_TYPE, &call->attributeType);
+    ++call->calls;
+    return VI_SUCCESS;
+}
+
+} // namespace
+
+void tst_simvisa::handlersRunOnTheLibraryThread()
+{
+    resourceManager rm;
+    const ViSession session = rm.open(network);
+    handlerCall call;
+    QCOMPARE(viEnableEvent(session, VI_EVENT_SERVICE_REQ, VI_HNDLR, VI_NULL), VI_ERROR_HNDLR_NINSTALLED);
+    QCOMPARE(viInstallHandler(session, VI_EVENT_SERVICE_REQ, nullptr, &call), VI_ERROR_INV_HNDLR_REF);
+    QCOMPARE(viInstallHandler(session, VI_EVENT_VXI_SIGP, recordCall, &call), VI_ERROR_INV_EVENT);
+    QCOMPARE(viInstallHandler(session, VI_EVENT_SERVICE_REQ, recordCall, &call), VI_SUCCESS);
+    QCOMPARE(viEnableEvent(session, VI_EVENT_SERVICE_REQ, VI_HNDLR, VI_NULL), VI_SUCCESS);
+    QVERIFY(kxsim::requestService(network));
+    kxsim::waitForEventHandlers();
+    QCOMPARE(call.calls, 1);
+    QVERIFY(call.thread != std::this_thread::get_id());
+    QCOMPARE(call.session, session);
+    QCOMPARE(call.type, ViEventType(VI_EVENT_SERVICE_REQ));
+    QCOMPARE(call.attributeType, ViEventType(VI_EVENT_SERVICE_REQ));
+
+    // Suspended handlers keep the occurrences until they are enabled again.
+    QCOMPARE(viEnableEvent(session, VI_EVENT_SERVICE_REQ, VI_SUSPEND_HNDLR, VI_NULL), VI_SUCCESS);
+    QVERIFY(kxsim::requestService(network));
+    kxsim::waitForEventHandlers();
+    QCOMPARE(call.calls, 1);
+    QCOMPARE(viEnableEvent(session, VI_EVENT_SERVICE_REQ, VI_HNDLR, VI_NULL), VI_SUCCESS);
+    kxsim::waitForEventHandlers();
+    QCOMPARE(call.calls, 2);
+
+    QCOMPARE(viUninstallHandler(session, VI_EVENT_SERVICE_REQ, recordCall, nullptr), VI_ERROR_INV_HNDLR_REF);
+    QCOMPARE(viUninstallHandler(session, VI_EVENT_SERVICE_REQ, recordCall, &call), VI_SUCCESS);
+    QCOMPARE(viUninstallHandler(session, VI_EVENT_SERVICE_REQ, VI_ANY_HNDLR, nullptr), VI_ERROR_INV_HNDLR_REF);
+    QVERIFY(kxsim::requestService(network));
+    kxsim::waitForEventHandlers();
+    QCOMPARE(call.calls, 2);
+}
+
+void tst_simvisa::moduleInterruptsAreVxiEvents()
+{
+    resourceManager rm;
+    const ViSession vxi = rm.open(vxiDevice);
+    const ViSession network = rm.open("TCPIP0::10.0.0.5::inst0::INSTR");
+    QCOMPARE(viEnableEvent(vxi, VI_EVENT_VXI_SIGP, VI_QUEUE, VI_NULL), VI_SUCCESS);
+    QCOMPARE(viEnableEvent(vxi, VI_EVENT_VXI_VME_INTR, VI_QUEUE, VI_NULL), VI_SUCCESS);
+    QCOMPARE(viEnableEvent(network, VI_EVENT_SERVICE_REQ, VI_QUEUE, VI_NULL), VI_SUCCESS);
+    QVERIFY(kxsim::raiseInterrupt(vxiDevice, 4, 2));
+    kxsim::waitForInterrupts();
+    ViEventType type = 0;
+    ViEvent event = VI_NULL;
+    QCOMPARE(viWaitOnEvent(vxi, VI_EVENT_VXI_SIGP, 0, &type, &event), VI_SUCCESS);
+    ViUInt16 statusId = 0;
+    QCOMPARE(viGetAttribute(event, VI_ATTR_SIGP_STATUS_ID, &statusId), VI_SUCCESS);
+    QCOMPARE(statusId, ViUInt16(0x0210)); // line 2 (of group 4) above logical address 16
+    viClose(event);
+    QCOMPARE(viWaitOnEvent(vxi, VI_EVENT_VXI_VME_INTR, 0, &type, &event), VI_SUCCESS);
+    ViInt16 level = 0;
+    QCOMPARE(viGetAttribute(event, VI_ATTR_RECV_INTR_LEVEL, &level), VI_SUCCESS);
+    QCOMPARE(level, ViInt16(kxsim::vxiIrqLine(vxiDevice)));
+    viClose(vxi); // closes its event too
+    QCOMPARE(viGetAttribute(event, VI_ATTR_EVENT_TYPE, &type), VI_ERROR_INV_OBJECT);
+    QCOMPARE(viWaitOnEvent(network, VI_EVENT_SERVICE_REQ, 0, &type, nullptr), VI_ERROR_TMO);
+}
+
+namespace {
+
+// The next I/O completion on the session, with its status, job and count.
+struct completion {
+    ViStatus waited = VI_ERROR_SYSTEM_ERROR;
+    ViStatus status = VI_ERROR_SYSTEM_ERROR;
+    ViJobId job = VI_NULL;
+    ViUInt32 count = 0;
+    ViAddr buffer = nullptr;
+};
+
+completion nextCompletion(ViSession session)
+{
+    completion done;
+    ViEventType type = 0;
+    ViEvent event = VI_NULL;
+    done.waited = viWaitOnEvent(session, VI_EVENT_IO_COMPLETION, 5000, &type, &event);
+    if (done.waited < VI_SUCCESS)
+        return done;
+    viGetAttribute(event, VI_ATTR_STATUS, &done.status);
+    viGetAttribute(event, VI_ATTR_JOB_ID, &done.job);
+    viGetAttribute(event, VI_ATTR_RET_COUNT_32, &done.count);
+    viGetAttribute(event, VI_ATTR_BUFFER, &done.buffer);
+    viClose(event);
+    return done;
+}
+
+} // namespace
+
+void tst_simvisa::asynchronousTransfersComplete()
+{
+    resourceManager rm;
+    const ViSession session = rm.open(network);
+    QCOMPARE(viEnableEvent(session, VI_EVENT_IO_COMPLETION, VI_QUEUE, VI_NULL), VI_SUCCESS);
+    static const ViByte query[] = "*IDN?\n";
+    ViJobId job = VI_NULL;
+    QCOMPARE(viWriteAsync(session, query, 6, &job), VI_SUCCESS);
+    QVERIFY(job != VI_NULL);
+    completion done = nextCompletion(session);
+    QCOMPARE(done.waited, VI_SUCCESS);
+    QCOMPARE(done.status, VI_SUCCESS);
+    QCOMPARE(done.job, job);
+    QCOMPARE(done.count, ViUInt32(6));
+
+    ViByte answer[64] = {};
+    QCOMPARE(viReadAsync(session, answer, sizeof answer, &job), VI_SUCCESS);
+    done = nextCompletion(session);
+    QCOMPARE(done.status, VI_SUCCESS);
+    QCOMPARE(done.job, job);
+    QCOMPARE(done.buffer, static_cast<ViAddr>(answer));
+    QCOMPARE(QByteArray(reinterpret_cast<char *>(answer), int(done.count)), QByteArray("Maker,5120,77,1.0\n"));
+
+    // Moves between spaces are done at once; their completion comes all the same.
+    const ViSession vxi = rm.open(vxiDevice);
+    QCOMPARE(viEnableEvent(vxi, VI_EVENT_IO_COMPLETION, VI_QUEUE, VI_NULL), VI_SUCCESS);
+    QCOMPARE(viMoveAsync(vxi, VI_A16_SPACE, 0x20, VI_WIDTH_16, VI_A16_SPACE, 0x06, VI_WIDTH_16, 1, &job),
+             VI_SUCCESS_SYNC);
+    done = nextCompletion(vxi);
+    QCOMPARE(done.status, VI_SUCCESS);
+    QCOMPARE(done.job, job);
+    QCOMPARE(viReadAsync(0x7FFFFFF0, answer, sizeof answer, &job), VI_ERROR_INV_OBJECT);
+}
+
+void tst_simvisa::terminateAbortsAWaitingRead()
+{
+    resourceManager rm;
+    const ViSession session = rm.open(network);
+    QCOMPARE(viSetAttribute(session, VI_ATTR_TMO_VALUE, VI_TMO_INFINITE), VI_SUCCESS);
+    QCOMPARE(viEnableEvent(session, VI_EVENT_IO_COMPLETION, VI_QUEUE, VI_NULL), VI_SUCCESS);
+    ViByte answer[16];
+    ViJobId job = VI_NULL;
+    QCOMPARE(viReadAsync(session, answer, sizeof answer, &job), VI_SUCCESS);
+    ViEventType type = 0;
+    QCOMPARE(viWaitOnEvent(session, VI_EVENT_IO_COMPLETION, 30, &type, nullptr), VI_ERROR_TMO);
+    QCOMPARE(viTerminate(session, 1, job), VI_ERROR_INV_DEGREE);
+    QCOMPARE(viTerminate(session, VI_NULL, job + 1000), VI_ERROR_INV_JOB_ID);
+    QCOMPARE(viTerminate(session, VI_NULL, job), VI_SUCCESS);
+    const completion done = nextCompletion(session);
+    QCOMPARE(done.waited, VI_SUCCESS);
+    QCOMPARE(done.status, VI_ERROR_ABORT);
+    QCOMPARE(done.job, job);
+    QCOMPARE(done.count, ViUInt32(0));
 }
 
 QTEST_GUILESS_MAIN(tst_simvisa)

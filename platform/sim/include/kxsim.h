@@ -50,6 +50,12 @@ uint64_t blockChecksum(const std::vector<uint64_t> &elements, int widthBits);
 bool raiseInterrupt(const std::string &resource, int group, int line);
 /* Wait until the interrupt thread has delivered everything raised so far. */
 void waitForInterrupts();
+/* A service request from the instrument behind the resource (VI_EVENT_SERVICE_REQ on every
+ * session open on it), as its status byte requesting service raises one; false for no such
+ * resource. */
+bool requestService(const std::string &resource);
+/* Wait until the VISA event handlers of everything raised so far have returned. */
+void waitForEventHandlers();
 
 /* Module state, by the descriptor of the module's resource. */
 bool registerValue(const std::string &resource, int slot, int widthBits, int variant, uint32_t address,
