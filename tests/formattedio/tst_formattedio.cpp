@@ -8,6 +8,7 @@
 
 #include <array>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -46,6 +47,8 @@ private slots:
     void bufferAttributes();
     void masksAreChecked();
     void sessionsAreChecked();
+    void lockedResourceRefusesOtherSessions();
+    void closeEndsAScanThatWaits();
 
 private:
     ViStatus openOn(const char *resource);
@@ -300,6 +303,36 @@ void tst_formattedio::sessionsAreChecked()
     QCOMPARE(viSScanf(m_vi, reinterpret_cast<ViConstBuf>("x=42"), "x=%d", &value), VI_SUCCESS);
     QCOMPARE(value, 42);
     QCOMPARE(viSPrintf(m_vi, nullptr, "x"), VI_ERROR_USER_BUF);
+}
+
+void tst_formattedio::lockedResourceRefusesOtherSessions()
+{
+    ViSession other = VI_NULL;
+    QCOMPARE(viOpen(m_rm, meter, VI_NO_LOCK, 0, &other), VI_SUCCESS);
+    QCOMPARE(viLock(m_vi, VI_EXCLUSIVE_LOCK, 0, VI_NULL, VI_NULL), VI_SUCCESS);
+    int value = 0;
+    QCOMPARE(viPrintf(other, "*IDN?\n"), VI_ERROR_RSRC_LOCKED);
+    QCOMPARE(viScanf(other, "%d", &value), VI_ERROR_RSRC_LOCKED);
+    QCOMPARE(viSetBuf(other, VI_READ_BUF, 64), VI_ERROR_RSRC_LOCKED);
+    QCOMPARE(viFlush(other, VI_WRITE_BUF), VI_ERROR_RSRC_LOCKED);
+    char answer[64] = {};
+    QCOMPARE(viQueryf(m_vi, "*IDN?\n", "%t", answer), VI_SUCCESS);
+    QCOMPARE(std::string(answer), std::string(meterIdentity));
+}
+
+void tst_formattedio::closeEndsAScanThatWaits()
+{
+    // The scan holds the session's buffers while it waits; the close must neither hang nor free them under it.
+    QCOMPARE(viSetAttribute(m_vi, VI_ATTR_TMO_VALUE, VI_TMO_INFINITE), VI_SUCCESS);
+    ViStatus scanned = VI_SUCCESS;
+    std::thread reader([&] {
+        char answer[64];
+        scanned = viScanf(m_vi, "%t", answer);
+    });
+    QTest::qWait(50);
+    QCOMPARE(viClose(m_vi), VI_SUCCESS);
+    reader.join();
+    QCOMPARE(scanned, VI_ERROR_ABORT);
 }
 
 QTEST_GUILESS_MAIN(tst_formattedio)
