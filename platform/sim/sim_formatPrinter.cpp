@@ -23,18 +23,18 @@ std::string cFormat(const char *format, ...)
     return text;
 }
 
-std::string flagsOf(const sim_formatSpec &spec)
+std::string flagsOf(const sim_formatConversion &conversion)
 {
     std::string flags = "%";
-    if (spec.leftAlign)
+    if (conversion.leftAlign)
         flags += '-';
-    if (spec.plusSign)
+    if (conversion.plusSign)
         flags += '+';
-    if (spec.spaceSign)
+    if (conversion.spaceSign)
         flags += ' ';
-    if (spec.alternate)
+    if (conversion.alternate)
         flags += '#';
-    if (spec.zeroPad)
+    if (conversion.zeroPad)
         flags += '0';
     return flags;
 }
@@ -68,16 +68,16 @@ integerValue integerOf(unsigned long long bits, int width)
     return value;
 }
 
-integerValue integerArgument(const sim_formatSpec &spec, sim_formatArgs &args)
+integerValue integerArgument(const sim_formatConversion &conversion, sim_formatArgs &args)
 {
-    switch (spec.length) {
-    case sim_formatSpec::charLength:
+    switch (conversion.length) {
+    case sim_formatConversion::charLength:
         return integerOf(static_cast<unsigned long long>(args.next<int>()), 8);
-    case sim_formatSpec::shortLength:
+    case sim_formatConversion::shortLength:
         return integerOf(static_cast<unsigned long long>(args.next<int>()), 16);
-    case sim_formatSpec::longLength:
+    case sim_formatConversion::longLength:
         return integerOf(static_cast<unsigned long long>(args.next<long>()), 8 * sizeof(long));
-    case sim_formatSpec::longLongLength:
+    case sim_formatConversion::longLongLength:
         return integerOf(static_cast<unsigned long long>(args.next<long long>()), 64);
     default:
         return integerOf(static_cast<unsigned long long>(args.next<int>()), 8 * sizeof(int));
@@ -91,31 +91,31 @@ template <typename T> integerValue integerAt(const void *array, size_t index)
     return integerOf(static_cast<unsigned long long>(element), 8 * sizeof(T));
 }
 
-integerValue integerElement(const sim_formatSpec &spec, const void *array, size_t index)
+integerValue integerElement(const sim_formatConversion &conversion, const void *array, size_t index)
 {
-    switch (spec.length) {
-    case sim_formatSpec::charLength:
+    switch (conversion.length) {
+    case sim_formatConversion::charLength:
         return integerAt<signed char>(array, index);
-    case sim_formatSpec::shortLength:
+    case sim_formatConversion::shortLength:
         return integerAt<short>(array, index);
-    case sim_formatSpec::longLength:
+    case sim_formatConversion::longLength:
         return integerAt<long>(array, index);
-    case sim_formatSpec::longLongLength:
+    case sim_formatConversion::longLongLength:
         return integerAt<long long>(array, index);
     default:
         return integerAt<int>(array, index);
     }
 }
 
-long double realElement(const sim_formatSpec &spec, const void *array, size_t index)
+long double realElement(const sim_formatConversion &conversion, const void *array, size_t index)
 {
     const char *at = static_cast<const char *>(array);
-    if (spec.longDouble) {
+    if (conversion.longDouble) {
         long double element;
         std::memcpy(&element, at + index * sizeof element, sizeof element);
         return element;
     }
-    if (spec.length == sim_formatSpec::longLength) {
+    if (conversion.length == sim_formatConversion::longLength) {
         double element;
         std::memcpy(&element, at + index * sizeof element, sizeof element);
         return element;
@@ -137,15 +137,16 @@ std::string nonDecimalText(char form, unsigned long long bits)
     return std::string("#") + form + digits;
 }
 
-std::string realText(const sim_formatSpec &spec, char code, int width, int precision, long double value)
+std::string realText(const sim_formatConversion &conversion, char code, int width, int precision, long double value)
 {
-    const std::string format = flagsOf(spec) + (precision >= 0 ? "*.*L" : "*L") + code;
+    const std::string format = flagsOf(conversion) + (precision >= 0 ? "*.*L" : "*L") + code;
     return precision >= 0 ? cFormat(format.c_str(), width, precision, value) : cFormat(format.c_str(), width, value);
 }
 
-std::string integerText(const sim_formatSpec &spec, char code, int width, int precision, const integerValue &value)
+std::string integerText(const sim_formatConversion &conversion, char code, int width, int precision,
+                        const integerValue &value)
 {
-    const std::string format = flagsOf(spec) + (precision >= 0 ? "*.*ll" : "*ll") + code;
+    const std::string format = flagsOf(conversion) + (precision >= 0 ? "*.*ll" : "*ll") + code;
     const bool isSigned = code == 'd' || code == 'i';
     if (isSigned) {
         const long long number = value.asSigned();
@@ -157,21 +158,21 @@ std::string integerText(const sim_formatSpec &spec, char code, int width, int pr
 }
 
 // VISA's '@' forms: NR1 (integer), NR2 (fixed point), NR3 (exponent) or a non-decimal form.
-std::string numericFormText(const sim_formatSpec &spec, int width, int precision, bool isReal, long double real,
-                            const integerValue &integer)
+std::string numericFormText(const sim_formatConversion &conversion, int width, int precision, bool isReal,
+                            long double real, const integerValue &integer)
 {
-    switch (spec.numericForm) {
+    switch (conversion.numericForm) {
     case '1':
-        return isReal ? integerText(spec, 'd', width, precision, integerOf(std::llround(real), 64))
-                      : integerText(spec, 'd', width, precision, integer);
+        return isReal ? integerText(conversion, 'd', width, precision, integerOf(std::llround(real), 64))
+                      : integerText(conversion, 'd', width, precision, integer);
     case '2':
-        return realText(spec, 'f', width, precision, isReal ? real : integer.asSigned());
+        return realText(conversion, 'f', width, precision, isReal ? real : integer.asSigned());
     case '3':
-        return realText(spec, 'e', width, precision, isReal ? real : integer.asSigned());
+        return realText(conversion, 'e', width, precision, isReal ? real : integer.asSigned());
     default:
-        return padded(nonDecimalText(spec.numericForm,
+        return padded(nonDecimalText(conversion.numericForm,
                                      isReal ? static_cast<unsigned long long>(std::llround(real)) : integer.bits),
-                      width, spec.leftAlign);
+                      width, conversion.leftAlign);
     }
 }
 
@@ -201,16 +202,16 @@ void appendElement(std::string *out, const char *element, int size, bool littleE
 }
 
 // A width or precision from the argument list: a negative width aligns left, a negative precision is none.
-void takeStarArguments(sim_formatSpec *spec, sim_formatArgs &args)
+void takeStarArguments(sim_formatConversion *conversion, sim_formatArgs &args)
 {
-    if (spec->widthFromArgument && !spec->isBinary()) {
+    if (conversion->widthFromArgument && !conversion->isBinary()) {
         const int width = args.next<int>();
-        spec->leftAlign = spec->leftAlign || width < 0;
-        spec->width = width < 0 ? (width == INT32_MIN ? 0 : -width) : width;
+        conversion->leftAlign = conversion->leftAlign || width < 0;
+        conversion->width = width < 0 ? (width == INT32_MIN ? 0 : -width) : width;
     }
-    if (spec->precisionFromArgument) {
+    if (conversion->precisionFromArgument) {
         const int precision = args.next<int>();
-        spec->precision = precision < 0 ? -1 : precision;
+        conversion->precision = precision < 0 ? -1 : precision;
     }
 }
 
@@ -218,13 +219,13 @@ void takeStarArguments(sim_formatSpec *spec, sim_formatArgs &args)
 
 ViStatus sim_formatPrinter::print(const char *format, sim_formatArgs &args)
 {
-    ViStatus status = sim_formatSpec::checkAll(format, sim_formatSpec::printing);
+    ViStatus status = sim_formatConversion::checkAll(format, sim_formatConversion::printing);
     const char *cursor = format;
     while (status == VI_SUCCESS && *cursor) {
         if (*cursor == '%') {
-            sim_formatSpec spec;
-            sim_formatSpec::parse(&cursor, sim_formatSpec::printing, &spec);
-            status = printConversion(spec, args);
+            sim_formatConversion conversion;
+            sim_formatConversion::parse(&cursor, sim_formatConversion::printing, &conversion);
+            status = printConversion(conversion, args);
             continue;
         }
         // A newline of the format ends the message: it goes out with END.
@@ -238,29 +239,29 @@ ViStatus sim_formatPrinter::print(const char *format, sim_formatArgs &args)
     return status;
 }
 
-ViStatus sim_formatPrinter::printConversion(const sim_formatSpec &given, sim_formatArgs &args)
+ViStatus sim_formatPrinter::printConversion(const sim_formatConversion &asGiven, sim_formatArgs &args)
 {
-    sim_formatSpec spec = given;
-    takeStarArguments(&spec, args);
-    if (spec.isBinary())
-        return printBlock(spec, args);
-    if (spec.isInteger() || spec.isReal())
-        return printNumbers(spec, args);
-    if (spec.code == 'n') {
-        storeCount(spec, args);
+    sim_formatConversion conversion = asGiven;
+    takeStarArguments(&conversion, args);
+    if (conversion.isBinary())
+        return printBlock(conversion, args);
+    if (conversion.isInteger() || conversion.isReal())
+        return printNumbers(conversion, args);
+    if (conversion.code == 'n') {
+        storeCount(conversion, args);
         return VI_SUCCESS;
     }
-    if (spec.code == '%')
+    if (conversion.code == '%')
         return emit("%");
-    return printText(spec, args);
+    return printText(conversion, args);
 }
 
-ViStatus sim_formatPrinter::printNumbers(const sim_formatSpec &spec, sim_formatArgs &args)
+ViStatus sim_formatPrinter::printNumbers(const sim_formatConversion &conversion, sim_formatArgs &args)
 {
     int count = 1;
     const void *array = nullptr;
-    if (spec.isArray) {
-        count = spec.arraySizeFromArgument ? args.next<int>() : spec.arraySize;
+    if (conversion.isArray) {
+        count = conversion.arraySizeFromArgument ? args.next<int>() : conversion.arraySize;
         array = args.next<const void *>();
         if (count < 0)
             return VI_ERROR_INV_FMT;
@@ -272,38 +273,42 @@ ViStatus sim_formatPrinter::printNumbers(const sim_formatSpec &spec, sim_formatA
         if (i > 0)
             text += ',';
         const size_t index = static_cast<size_t>(i);
-        if (spec.isReal()) {
-            const long double real = array ? realElement(spec, array, index)
-                                           : (spec.longDouble ? args.next<long double>() : args.next<double>());
-            text += spec.numericForm ? numericFormText(spec, spec.width, spec.precision, true, real, integerValue())
-                                     : realText(spec, spec.code, spec.width, spec.precision, real);
+        if (conversion.isReal()) {
+            const long double real = array ? realElement(conversion, array, index)
+                                           : (conversion.longDouble ? args.next<long double>() : args.next<double>());
+            text +=
+                conversion.numericForm
+                    ? numericFormText(conversion, conversion.width, conversion.precision, true, real, integerValue())
+                    : realText(conversion, conversion.code, conversion.width, conversion.precision, real);
         } else {
-            const integerValue integer = array ? integerElement(spec, array, index) : integerArgument(spec, args);
-            text += spec.numericForm ? numericFormText(spec, spec.width, spec.precision, false, 0, integer)
-                                     : integerText(spec, spec.code, spec.width, spec.precision, integer);
+            const integerValue integer =
+                array ? integerElement(conversion, array, index) : integerArgument(conversion, args);
+            text += conversion.numericForm
+                        ? numericFormText(conversion, conversion.width, conversion.precision, false, 0, integer)
+                        : integerText(conversion, conversion.code, conversion.width, conversion.precision, integer);
         }
     }
     return emit(text);
 }
 
-ViStatus sim_formatPrinter::printBlock(const sim_formatSpec &spec, sim_formatArgs &args)
+ViStatus sim_formatPrinter::printBlock(const sim_formatConversion &conversion, sim_formatArgs &args)
 {
-    const long long count = spec.widthFromArgument ? args.next<int>() : spec.width;
+    const long long count = conversion.widthFromArgument ? args.next<int>() : conversion.width;
     const char *data = args.next<const char *>();
     if (count < 0)
         return VI_ERROR_INV_FMT;
     if (!data && count > 0)
         return VI_ERROR_USER_BUF;
-    const int size = spec.elementSize();
+    const int size = conversion.elementSize();
     const unsigned long long bytes = static_cast<unsigned long long>(count) * static_cast<unsigned>(size);
     constexpr unsigned long long largestDefiniteBlock = 999999999ULL; // nine length digits
     std::string text;
-    if (spec.code == 'b') {
+    if (conversion.code == 'b') {
         if (bytes > largestDefiniteBlock)
             return VI_ERROR_INV_FMT;
         const std::string length = std::to_string(bytes);
         text = "#" + std::to_string(length.size()) + length;
-    } else if (spec.code == 'B') {
+    } else if (conversion.code == 'B') {
         text = "#0";
     }
     text.reserve(text.size() + bytes + 1);
@@ -311,8 +316,8 @@ ViStatus sim_formatPrinter::printBlock(const sim_formatSpec &spec, sim_formatArg
         text.append(data, static_cast<size_t>(count));
     else
         for (long long i = 0; i < count; ++i)
-            appendElement(&text, data + i * size, size, spec.littleEndian);
-    if (spec.code != 'B')
+            appendElement(&text, data + i * size, size, conversion.littleEndian);
+    if (conversion.code != 'B')
         return emit(text);
     // An indefinite block runs to the end of the message: newline with END.
     text += '\n';
@@ -320,25 +325,26 @@ ViStatus sim_formatPrinter::printBlock(const sim_formatSpec &spec, sim_formatArg
     return status == VI_SUCCESS ? m_output.endOfMessage() : status;
 }
 
-ViStatus sim_formatPrinter::printText(const sim_formatSpec &spec, sim_formatArgs &args)
+ViStatus sim_formatPrinter::printText(const sim_formatConversion &conversion, sim_formatArgs &args)
 {
     std::string text;
-    if (spec.code == 'c') {
+    if (conversion.code == 'c') {
         text.assign(1, static_cast<char>(args.next<int>()));
     } else {
         const char *string = args.next<const char *>();
         if (string)
-            text = spec.precision >= 0 ? std::string(string, strnlen(string, static_cast<size_t>(spec.precision)))
-                                       : std::string(string);
+            text = conversion.precision >= 0
+                       ? std::string(string, strnlen(string, static_cast<size_t>(conversion.precision)))
+                       : std::string(string);
     }
-    return emit(padded(text, spec.width, spec.leftAlign));
+    return emit(padded(text, conversion.width, conversion.leftAlign));
 }
 
-void sim_formatPrinter::storeCount(const sim_formatSpec &spec, sim_formatArgs &args) const
+void sim_formatPrinter::storeCount(const sim_formatConversion &conversion, sim_formatArgs &args) const
 {
     void *target = args.next<void *>();
     if (target)
-        spec.storeInteger(target, 0, static_cast<long long>(m_written));
+        conversion.storeInteger(target, 0, static_cast<long long>(m_written));
 }
 
 ViStatus sim_formatPrinter::emit(const std::string &text)

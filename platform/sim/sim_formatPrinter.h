@@ -2,7 +2,7 @@
 #define SIM_FORMATPRINTER_H
 
 #include "sim_formatArgs.h"
-#include "sim_formatSpec.h"
+#include "sim_formatConversion.h"
 
 #include <cstddef>
 #include <string>
@@ -42,11 +42,11 @@ public:
     ViStatus print(const char *format, sim_formatArgs &args);
 
 private:
-    ViStatus printConversion(const sim_formatSpec &spec, sim_formatArgs &args);
-    ViStatus printNumbers(const sim_formatSpec &spec, sim_formatArgs &args);
-    ViStatus printBlock(const sim_formatSpec &spec, sim_formatArgs &args);
-    ViStatus printText(const sim_formatSpec &spec, sim_formatArgs &args);
-    void storeCount(const sim_formatSpec &spec, sim_formatArgs &args) const;
+    ViStatus printConversion(const sim_formatConversion &conversion, sim_formatArgs &args);
+    ViStatus printNumbers(const sim_formatConversion &conversion, sim_formatArgs &args);
+    ViStatus printBlock(const sim_formatConversion &conversion, sim_formatArgs &args);
+    ViStatus printText(const sim_formatConversion &conversion, sim_formatArgs &args);
+    void storeCount(const sim_formatConversion &conversion, sim_formatArgs &args) const;
     ViStatus emit(const std::string &text);
 
     sim_formatOutput &m_output;

@@ -39,12 +39,12 @@ unsigned long long nonDecimalValue(const std::string &token, bool *negative)
     return std::strtoull(token.c_str() + hash + 2, nullptr, base);
 }
 
-void storeReal(const sim_formatSpec &spec, void *target, size_t index, long double value)
+void storeReal(const sim_formatConversion &conversion, void *target, size_t index, long double value)
 {
     char *at = static_cast<char *>(target);
-    if (spec.longDouble) {
+    if (conversion.longDouble) {
         std::memcpy(at + index * sizeof value, &value, sizeof value);
-    } else if (spec.length == sim_formatSpec::longLength) {
+    } else if (conversion.length == sim_formatConversion::longLength) {
         const double element = static_cast<double>(value);
         std::memcpy(at + index * sizeof element, &element, sizeof element);
     } else {
@@ -80,7 +80,7 @@ void storeElement(const unsigned char *bytes, int size, bool littleEndian, char 
 
 ViStatus sim_formatScanner::scan(const char *format, sim_formatArgs &args)
 {
-    const ViStatus checked = sim_formatSpec::checkAll(format, sim_formatSpec::scanning);
+    const ViStatus checked = sim_formatConversion::checkAll(format, sim_formatConversion::scanning);
     if (checked != VI_SUCCESS)
         return checked;
     const char *cursor = format;
@@ -94,46 +94,46 @@ ViStatus sim_formatScanner::scan(const char *format, sim_formatArgs &args)
             matching = takeIf(c);
             ++cursor;
         } else {
-            sim_formatSpec spec;
-            sim_formatSpec::parse(&cursor, sim_formatSpec::scanning, &spec);
-            matching = scanConversion(spec, args);
+            sim_formatConversion conversion;
+            sim_formatConversion::parse(&cursor, sim_formatConversion::scanning, &conversion);
+            matching = scanConversion(conversion, args);
         }
     }
     return m_input.status();
 }
 
-bool sim_formatScanner::scanConversion(const sim_formatSpec &spec, sim_formatArgs &args)
+bool sim_formatScanner::scanConversion(const sim_formatConversion &conversion, sim_formatArgs &args)
 {
-    if (spec.code == '%') {
+    if (conversion.code == '%') {
         skipWhitespace();
         return takeIf('%');
     }
-    if (spec.code == 'n') {
-        void *target = spec.suppress ? nullptr : args.next<void *>();
+    if (conversion.code == 'n') {
+        void *target = conversion.suppress ? nullptr : args.next<void *>();
         if (target)
-            spec.storeInteger(target, 0, static_cast<long long>(m_consumed));
+            conversion.storeInteger(target, 0, static_cast<long long>(m_consumed));
         return true;
     }
-    if (spec.isInteger() || spec.isReal())
-        return scanNumbers(spec, args);
-    if (spec.isBinary())
-        return scanBlock(spec, args);
-    return scanText(spec, args);
+    if (conversion.isInteger() || conversion.isReal())
+        return scanNumbers(conversion, args);
+    if (conversion.isBinary())
+        return scanBlock(conversion, args);
+    return scanText(conversion, args);
 }
 
-bool sim_formatScanner::scanNumbers(const sim_formatSpec &spec, sim_formatArgs &args)
+bool sim_formatScanner::scanNumbers(const sim_formatConversion &conversion, sim_formatArgs &args)
 {
     ViInt32 *countTarget = nullptr;
     size_t wanted = 1;
-    if (spec.isArray) {
-        countTarget = spec.arraySizeFromArgument ? args.next<ViInt32 *>() : nullptr;
-        wanted = spec.arraySizeFromArgument
+    if (conversion.isArray) {
+        countTarget = conversion.arraySizeFromArgument ? args.next<ViInt32 *>() : nullptr;
+        wanted = conversion.arraySizeFromArgument
                      ? (countTarget ? static_cast<size_t>(std::max<ViInt32>(*countTarget, 0)) : 0)
-                     : static_cast<size_t>(spec.arraySize);
+                     : static_cast<size_t>(conversion.arraySize);
     }
-    void *target = spec.suppress ? nullptr : args.next<void *>();
+    void *target = conversion.suppress ? nullptr : args.next<void *>();
     size_t got = 0;
-    while (got < wanted && scanNumber(spec, target, got)) {
+    while (got < wanted && scanNumber(conversion, target, got)) {
         ++got;
         if (got == wanted)
             break;
@@ -146,10 +146,11 @@ bool sim_formatScanner::scanNumbers(const sim_formatSpec &spec, sim_formatArgs &
     return got > 0 || wanted == 0;
 }
 
-bool sim_formatScanner::scanNumber(const sim_formatSpec &spec, void *target, size_t index)
+bool sim_formatScanner::scanNumber(const sim_formatConversion &conversion, void *target, size_t index)
 {
     skipWhitespace();
-    const std::string token = numberToken(spec, spec.width > 0 ? static_cast<size_t>(spec.width) : unlimited);
+    const std::string token =
+        numberToken(conversion, conversion.width > 0 ? static_cast<size_t>(conversion.width) : unlimited);
     if (token.empty())
         return false;
     if (!target)
@@ -157,33 +158,33 @@ bool sim_formatScanner::scanNumber(const sim_formatSpec &spec, void *target, siz
     if (token.find('#') != std::string::npos) {
         bool negative = false;
         const unsigned long long bits = nonDecimalValue(token, &negative);
-        if (spec.isReal())
-            storeReal(spec, target, index, negative ? -static_cast<long double>(bits) : bits);
+        if (conversion.isReal())
+            storeReal(conversion, target, index, negative ? -static_cast<long double>(bits) : bits);
         else
-            spec.storeInteger(target, index, static_cast<long long>(negative ? 0 - bits : bits));
+            conversion.storeInteger(target, index, static_cast<long long>(negative ? 0 - bits : bits));
         return true;
     }
-    if (spec.isReal()) {
-        storeReal(spec, target, index, std::strtold(token.c_str(), nullptr));
+    if (conversion.isReal()) {
+        storeReal(conversion, target, index, std::strtold(token.c_str(), nullptr));
         return true;
     }
     long long value = 0;
     errno = 0;
-    if (spec.code == 'd' && token.find_first_of(".eE") != std::string::npos)
+    if (conversion.code == 'd' && token.find_first_of(".eE") != std::string::npos)
         value = clampedInteger(std::strtold(token.c_str(), nullptr)); // NR2 or NR3 read into an integer
-    else if (spec.code == 'd' || spec.code == 'i')
-        value = std::strtoll(token.c_str(), nullptr, spec.code == 'd' ? 10 : 0);
+    else if (conversion.code == 'd' || conversion.code == 'i')
+        value = std::strtoll(token.c_str(), nullptr, conversion.code == 'd' ? 10 : 0);
     else
         value = static_cast<long long>(std::strtoull(token.c_str(), nullptr,
-                                                     spec.code == 'o'   ? 8
-                                                     : spec.code == 'u' ? 10
-                                                                        : 16));
-    spec.storeInteger(target, index, value);
+                                                     conversion.code == 'o'   ? 8
+                                                     : conversion.code == 'u' ? 10
+                                                                              : 16));
+    conversion.storeInteger(target, index, value);
     return true;
 }
 
 // The characters of one number, at most limit of them; empty when no number starts here.
-std::string sim_formatScanner::numberToken(const sim_formatSpec &spec, size_t limit)
+std::string sim_formatScanner::numberToken(const sim_formatConversion &conversion, size_t limit)
 {
     std::string token;
     auto room = [&] { return token.size() < limit; };
@@ -191,7 +192,7 @@ std::string sim_formatScanner::numberToken(const sim_formatSpec &spec, size_t li
         token += static_cast<char>(peek());
         take();
     }
-    const bool flexible = spec.code == 'd' || spec.isReal();
+    const bool flexible = conversion.code == 'd' || conversion.isReal();
     if (flexible && room() && peek() == '#') {
         take();
         const int form = std::toupper(peek());
@@ -205,9 +206,9 @@ std::string sim_formatScanner::numberToken(const sim_formatSpec &spec, size_t li
         return value.empty() ? std::string() : token + value;
     }
     const char *digits = "0123456789";
-    if (spec.code == 'o')
+    if (conversion.code == 'o')
         digits = "01234567";
-    if (spec.code == 'x' || spec.code == 'X' || spec.code == 'i') {
+    if (conversion.code == 'x' || conversion.code == 'X' || conversion.code == 'i') {
         if (room() && peek() == '0') {
             token += '0';
             take();
@@ -215,11 +216,11 @@ std::string sim_formatScanner::numberToken(const sim_formatSpec &spec, size_t li
                 token += static_cast<char>(peek());
                 take();
                 digits = "0123456789abcdefABCDEF";
-            } else if (spec.code == 'i') {
+            } else if (conversion.code == 'i') {
                 digits = "01234567";
             }
         }
-        if (spec.code != 'i' || token.find_first_of("xX") != std::string::npos)
+        if (conversion.code != 'i' || token.find_first_of("xX") != std::string::npos)
             digits = "0123456789abcdefABCDEF";
     }
     std::string mantissa = digitsToken(digits, limit - std::min(limit, token.size()));
@@ -261,32 +262,35 @@ std::string sim_formatScanner::digitsToken(const char *digits, size_t limit)
     return token;
 }
 
-bool sim_formatScanner::scanText(const sim_formatSpec &spec, sim_formatArgs &args)
+bool sim_formatScanner::scanText(const sim_formatConversion &conversion, sim_formatArgs &args)
 {
-    ViInt32 *sizeTarget = spec.widthFromArgument ? args.next<ViInt32 *>() : nullptr;
-    char *target = spec.suppress ? nullptr : args.next<char *>();
-    const bool terminated = spec.code != 'c';
-    size_t limit = spec.width > 0 ? static_cast<size_t>(spec.width) : spec.code == 'c' ? 1 : unlimited;
+    ViInt32 *sizeTarget = conversion.widthFromArgument ? args.next<ViInt32 *>() : nullptr;
+    char *target = conversion.suppress ? nullptr : args.next<char *>();
+    const bool terminated = conversion.code != 'c';
+    size_t limit = conversion.width > 0     ? static_cast<size_t>(conversion.width)
+                   : conversion.code == 'c' ? 1
+                                            : unlimited;
     bool roomForNul = true;
-    if (spec.widthFromArgument) {
+    if (conversion.widthFromArgument) {
         // The argument is the size of the caller's buffer, the terminating NUL included.
         const size_t size = sizeTarget ? static_cast<size_t>(std::max<ViInt32>(*sizeTarget, 0)) : 0;
         roomForNul = size > 0 || !terminated;
         limit = terminated && size > 0 ? size - 1 : size;
     }
-    if (spec.code == 's')
+    if (conversion.code == 's')
         skipWhitespace();
     size_t got = 0;
     for (int c = peek(); got < limit && c >= 0; c = peek()) {
-        if (spec.code == 's' && isSpace(c))
+        if (conversion.code == 's' && isSpace(c))
             break;
-        if (spec.code == '[' && (spec.scanset.find(static_cast<char>(c)) != std::string::npos) == spec.scansetNegated)
+        if (conversion.code == '[' &&
+            (conversion.scanset.find(static_cast<char>(c)) != std::string::npos) == conversion.scansetNegated)
             break;
         take();
         if (target)
             target[got] = static_cast<char>(c);
         ++got;
-        if (spec.code == 'T' && c == m_termChar)
+        if (conversion.code == 'T' && c == m_termChar)
             break;
     }
     if (target && terminated && roomForNul)
@@ -314,17 +318,17 @@ bool sim_formatScanner::readBlockHeader(bool *indefinite, unsigned long long *le
     return true;
 }
 
-bool sim_formatScanner::scanBlock(const sim_formatSpec &spec, sim_formatArgs &args)
+bool sim_formatScanner::scanBlock(const sim_formatConversion &conversion, sim_formatArgs &args)
 {
-    ViInt32 *countTarget = spec.widthFromArgument ? args.next<ViInt32 *>() : nullptr;
-    const size_t wanted = spec.widthFromArgument
+    ViInt32 *countTarget = conversion.widthFromArgument ? args.next<ViInt32 *>() : nullptr;
+    const size_t wanted = conversion.widthFromArgument
                               ? (countTarget ? static_cast<size_t>(std::max<ViInt32>(*countTarget, 0)) : 0)
-                              : static_cast<size_t>(spec.width);
-    char *target = spec.suppress ? nullptr : args.next<char *>();
-    const size_t size = static_cast<size_t>(spec.elementSize());
+                              : static_cast<size_t>(conversion.width);
+    char *target = conversion.suppress ? nullptr : args.next<char *>();
+    const size_t size = static_cast<size_t>(conversion.elementSize());
     bool indefinite = false;
     unsigned long long length = static_cast<unsigned long long>(wanted) * size;
-    if (spec.code == 'b' && !readBlockHeader(&indefinite, &length))
+    if (conversion.code == 'b' && !readBlockHeader(&indefinite, &length))
         return false;
     // The caller's elements are kept, one byte more for an indefinite block's closing newline;
     // the rest of the block is read and dropped.
@@ -352,10 +356,10 @@ bool sim_formatScanner::scanBlock(const sim_formatSpec &spec, sim_formatArgs &ar
     else if (target)
         for (size_t i = 0; i < stored; ++i)
             storeElement(reinterpret_cast<const unsigned char *>(data.data()) + i * size, static_cast<int>(size),
-                         spec.littleEndian, target, i);
+                         conversion.littleEndian, target, i);
     if (countTarget)
         *countTarget = static_cast<ViInt32>(stored);
-    return spec.code == 'b' || stored == wanted;
+    return conversion.code == 'b' || stored == wanted;
 }
 
 void sim_formatScanner::skipWhitespace()

@@ -2,7 +2,7 @@
 #define SIM_FORMATSCANNER_H
 
 #include "sim_formatArgs.h"
-#include "sim_formatSpec.h"
+#include "sim_formatConversion.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -67,12 +67,12 @@ public:
     ViStatus scan(const char *format, sim_formatArgs &args);
 
 private:
-    bool scanConversion(const sim_formatSpec &spec, sim_formatArgs &args);
-    bool scanNumbers(const sim_formatSpec &spec, sim_formatArgs &args);
-    bool scanNumber(const sim_formatSpec &spec, void *target, size_t index);
-    bool scanText(const sim_formatSpec &spec, sim_formatArgs &args);
-    bool scanBlock(const sim_formatSpec &spec, sim_formatArgs &args);
-    std::string numberToken(const sim_formatSpec &spec, size_t limit);
+    bool scanConversion(const sim_formatConversion &conversion, sim_formatArgs &args);
+    bool scanNumbers(const sim_formatConversion &conversion, sim_formatArgs &args);
+    bool scanNumber(const sim_formatConversion &conversion, void *target, size_t index);
+    bool scanText(const sim_formatConversion &conversion, sim_formatArgs &args);
+    bool scanBlock(const sim_formatConversion &conversion, sim_formatArgs &args);
+    std::string numberToken(const sim_formatConversion &conversion, size_t limit);
     std::string digitsToken(const char *digits, size_t limit);
     bool readBlockHeader(bool *indefinite, unsigned long long *length);
     void skipWhitespace();

@@ -80,7 +80,7 @@ ViStatus sim_formattedIo::query(const sim_messageLink &link, const char *writeFo
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     honourClear();
-    ViStatus status = sim_formatSpec::checkAll(readFormat, sim_formatSpec::scanning);
+    ViStatus status = sim_formatConversion::checkAll(readFormat, sim_formatConversion::scanning);
     if (status == VI_SUCCESS)
         status = printLocked(link, writeFormat, args);
     if (status == VI_SUCCESS && !m_write.empty())

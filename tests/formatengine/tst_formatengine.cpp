@@ -108,24 +108,24 @@ void tst_formatengine::ansiConversionsPrintAsTheCLibrary()
 {
     QFETCH(QString, format);
     QFETCH(bool, real);
-    const QByteArray spec = format.toLatin1();
+    const QByteArray conversion = format.toLatin1();
     char buffer[128];
     for (long long value : {0LL, 7LL, -42LL, 123456LL, 65LL}) {
         int length = 0;
         std::string ours;
         if (real) {
             const double number = static_cast<double>(value) / 7.0;
-            length = std::snprintf(buffer, sizeof buffer, spec.constData(), number);
-            ours = text(spec.constData(), number);
-        } else if (spec.contains("ll")) {
-            length = std::snprintf(buffer, sizeof buffer, spec.constData(), value);
-            ours = text(spec.constData(), value);
-        } else if (spec.contains('l')) {
-            length = std::snprintf(buffer, sizeof buffer, spec.constData(), static_cast<long>(value));
-            ours = text(spec.constData(), static_cast<long>(value));
+            length = std::snprintf(buffer, sizeof buffer, conversion.constData(), number);
+            ours = text(conversion.constData(), number);
+        } else if (conversion.contains("ll")) {
+            length = std::snprintf(buffer, sizeof buffer, conversion.constData(), value);
+            ours = text(conversion.constData(), value);
+        } else if (conversion.contains('l')) {
+            length = std::snprintf(buffer, sizeof buffer, conversion.constData(), static_cast<long>(value));
+            ours = text(conversion.constData(), static_cast<long>(value));
         } else {
-            length = std::snprintf(buffer, sizeof buffer, spec.constData(), static_cast<int>(value));
-            ours = text(spec.constData(), static_cast<int>(value));
+            length = std::snprintf(buffer, sizeof buffer, conversion.constData(), static_cast<int>(value));
+            ours = text(conversion.constData(), static_cast<int>(value));
         }
         QCOMPARE(ours, std::string(buffer, static_cast<size_t>(length)));
     }
@@ -159,12 +159,12 @@ void tst_formatengine::ansiConversionsScanAsTheCLibrary()
 {
     QFETCH(QString, format);
     QFETCH(QString, input);
-    const QByteArray spec = format.toLatin1();
+    const QByteArray conversion = format.toLatin1();
     const std::string source = input.toStdString();
     unsigned ours[2] = {0xAAAA, 0xAAAA};
     unsigned theirs[2] = {0xAAAA, 0xAAAA};
-    std::sscanf(source.c_str(), spec.constData(), &theirs[0], &theirs[1]);
-    QCOMPARE(scanned(source, spec.constData(), &ours[0], &ours[1]), VI_SUCCESS);
+    std::sscanf(source.c_str(), conversion.constData(), &theirs[0], &theirs[1]);
+    QCOMPARE(scanned(source, conversion.constData(), &ours[0], &ours[1]), VI_SUCCESS);
     QCOMPARE(ours[0], theirs[0]);
     QCOMPARE(ours[1], theirs[1]);
 }

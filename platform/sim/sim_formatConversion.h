@@ -1,5 +1,5 @@
-#ifndef SIM_FORMATSPEC_H
-#define SIM_FORMATSPEC_H
+#ifndef SIM_FORMATCONVERSION_H
+#define SIM_FORMATCONVERSION_H
 
 #include <visa.h>
 
@@ -8,7 +8,7 @@
 // One conversion of a VISA format string (the text from '%' to its code),
 // read and checked without touching any argument, so that a format with a
 // bad conversion is refused before anything is written or read.
-struct sim_formatSpec {
+struct sim_formatConversion {
     enum direction_t { printing, scanning };
     enum length_t { noLength, charLength, shortLength, longLength, longLongLength, real32Length, real64Length };
 
@@ -35,7 +35,7 @@ struct sim_formatSpec {
 
     // Reads the conversion that starts at *cursor (on the '%'), and leaves *cursor after it.
     // VI_SUCCESS, VI_ERROR_INV_FMT (not a conversion) or VI_ERROR_NSUP_FMT (one the simulator does not do).
-    static ViStatus parse(const char **cursor, direction_t direction, sim_formatSpec *spec);
+    static ViStatus parse(const char **cursor, direction_t direction, sim_formatConversion *conversion);
     // Every conversion of a format, checked.
     static ViStatus checkAll(const char *format, direction_t direction);
 
