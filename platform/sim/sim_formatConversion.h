@@ -42,10 +42,8 @@ struct sim_formatConversion {
     bool isInteger() const;
     bool isReal() const;
     bool isBinary() const { return code == 'b' || code == 'B' || code == 'y'; }
-    bool isUnsigned() const { return code == 'o' || code == 'u' || code == 'x' || code == 'X'; }
     // Bytes of one element of a binary block or raw array.
     int elementSize() const;
-    bool elementIsReal() const { return length == real32Length || length == real64Length; }
     // Stores an integer as element index of an array of the type the length names (int without one).
     void storeInteger(void *target, size_t index, long long value) const;
 };
