@@ -12,6 +12,9 @@
 namespace {
 
 constexpr size_t unlimited = SIZE_MAX;
+const char *const decimalDigits = "0123456789";
+const char *const octalDigits = "01234567";
+const char *const hexDigits = "0123456789abcdefABCDEF";
 
 bool isSpace(int c)
 {
@@ -186,65 +189,79 @@ bool sim_formatScanner::scanNumber(const sim_formatConversion &conversion, void 
 // The characters of one number, at most limit of them; empty when no number starts here.
 std::string sim_formatScanner::numberToken(const sim_formatConversion &conversion, size_t limit)
 {
-    std::string token;
-    auto room = [&] { return token.size() < limit; };
-    if (room() && (peek() == '+' || peek() == '-')) {
-        token += static_cast<char>(peek());
+    std::string sign;
+    if (limit > 0 && (peek() == '+' || peek() == '-')) {
+        sign += static_cast<char>(peek());
         take();
     }
-    const bool flexible = conversion.code == 'd' || conversion.isReal();
-    if (flexible && room() && peek() == '#') {
+    // %d and the real codes read any IEEE 488.2 number; the others only their C forms.
+    if (conversion.code != 'd' && !conversion.isReal())
+        return integerToken(conversion.code, sign, limit);
+    if (sign.size() < limit && peek() == '#')
+        return nonDecimalToken(sign, limit);
+    return decimalToken(sign, limit);
+}
+
+// "#H1F", "#Q17", "#B101" after the sign.
+std::string sim_formatScanner::nonDecimalToken(std::string token, size_t limit)
+{
+    take();
+    const int form = std::toupper(peek());
+    if (form != 'H' && form != 'Q' && form != 'B')
+        return std::string();
+    token += '#';
+    token += static_cast<char>(peek());
+    take();
+    const char *digits = form == 'H' ? hexDigits : form == 'Q' ? octalDigits : "01";
+    const std::string value = digitsToken(digits, limit - std::min(limit, token.size()));
+    return value.empty() ? std::string() : token + value;
+}
+
+// %i, %o, %u, %x: digits in the code's base; %i takes the base from a 0 or 0x prefix, %x allows 0x.
+std::string sim_formatScanner::integerToken(char code, std::string token, size_t limit)
+{
+    const char *digits = code == 'o' ? octalDigits : code == 'x' || code == 'X' ? hexDigits : decimalDigits;
+    bool leadingZero = false;
+    if ((code == 'x' || code == 'X' || code == 'i') && token.size() < limit && peek() == '0') {
+        token += '0';
         take();
-        const int form = std::toupper(peek());
-        if (form != 'H' && form != 'Q' && form != 'B')
-            return std::string();
-        token += '#';
-        token += static_cast<char>(peek());
-        take();
-        const char *digits = form == 'H' ? "0123456789abcdefABCDEF" : form == 'Q' ? "01234567" : "01";
-        const std::string value = digitsToken(digits, limit - std::min(limit, token.size()));
-        return value.empty() ? std::string() : token + value;
-    }
-    const char *digits = "0123456789";
-    if (conversion.code == 'o')
-        digits = "01234567";
-    if (conversion.code == 'x' || conversion.code == 'X' || conversion.code == 'i') {
-        if (room() && peek() == '0') {
-            token += '0';
+        leadingZero = true;
+        if (token.size() < limit && (peek() == 'x' || peek() == 'X')) {
+            token += static_cast<char>(peek());
             take();
-            if (room() && (peek() == 'x' || peek() == 'X')) {
-                token += static_cast<char>(peek());
-                take();
-                digits = "0123456789abcdefABCDEF";
-            } else if (conversion.code == 'i') {
-                digits = "01234567";
-            }
+            digits = hexDigits;
+            leadingZero = false;
+        } else if (code == 'i') {
+            digits = octalDigits;
         }
-        if (conversion.code != 'i' || token.find_first_of("xX") != std::string::npos)
-            digits = "0123456789abcdefABCDEF";
     }
-    std::string mantissa = digitsToken(digits, limit - std::min(limit, token.size()));
-    const bool leadingZero = !token.empty() && token.back() == '0';
+    const std::string value = digitsToken(digits, limit - std::min(limit, token.size()));
+    return value.empty() && !leadingZero ? std::string() : token + value;
+}
+
+// NR1, NR2 or NR3: digits, a fraction, an exponent.
+std::string sim_formatScanner::decimalToken(std::string token, size_t limit)
+{
+    auto rest = [&] { return limit - std::min(limit, token.size()); };
+    std::string mantissa = digitsToken(decimalDigits, rest());
     token += mantissa;
-    if (!flexible)
-        return mantissa.empty() && !leadingZero ? std::string() : token;
-    if (room() && peek() == '.') {
+    if (rest() > 0 && peek() == '.') {
         token += '.';
         take();
-        const std::string fraction = digitsToken(digits, limit - std::min(limit, token.size()));
+        const std::string fraction = digitsToken(decimalDigits, rest());
         mantissa += fraction;
         token += fraction;
     }
     if (mantissa.empty())
         return std::string();
-    if (room() && (peek() == 'e' || peek() == 'E')) {
+    if (rest() > 0 && (peek() == 'e' || peek() == 'E')) {
         token += static_cast<char>(peek());
         take();
-        if (room() && (peek() == '+' || peek() == '-')) {
+        if (rest() > 0 && (peek() == '+' || peek() == '-')) {
             token += static_cast<char>(peek());
             take();
         }
-        const std::string exponent = digitsToken(digits, limit - std::min(limit, token.size()));
+        const std::string exponent = digitsToken(decimalDigits, rest());
         if (exponent.empty())
             return std::string();
         token += exponent;

@@ -73,6 +73,9 @@ private:
     bool scanText(const sim_formatConversion &conversion, sim_formatArgs &args);
     bool scanBlock(const sim_formatConversion &conversion, sim_formatArgs &args);
     std::string numberToken(const sim_formatConversion &conversion, size_t limit);
+    std::string nonDecimalToken(std::string token, size_t limit);
+    std::string integerToken(char code, std::string token, size_t limit);
+    std::string decimalToken(std::string token, size_t limit);
     std::string digitsToken(const char *digits, size_t limit);
     bool readBlockHeader(bool *indefinite, unsigned long long *length);
     void skipWhitespace();
