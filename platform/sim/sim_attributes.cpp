@@ -23,9 +23,16 @@ struct attributeEntry {
     settingWriter_t write = nullptr; // null: read-only
     long long minimum = 0;           // the range a session may set, within the type's
     long long maximum = -1;          // maximum < minimum: the whole range of the type
+    unsigned interfaces = 0;         // bit n: resources of interface type n have it; 0: every session
     // In place of the range, where the values a session may set are not one span.
     bool (*accepts)(ViAttrState) = nullptr;
 };
+
+constexpr unsigned onAsrl = 1u << VI_INTF_ASRL;
+constexpr unsigned onGpib = 1u << VI_INTF_GPIB;
+constexpr unsigned onVxi = 1u << VI_INTF_VXI | 1u << VI_INTF_GPIB_VXI;
+constexpr unsigned onRegisterBased = onVxi | 1u << VI_INTF_PXI;
+constexpr unsigned onInstruments = ~1u; // every interface type, but not a resource-manager session
 
 #define KX_ATTR(id, kind)                                                                                              \
     attributeEntry                                                                                                     \
@@ -49,11 +56,27 @@ struct attributeEntry {
             maximum                                                                                                    \
     }
 
+// A setting that only resources of some interfaces have, within a range.
+#define KX_INTERFACE_SETTING(id, kind, member, minimum, maximum, interfaces)                                           \
+    attributeEntry                                                                                                     \
+    {                                                                                                                  \
+        id, #id, kind, [](const sim_sessionSettings &s) { return static_cast<long long>(s.member); },                  \
+            [](sim_sessionSettings &s, ViAttrState v) { s.member = static_cast<decltype(s.member)>(v); }, minimum,     \
+            maximum, interfaces                                                                                        \
+    }
+// An attribute only resources of some interfaces have, not a setting.
+#define KX_INTERFACE_ATTR(id, kind, interfaces)                                                                        \
+    attributeEntry                                                                                                     \
+    {                                                                                                                  \
+        id, #id, kind, nullptr, nullptr, 0, -1, interfaces                                                             \
+    }
+
 // A setting that only the simulator changes (viSetBuf sets the buffer sizes).
 #define KX_READONLY_SETTING(id, kind, member)                                                                          \
     attributeEntry                                                                                                     \
     {                                                                                                                  \
-        id, #id, kind, [](const sim_sessionSettings &s) { return static_cast<long long>(s.member); }                   \
+        id, #id, kind, [](const sim_sessionSettings &s) { return static_cast<long long>(s.member); }, nullptr, 0, -1,  \
+            onInstruments                                                                                              \
     }
 
 // A setting that takes only the values accepts agrees to.
@@ -62,7 +85,7 @@ struct attributeEntry {
     {                                                                                                                  \
         id, #id, kind, [](const sim_sessionSettings &s) { return static_cast<long long>(s.member); },                  \
             [](sim_sessionSettings &s, ViAttrState v) { s.member = static_cast<decltype(s.member)>(v); }, 0, -1,       \
-            accepts                                                                                                    \
+            onInstruments, accepts                                                                                     \
     }
 
 bool isReadBufferMode(ViAttrState mode)
@@ -96,12 +119,77 @@ const attributeEntry attributeEntries[] = {
     KX_ATTR(VI_ATTR_TCPIP_HOSTNAME, kind_t::text),
     KX_ATTR(VI_ATTR_TCPIP_DEVICE_NAME, kind_t::text),
     KX_ATTR(VI_ATTR_RM_SESSION, kind_t::uint32),
-    KX_ATTR(VI_ATTR_GPIB_REN_STATE, kind_t::int16),
-    KX_RANGED_SETTING(VI_ATTR_TRIG_ID, kind_t::int16, triggerId, VI_TRIG_SW, VI_TRIG_ECL1),
+    KX_INTERFACE_ATTR(VI_ATTR_GPIB_REN_STATE, kind_t::int16, onGpib),
+    KX_INTERFACE_SETTING(VI_ATTR_TRIG_ID, kind_t::int16, triggerId, VI_TRIG_SW, VI_TRIG_ECL1, onVxi),
     KX_RANGED_SETTING(VI_ATTR_MAX_QUEUE_LENGTH, kind_t::uint32, maxQueueLength, 1, 0xFFFFFFFF),
+#if defined(KX_VISA_ENV_IS_64_BIT)
+    KX_SETTING(VI_ATTR_USER_DATA_32, kind_t::uint32, userData32),
+#endif
+    KX_INTERFACE_SETTING(VI_ATTR_IO_PROT, kind_t::uint16, ioProtocol, VI_PROT_NORMAL, VI_PROT_USBTMC_VENDOR,
+                         onInstruments),
+    KX_INTERFACE_SETTING(VI_ATTR_FILE_APPEND_EN, kind_t::boolean, fileAppend, 0, 1, onInstruments),
+    KX_INTERFACE_SETTING(VI_ATTR_DMA_ALLOW_EN, kind_t::boolean, dmaAllowed, 0, 1, onInstruments),
+    KX_INTERFACE_ATTR(VI_ATTR_INTF_INST_NAME, kind_t::text, onInstruments),
+    // Serial lines: the settings are kept and answered; the simulated line has no speed.
+    KX_INTERFACE_SETTING(VI_ATTR_ASRL_BAUD, kind_t::uint32, baudRate, 1, 0xFFFFFFFF, onAsrl),
+    KX_INTERFACE_SETTING(VI_ATTR_ASRL_DATA_BITS, kind_t::uint16, dataBits, 5, 8, onAsrl),
+    KX_INTERFACE_SETTING(VI_ATTR_ASRL_PARITY, kind_t::uint16, parity, VI_ASRL_PAR_NONE, VI_ASRL_PAR_SPACE, onAsrl),
+    KX_INTERFACE_SETTING(VI_ATTR_ASRL_STOP_BITS, kind_t::uint16, stopBits, VI_ASRL_STOP_ONE, VI_ASRL_STOP_TWO, onAsrl),
+    KX_INTERFACE_SETTING(VI_ATTR_ASRL_FLOW_CNTRL, kind_t::uint16, flowControl, 0,
+                         VI_ASRL_FLOW_XON_XOFF | VI_ASRL_FLOW_RTS_CTS | VI_ASRL_FLOW_DTR_DSR, onAsrl),
+    KX_INTERFACE_SETTING(VI_ATTR_ASRL_END_IN, kind_t::uint16, endIn, VI_ASRL_END_NONE, VI_ASRL_END_TERMCHAR, onAsrl),
+    KX_INTERFACE_SETTING(VI_ATTR_ASRL_END_OUT, kind_t::uint16, endOut, VI_ASRL_END_NONE, VI_ASRL_END_BREAK, onAsrl),
+    KX_INTERFACE_SETTING(VI_ATTR_ASRL_XON_CHAR, kind_t::uint8, xonChar, 0, 0xFF, onAsrl),
+    KX_INTERFACE_SETTING(VI_ATTR_ASRL_XOFF_CHAR, kind_t::uint8, xoffChar, 0, 0xFF, onAsrl),
+    KX_INTERFACE_SETTING(VI_ATTR_ASRL_REPLACE_CHAR, kind_t::uint8, replaceChar, 0, 0xFF, onAsrl),
+    KX_INTERFACE_SETTING(VI_ATTR_ASRL_DISCARD_NULL, kind_t::boolean, discardNull, 0, 1, onAsrl),
+    KX_INTERFACE_SETTING(VI_ATTR_ASRL_ALLOW_TRANSMIT, kind_t::boolean, allowTransmit, 0, 1, onAsrl),
+    KX_INTERFACE_SETTING(VI_ATTR_ASRL_DTR_STATE, kind_t::int16, dtrState, VI_STATE_UNASSERTED, VI_STATE_ASSERTED,
+                         onAsrl),
+    KX_INTERFACE_SETTING(VI_ATTR_ASRL_RTS_STATE, kind_t::int16, rtsState, VI_STATE_UNASSERTED, VI_STATE_ASSERTED,
+                         onAsrl),
+    KX_INTERFACE_SETTING(VI_ATTR_ASRL_BREAK_STATE, kind_t::int16, breakState, VI_STATE_UNASSERTED, VI_STATE_ASSERTED,
+                         onAsrl),
+    KX_INTERFACE_SETTING(VI_ATTR_ASRL_BREAK_LEN, kind_t::int16, breakLength, 1, 500, onAsrl),
+    KX_INTERFACE_ATTR(VI_ATTR_ASRL_AVAIL_NUM, kind_t::uint32, onAsrl),
+    KX_INTERFACE_ATTR(VI_ATTR_ASRL_CTS_STATE, kind_t::int16, onAsrl),
+    KX_INTERFACE_ATTR(VI_ATTR_ASRL_DCD_STATE, kind_t::int16, onAsrl),
+    KX_INTERFACE_ATTR(VI_ATTR_ASRL_DSR_STATE, kind_t::int16, onAsrl),
+    KX_INTERFACE_ATTR(VI_ATTR_ASRL_RI_STATE, kind_t::int16, onAsrl),
+    // GPIB
+    KX_INTERFACE_ATTR(VI_ATTR_GPIB_PRIMARY_ADDR, kind_t::uint16, onGpib),
+    KX_INTERFACE_ATTR(VI_ATTR_GPIB_SECONDARY_ADDR, kind_t::uint16, onGpib),
+    KX_INTERFACE_SETTING(VI_ATTR_GPIB_READDR_EN, kind_t::boolean, readdress, 0, 1, onGpib),
+    KX_INTERFACE_SETTING(VI_ATTR_GPIB_UNADDR_EN, kind_t::boolean, unaddress, 0, 1, onGpib),
+    // VXI devices and their register access
+    KX_INTERFACE_ATTR(VI_ATTR_VXI_DEV_CLASS, kind_t::uint16, onVxi),
+    KX_INTERFACE_ATTR(VI_ATTR_MAINFRAME_LA, kind_t::int16, onVxi),
+    KX_INTERFACE_ATTR(VI_ATTR_CMDR_LA, kind_t::int16, onVxi),
+    KX_INTERFACE_ATTR(VI_ATTR_IMMEDIATE_SERV, kind_t::boolean, onVxi),
+    KX_INTERFACE_ATTR(VI_ATTR_MEM_SPACE, kind_t::uint16, onVxi),
+    KX_INTERFACE_ATTR(VI_ATTR_MEM_BASE, kind_t::pointer, onVxi),
+    KX_INTERFACE_ATTR(VI_ATTR_MEM_SIZE, kind_t::pointer, onVxi),
+    KX_INTERFACE_SETTING(VI_ATTR_SRC_INCREMENT, kind_t::uint32, sourceIncrement, 0, 1, onRegisterBased),
+    KX_INTERFACE_SETTING(VI_ATTR_DEST_INCREMENT, kind_t::uint32, destinationIncrement, 0, 1, onRegisterBased),
+    KX_INTERFACE_SETTING(VI_ATTR_SRC_BYTE_ORDER, kind_t::uint16, sourceByteOrder, VI_BIG_ENDIAN, VI_LITTLE_ENDIAN,
+                         onRegisterBased),
+    KX_INTERFACE_SETTING(VI_ATTR_DEST_BYTE_ORDER, kind_t::uint16, destinationByteOrder, VI_BIG_ENDIAN, VI_LITTLE_ENDIAN,
+                         onRegisterBased),
+    KX_INTERFACE_SETTING(VI_ATTR_WIN_BYTE_ORDER, kind_t::uint16, windowByteOrder, VI_BIG_ENDIAN, VI_LITTLE_ENDIAN,
+                         onRegisterBased),
+    KX_INTERFACE_SETTING(VI_ATTR_SRC_ACCESS_PRIV, kind_t::uint16, sourceAccess, VI_DATA_PRIV, VI_D64_2EVME,
+                         onRegisterBased),
+    KX_INTERFACE_SETTING(VI_ATTR_DEST_ACCESS_PRIV, kind_t::uint16, destinationAccess, VI_DATA_PRIV, VI_D64_2EVME,
+                         onRegisterBased),
+    KX_INTERFACE_SETTING(VI_ATTR_WIN_ACCESS_PRIV, kind_t::uint16, windowAccess, VI_DATA_PRIV, VI_D64_2EVME,
+                         onRegisterBased),
+    KX_INTERFACE_ATTR(VI_ATTR_WIN_ACCESS, kind_t::uint16, onRegisterBased),
+    KX_INTERFACE_ATTR(VI_ATTR_WIN_BASE_ADDR, kind_t::pointer, onRegisterBased),
+    KX_INTERFACE_ATTR(VI_ATTR_WIN_SIZE, kind_t::pointer, onRegisterBased),
+    // Formatted I/O buffers
     KX_CHOICE_SETTING(VI_ATTR_RD_BUF_OPER_MODE, kind_t::uint16, readBufferMode, isReadBufferMode),
-    KX_RANGED_SETTING(VI_ATTR_WR_BUF_OPER_MODE, kind_t::uint16, writeBufferMode, VI_FLUSH_ON_ACCESS,
-                      VI_FLUSH_WHEN_FULL),
+    KX_INTERFACE_SETTING(VI_ATTR_WR_BUF_OPER_MODE, kind_t::uint16, writeBufferMode, VI_FLUSH_ON_ACCESS,
+                         VI_FLUSH_WHEN_FULL, onInstruments),
     KX_READONLY_SETTING(VI_ATTR_RD_BUF_SIZE, kind_t::uint32, readBufferSize),
     KX_READONLY_SETTING(VI_ATTR_WR_BUF_SIZE, kind_t::uint32, writeBufferSize),
     // What event objects answer.
@@ -118,6 +206,8 @@ const attributeEntry attributeEntries[] = {
     KX_ATTR(VI_ATTR_OPER_NAME, kind_t::text),
 };
 
+#undef KX_INTERFACE_ATTR
+#undef KX_INTERFACE_SETTING
 #undef KX_CHOICE_SETTING
 #undef KX_READONLY_SETTING
 #undef KX_RANGED_SETTING
@@ -304,21 +394,60 @@ bool sim_attributes::resourceValue(const sim_description &description, int index
         return network && text(resource.hostName, value);
     case VI_ATTR_TCPIP_DEVICE_NAME:
         return network && text(resource.deviceName, value);
+    case VI_ATTR_INTF_INST_NAME:
+        return text(name.interfaceName() + std::to_string(name.board()) + " (simulated)", value);
+    case VI_ATTR_GPIB_PRIMARY_ADDR:
+        return resource.interfaceType == VI_INTF_GPIB && number(name.gpibPrimary(), value);
+    case VI_ATTR_GPIB_SECONDARY_ADDR:
+        return resource.interfaceType == VI_INTF_GPIB && number(name.gpibSecondary(), value);
+    case VI_ATTR_VXI_DEV_CLASS:
+        return resource.isVxiDevice() && number(VI_VXI_CLASS_REGISTER, value);
+    // The slot-0 controller (logical address 0) is the mainframe's and every device's commander.
+    case VI_ATTR_MAINFRAME_LA:
+    case VI_ATTR_CMDR_LA:
+        return resource.isVxiDevice() && number(0, value);
+    case VI_ATTR_IMMEDIATE_SERV:
+        return resource.isVxiDevice() && number(VI_FALSE, value);
+    // The memory the description declares, its offsets counted from the device's memory base.
+    case VI_ATTR_MEM_SPACE:
+        return resource.isVxiDevice() &&
+               number(resource.device.memorySpace ? resource.device.memorySpace : VI_A16_SPACE, value);
+    case VI_ATTR_MEM_BASE:
+        return resource.isVxiDevice() && number(0, value);
+    case VI_ATTR_MEM_SIZE:
+        return resource.isVxiDevice() && number(static_cast<long long>(resource.device.memorySize), value);
+    case VI_ATTR_ASRL_AVAIL_NUM:
+        return resource.interfaceType == VI_INTF_ASRL && number(0, value);
+    // A simulated serial device is always connected and ready.
+    case VI_ATTR_ASRL_CTS_STATE:
+    case VI_ATTR_ASRL_DCD_STATE:
+    case VI_ATTR_ASRL_DSR_STATE:
+        return resource.interfaceType == VI_INTF_ASRL && number(VI_STATE_ASSERTED, value);
+    case VI_ATTR_ASRL_RI_STATE:
+        return resource.interfaceType == VI_INTF_ASRL && number(VI_STATE_UNASSERTED, value);
     default:
         return libraryValue(attribute, value);
     }
 }
 
-bool sim_attributes::sessionValue(const sim_sessionSettings &settings, ViAttr attribute, sim_attributeValue *value)
+bool sim_attributes::appliesTo(ViAttr attribute, ViUInt16 interfaceType)
 {
     const attributeEntry *entry = entryOf(attribute);
-    return entry && entry->read && number(entry->read(settings), value);
+    return entry && (entry->interfaces == 0 || (interfaceType < 32 && (entry->interfaces >> interfaceType & 1u)));
 }
 
-ViStatus sim_attributes::setSessionValue(sim_sessionSettings *settings, ViAttr attribute, ViAttrState state)
+bool sim_attributes::sessionValue(const sim_sessionSettings &settings, ViUInt16 interfaceType, ViAttr attribute,
+                                  sim_attributeValue *value)
 {
     const attributeEntry *entry = entryOf(attribute);
-    if (!entry)
+    return entry && entry->read && appliesTo(attribute, interfaceType) && number(entry->read(settings), value);
+}
+
+ViStatus sim_attributes::setSessionValue(sim_sessionSettings *settings, ViUInt16 interfaceType, ViAttr attribute,
+                                         ViAttrState state)
+{
+    const attributeEntry *entry = entryOf(attribute);
+    if (!entry || !appliesTo(attribute, interfaceType))
         return VI_ERROR_NSUP_ATTR;
     if (!entry->write)
         return VI_ERROR_ATTR_READONLY;

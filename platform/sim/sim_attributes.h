@@ -22,6 +22,39 @@ struct sim_sessionSettings {
     ViBoolean suppressEnd = VI_FALSE;
     ViInt16 triggerId = VI_TRIG_SW;
     ViUInt32 maxQueueLength = 50;
+    ViUInt32 userData32 = 0;
+    ViUInt16 ioProtocol = VI_PROT_NORMAL;
+    ViBoolean fileAppend = VI_FALSE;
+    ViBoolean dmaAllowed = VI_TRUE;
+    // Serial lines
+    ViUInt32 baudRate = 9600;
+    ViUInt16 dataBits = 8;
+    ViUInt16 parity = VI_ASRL_PAR_NONE;
+    ViUInt16 stopBits = VI_ASRL_STOP_ONE;
+    ViUInt16 flowControl = VI_ASRL_FLOW_NONE;
+    ViUInt16 endIn = VI_ASRL_END_TERMCHAR;
+    ViUInt16 endOut = VI_ASRL_END_NONE;
+    ViUInt8 xonChar = 0x11;
+    ViUInt8 xoffChar = 0x13;
+    ViUInt8 replaceChar = 0;
+    ViBoolean discardNull = VI_FALSE;
+    ViBoolean allowTransmit = VI_TRUE;
+    ViInt16 dtrState = VI_STATE_ASSERTED;
+    ViInt16 rtsState = VI_STATE_ASSERTED;
+    ViInt16 breakState = VI_STATE_UNASSERTED;
+    ViInt16 breakLength = 250;
+    // GPIB
+    ViBoolean readdress = VI_TRUE;
+    ViBoolean unaddress = VI_FALSE;
+    // VXI register access
+    ViInt32 sourceIncrement = 1;
+    ViInt32 destinationIncrement = 1;
+    ViUInt16 sourceByteOrder = VI_BIG_ENDIAN;
+    ViUInt16 destinationByteOrder = VI_BIG_ENDIAN;
+    ViUInt16 windowByteOrder = VI_BIG_ENDIAN;
+    ViUInt16 sourceAccess = VI_DATA_PRIV;
+    ViUInt16 destinationAccess = VI_DATA_PRIV;
+    ViUInt16 windowAccess = VI_DATA_PRIV;
     // Formatted I/O: when the buffers go out or are dropped, and their sizes (viSetBuf).
     ViUInt16 readBufferMode = VI_FLUSH_DISABLE;
     ViUInt16 writeBufferMode = VI_FLUSH_WHEN_FULL;
@@ -47,9 +80,15 @@ public:
     static bool libraryValue(ViAttr attribute, sim_attributeValue *value);
     static bool resourceValue(const sim_description &description, int index, ViAttr attribute,
                               sim_attributeValue *value);
-    static bool sessionValue(const sim_sessionSettings &settings, ViAttr attribute, sim_attributeValue *value);
+    // A session's own settings; interfaceType 0 (a resource-manager session) has only those
+    // every session has, an instrument session those of its interface too.
+    static bool sessionValue(const sim_sessionSettings &settings, ViUInt16 interfaceType, ViAttr attribute,
+                             sim_attributeValue *value);
     // VI_SUCCESS, VI_ERROR_ATTR_READONLY, VI_ERROR_NSUP_ATTR or VI_ERROR_NSUP_ATTR_STATE.
-    static ViStatus setSessionValue(sim_sessionSettings *settings, ViAttr attribute, ViAttrState state);
+    static ViStatus setSessionValue(sim_sessionSettings *settings, ViUInt16 interfaceType, ViAttr attribute,
+                                    ViAttrState state);
+    // Whether the attribute is one a resource of the interface has (0: a resource-manager session).
+    static bool appliesTo(ViAttr attribute, ViUInt16 interfaceType);
 
     // Writes the value in the attribute's standard type (a text as copyText writes it).
     static ViStatus store(ViAttr attribute, const sim_attributeValue &value, void *state);

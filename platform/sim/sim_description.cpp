@@ -59,6 +59,7 @@ private:
     bool parseTriggerGroup(const QJsonObject &group, const std::string &path, sim_moduleDesc *module);
     bool parseFaults(const QJsonValue &value, const std::string &path, sim_moduleDesc *module);
     bool parseDevice(const QJsonValue &value, const std::string &path, sim_deviceDesc *device);
+    bool parseMemory(const QJsonValue &value, const std::string &path, sim_deviceDesc *device);
     bool resolveAliases();
     bool syntaxError(const std::string &text, const QJsonParseError &error);
 
@@ -188,6 +189,10 @@ bool descriptionParser::parseResource(const QJsonObject &object, const std::stri
         fillNetworkDefaults(resource);
     if (!parseDevice(object.value(QLatin1String("device")), path + ".device", &resource->device))
         return false;
+    if (resource->device.memorySpace && !resource->isVxiDevice()) {
+        m_in.fail(path + ".device.memory", "only VXI devices have VXI memory");
+        return false;
+    }
     if (object.contains(QLatin1String("module"))) {
         const QJsonValue module = object.value(QLatin1String("module"));
         if (!module.isObject()) {
@@ -355,7 +360,11 @@ bool descriptionParser::parseDevice(const QJsonValue &value, const std::string &
         return false;
     }
     const QJsonObject object = value.toObject();
-    if (!m_in.onlyKnownKeys(object, path, {"manufacturerId", "modelCode", "manufacturerName", "modelName", "idn"}))
+    if (!m_in.onlyKnownKeys(object, path,
+                            {"manufacturerId", "modelCode", "manufacturerName", "modelName", "idn", "memory"}))
+        return false;
+    if (object.contains(QLatin1String("memory")) &&
+        !parseMemory(object.value(QLatin1String("memory")), path + ".memory", device))
         return false;
     long long manufacturerId = 0, modelCode = 0;
     if (!number(object, "manufacturerId", path, 0, 0xFFF, &manufacturerId) ||
@@ -367,6 +376,57 @@ bool descriptionParser::parseDevice(const QJsonValue &value, const std::string &
         device->manufacturerId = static_cast<ViUInt16>(manufacturerId);
     if (object.contains(QLatin1String("modelCode")))
         device->modelCode = static_cast<ViUInt16>(modelCode);
+    return true;
+}
+
+// VXI memory: {"space": "A24" or "A32", "size": a power of two the space can require
+// (A24 256 B to 8 MiB, A32 64 KiB to 16 MiB, the simulator's limit), "contents": bytes from
+// offset 0}.
+bool descriptionParser::parseMemory(const QJsonValue &value, const std::string &path, sim_deviceDesc *device)
+{
+    if (!value.isObject()) {
+        m_in.fail(path, "expected an object");
+        return false;
+    }
+    const QJsonObject object = value.toObject();
+    if (!m_in.onlyKnownKeys(object, path, {"space", "size", "contents"}))
+        return false;
+    std::string space;
+    if (!text(object, "space", path, &space))
+        return false;
+    if (space != "A24" && space != "A32") {
+        m_in.fail(path + ".space", "must be \"A24\" or \"A32\"");
+        return false;
+    }
+    device->memorySpace = space == "A24" ? VI_A24_SPACE : VI_A32_SPACE;
+    const long long smallest = space == "A24" ? 0x100 : 0x10000;
+    const long long largest = space == "A24" ? 0x800000 : 0x1000000;
+    long long size = 0;
+    if (!object.contains(QLatin1String("size"))) {
+        m_in.fail(path + ".size", "missing");
+        return false;
+    }
+    if (!number(object, "size", path, smallest, largest, &size))
+        return false;
+    if (size & (size - 1)) {
+        m_in.fail(path + ".size", std::to_string(size) + " is not a power of two");
+        return false;
+    }
+    device->memorySize = static_cast<ViBusSize>(size);
+    const QJsonValue contents = object.value(QLatin1String("contents"));
+    if (contents.isUndefined())
+        return true;
+    if (!contents.isArray() || contents.toArray().size() > size) {
+        m_in.fail(path + ".contents", "expected an array of at most " + std::to_string(size) + " bytes");
+        return false;
+    }
+    const QJsonArray bytes = contents.toArray();
+    for (int i = 0; i < bytes.size(); ++i) {
+        long long byte = 0;
+        if (!m_in.integer(bytes[i], path + ".contents[" + std::to_string(i) + "]", 0, 0xFF, &byte))
+            return false;
+        device->memoryContents.push_back(static_cast<unsigned char>(byte));
+    }
     return true;
 }
 

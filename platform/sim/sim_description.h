@@ -37,6 +37,10 @@ struct sim_deviceDesc {
     std::string manufacturerName;
     std::string modelName;
     std::string idn;
+    // A24 or A32 memory the device decodes besides its A16 registers; memorySpace 0 for none.
+    ViUInt16 memorySpace = 0;
+    ViBusSize memorySize = 0;
+    std::vector<unsigned char> memoryContents; // from offset 0; the rest reads 0
 };
 
 // One VISA resource of the installation.

@@ -10,6 +10,7 @@
 #include "sim_resourceManager.h"
 #include "sim_resourceName.h"
 #include "sim_session.h"
+#include "sim_vxiMemory.h"
 #include "sim_vxiRegisters.h"
 
 #include <chrono>
@@ -52,6 +53,10 @@ void sim_installation::install(sim_description description, std::string error)
     }
     m_locks.clear();
     m_registers.assign(m_description.resources.size(), nullptr);
+    m_memories.assign(m_description.resources.size(), nullptr);
+    for (size_t i = 0; i < m_description.resources.size(); ++i)
+        if (m_description.resources[i].device.memorySpace)
+            m_memories[i] = std::make_shared<sim_vxiMemory>(m_description.resources[i].device);
     for (size_t i = 0; i < m_description.resources.size(); ++i)
         if (m_description.resources[i].isVxiDevice())
             m_registers[i] =
@@ -278,8 +283,8 @@ ViStatus sim_installation::getAttribute(ViObject object, ViAttr attribute, void 
         const sim_sessionSettings *settings = found.settings();
         if (!settings)
             return VI_ERROR_NSUP_ATTR;
-        bool known = sim_attributes::sessionValue(*settings, attribute, &value);
         const auto *session = found.kind() == sim_object::session ? static_cast<const sim_session *>(&found) : nullptr;
+        bool known = sim_attributes::sessionValue(*settings, interfaceOfLocked(session), attribute, &value);
         if (!known && session)
             known = sessionStateValue(*session, attribute, &value);
         if (!known)
@@ -287,6 +292,12 @@ ViStatus sim_installation::getAttribute(ViObject object, ViAttr attribute, void 
                             : sim_attributes::libraryValue(attribute, &value);
         return known ? sim_attributes::store(attribute, value, state) : VI_ERROR_NSUP_ATTR;
     });
+}
+
+// The interface an attribute of the session is looked up for; 0 for a resource-manager session.
+ViUInt16 sim_installation::interfaceOfLocked(const sim_session *session) const
+{
+    return session ? m_description.resources[static_cast<size_t>(session->resource)].interfaceType : 0;
 }
 
 // What an instrument session's own state answers, beyond its settings.
@@ -300,6 +311,14 @@ bool sim_installation::sessionStateValue(const sim_session &session, ViAttr attr
     case VI_ATTR_RSRC_LOCK_STATE:
         value->number = m_locks.stateOf(session.resource);
         return true;
+    case VI_ATTR_WIN_ACCESS:
+        value->number = session.window.empty() ? VI_NMAPPED : VI_USE_OPERS;
+        return m_registers[static_cast<size_t>(session.resource)] != nullptr;
+    case VI_ATTR_WIN_BASE_ADDR:
+    case VI_ATTR_WIN_SIZE:
+        value->number =
+            static_cast<long long>(attribute == VI_ATTR_WIN_SIZE ? session.window.size() : session.windowBase);
+        return m_registers[static_cast<size_t>(session.resource)] && !session.window.empty();
     case VI_ATTR_GPIB_REN_STATE:
         value->number = session.remoteEnabled ? VI_STATE_ASSERTED : VI_STATE_UNASSERTED;
         return m_description.resources[static_cast<size_t>(session.resource)].interfaceType == VI_INTF_GPIB;
@@ -312,7 +331,9 @@ ViStatus sim_installation::setAttribute(ViObject object, ViAttr attribute, ViAtt
 {
     return operate<sim_object>(object, [&](sim_object &found) {
         sim_sessionSettings *settings = found.settings();
-        return settings ? sim_attributes::setSessionValue(settings, attribute, state) : VI_ERROR_NSUP_ATTR;
+        const auto *session = found.kind() == sim_object::session ? static_cast<const sim_session *>(&found) : nullptr;
+        return settings ? sim_attributes::setSessionValue(settings, interfaceOfLocked(session), attribute, state)
+                        : VI_ERROR_NSUP_ATTR;
     });
 }
 
@@ -452,6 +473,28 @@ sim_vxiRegisters *sim_installation::registersLocked(ViSession session, ViStatus 
     return registers;
 }
 
+// One access to a VXI device: A16 reaches its configuration registers, the space of its
+// memory (if it has any) the memory; any other space answers VI_ERROR_INV_SPACE.
+ViStatus sim_installation::deviceAccessLocked(const sim_session &open, ViUInt16 space, ViBusAddress offset, int width,
+                                              ViUInt64 *value, bool write)
+{
+    const size_t index = static_cast<size_t>(open.resource);
+    sim_vxiMemory *memory = m_memories[index].get();
+    if (space != VI_A16_SPACE && memory && space == memory->space())
+        return write ? memory->write(space, offset, width, *value) : memory->read(space, offset, width, value);
+    sim_vxiRegisters &registers = *m_registers[index];
+    return write ? registers.write(space, offset, width, *value) : registers.read(space, offset, width, value);
+}
+
+// How many bytes of the space the device decodes; 0 for a space it does not.
+ViBusSize sim_installation::spaceSizeLocked(const sim_session &open, ViUInt16 space) const
+{
+    if (space == VI_A16_SPACE)
+        return sim_vxiRegisters::size;
+    const sim_vxiMemory *memory = m_memories[static_cast<size_t>(open.resource)].get();
+    return memory && memory->space() == space ? memory->size() : 0;
+}
+
 ViStatus sim_installation::registerRead(ViSession session, ViUInt16 space, ViBusAddress offset, int width,
                                         ViUInt64 *value)
 {
@@ -459,8 +502,10 @@ ViStatus sim_installation::registerRead(ViSession session, ViUInt16 space, ViBus
         return VI_ERROR_USER_BUF;
     std::lock_guard<std::mutex> lock(m_mutex);
     ViStatus status = VI_SUCCESS;
-    sim_vxiRegisters *registers = registersLocked(session, &status);
-    return registers ? registers->read(space, offset, width, value) : status;
+    sim_session *open = nullptr;
+    if (!registersLocked(session, &status, &open))
+        return status;
+    return deviceAccessLocked(*open, space, offset, width, value, false);
 }
 
 ViStatus sim_installation::registerWrite(ViSession session, ViUInt16 space, ViBusAddress offset, int width,
@@ -468,8 +513,10 @@ ViStatus sim_installation::registerWrite(ViSession session, ViUInt16 space, ViBu
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     ViStatus status = VI_SUCCESS;
-    sim_vxiRegisters *registers = registersLocked(session, &status);
-    return registers ? registers->write(space, offset, width, value) : status;
+    sim_session *open = nullptr;
+    if (!registersLocked(session, &status, &open))
+        return status;
+    return deviceAccessLocked(*open, space, offset, width, &value, true);
 }
 
 ViStatus sim_installation::mapAddress(ViSession session, ViUInt16 space, ViBusAddress offset, ViBusSize size,
@@ -484,13 +531,15 @@ ViStatus sim_installation::mapAddress(ViSession session, ViUInt16 space, ViBusAd
         return status;
     if (!open->window.empty())
         return VI_ERROR_WINDOW_MAPPED;
-    if (space != VI_A16_SPACE)
+    const ViBusSize spaceSize = spaceSizeLocked(*open, space);
+    if (spaceSize == 0)
         return VI_ERROR_INV_SPACE;
-    if (offset >= sim_vxiRegisters::size)
+    if (offset >= spaceSize)
         return VI_ERROR_INV_OFFSET;
-    if (size == 0 || size > sim_vxiRegisters::size - offset)
+    if (size == 0 || size > spaceSize - offset)
         return VI_ERROR_INV_SIZE;
     open->window.assign(static_cast<size_t>(size), 0xFF);
+    open->windowSpace = space;
     open->windowBase = offset;
     *address = open->window.data();
     return VI_SUCCESS;
@@ -510,20 +559,18 @@ ViStatus sim_installation::unmapAddress(ViSession session)
     return VI_SUCCESS;
 }
 
-bool sim_installation::windowOffsetLocked(ViSession session, ViAddr address, int width, ViBusAddress *offset,
-                                          sim_vxiRegisters **registers)
+sim_session *sim_installation::windowOffsetLocked(ViSession session, ViAddr address, int width, ViBusAddress *offset)
 {
     ViStatus status = VI_SUCCESS;
     sim_session *open = nullptr;
-    *registers = registersLocked(session, &status, &open);
-    if (!*registers)
-        return false;
+    if (!registersLocked(session, &status, &open))
+        return nullptr;
     const auto at = reinterpret_cast<uintptr_t>(address);
     const auto base = reinterpret_cast<uintptr_t>(open->window.data());
     if (open->window.empty() || at < base || at - base + static_cast<uintptr_t>(width) > open->window.size())
-        return false;
+        return nullptr;
     *offset = open->windowBase + (at - base);
-    return true;
+    return open;
 }
 
 void sim_installation::peek(ViSession session, ViAddr address, int width, ViUInt64 *value)
@@ -532,9 +579,8 @@ void sim_installation::peek(ViSession session, ViAddr address, int width, ViUInt
         return;
     std::lock_guard<std::mutex> lock(m_mutex);
     ViBusAddress offset = 0;
-    sim_vxiRegisters *registers = nullptr;
-    if (!windowOffsetLocked(session, address, width, &offset, &registers) ||
-        registers->read(VI_A16_SPACE, offset, width, value) != VI_SUCCESS)
+    const sim_session *open = windowOffsetLocked(session, address, width, &offset);
+    if (!open || deviceAccessLocked(*open, open->windowSpace, offset, width, value, false) != VI_SUCCESS)
         *value = ~ViUInt64(0) >> (64 - 8 * width);
 }
 
@@ -542,9 +588,9 @@ void sim_installation::poke(ViSession session, ViAddr address, int width, ViUInt
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     ViBusAddress offset = 0;
-    sim_vxiRegisters *registers = nullptr;
-    if (windowOffsetLocked(session, address, width, &offset, &registers))
-        registers->write(VI_A16_SPACE, offset, width, value);
+    const sim_session *open = windowOffsetLocked(session, address, width, &offset);
+    if (open)
+        deviceAccessLocked(*open, open->windowSpace, offset, width, &value, true);
 }
 
 sim_session *sim_installation::messageSessionLocked(ViSession session, ViStatus *status)
@@ -678,7 +724,10 @@ ViStatus sim_installation::assertTrigger(ViSession session, ViUInt16 protocol)
             if (protocol != VI_TRIG_PROT_DEFAULT && protocol != VI_TRIG_PROT_ON && protocol != VI_TRIG_PROT_OFF &&
                 protocol != VI_TRIG_PROT_SYNC)
                 return VI_ERROR_INV_PROT;
-            return open.settings()->triggerId == VI_TRIG_SW ? VI_ERROR_NSUP_OPER : VI_SUCCESS;
+            if (open.settings()->triggerId == VI_TRIG_SW)
+                return VI_ERROR_NSUP_OPER;
+            triggerBackplaneLocked(open, open.settings()->triggerId);
+            return VI_SUCCESS;
         }
         if (protocol != VI_TRIG_PROT_DEFAULT)
             return VI_ERROR_INV_PROT;
@@ -686,6 +735,24 @@ ViStatus sim_installation::assertTrigger(ViSession session, ViUInt16 protocol)
         ViUInt32 written = 0;
         return open.messages.write(command, sizeof command - 1, true, &written);
     });
+}
+
+// A trigger line of the backplane fires: every other VXI session on the same interface
+// receives VI_EVENT_TRIG with the line.
+void sim_installation::triggerBackplaneLocked(const sim_session &source, ViInt16 line)
+{
+    const ViUInt16 board =
+        sim_resourceName::parse(m_description.resources[static_cast<size_t>(source.resource)].descriptor).board();
+    sim_eventRecord record;
+    record.type = VI_EVENT_TRIG;
+    record.attributes[VI_ATTR_RECV_TRIG_ID].number = line;
+    for (ViObject handle : m_objects.handlesOf(sim_object::session)) {
+        sim_session *session = m_objects.find<sim_session>(handle);
+        const sim_resourceDesc &resource = m_description.resources[static_cast<size_t>(session->resource)];
+        if (handle != source.handle() && resource.isVxiDevice() &&
+            sim_resourceName::parse(resource.descriptor).board() == board)
+            raiseLocked(*session, record);
+    }
 }
 
 ViStatus sim_installation::gpibControlRen(ViSession session, ViUInt16 mode)

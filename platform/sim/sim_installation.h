@@ -22,6 +22,7 @@
 class sim_formattedIo;
 class sim_module;
 class sim_session;
+class sim_vxiMemory;
 class sim_vxiRegisters;
 
 // The process-wide simulated installation: the description in force, its
@@ -153,6 +154,7 @@ private:
 
     void ensureLoaded();
     bool sessionStateValue(const sim_session &session, ViAttr attribute, sim_attributeValue *value) const;
+    ViUInt16 interfaceOfLocked(const sim_session *session) const;
     // Whether the object's resource has the event type at all.
     bool hasEventLocked(const sim_object &object, ViEventType type) const;
     // An occurrence on a session: queued, called or kept suspended as the session enabled it.
@@ -160,6 +162,7 @@ private:
     void callHandlersLocked(sim_session &session, const sim_eventRecord &record);
     void wireServiceRequestLocked(ViSession handle);
     void moduleInterrupted(const std::shared_ptr<sim_module> &module, int group, int line);
+    void triggerBackplaneLocked(const sim_session &source, ViInt16 line);
     ViStatus readMessageUnless(ViSession session, ViByte *buffer, ViUInt32 count, ViUInt32 *got,
                                const std::atomic<bool> *aborted);
     using asyncTransfer_t = std::function<ViStatus(const std::atomic<bool> &aborted, ViUInt32 *moved)>;
@@ -179,8 +182,11 @@ private:
     sim_vxiRegisters *registersLocked(ViSession session, ViStatus *status, sim_session **open = nullptr);
     // The instrument session a message goes to or comes from, null (and why in status) for none.
     sim_session *messageSessionLocked(ViSession session, ViStatus *status);
-    bool windowOffsetLocked(ViSession session, ViAddr address, int width, ViBusAddress *offset,
-                            sim_vxiRegisters **registers);
+    // The session whose mapped window holds the address, with the offset it stands for; null if none.
+    sim_session *windowOffsetLocked(ViSession session, ViAddr address, int width, ViBusAddress *offset);
+    ViStatus deviceAccessLocked(const sim_session &open, ViUInt16 space, ViBusAddress offset, int width,
+                                ViUInt64 *value, bool write);
+    ViBusSize spaceSizeLocked(const sim_session &open, ViUInt16 space) const;
 
     std::mutex m_mutex;
     // Notified whenever a waiting read may have something new: input, a clear, a close.
@@ -191,6 +197,7 @@ private:
     unsigned m_generation = 0;
     std::vector<std::shared_ptr<sim_module>> m_modules;         // by resource index; null for non-modules
     std::vector<std::shared_ptr<sim_vxiRegisters>> m_registers; // by resource index; null but for VXI devices
+    std::vector<std::shared_ptr<sim_vxiMemory>> m_memories;     // by resource index; null but for VXI memory
     sim_objectTable m_objects;
     sim_lockTable m_locks;
     sim_workerThread m_handlerThread;

@@ -170,7 +170,9 @@ bool sim_resourceName::parseGpib(const std::string &address, const std::string &
         (parts.size() == 2 && !isNumber(parts[1], 30)))
         return false;
     m_canonical = m_prefix + "::" + std::to_string(std::stoul(parts[0]));
+    m_gpibPrimary = static_cast<ViUInt16>(std::stoul(parts[0]));
     if (parts.size() == 2) {
+        m_gpibSecondary = static_cast<ViUInt16>(std::stoul(parts[1]));
         m_primaryCanonical = m_canonical + "::INSTR";
         m_canonical += "::" + std::to_string(std::stoul(parts[1]));
     }

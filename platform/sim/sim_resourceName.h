@@ -22,6 +22,11 @@ public:
     bool isValid() const { return m_valid; }
     ViUInt16 interfaceType() const { return m_interfaceType; }
     ViUInt16 board() const { return m_board; }
+    // "VXI", "GPIB-VXI", "TCPIP", ... in upper case.
+    const std::string &interfaceName() const { return m_prefix; }
+    // A GPIB instrument's addresses; VI_NO_SEC_ADDR when the name gives no secondary address.
+    ViUInt16 gpibPrimary() const { return m_gpibPrimary; }
+    ViUInt16 gpibSecondary() const { return m_gpibSecondary; }
     // "INSTR", "SOCKET", "BACKPLANE", "MEMACC", "INTFC" or "SERVANT", upper case.
     const std::string &resourceClass() const { return m_class; }
     // The expanded name: "VXI0::16::INSTR", "TCPIP0::host::inst0::INSTR".
@@ -47,6 +52,8 @@ private:
     std::string m_class;
     std::string m_canonical;
     std::string m_primaryCanonical; // GPIB with a secondary address: the name without it
+    ViUInt16 m_gpibPrimary = 0;
+    ViUInt16 m_gpibSecondary = VI_NO_SEC_ADDR;
 };
 
 #endif

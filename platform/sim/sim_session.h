@@ -26,6 +26,7 @@ public:
     const int resource;                // index into the description
     sim_messagePort messages;          // instruments that are not VXI devices
     std::vector<unsigned char> window; // viMapAddress: stands for the mapped registers (always A16)
+    ViUInt16 windowSpace = VI_A16_SPACE;
     ViBusAddress windowBase = 0;
     // Shared with the formatted-I/O calls in flight, which run outside the installation's lock.
     const std::shared_ptr<sim_formattedIo> formatted = std::make_shared<sim_formattedIo>();

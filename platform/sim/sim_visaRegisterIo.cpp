@@ -24,14 +24,23 @@ template <typename T> ViStatus out(ViSession session, ViUInt16 space, ViBusAddre
     return sim_installation::instance().registerWrite(session, space, offset, static_cast<int>(sizeof(T)), value);
 }
 
-// Block moves step through consecutive registers, as with the default increment of 1.
+// The step of a block move on the device: the width with an increment of 1 (the default),
+// none with 0, which moves every element through one register as a FIFO is read.
+ViBusAddress stepOf(ViSession session, ViAttr increment, size_t width)
+{
+    ViInt32 value = 1;
+    viGetAttribute(session, increment, &value);
+    return value == 0 ? 0 : width;
+}
+
 template <typename T>
 ViStatus moveIn(ViSession session, ViUInt16 space, ViBusAddress offset, ViBusSize length, T *buffer)
 {
     if (!buffer && length > 0)
         return VI_ERROR_USER_BUF;
+    const ViBusAddress step = stepOf(session, VI_ATTR_SRC_INCREMENT, sizeof(T));
     for (ViBusSize i = 0; i < length; ++i) {
-        const ViStatus status = in(session, space, offset + i * sizeof(T), &buffer[i]);
+        const ViStatus status = in(session, space, offset + i * step, &buffer[i]);
         if (status != VI_SUCCESS)
             return status;
     }
@@ -43,8 +52,9 @@ ViStatus moveOut(ViSession session, ViUInt16 space, ViBusAddress offset, ViBusSi
 {
     if (!buffer && length > 0)
         return VI_ERROR_USER_BUF;
+    const ViBusAddress step = stepOf(session, VI_ATTR_DEST_INCREMENT, sizeof(T));
     for (ViBusSize i = 0; i < length; ++i) {
-        const ViStatus status = out(session, space, offset + i * sizeof(T), buffer[i]);
+        const ViStatus status = out(session, space, offset + i * step, buffer[i]);
         if (status != VI_SUCCESS)
             return status;
     }

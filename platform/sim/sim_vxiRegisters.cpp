@@ -4,6 +4,8 @@ namespace {
 
 constexpr ViUInt16 registerBasedClass = 0xC000; // ID bits 15-14: 11
 constexpr ViUInt16 a16Only = 0x3000;            // ID bits 13-12: 11
+constexpr ViUInt16 a16AndA24 = 0x0000;          // ID bits 13-12: 00
+constexpr ViUInt16 a16AndA32 = 0x1000;          // ID bits 13-12: 01
 constexpr ViUInt16 noRequiredMemory = 0xF000;   // device type bits 15-12
 
 constexpr unsigned idRegister = 0x00;
@@ -23,11 +25,36 @@ constexpr ViUInt16 resetBit = 0x0001;
 constexpr ViUInt16 passedAndReady = 0x000C;
 constexpr ViUInt16 undrivenBits = 0x7FF0;
 
+ViUInt16 addressSpaceBits(const sim_deviceDesc &device)
+{
+    switch (device.memorySpace) {
+    case VI_A24_SPACE:
+        return a16AndA24;
+    case VI_A32_SPACE:
+        return a16AndA32;
+    default:
+        return a16Only;
+    }
+}
+
+// The required-memory field m: the device decodes 2^(23 - m) bytes of A24 or 2^(31 - m) of A32.
+ViUInt16 requiredMemoryBits(const sim_deviceDesc &device)
+{
+    if (!device.memorySpace || device.memorySize == 0)
+        return noRequiredMemory;
+    int log2 = 0;
+    while ((ViBusSize(1) << (log2 + 1)) <= device.memorySize)
+        ++log2;
+    const int m = (device.memorySpace == VI_A24_SPACE ? 23 : 31) - log2;
+    return static_cast<ViUInt16>((m & 0xF) << 12);
+}
+
 } // namespace
 
 sim_vxiRegisters::sim_vxiRegisters(const sim_deviceDesc &device, const sim_moduleDesc *module)
-    : m_id(static_cast<ViUInt16>(registerBasedClass | a16Only | (device.manufacturerId.value_or(0) & 0x0FFF))),
-      m_deviceType(static_cast<ViUInt16>(noRequiredMemory | (device.modelCode.value_or(0) & 0x0FFF)))
+    : m_id(static_cast<ViUInt16>(registerBasedClass | addressSpaceBits(device) |
+                                 (device.manufacturerId.value_or(0) & 0x0FFF))),
+      m_deviceType(static_cast<ViUInt16>(requiredMemoryBits(device) | (device.modelCode.value_or(0) & 0x0FFF)))
 {
     if (module) {
         m_familyModelCode = module->modelCode;

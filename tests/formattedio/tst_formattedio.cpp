@@ -257,6 +257,8 @@ void tst_formattedio::bufferAttributes()
     QCOMPARE(viGetAttribute(m_vi, VI_ATTR_RD_BUF_OPER_MODE, &mode), VI_SUCCESS);
     QCOMPARE(mode, ViUInt16(VI_FLUSH_ON_ACCESS));
     QCOMPARE(viSetAttribute(m_vi, VI_ATTR_WR_BUF_SIZE, 10), VI_ERROR_ATTR_READONLY);
+    ViUInt32 managerSize = 0;
+    QCOMPARE(viGetAttribute(m_rm, VI_ATTR_RD_BUF_SIZE, &managerSize), VI_ERROR_NSUP_ATTR); // instruments only
     QCOMPARE(viSetBuf(m_vi, VI_READ_BUF | VI_WRITE_BUF, 100), VI_SUCCESS);
     ViUInt32 size = 0;
     QCOMPARE(viGetAttribute(m_vi, VI_ATTR_RD_BUF_SIZE, &size), VI_SUCCESS);

@@ -85,3 +85,16 @@ def test_values_outside_an_attribute_s_type_are_refused(rm):
         assert error.value.error_code == constants.StatusCode.error_nonsupported_attribute_state
         assert rm.visalib.get_attribute(instr.session, attribute)[0] == before
     instr.close()
+
+
+def test_serial_settings_at_open(rm):
+    serial = rm.open_resource("ASRL1::INSTR", baud_rate=115200, data_bits=7,
+                              parity=constants.Parity.even, stop_bits=constants.StopBits.two)
+    assert (serial.baud_rate, serial.data_bits) == (115200, 7)
+    assert serial.parity == constants.Parity.even and serial.stop_bits == constants.StopBits.two
+    # pyvisa checks the data bits itself; the library refuses them too when asked directly.
+    with pytest.raises(pyvisa.errors.VisaIOError) as error:
+        rm.visalib.set_attribute(serial.session, constants.VI_ATTR_ASRL_DATA_BITS, 9)
+    assert error.value.error_code == constants.StatusCode.error_nonsupported_attribute_state
+    assert serial.data_bits == 7
+    serial.close()

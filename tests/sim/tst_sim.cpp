@@ -925,6 +925,22 @@ void tst_sim::brokenDescriptionsAreRefused_data()
     QTest::newRow("no resources") << "{}"
                                   << "resources"
                                   << "missing";
+    QTest::newRow("memory not a power of two")
+        << R"({"resources": [{"descriptor": "VXI0::8::INSTR", "device": {"memory": {"space": "A24", "size": 1000}}}]})"
+        << "resources[0].device.memory.size"
+        << "not a power of two";
+    QTest::newRow("memory larger than A24 can require") << R"({"resources": [{"descriptor": "VXI0::8::INSTR",
+                              "device": {"memory": {"space": "A24", "size": "0x1000000"}}}]})"
+                                                        << "resources[0].device.memory.size"
+                                                        << "outside";
+    QTest::newRow("memory contents past its size") << R"({"resources": [{"descriptor": "VXI0::8::INSTR",
+                              "device": {"memory": {"space": "A32", "size": 65536, "contents": [1, 256]}}}]})"
+                                                   << "resources[0].device.memory.contents[1]"
+                                                   << "outside";
+    QTest::newRow("memory on a network instrument")
+        << R"({"resources": [{"descriptor": "TCPIP0::h::INSTR", "device": {"memory": {"space": "A32", "size": 65536}}}]})"
+        << "resources[0].device.memory"
+        << "only VXI devices";
     QTest::newRow("descriptor breaks the grammar")
         << R"({"resources": [{"descriptor": "VXI0::16::INSTR"}, {"descriptor": "GPIB9::7::65535::INSTR"}]})"
         << "resources[1].descriptor"

@@ -141,6 +141,12 @@ private slots:
     void moduleInterruptsAreVxiEvents();
     void asynchronousTransfersComplete();
     void terminateAbortsAWaitingRead();
+    void attributesOfEachInterface_data();
+    void attributesOfEachInterface();
+    void serialSettingsAreKept();
+    void incrementZeroMovesThroughOneRegister();
+    void windowAttributesWhileMapped();
+    void memoryOfTheDescription();
 };
 
 void tst_simvisa::init()
@@ -764,8 +770,20 @@ void tst_simvisa::triggerAndRemoteEnable()
 
     const ViSession vxi = rm.open(vxiDevice);
     QCOMPARE(viAssertTrigger(vxi, VI_TRIG_PROT_DEFAULT), VI_ERROR_NSUP_OPER); // software trigger, register-based
+    // A backplane trigger reaches the other VXI sessions as VI_EVENT_TRIG with its line.
+    const ViSession listener = rm.open("VXI0::24::INSTR");
+    QCOMPARE(viEnableEvent(listener, VI_EVENT_TRIG, VI_QUEUE, VI_NULL), VI_SUCCESS);
+    QCOMPARE(viEnableEvent(vxi, VI_EVENT_TRIG, VI_QUEUE, VI_NULL), VI_SUCCESS);
     QCOMPARE(viSetAttribute(vxi, VI_ATTR_TRIG_ID, VI_TRIG_TTL3), VI_SUCCESS);
     QCOMPARE(viAssertTrigger(vxi, VI_TRIG_PROT_SYNC), VI_SUCCESS);
+    ViEvent event = VI_NULL;
+    ViEventType type = 0;
+    QCOMPARE(viWaitOnEvent(listener, VI_EVENT_TRIG, 0, &type, &event), VI_SUCCESS);
+    ViInt16 received = -5;
+    QCOMPARE(viGetAttribute(event, VI_ATTR_RECV_TRIG_ID, &received), VI_SUCCESS);
+    QCOMPARE(received, ViInt16(VI_TRIG_TTL3));
+    viClose(event);
+    QCOMPARE(viWaitOnEvent(vxi, VI_EVENT_TRIG, 0, &type, nullptr), VI_ERROR_TMO);
     QCOMPARE(viAssertTrigger(vxi, 99), VI_ERROR_INV_PROT);
     QCOMPARE(viSetAttribute(vxi, VI_ATTR_TRIG_ID, static_cast<ViAttrState>(ViInt16(VI_TRIG_SW))), VI_SUCCESS);
     QCOMPARE(viSetAttribute(vxi, VI_ATTR_TRIG_ID, 42), VI_ERROR_NSUP_ATTR_STATE);
@@ -1221,6 +1239,154 @@ void tst_simvisa::terminateAbortsAWaitingRead()
     QCOMPARE(done.status, VI_ERROR_ABORT);
     QCOMPARE(done.job, job);
     QCOMPARE(done.count, ViUInt32(0));
+}
+
+void tst_simvisa::attributesOfEachInterface_data()
+{
+    QTest::addColumn<QString>("resource");
+    QTest::addColumn<uint>("attribute");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<qint64>("value");
+    const int yes = VI_SUCCESS, no = VI_ERROR_NSUP_ATTR;
+    QTest::newRow("serial baud rate") << "ASRL1::INSTR" << uint(VI_ATTR_ASRL_BAUD) << yes << qint64(9600);
+    QTest::newRow("serial data bits") << "ASRL1::INSTR" << uint(VI_ATTR_ASRL_DATA_BITS) << yes << qint64(8);
+    QTest::newRow("serial CTS") << "ASRL1::INSTR" << uint(VI_ATTR_ASRL_CTS_STATE) << yes << qint64(VI_STATE_ASSERTED);
+    QTest::newRow("no baud rate on the network") << network << uint(VI_ATTR_ASRL_BAUD) << no << qint64(0);
+    QTest::newRow("GPIB primary address") << "GPIB0::9::INSTR" << uint(VI_ATTR_GPIB_PRIMARY_ADDR) << yes << qint64(9);
+    QTest::newRow("GPIB no secondary address")
+        << "GPIB0::9::INSTR" << uint(VI_ATTR_GPIB_SECONDARY_ADDR) << yes << qint64(VI_NO_SEC_ADDR);
+    QTest::newRow("GPIB readdressing") << "GPIB0::9::INSTR" << uint(VI_ATTR_GPIB_READDR_EN) << yes << qint64(VI_TRUE);
+    QTest::newRow("VXI device class") << vxiDevice << uint(VI_ATTR_VXI_DEV_CLASS) << yes
+                                      << qint64(VI_VXI_CLASS_REGISTER);
+    QTest::newRow("VXI mainframe") << vxiDevice << uint(VI_ATTR_MAINFRAME_LA) << yes << qint64(0);
+    QTest::newRow("VXI memory space") << vxiDevice << uint(VI_ATTR_MEM_SPACE) << yes << qint64(VI_A16_SPACE);
+    QTest::newRow("VXI source increment") << vxiDevice << uint(VI_ATTR_SRC_INCREMENT) << yes << qint64(1);
+    QTest::newRow("VXI byte order") << vxiDevice << uint(VI_ATTR_DEST_BYTE_ORDER) << yes << qint64(VI_BIG_ENDIAN);
+    QTest::newRow("VXI window unmapped") << vxiDevice << uint(VI_ATTR_WIN_ACCESS) << yes << qint64(VI_NMAPPED);
+    QTest::newRow("no increments on serial") << "ASRL1::INSTR" << uint(VI_ATTR_SRC_INCREMENT) << no << qint64(0);
+    QTest::newRow("protocol") << network << uint(VI_ATTR_IO_PROT) << yes << qint64(VI_PROT_NORMAL);
+    QTest::newRow("file append") << network << uint(VI_ATTR_FILE_APPEND_EN) << yes << qint64(VI_FALSE);
+    QTest::newRow("queue length") << network << uint(VI_ATTR_MAX_QUEUE_LENGTH) << yes << qint64(50);
+    QTest::newRow("DMA") << vxiDevice << uint(VI_ATTR_DMA_ALLOW_EN) << yes << qint64(VI_TRUE);
+}
+
+void tst_simvisa::attributesOfEachInterface()
+{
+    QFETCH(QString, resource);
+    QFETCH(uint, attribute);
+    QFETCH(int, status);
+    resourceManager rm;
+    const ViSession session = rm.open(resource.toLatin1().constData());
+    qint64 got = 0; // only the attribute's own width is written
+    QCOMPARE(int(viGetAttribute(session, attribute, &got)), status);
+    if (status != VI_SUCCESS)
+        return;
+    QFETCH(qint64, value);
+    const qint64 mask = value >= 0 && value <= 0xFFFF ? 0xFFFF : 0xFFFFFFFF;
+    QCOMPARE(got & mask, value & mask);
+}
+
+void tst_simvisa::serialSettingsAreKept()
+{
+    resourceManager rm;
+    const ViSession serial = rm.open("ASRL1::INSTR");
+    QCOMPARE(viSetAttribute(serial, VI_ATTR_ASRL_BAUD, 115200), VI_SUCCESS);
+    QCOMPARE(viSetAttribute(serial, VI_ATTR_ASRL_PARITY, VI_ASRL_PAR_EVEN), VI_SUCCESS);
+    QCOMPARE(viSetAttribute(serial, VI_ATTR_ASRL_DATA_BITS, 9), VI_ERROR_NSUP_ATTR_STATE);
+    QCOMPARE(viSetAttribute(serial, VI_ATTR_ASRL_BAUD, 0), VI_ERROR_NSUP_ATTR_STATE);
+    QCOMPARE(viSetAttribute(serial, VI_ATTR_ASRL_CTS_STATE, VI_STATE_UNASSERTED), VI_ERROR_ATTR_READONLY);
+    ViUInt32 baud = 0;
+    ViUInt16 parity = 0, bits = 0;
+    QCOMPARE(viGetAttribute(serial, VI_ATTR_ASRL_BAUD, &baud), VI_SUCCESS);
+    QCOMPARE(viGetAttribute(serial, VI_ATTR_ASRL_PARITY, &parity), VI_SUCCESS);
+    QCOMPARE(viGetAttribute(serial, VI_ATTR_ASRL_DATA_BITS, &bits), VI_SUCCESS);
+    QCOMPARE(baud, ViUInt32(115200));
+    QCOMPARE(parity, ViUInt16(VI_ASRL_PAR_EVEN));
+    QCOMPARE(bits, ViUInt16(8));
+    QCOMPARE(viSetAttribute(rm.open(network), VI_ATTR_ASRL_BAUD, 9600), VI_ERROR_NSUP_ATTR);
+}
+
+void tst_simvisa::incrementZeroMovesThroughOneRegister()
+{
+    resourceManager rm;
+    const ViSession vxi = rm.open(vxiDevice);
+    QCOMPARE(viSetAttribute(vxi, VI_ATTR_DEST_INCREMENT, 0), VI_SUCCESS);
+    ViUInt16 out[3] = {1, 2, 3};
+    QCOMPARE(viMoveOut16(vxi, VI_A16_SPACE, 0x20, 3, out), VI_SUCCESS);
+    QCOMPARE(read(vxi, 16, 0x20), ViUInt64(3)); // each element in turn went to the scratch register
+    QCOMPARE(read(vxi, 16, 0x22), ViUInt64(0));
+    QCOMPARE(viSetAttribute(vxi, VI_ATTR_SRC_INCREMENT, 0), VI_SUCCESS);
+    ViUInt16 in[3] = {};
+    QCOMPARE(viMoveIn16(vxi, VI_A16_SPACE, 0x00, 3, in), VI_SUCCESS);
+    QCOMPARE(in[2], in[0]); // the ID register three times
+    QCOMPARE(viSetAttribute(vxi, VI_ATTR_SRC_INCREMENT, 2), VI_ERROR_NSUP_ATTR_STATE);
+}
+
+void tst_simvisa::windowAttributesWhileMapped()
+{
+    resourceManager rm;
+    const ViSession vxi = rm.open(vxiDevice);
+    ViAddr address = nullptr;
+    QCOMPARE(viMapAddress(vxi, VI_A16_SPACE, 0x10, 0x20, VI_FALSE, VI_NULL, &address), VI_SUCCESS);
+    ViUInt16 access = 0;
+    ViBusAddress base = 0;
+    ViBusSize size = 0;
+    QCOMPARE(viGetAttribute(vxi, VI_ATTR_WIN_ACCESS, &access), VI_SUCCESS);
+    QCOMPARE(access, ViUInt16(VI_USE_OPERS));
+    QCOMPARE(viGetAttribute(vxi, VI_ATTR_WIN_BASE_ADDR, &base), VI_SUCCESS);
+    QCOMPARE(viGetAttribute(vxi, VI_ATTR_WIN_SIZE, &size), VI_SUCCESS);
+    QCOMPARE(base, ViBusAddress(0x10));
+    QCOMPARE(size, ViBusSize(0x20));
+    QCOMPARE(viUnmapAddress(vxi), VI_SUCCESS);
+    QCOMPARE(viGetAttribute(vxi, VI_ATTR_WIN_BASE_ADDR, &base), VI_ERROR_NSUP_ATTR);
+}
+
+void tst_simvisa::memoryOfTheDescription()
+{
+    std::string error;
+    QVERIFY2(kxsim::loadDescriptionText(R"({"resources": [{"descriptor": "VXI0::8::INSTR", "logicalAddress": 8,
+        "device": {"modelCode": "0x123",
+                   "memory": {"space": "A24", "size": "0x1000", "contents": ["0x12", "0x34", "0x56", "0x78"]}}}]})",
+                                        "memory.json", &error),
+             error.c_str());
+    resourceManager rm;
+    const ViSession vxi = rm.open("VXI0::8::INSTR");
+    ViUInt16 word = 0;
+    ViUInt32 longWord = 0;
+    QCOMPARE(viIn16(vxi, VI_A24_SPACE, 0x0, &word), VI_SUCCESS);
+    QCOMPARE(word, ViUInt16(0x1234));
+    QCOMPARE(viIn32(vxi, VI_A24_SPACE, 0x0, &longWord), VI_SUCCESS);
+    QCOMPARE(longWord, ViUInt32(0x12345678)); // big-endian, as on the bus
+    QCOMPARE(viOut32(vxi, VI_A24_SPACE, 0xFFC, 0xCAFEF00D), VI_SUCCESS);
+    ViUInt16 tail[2] = {};
+    QCOMPARE(viMoveIn16(vxi, VI_A24_SPACE, 0xFFC, 2, tail), VI_SUCCESS);
+    QCOMPARE(tail[0], ViUInt16(0xCAFE));
+    QCOMPARE(tail[1], ViUInt16(0xF00D));
+    QCOMPARE(viIn16(vxi, VI_A24_SPACE, 0x1000, &word), VI_ERROR_INV_OFFSET);
+    QCOMPARE(viIn16(vxi, VI_A24_SPACE, 0x3, &word), VI_ERROR_NSUP_ALIGN_OFFSET);
+    QCOMPARE(viIn16(vxi, VI_A32_SPACE, 0x0, &word), VI_ERROR_INV_SPACE);
+
+    // The configuration registers tell the memory: A16/A24 and 2^(23 - 11) bytes required.
+    QCOMPARE(viIn16(vxi, VI_A16_SPACE, 0x0, &word), VI_SUCCESS);
+    QCOMPARE(word & 0x3000, 0x0000);
+    QCOMPARE(viIn16(vxi, VI_A16_SPACE, 0x2, &word), VI_SUCCESS);
+    QCOMPARE(word, ViUInt16(0xB123));
+    ViUInt16 space = 0;
+    ViBusSize size = 0;
+    QCOMPARE(viGetAttribute(vxi, VI_ATTR_MEM_SPACE, &space), VI_SUCCESS);
+    QCOMPARE(viGetAttribute(vxi, VI_ATTR_MEM_SIZE, &size), VI_SUCCESS);
+    QCOMPARE(space, ViUInt16(VI_A24_SPACE));
+    QCOMPARE(size, ViBusSize(0x1000));
+
+    ViAddr window = nullptr;
+    QCOMPARE(viMapAddress(vxi, VI_A24_SPACE, 0x0, 0x1000, VI_FALSE, VI_NULL, &window), VI_SUCCESS);
+    viPeek16(vxi, static_cast<ViByte *>(window) + 2, &word);
+    QCOMPARE(word, ViUInt16(0x5678));
+    viPoke16(vxi, static_cast<ViByte *>(window) + 0x10, 0xBEEF);
+    QCOMPARE(viIn16(vxi, VI_A24_SPACE, 0x10, &word), VI_SUCCESS);
+    QCOMPARE(word, ViUInt16(0xBEEF));
+    QCOMPARE(viUnmapAddress(vxi), VI_SUCCESS);
+    QCOMPARE(viMapAddress(vxi, VI_A24_SPACE, 0x800, 0x801, VI_FALSE, VI_NULL, &window), VI_ERROR_INV_SIZE);
 }
 
 QTEST_GUILESS_MAIN(tst_simvisa)

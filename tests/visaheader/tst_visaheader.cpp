@@ -14,6 +14,23 @@ static ViStatus(_VI_FUNC *const getAttribute)(ViObject, ViAttr, void *) = &viGet
 static ViStatus(_VI_FUNC *const setAttribute)(ViObject, ViAttr, ViAttrState) = &viSetAttribute;
 static ViStatus(_VI_FUNC *const in16)(ViSession, ViUInt16, ViBusAddress, ViPUInt16) = &viIn16;
 static void(_VI_FUNC *const peek32)(ViSession, ViAddr, ViPUInt32) = &viPeek32;
+static ViStatus(_VI_FUNC *const lock)(ViSession, ViAccessMode, ViUInt32, ViConstKeyId, ViChar[]) = &viLock;
+static ViStatus(_VI_FUNC *const waitOnEvent)(ViSession, ViEventType, ViUInt32, ViPEventType, ViPEvent) = &viWaitOnEvent;
+static ViStatus(_VI_FUNC *const installHandler)(ViSession, ViEventType, ViHndlr, ViAddr) = &viInstallHandler;
+static ViStatus(_VI_FUNC *const readAsync)(ViSession, ViPBuf, ViUInt32, ViPJobId) = &viReadAsync;
+static ViStatus(_VI_FUNC *const terminate)(ViObject, ViUInt16, ViJobId) = &viTerminate;
+static ViStatus(_VI_FUNC *const readStb)(ViSession, ViPUInt16) = &viReadSTB;
+static ViStatus(_VI_FUNC *const moveEx)(ViSession, ViUInt16, ViBusAddress64, ViUInt16, ViUInt16, ViBusAddress64,
+                                        ViUInt16, ViBusSize) = &viMoveEx;
+static ViStatus(_VI_FUNC *const mapAddressEx)(ViSession, ViUInt16, ViBusAddress64, ViBusSize, ViBoolean, ViAddr,
+                                              ViPAddr) = &viMapAddressEx;
+static ViStatus(_VI_FUNC *const memAllocEx)(ViSession, ViBusSize, ViPBusAddress64) = &viMemAllocEx;
+static ViStatus(_VI_FUNC *const usbControlIn)(ViSession, ViInt16, ViInt16, ViUInt16, ViUInt16, ViUInt16, ViPBuf,
+                                              ViPUInt16) = &viUsbControlIn;
+static ViStatus(_VI_FUNC *const reserveTriggers)(ViSession, ViInt16, ViAInt16, ViAInt16,
+                                                 ViPInt16) = &viPxiReserveTriggers;
+static ViStatus(_VI_FUNC *const assertIntrSignal)(ViSession, ViInt16, ViUInt32) = &viAssertIntrSignal;
+static ViStatus(_VI_FUNC *const in64Ex)(ViSession, ViUInt16, ViBusAddress64, ViPUInt64) = &viIn64Ex;
 // Formatted and buffered I/O: the variadic operations take the C calling convention.
 static ViStatus(_VI_FUNCC *const printfCall)(ViSession, ViConstString, ...) = &viPrintf;
 static ViStatus(_VI_FUNC *const vprintfCall)(ViSession, ViConstString, ViVAList) = &viVPrintf;
@@ -309,6 +326,105 @@ void tst_visaheader::widthDependentNamesFollowThePointerSize()
 void tst_visaheader::declarationsBind()
 {
     QVERIFY(openDefaultRM && getAttribute && setAttribute && in16 && peek32);
+    QVERIFY(lock && waitOnEvent && installHandler && readAsync && terminate && readStb && moveEx && mapAddressEx &&
+            memAllocEx && usbControlIn && reserveTriggers && assertIntrSignal && in64Ex);
+    // Every operation of the C binding but the formatted and buffered I/O is declared and exported.
+    const void *const operations[] = {
+        reinterpret_cast<const void *>(&viOpenDefaultRM),
+        reinterpret_cast<const void *>(&viFindRsrc),
+        reinterpret_cast<const void *>(&viFindNext),
+        reinterpret_cast<const void *>(&viParseRsrc),
+        reinterpret_cast<const void *>(&viParseRsrcEx),
+        reinterpret_cast<const void *>(&viOpen),
+        reinterpret_cast<const void *>(&viClose),
+        reinterpret_cast<const void *>(&viSetAttribute),
+        reinterpret_cast<const void *>(&viGetAttribute),
+        reinterpret_cast<const void *>(&viStatusDesc),
+        reinterpret_cast<const void *>(&viTerminate),
+        reinterpret_cast<const void *>(&viLock),
+        reinterpret_cast<const void *>(&viUnlock),
+        reinterpret_cast<const void *>(&viEnableEvent),
+        reinterpret_cast<const void *>(&viDisableEvent),
+        reinterpret_cast<const void *>(&viDiscardEvents),
+        reinterpret_cast<const void *>(&viWaitOnEvent),
+        reinterpret_cast<const void *>(&viInstallHandler),
+        reinterpret_cast<const void *>(&viUninstallHandler),
+        reinterpret_cast<const void *>(&viRead),
+        reinterpret_cast<const void *>(&viReadAsync),
+        reinterpret_cast<const void *>(&viReadToFile),
+        reinterpret_cast<const void *>(&viWrite),
+        reinterpret_cast<const void *>(&viWriteAsync),
+        reinterpret_cast<const void *>(&viWriteFromFile),
+        reinterpret_cast<const void *>(&viAssertTrigger),
+        reinterpret_cast<const void *>(&viReadSTB),
+        reinterpret_cast<const void *>(&viClear),
+        reinterpret_cast<const void *>(&viIn8),
+        reinterpret_cast<const void *>(&viIn16),
+        reinterpret_cast<const void *>(&viIn32),
+        reinterpret_cast<const void *>(&viIn64),
+        reinterpret_cast<const void *>(&viIn8Ex),
+        reinterpret_cast<const void *>(&viIn16Ex),
+        reinterpret_cast<const void *>(&viIn32Ex),
+        reinterpret_cast<const void *>(&viIn64Ex),
+        reinterpret_cast<const void *>(&viOut8),
+        reinterpret_cast<const void *>(&viOut16),
+        reinterpret_cast<const void *>(&viOut32),
+        reinterpret_cast<const void *>(&viOut64),
+        reinterpret_cast<const void *>(&viOut8Ex),
+        reinterpret_cast<const void *>(&viOut16Ex),
+        reinterpret_cast<const void *>(&viOut32Ex),
+        reinterpret_cast<const void *>(&viOut64Ex),
+        reinterpret_cast<const void *>(&viMoveIn8),
+        reinterpret_cast<const void *>(&viMoveIn16),
+        reinterpret_cast<const void *>(&viMoveIn32),
+        reinterpret_cast<const void *>(&viMoveIn64),
+        reinterpret_cast<const void *>(&viMoveIn8Ex),
+        reinterpret_cast<const void *>(&viMoveIn16Ex),
+        reinterpret_cast<const void *>(&viMoveIn32Ex),
+        reinterpret_cast<const void *>(&viMoveIn64Ex),
+        reinterpret_cast<const void *>(&viMoveOut8),
+        reinterpret_cast<const void *>(&viMoveOut16),
+        reinterpret_cast<const void *>(&viMoveOut32),
+        reinterpret_cast<const void *>(&viMoveOut64),
+        reinterpret_cast<const void *>(&viMoveOut8Ex),
+        reinterpret_cast<const void *>(&viMoveOut16Ex),
+        reinterpret_cast<const void *>(&viMoveOut32Ex),
+        reinterpret_cast<const void *>(&viMoveOut64Ex),
+        reinterpret_cast<const void *>(&viMove),
+        reinterpret_cast<const void *>(&viMoveAsync),
+        reinterpret_cast<const void *>(&viMoveEx),
+        reinterpret_cast<const void *>(&viMoveAsyncEx),
+        reinterpret_cast<const void *>(&viMapAddress),
+        reinterpret_cast<const void *>(&viMapAddressEx),
+        reinterpret_cast<const void *>(&viUnmapAddress),
+        reinterpret_cast<const void *>(&viPeek8),
+        reinterpret_cast<const void *>(&viPeek16),
+        reinterpret_cast<const void *>(&viPeek32),
+        reinterpret_cast<const void *>(&viPeek64),
+        reinterpret_cast<const void *>(&viPoke8),
+        reinterpret_cast<const void *>(&viPoke16),
+        reinterpret_cast<const void *>(&viPoke32),
+        reinterpret_cast<const void *>(&viPoke64),
+        reinterpret_cast<const void *>(&viMemAlloc),
+        reinterpret_cast<const void *>(&viMemAllocEx),
+        reinterpret_cast<const void *>(&viMemFree),
+        reinterpret_cast<const void *>(&viMemFreeEx),
+        reinterpret_cast<const void *>(&viGpibControlREN),
+        reinterpret_cast<const void *>(&viGpibControlATN),
+        reinterpret_cast<const void *>(&viGpibSendIFC),
+        reinterpret_cast<const void *>(&viGpibCommand),
+        reinterpret_cast<const void *>(&viGpibPassControl),
+        reinterpret_cast<const void *>(&viVxiCommandQuery),
+        reinterpret_cast<const void *>(&viAssertUtilSignal),
+        reinterpret_cast<const void *>(&viAssertIntrSignal),
+        reinterpret_cast<const void *>(&viMapTrigger),
+        reinterpret_cast<const void *>(&viUnmapTrigger),
+        reinterpret_cast<const void *>(&viUsbControlOut),
+        reinterpret_cast<const void *>(&viUsbControlIn),
+        reinterpret_cast<const void *>(&viPxiReserveTriggers),
+    };
+    for (const void *operation : operations)
+        QVERIFY(operation != nullptr);
     QVERIFY(printfCall && vprintfCall && sprintfCall && vsprintfCall && scanfCall && vscanfCall && sscanfCall &&
             vsscanfCall && queryfCall && vqueryfCall && bufReadCall && bufWriteCall && setBufCall && flushCall);
 }
