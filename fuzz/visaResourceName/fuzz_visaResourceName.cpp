@@ -47,7 +47,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     KXFUZZ_REQUIRE(strnlen(expanded, sizeof expanded) < sizeof expanded);
     KXFUZZ_REQUIRE(strnlen(resourceClass, sizeof resourceClass) > 0);
 
-    // The expanded name is well-formed and reaches the same resource.
+    // The expanded name is well-formed and reaches the same resource, when it fits VISA's
+    // name buffer whole (a longer one is cut there, as the standard's buffer size has it).
+    if (strnlen(expanded, sizeof expanded) == sizeof expanded - 1)
+        return 0;
     ViUInt16 expandedType = 0;
     const ViStatus openedExpanded = openStatus(rm.session(), expanded, &expandedType);
     KXFUZZ_REQUIRE(openedExpanded == opened);

@@ -395,7 +395,7 @@ bool sim_attributes::resourceValue(const sim_description &description, int index
     case VI_ATTR_TCPIP_DEVICE_NAME:
         return network && text(resource.deviceName, value);
     case VI_ATTR_INTF_INST_NAME:
-        return text(name.interfaceName() + std::to_string(name.board()) + " (simulated)", value);
+        return text(name.interfaceName() + " (simulated)", value);
     case VI_ATTR_GPIB_PRIMARY_ADDR:
         return resource.interfaceType == VI_INTF_GPIB && number(name.gpibPrimary(), value);
     case VI_ATTR_GPIB_SECONDARY_ADDR:

@@ -217,6 +217,23 @@ ViStatus connectLines(mbCommon_t *common, ViUInt16 srcGroup, ViUInt16 srcLine, V
         call.run([&] { return call.module()->connectLines(srcGroup, srcLine, destGroup, destLine, connect != 0); }));
 }
 
+// The family's trigger groups that are the VXI backplane's trigger lines, and the VISA
+// trigger identifier of their line 0.
+constexpr ViUInt16 vxiTtlGroup = 4;
+constexpr ViUInt16 vxiEclGroup = 5;
+
+// A backplane line a module asserts or pulses is a trigger for the VXI sessions on that backplane.
+void announceBackplaneTrigger(const std::shared_ptr<sim_module> &module, ViUInt16 group, ViUInt16 line, ViInt32 mode)
+{
+    const bool rising = mode == 1 || mode == 2;
+    if (!rising || (group != vxiTtlGroup && group != vxiEclGroup) ||
+        (group == vxiTtlGroup && line > VI_TRIG_TTL7 - VI_TRIG_TTL0) ||
+        (group == vxiEclGroup && line > VI_TRIG_ECL1 - VI_TRIG_ECL0))
+        return;
+    sim_installation::instance().backplaneTriggered(
+        module, static_cast<ViInt16>((group == vxiTtlGroup ? VI_TRIG_TTL0 : VI_TRIG_ECL0) + line));
+}
+
 ViStatus driveLine(mbCommon_t *common, ViUInt16 group, ViUInt16 line, ViInt32 mode, ViInt32 arg1, ViInt32 arg2)
 {
     sim_call call(moduleOf(common), "driveLine", {group, line, mode, arg1, arg2});
@@ -227,6 +244,8 @@ ViStatus driveLine(mbCommon_t *common, ViUInt16 group, ViUInt16 line, ViInt32 mo
     const ViStatus status = call.finish(call.run([&] { return module->driveLine(group, line, mode, &interrupts); }));
     for (const sim_triggers::line_t &source : interrupts)
         sim_interrupts::instance().raise(module, source.first, source.second);
+    if (status >= VI_SUCCESS)
+        announceBackplaneTrigger(module, group, line, mode);
     return status;
 }
 

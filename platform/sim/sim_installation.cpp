@@ -726,7 +726,7 @@ ViStatus sim_installation::assertTrigger(ViSession session, ViUInt16 protocol)
                 return VI_ERROR_INV_PROT;
             if (open.settings()->triggerId == VI_TRIG_SW)
                 return VI_ERROR_NSUP_OPER;
-            triggerBackplaneLocked(open, open.settings()->triggerId);
+            triggerBackplaneLocked(open.resource, open.handle(), open.settings()->triggerId);
             return VI_SUCCESS;
         }
         if (protocol != VI_TRIG_PROT_DEFAULT)
@@ -737,22 +737,32 @@ ViStatus sim_installation::assertTrigger(ViSession session, ViUInt16 protocol)
     });
 }
 
-// A trigger line of the backplane fires: every other VXI session on the same interface
-// receives VI_EVENT_TRIG with the line.
-void sim_installation::triggerBackplaneLocked(const sim_session &source, ViInt16 line)
+// A trigger line of the backplane fires: every VXI session on the same interface but the
+// one that drove it receives VI_EVENT_TRIG with the line.
+void sim_installation::triggerBackplaneLocked(int sourceResource, ViObject sourceSession, ViInt16 line)
 {
     const ViUInt16 board =
-        sim_resourceName::parse(m_description.resources[static_cast<size_t>(source.resource)].descriptor).board();
+        sim_resourceName::parse(m_description.resources[static_cast<size_t>(sourceResource)].descriptor).board();
     sim_eventRecord record;
     record.type = VI_EVENT_TRIG;
     record.attributes[VI_ATTR_RECV_TRIG_ID].number = line;
     for (ViObject handle : m_objects.handlesOf(sim_object::session)) {
         sim_session *session = m_objects.find<sim_session>(handle);
         const sim_resourceDesc &resource = m_description.resources[static_cast<size_t>(session->resource)];
-        if (handle != source.handle() && resource.isVxiDevice() &&
+        if (handle != sourceSession && resource.isVxiDevice() &&
             sim_resourceName::parse(resource.descriptor).board() == board)
             raiseLocked(*session, record);
     }
+}
+
+void sim_installation::backplaneTriggered(const std::shared_ptr<sim_module> &module, ViInt16 triggerId)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (size_t i = 0; i < m_description.resources.size(); ++i)
+        if (m_description.resources[i].isVxiDevice() && moduleOfResourceLocked(static_cast<int>(i)) == module) {
+            triggerBackplaneLocked(static_cast<int>(i), VI_NULL, triggerId);
+            return;
+        }
 }
 
 ViStatus sim_installation::gpibControlRen(ViSession session, ViUInt16 mode)
@@ -1124,17 +1134,16 @@ ViStatus sim_installation::startJob(ViSession session, const char *operation, vo
     if (jobId)
         *jobId = VI_NULL;
     ViJobId job = VI_NULL;
-    auto aborted = std::make_shared<std::atomic<bool>>(false);
+    sim_asyncJobs::abortFlag_t aborted;
     const ViStatus status = operate<sim_session>(session, [&](sim_session &) {
-        job = ++m_lastJob;
-        m_jobs[job] = job_t{session, aborted};
+        job = m_jobs.add(session, &aborted);
         return VI_SUCCESS;
     });
     if (status != VI_SUCCESS)
         return status;
     if (jobId)
         *jobId = job;
-    m_ioThread.post([this, session, job, operation, buffer, transfer, aborted] {
+    m_jobs.run([this, session, job, operation, buffer, transfer, aborted] {
         ViUInt32 moved = 0;
         const ViStatus result = *aborted ? VI_ERROR_ABORT : transfer(*aborted, &moved);
         completeJob(session, job, operation, buffer, *aborted ? VI_ERROR_ABORT : result, moved);
@@ -1146,7 +1155,7 @@ void sim_installation::completeJob(ViSession session, ViJobId job, const char *o
                                    ViUInt32 moved)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_jobs.erase(job);
+    m_jobs.remove(job);
     sim_session *open = m_objects.find<sim_session>(session);
     if (!open)
         return;
@@ -1187,7 +1196,7 @@ void sim_installation::completeAtOnce(ViSession session, const char *operation, 
     ViJobId job = VI_NULL;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        job = ++m_lastJob;
+        job = m_jobs.nextId();
     }
     if (jobId)
         *jobId = job;
@@ -1199,12 +1208,7 @@ ViStatus sim_installation::terminate(ViObject object, ViUInt16 degree, ViJobId j
     const ViStatus status = operate<sim_object>(object, [&](sim_object &) {
         if (degree != VI_NULL)
             return VI_ERROR_INV_DEGREE;
-        bool found = false;
-        for (auto &entry : m_jobs)
-            if (entry.second.session == object && (jobId == VI_NULL || entry.first == jobId)) {
-                *entry.second.aborted = true;
-                found = true;
-            }
+        const bool found = m_jobs.abort(object, jobId);
         return found || jobId == VI_NULL ? VI_SUCCESS : VI_ERROR_INV_JOB_ID;
     });
     m_changed.notify_all();

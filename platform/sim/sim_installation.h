@@ -1,6 +1,7 @@
 #ifndef SIM_INSTALLATION_H
 #define SIM_INSTALLATION_H
 
+#include "sim_asyncJobs.h"
 #include "sim_attributes.h"
 #include "sim_bindingTable.h"
 #include "sim_description.h"
@@ -72,6 +73,8 @@ public:
     // A service request from the instrument behind the resource, to every session on it; false
     // if no resource has that descriptor.
     bool requestService(const std::string &descriptor);
+    // A module drove a VXI backplane trigger line: VI_EVENT_TRIG on the VXI sessions of its backplane.
+    void backplaneTriggered(const std::shared_ptr<sim_module> &module, ViInt16 triggerId);
     // Blocks until the handlers of every event raised so far have returned (at most ten seconds).
     void waitForHandlers();
 
@@ -162,7 +165,7 @@ private:
     void callHandlersLocked(sim_session &session, const sim_eventRecord &record);
     void wireServiceRequestLocked(ViSession handle);
     void moduleInterrupted(const std::shared_ptr<sim_module> &module, int group, int line);
-    void triggerBackplaneLocked(const sim_session &source, ViInt16 line);
+    void triggerBackplaneLocked(int sourceResource, ViObject sourceSession, ViInt16 line);
     ViStatus readMessageUnless(ViSession session, ViByte *buffer, ViUInt32 count, ViUInt32 *got,
                                const std::atomic<bool> *aborted);
     using asyncTransfer_t = std::function<ViStatus(const std::atomic<bool> &aborted, ViUInt32 *moved)>;
@@ -201,14 +204,7 @@ private:
     sim_objectTable m_objects;
     sim_lockTable m_locks;
     sim_workerThread m_handlerThread;
-    sim_workerThread m_ioThread;
-    // Asynchronous jobs not yet complete: their session and their abort flag.
-    struct job_t {
-        ViSession session;
-        std::shared_ptr<std::atomic<bool>> aborted;
-    };
-    std::map<ViJobId, job_t> m_jobs;
-    ViJobId m_lastJob = 0;
+    sim_asyncJobs m_jobs;
     sim_bindingTable m_bindings;
 };
 

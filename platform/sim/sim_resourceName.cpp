@@ -113,7 +113,9 @@ std::string sim_resourceName::primaryKey() const
 bool sim_resourceName::parseAddress(const std::string &prefix, const std::string &rest)
 {
     std::vector<std::string> parts = rest.empty() ? std::vector<std::string>() : split(rest);
-    if (std::any_of(parts.begin(), parts.end(), [](const std::string &part) { return part.empty(); }))
+    // A lone colon belongs to no part ("host::inst0:" is no name): the expanded name must parse again.
+    if (std::any_of(parts.begin(), parts.end(),
+                    [](const std::string &part) { return part.empty() || part.find(':') != std::string::npos; }))
         return false;
     std::string className = "INSTR";
     if (!parts.empty() && isClass(parts.back())) {

@@ -22,7 +22,7 @@ public:
     bool isValid() const { return m_valid; }
     ViUInt16 interfaceType() const { return m_interfaceType; }
     ViUInt16 board() const { return m_board; }
-    // "VXI", "GPIB-VXI", "TCPIP", ... in upper case.
+    // The interface and board: "VXI0", "GPIB-VXI1", "TCPIP0", ...
     const std::string &interfaceName() const { return m_prefix; }
     // A GPIB instrument's addresses; VI_NO_SEC_ADDR when the name gives no secondary address.
     ViUInt16 gpibPrimary() const { return m_gpibPrimary; }

@@ -133,6 +133,7 @@ private slots:
     void initFaults();
     void statusTexts();
     void textsKeepToTheirBuffers();
+    void backplaneLinesAreVisaTriggers();
     void brokenDescriptionsAreRefused_data();
     void brokenDescriptionsAreRefused();
     void descriptionFileNamedByTheEnvironment();
@@ -911,6 +912,27 @@ void tst_sim::textsKeepToTheirBuffers()
     QVERIFY(message.bytes <= KX4700_STATUS_TEXT_LEN);
     QCOMPARE(message.text.size(), size_t(KX4700_STATUS_TEXT_LEN - 1));
     kxsim::reset();
+}
+
+// A module driving a VXI_TTL line (group 4) triggers the VXI sessions on its backplane.
+void tst_sim::backplaneLinesAreVisaTriggers()
+{
+    driverSession driver(firstCarrier);
+    ViSession rm = VI_NULL, listener = VI_NULL;
+    QCOMPARE(viOpenDefaultRM(&rm), VI_SUCCESS);
+    QCOMPARE(viOpen(rm, "VXI0::24::INSTR", VI_NO_LOCK, 0, &listener), VI_SUCCESS);
+    QCOMPARE(viEnableEvent(listener, VI_EVENT_TRIG, VI_QUEUE, VI_NULL), VI_SUCCESS);
+    const mbTrgBlock_t *trg = driver.handle->trg;
+    QCOMPARE(trg->driveLine(driver.common(), 4, 3, 0, 0, 0), VI_SUCCESS); // deasserting triggers nothing
+    QCOMPARE(trg->driveLine(driver.common(), 4, 3, 2, 0, 0), VI_SUCCESS);
+    ViEventType type = 0;
+    ViEvent event = VI_NULL;
+    QCOMPARE(viWaitOnEvent(listener, VI_EVENT_TRIG, 0, &type, &event), VI_SUCCESS);
+    ViInt16 line = -5;
+    QCOMPARE(viGetAttribute(event, VI_ATTR_RECV_TRIG_ID, &line), VI_SUCCESS);
+    QCOMPARE(line, ViInt16(VI_TRIG_TTL3));
+    QCOMPARE(viWaitOnEvent(listener, VI_EVENT_TRIG, 0, &type, nullptr), VI_ERROR_TMO);
+    viClose(rm);
 }
 
 void tst_sim::brokenDescriptionsAreRefused_data()

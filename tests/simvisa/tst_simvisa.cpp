@@ -209,6 +209,8 @@ void tst_simvisa::parseExpandsShortForms_data()
                                             << "" << broken << "";
     QTest::newRow("unknown interface") << "FOO0::1::INSTR" << broken << 0 << 0 << ""
                                        << "" << broken << "";
+    QTest::newRow("lone colon") << "TCPIP0::10::9c0:" << broken << 0 << 0 << ""
+                                << "" << broken << "";
     QTest::newRow("empty part") << "VXI0::::INSTR" << broken << 0 << 0 << ""
                                 << "" << broken << "";
     QTest::newRow("socket needs a port") << "TCPIP0::10.0.0.5::SOCKET" << broken << 0 << 0 << ""
@@ -1304,6 +1306,7 @@ void tst_simvisa::serialSettingsAreKept()
     QCOMPARE(parity, ViUInt16(VI_ASRL_PAR_EVEN));
     QCOMPARE(bits, ViUInt16(8));
     QCOMPARE(viSetAttribute(rm.open(network), VI_ATTR_ASRL_BAUD, 9600), VI_ERROR_NSUP_ATTR);
+    QCOMPARE(textAttribute(serial, VI_ATTR_INTF_INST_NAME), QStringLiteral("ASRL1 (simulated)"));
 }
 
 void tst_simvisa::incrementZeroMovesThroughOneRegister()
