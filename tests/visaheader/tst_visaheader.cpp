@@ -328,7 +328,8 @@ void tst_visaheader::declarationsBind()
     QVERIFY(openDefaultRM && getAttribute && setAttribute && in16 && peek32);
     QVERIFY(lock && waitOnEvent && installHandler && readAsync && terminate && readStb && moveEx && mapAddressEx &&
             memAllocEx && usbControlIn && reserveTriggers && assertIntrSignal && in64Ex);
-    // Every operation of the C binding but the formatted and buffered I/O is declared and exported.
+    // Every operation of the C binding is declared and exported; the formatted and buffered I/O ones bind
+    // with their prototypes at the top.
     const void *const operations[] = {
         reinterpret_cast<const void *>(&viOpenDefaultRM),
         reinterpret_cast<const void *>(&viFindRsrc),
