@@ -19,13 +19,12 @@ struct attributeEntry {
     ViAttr id;
     const char *name;
     kind_t kind;
-    settingReader_t read = nullptr;  // a session's own setting; null for the others
-    settingWriter_t write = nullptr; // null: read-only
-    long long minimum = 0;           // the range a session may set, within the type's
-    long long maximum = -1;          // maximum < minimum: the whole range of the type
-    unsigned interfaces = 0;         // bit n: resources of interface type n have it; 0: every session
-    // In place of the range, where the values a session may set are not one span.
-    bool (*accepts)(ViAttrState) = nullptr;
+    settingReader_t read = nullptr;       // a session's own setting; null for the others
+    settingWriter_t write = nullptr;      // null: read-only
+    long long minimum = 0;                // the range a session may set, within the type's
+    long long maximum = -1;               // maximum < minimum: the whole range of the type
+    unsigned interfaces = 0;              // bit n: resources of interface type n have it; 0: every session
+    bool (*accepts)(long long) = nullptr; // within the range, only the values this accepts; null: all
 };
 
 constexpr unsigned onAsrl = 1u << VI_INTF_ASRL;
@@ -64,6 +63,14 @@ constexpr unsigned onInstruments = ~1u; // every interface type, but not a resou
             [](sim_sessionSettings &s, ViAttrState v) { s.member = static_cast<decltype(s.member)>(v); }, minimum,     \
             maximum, interfaces                                                                                        \
     }
+// The same, for a setting whose values within the range are a few chosen ones.
+#define KX_CHOICE_SETTING(id, kind, member, minimum, maximum, interfaces, accepts)                                     \
+    attributeEntry                                                                                                     \
+    {                                                                                                                  \
+        id, #id, kind, [](const sim_sessionSettings &s) { return static_cast<long long>(s.member); },                  \
+            [](sim_sessionSettings &s, ViAttrState v) { s.member = static_cast<decltype(s.member)>(v); }, minimum,     \
+            maximum, interfaces, accepts                                                                               \
+    }
 // An attribute only resources of some interfaces have, not a setting.
 #define KX_INTERFACE_ATTR(id, kind, interfaces)                                                                        \
     attributeEntry                                                                                                     \
@@ -79,16 +86,7 @@ constexpr unsigned onInstruments = ~1u; // every interface type, but not a resou
             onInstruments                                                                                              \
     }
 
-// A setting that takes only the values accepts agrees to.
-#define KX_CHOICE_SETTING(id, kind, member, accepts)                                                                   \
-    attributeEntry                                                                                                     \
-    {                                                                                                                  \
-        id, #id, kind, [](const sim_sessionSettings &s) { return static_cast<long long>(s.member); },                  \
-            [](sim_sessionSettings &s, ViAttrState v) { s.member = static_cast<decltype(s.member)>(v); }, 0, -1,       \
-            onInstruments, accepts                                                                                     \
-    }
-
-bool isReadBufferMode(ViAttrState mode)
+bool isReadBufferMode(long long mode)
 {
     return mode == VI_FLUSH_ON_ACCESS || mode == VI_FLUSH_DISABLE;
 }
@@ -134,7 +132,10 @@ const attributeEntry attributeEntries[] = {
     KX_INTERFACE_SETTING(VI_ATTR_ASRL_BAUD, kind_t::uint32, baudRate, 1, 0xFFFFFFFF, onAsrl),
     KX_INTERFACE_SETTING(VI_ATTR_ASRL_DATA_BITS, kind_t::uint16, dataBits, 5, 8, onAsrl),
     KX_INTERFACE_SETTING(VI_ATTR_ASRL_PARITY, kind_t::uint16, parity, VI_ASRL_PAR_NONE, VI_ASRL_PAR_SPACE, onAsrl),
-    KX_INTERFACE_SETTING(VI_ATTR_ASRL_STOP_BITS, kind_t::uint16, stopBits, VI_ASRL_STOP_ONE, VI_ASRL_STOP_TWO, onAsrl),
+    KX_CHOICE_SETTING(VI_ATTR_ASRL_STOP_BITS, kind_t::uint16, stopBits, VI_ASRL_STOP_ONE, VI_ASRL_STOP_TWO, onAsrl,
+                      [](long long bits) {
+                          return bits == VI_ASRL_STOP_ONE || bits == VI_ASRL_STOP_ONE5 || bits == VI_ASRL_STOP_TWO;
+                      }),
     KX_INTERFACE_SETTING(VI_ATTR_ASRL_FLOW_CNTRL, kind_t::uint16, flowControl, 0,
                          VI_ASRL_FLOW_XON_XOFF | VI_ASRL_FLOW_RTS_CTS | VI_ASRL_FLOW_DTR_DSR, onAsrl),
     KX_INTERFACE_SETTING(VI_ATTR_ASRL_END_IN, kind_t::uint16, endIn, VI_ASRL_END_NONE, VI_ASRL_END_TERMCHAR, onAsrl),
@@ -187,7 +188,8 @@ const attributeEntry attributeEntries[] = {
     KX_INTERFACE_ATTR(VI_ATTR_WIN_BASE_ADDR, kind_t::pointer, onRegisterBased),
     KX_INTERFACE_ATTR(VI_ATTR_WIN_SIZE, kind_t::pointer, onRegisterBased),
     // Formatted I/O buffers
-    KX_CHOICE_SETTING(VI_ATTR_RD_BUF_OPER_MODE, kind_t::uint16, readBufferMode, isReadBufferMode),
+    KX_CHOICE_SETTING(VI_ATTR_RD_BUF_OPER_MODE, kind_t::uint16, readBufferMode, VI_FLUSH_ON_ACCESS, VI_FLUSH_DISABLE,
+                      onInstruments, isReadBufferMode),
     KX_INTERFACE_SETTING(VI_ATTR_WR_BUF_OPER_MODE, kind_t::uint16, writeBufferMode, VI_FLUSH_ON_ACCESS,
                          VI_FLUSH_WHEN_FULL, onInstruments),
     KX_READONLY_SETTING(VI_ATTR_RD_BUF_SIZE, kind_t::uint32, readBufferSize),
@@ -207,8 +209,8 @@ const attributeEntry attributeEntries[] = {
 };
 
 #undef KX_INTERFACE_ATTR
-#undef KX_INTERFACE_SETTING
 #undef KX_CHOICE_SETTING
+#undef KX_INTERFACE_SETTING
 #undef KX_READONLY_SETTING
 #undef KX_RANGED_SETTING
 #undef KX_SETTING
@@ -249,9 +251,8 @@ bool fits(const attributeEntry &entry, ViAttrState state)
     }
     if (static_cast<unsigned long long>(state) > typeMaximum)
         return false;
-    if (entry.accepts)
-        return entry.accepts(state);
-    return entry.maximum < entry.minimum || (number >= entry.minimum && number <= entry.maximum);
+    const bool inRange = entry.maximum < entry.minimum || (number >= entry.minimum && number <= entry.maximum);
+    return inRange && (!entry.accepts || entry.accepts(number));
 }
 
 const attributeEntry *entryOf(ViAttr attribute)

@@ -80,7 +80,7 @@ ViStatus _VI_FUNC viAssertTrigger(ViSession session, ViUInt16 protocol)
     return sim_installation::instance().assertTrigger(session, protocol);
 }
 
-// The file is written from the start: the simulator keeps no VI_ATTR_FILE_APPEND_EN.
+// The file is written from its start, or appended to with VI_ATTR_FILE_APPEND_EN.
 ViStatus _VI_FUNC viReadToFile(ViSession session, ViConstString fileName, ViUInt32 count, ViPUInt32 got)
 {
     if (got)
@@ -92,7 +92,9 @@ ViStatus _VI_FUNC viReadToFile(ViSession session, ViConstString fileName, ViUInt
     const ViStatus status = viRead(session, buffer.data(), static_cast<ViUInt32>(buffer.size()), &read);
     if (status < VI_SUCCESS)
         return status;
-    std::FILE *file = std::fopen(fileName, "wb");
+    ViBoolean append = VI_FALSE;
+    viGetAttribute(session, VI_ATTR_FILE_APPEND_EN, &append);
+    std::FILE *file = std::fopen(fileName, append ? "ab" : "wb");
     if (!file)
         return VI_ERROR_FILE_ACCESS;
     const bool written = std::fwrite(buffer.data(), 1, read, file) == read;

@@ -147,6 +147,7 @@ private slots:
     void incrementZeroMovesThroughOneRegister();
     void windowAttributesWhileMapped();
     void memoryOfTheDescription();
+    void transfersThroughFiles();
 };
 
 void tst_simvisa::init()
@@ -1295,6 +1296,8 @@ void tst_simvisa::serialSettingsAreKept()
     QCOMPARE(viSetAttribute(serial, VI_ATTR_ASRL_BAUD, 115200), VI_SUCCESS);
     QCOMPARE(viSetAttribute(serial, VI_ATTR_ASRL_PARITY, VI_ASRL_PAR_EVEN), VI_SUCCESS);
     QCOMPARE(viSetAttribute(serial, VI_ATTR_ASRL_DATA_BITS, 9), VI_ERROR_NSUP_ATTR_STATE);
+    QCOMPARE(viSetAttribute(serial, VI_ATTR_ASRL_STOP_BITS, 12), VI_ERROR_NSUP_ATTR_STATE);
+    QCOMPARE(viSetAttribute(serial, VI_ATTR_ASRL_STOP_BITS, VI_ASRL_STOP_ONE5), VI_SUCCESS);
     QCOMPARE(viSetAttribute(serial, VI_ATTR_ASRL_BAUD, 0), VI_ERROR_NSUP_ATTR_STATE);
     QCOMPARE(viSetAttribute(serial, VI_ATTR_ASRL_CTS_STATE, VI_STATE_UNASSERTED), VI_ERROR_ATTR_READONLY);
     ViUInt32 baud = 0;
@@ -1390,6 +1393,32 @@ void tst_simvisa::memoryOfTheDescription()
     QCOMPARE(word, ViUInt16(0xBEEF));
     QCOMPARE(viUnmapAddress(vxi), VI_SUCCESS);
     QCOMPARE(viMapAddress(vxi, VI_A24_SPACE, 0x800, 0x801, VI_FALSE, VI_NULL, &window), VI_ERROR_INV_SIZE);
+}
+
+void tst_simvisa::transfersThroughFiles()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QByteArray query = folder.filePath(QStringLiteral("query")).toLocal8Bit();
+    const QByteArray answers = folder.filePath(QStringLiteral("answers")).toLocal8Bit();
+    QFile queryFile(QString::fromLocal8Bit(query));
+    QVERIFY(queryFile.open(QIODevice::WriteOnly));
+    queryFile.write("*IDN?\n");
+    queryFile.close();
+    resourceManager rm;
+    const ViSession session = rm.open(network);
+    ViUInt32 count = 0;
+    QCOMPARE(viWriteFromFile(session, query.constData(), 100, &count), VI_SUCCESS);
+    QCOMPARE(count, ViUInt32(6));
+    QCOMPARE(viReadToFile(session, answers.constData(), 100, &count), VI_SUCCESS);
+    QCOMPARE(viWriteFromFile(session, query.constData(), 100, &count), VI_SUCCESS);
+    QCOMPARE(viSetAttribute(session, VI_ATTR_FILE_APPEND_EN, VI_TRUE), VI_SUCCESS);
+    QCOMPARE(viReadToFile(session, answers.constData(), 100, &count), VI_SUCCESS);
+    QFile answersFile(QString::fromLocal8Bit(answers));
+    QVERIFY(answersFile.open(QIODevice::ReadOnly));
+    QCOMPARE(answersFile.readAll(), QByteArray("Maker,5120,77,1.0\nMaker,5120,77,1.0\n"));
+    QCOMPARE(viWriteFromFile(session, folder.filePath(QStringLiteral("none")).toLocal8Bit().constData(), 10, &count),
+             VI_ERROR_FILE_ACCESS);
 }
 
 QTEST_GUILESS_MAIN(tst_simvisa)
