@@ -79,6 +79,19 @@ constexpr unsigned onInstruments = ~1u; // every interface type, but not a resou
         id, #id, kind, nullptr, nullptr, 0, -1, interfaces                                                             \
     }
 
+// A setting that only the simulator changes (viSetBuf sets the buffer sizes).
+#define KX_READONLY_SETTING(id, kind, member)                                                                          \
+    attributeEntry                                                                                                     \
+    {                                                                                                                  \
+        id, #id, kind, [](const sim_sessionSettings &s) { return static_cast<long long>(s.member); }, nullptr, 0, -1,  \
+            onInstruments                                                                                              \
+    }
+
+bool isReadBufferMode(long long mode)
+{
+    return mode == VI_FLUSH_ON_ACCESS || mode == VI_FLUSH_DISABLE;
+}
+
 const attributeEntry attributeEntries[] = {
     KX_ATTR(VI_ATTR_RSRC_CLASS, kind_t::text),
     KX_ATTR(VI_ATTR_RSRC_NAME, kind_t::text),
@@ -175,6 +188,13 @@ const attributeEntry attributeEntries[] = {
     KX_INTERFACE_ATTR(VI_ATTR_WIN_ACCESS, kind_t::uint16, onRegisterBased),
     KX_INTERFACE_ATTR(VI_ATTR_WIN_BASE_ADDR, kind_t::pointer, onRegisterBased),
     KX_INTERFACE_ATTR(VI_ATTR_WIN_SIZE, kind_t::pointer, onRegisterBased),
+    // Formatted I/O buffers
+    KX_CHOICE_SETTING(VI_ATTR_RD_BUF_OPER_MODE, kind_t::uint16, readBufferMode, VI_FLUSH_ON_ACCESS, VI_FLUSH_DISABLE,
+                      onInstruments, isReadBufferMode),
+    KX_INTERFACE_SETTING(VI_ATTR_WR_BUF_OPER_MODE, kind_t::uint16, writeBufferMode, VI_FLUSH_ON_ACCESS,
+                         VI_FLUSH_WHEN_FULL, onInstruments),
+    KX_READONLY_SETTING(VI_ATTR_RD_BUF_SIZE, kind_t::uint32, readBufferSize),
+    KX_READONLY_SETTING(VI_ATTR_WR_BUF_SIZE, kind_t::uint32, writeBufferSize),
     // What event objects answer.
     KX_ATTR(VI_ATTR_EVENT_TYPE, kind_t::uint32),
     KX_ATTR(VI_ATTR_SIGP_STATUS_ID, kind_t::uint16),
@@ -192,6 +212,7 @@ const attributeEntry attributeEntries[] = {
 #undef KX_INTERFACE_ATTR
 #undef KX_CHOICE_SETTING
 #undef KX_INTERFACE_SETTING
+#undef KX_READONLY_SETTING
 #undef KX_RANGED_SETTING
 #undef KX_SETTING
 #undef KX_ATTR

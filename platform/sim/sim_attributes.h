@@ -55,6 +55,11 @@ struct sim_sessionSettings {
     ViUInt16 sourceAccess = VI_DATA_PRIV;
     ViUInt16 destinationAccess = VI_DATA_PRIV;
     ViUInt16 windowAccess = VI_DATA_PRIV;
+    // Formatted I/O: when the buffers go out or are dropped, and their sizes (viSetBuf).
+    ViUInt16 readBufferMode = VI_FLUSH_DISABLE;
+    ViUInt16 writeBufferMode = VI_FLUSH_WHEN_FULL;
+    ViUInt32 readBufferSize = 4096;
+    ViUInt32 writeBufferSize = 4096;
 };
 
 // The VISA attributes of the simulated installation: their standard types and

@@ -591,15 +591,16 @@ sim_session *sim_installation::messageSessionLocked(ViSession session, ViStatus 
     return open;
 }
 
-ViStatus sim_installation::writeMessage(ViSession session, const ViByte *buffer, ViUInt32 count, ViUInt32 *written)
+ViStatus sim_installation::writeMessage(ViSession session, const ViByte *buffer, ViUInt32 count, ViUInt32 *written,
+                                        bool endOfMessage)
 {
-    return writeMessageUnless(session, buffer, count, written, nullptr);
+    return writeMessageUnless(session, buffer, count, written, endOfMessage, nullptr);
 }
 
 // A write that an abort flag (set by viTerminate) may end as well. A full input buffer is
 // waited on as a read waits for an answer: reads, clears and closes wake it.
 ViStatus sim_installation::writeMessageUnless(ViSession session, const ViByte *buffer, ViUInt32 count,
-                                              ViUInt32 *written, const std::atomic<bool> *aborted)
+                                              ViUInt32 *written, bool endOfMessage, const std::atomic<bool> *aborted)
 {
     if (written)
         *written = 0;
@@ -615,7 +616,7 @@ ViStatus sim_installation::writeMessageUnless(ViSession session, const ViByte *b
     for (bool lastTry = timeoutMs == VI_TMO_IMMEDIATE;;) {
         ViUInt32 taken = 0;
         status = open->messages.write(buffer ? buffer + total : buffer, count - total,
-                                      open->settings()->sendEnd != VI_FALSE, &taken);
+                                      endOfMessage && open->settings()->sendEnd != VI_FALSE, &taken);
         total += taken;
         if (written)
             *written = total;
@@ -638,6 +639,28 @@ bool sim_installation::waitForChangeLocked(std::unique_lock<std::mutex> &lock, V
         return m_changed.wait_until(lock, deadline) != std::cv_status::timeout;
     m_changed.wait(lock);
     return true;
+}
+
+std::shared_ptr<sim_formattedIo> sim_installation::formattedIo(ViSession session, bool messageBased, ViStatus *status,
+                                                               sim_sessionSettings *settings)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    sim_session *open =
+        messageBased ? messageSessionLocked(session, status) : m_objects.find<sim_session>(session, status);
+    if (open && settings)
+        *settings = *open->settings();
+    return open ? open->formatted : nullptr;
+}
+
+ViStatus sim_installation::setBuffer(ViSession session, ViUInt16 mask, ViUInt32 size)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    ViStatus status = VI_SUCCESS;
+    sim_session *open = messageSessionLocked(session, &status);
+    if (!open)
+        return status;
+    const bool serial = m_description.resources[static_cast<size_t>(open->resource)].interfaceType == VI_INTF_ASRL;
+    return sim_formattedIo::setBuffer(open->settings(), mask, size, serial);
 }
 
 ViStatus sim_installation::readMessage(ViSession session, ViByte *buffer, ViUInt32 count, ViUInt32 *got)
@@ -690,6 +713,7 @@ ViStatus sim_installation::clear(ViSession session)
         if (m_registers[static_cast<size_t>(open.resource)])
             return VI_ERROR_NSUP_OPER; // a register-based device takes no device clear
         open.messages.clear();
+        open.formatted->requestClear();
         ++open.clears;
         return VI_SUCCESS;
     });
@@ -1129,7 +1153,7 @@ ViStatus sim_installation::writeAsync(ViSession session, const ViByte *buffer, V
     return startJob(
         session, "viWriteAsync", const_cast<ViByte *>(buffer),
         [this, session, buffer, count](const std::atomic<bool> &aborted, ViUInt32 *moved) {
-            return writeMessageUnless(session, buffer, count, moved, &aborted);
+            return writeMessageUnless(session, buffer, count, moved, true, &aborted);
         },
         jobId);
 }

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+class sim_formattedIo;
 class sim_instrument;
 class sim_module;
 class sim_session;
@@ -93,7 +94,9 @@ public:
     // session's VI_ATTR_TMO_VALUE for an answer, a write as long for room in the instrument's
     // full input buffer, without the lock; either ends early, with VI_ERROR_ABORT, when the
     // session is cleared or closed meanwhile.
-    ViStatus writeMessage(ViSession session, const ViByte *buffer, ViUInt32 count, ViUInt32 *written);
+    // endOfMessage false: END is held back (a formatted write buffer going out because it is full).
+    ViStatus writeMessage(ViSession session, const ViByte *buffer, ViUInt32 count, ViUInt32 *written,
+                          bool endOfMessage = true);
     ViStatus readMessage(ViSession session, ViByte *buffer, ViUInt32 count, ViUInt32 *got);
     ViStatus clear(ViSession session);
     // Asynchronous I/O on the library's I/O thread, one job at a time; each ends with
@@ -112,6 +115,13 @@ public:
     ViStatus memoryFree(ViSession session);
     // An operation no simulated resource performs: VI_ERROR_INV_OBJECT or VI_ERROR_NSUP_OPER.
     ViStatus unsupported(ViObject object);
+
+    // The formatted-I/O buffers of an instrument session and its settings now, null (and why in
+    // status) for none; messageBased: only of a session that takes viWrite and viRead.
+    std::shared_ptr<sim_formattedIo> formattedIo(ViSession session, bool messageBased, ViStatus *status,
+                                                 sim_sessionSettings *settings = nullptr);
+    // viSetBuf: the buffer sizes are attributes that only it sets.
+    ViStatus setBuffer(ViSession session, ViUInt16 mask, ViUInt32 size);
 
     // The resource an instrument session is open on, and the module it reaches (null if none).
     bool sessionResource(ViSession session, sim_resourceDesc *resource, std::shared_ptr<sim_module> *module);
@@ -158,7 +168,7 @@ private:
     void moduleInterrupted(const std::shared_ptr<sim_module> &module, int group, int line);
     void triggerBackplaneLocked(int sourceResource, ViObject sourceSession, ViInt16 line);
     ViStatus writeMessageUnless(ViSession session, const ViByte *buffer, ViUInt32 count, ViUInt32 *written,
-                                const std::atomic<bool> *aborted);
+                                bool endOfMessage, const std::atomic<bool> *aborted);
     // Waits for m_changed until the deadline (VI_TMO_INFINITE: for ever); false once it has passed.
     bool waitForChangeLocked(std::unique_lock<std::mutex> &lock, ViUInt32 timeoutMs,
                              std::chrono::steady_clock::time_point deadline);

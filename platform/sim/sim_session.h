@@ -4,10 +4,12 @@
 #include "sim_attributes.h"
 #include "sim_eventQueue.h"
 #include "sim_eventSwitch.h"
+#include "sim_formattedIo.h"
 #include "sim_messagePort.h"
 #include "sim_object.h"
 
 #include <deque>
+#include <memory>
 #include <vector>
 
 // An instrument session (viOpen) on one resource of the description.
@@ -26,6 +28,8 @@ public:
     std::vector<unsigned char> window; // viMapAddress: stands for the mapped registers (always A16)
     ViUInt16 windowSpace = VI_A16_SPACE;
     ViBusAddress windowBase = 0;
+    // Shared with the formatted-I/O calls in flight, which run outside the installation's lock.
+    const std::shared_ptr<sim_formattedIo> formatted = std::make_shared<sim_formattedIo>();
     // A handler installed with viInstallHandler.
     struct handler_t {
         ViEventType type;

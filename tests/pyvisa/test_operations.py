@@ -14,10 +14,6 @@ import pytest
 from pyvisa import constants
 from pyvisa.ctwrapper import functions
 
-# Formatted and buffered I/O come from the simulator's formatted-I/O module.
-FORMATTED_IO = {"viBufRead", "viBufWrite", "viFlush", "viSetBuf", "viVPrintf", "viVQueryf", "viVSPrintf",
-                "viVSScanf", "viVScanf", "viPrintf", "viScanf", "viQueryf", "viSPrintf", "viSScanf"}
-
 NETWORK = "TCPIP0::192.168.10.22::inst0::INSTR"
 
 
@@ -25,7 +21,7 @@ def test_every_operation_pyvisa_binds_is_exported(library):
     named = set(re.findall(r"\b(vi[A-Z][A-Za-z0-9]+)\b", inspect.getsource(functions)))
     exported = ctypes.CDLL(library)
     # "viMoveIn816" is a misspelling in pyvisa's own source, not a VISA operation.
-    missing = sorted(name for name in named - FORMATTED_IO - {"viMoveIn816"} if not hasattr(exported, name))
+    missing = sorted(name for name in named - {"viMoveIn816"} if not hasattr(exported, name))
     assert missing == []
 
 

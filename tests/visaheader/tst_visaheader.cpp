@@ -31,6 +31,22 @@ static ViStatus(_VI_FUNC *const reserveTriggers)(ViSession, ViInt16, ViAInt16, V
                                                  ViPInt16) = &viPxiReserveTriggers;
 static ViStatus(_VI_FUNC *const assertIntrSignal)(ViSession, ViInt16, ViUInt32) = &viAssertIntrSignal;
 static ViStatus(_VI_FUNC *const in64Ex)(ViSession, ViUInt16, ViBusAddress64, ViPUInt64) = &viIn64Ex;
+// Formatted and buffered I/O: the variadic operations take the C calling convention.
+static ViStatus(_VI_FUNCC *const printfCall)(ViSession, ViConstString, ...) = &viPrintf;
+static ViStatus(_VI_FUNC *const vprintfCall)(ViSession, ViConstString, ViVAList) = &viVPrintf;
+static ViStatus(_VI_FUNCC *const sprintfCall)(ViSession, ViPBuf, ViConstString, ...) = &viSPrintf;
+static ViStatus(_VI_FUNC *const vsprintfCall)(ViSession, ViPBuf, ViConstString, ViVAList) = &viVSPrintf;
+static ViStatus(_VI_FUNCC *const scanfCall)(ViSession, ViConstString, ...) = &viScanf;
+static ViStatus(_VI_FUNC *const vscanfCall)(ViSession, ViConstString, ViVAList) = &viVScanf;
+static ViStatus(_VI_FUNCC *const sscanfCall)(ViSession, ViConstBuf, ViConstString, ...) = &viSScanf;
+static ViStatus(_VI_FUNC *const vsscanfCall)(ViSession, ViConstBuf, ViConstString, ViVAList) = &viVSScanf;
+static ViStatus(_VI_FUNCC *const queryfCall)(ViSession, ViConstString, ViConstString, ...) = &viQueryf;
+static ViStatus(_VI_FUNC *const vqueryfCall)(ViSession, ViConstString, ViConstString, ViVAList) = &viVQueryf;
+static ViStatus(_VI_FUNC *const bufReadCall)(ViSession, ViPBuf, ViUInt32, ViPUInt32) = &viBufRead;
+static ViStatus(_VI_FUNC *const bufWriteCall)(ViSession, ViConstBuf, ViUInt32, ViPUInt32) = &viBufWrite;
+static ViStatus(_VI_FUNC *const setBufCall)(ViSession, ViUInt16, ViUInt32) = &viSetBuf;
+static ViStatus(_VI_FUNC *const flushCall)(ViSession, ViUInt16) = &viFlush;
+static_assert(std::is_same<ViVAList, va_list>::value, "ViVAList is the C library's va_list");
 
 static_assert(std::is_same<ViUInt64, unsigned long long>::value || sizeof(long) == 4, "ViUInt64 is unsigned long long");
 #if defined(__LP64__) && !defined(_WIN32)
@@ -214,6 +230,28 @@ void tst_visaheader::constantHasStandardValue_data()
     ROW(VI_WIDTH_32, 4);
     ROW(VI_WIDTH_64, 8);
     ROW(VI_PROT_NORMAL, 1);
+    // formatted and buffered I/O
+    ROW(VI_ERROR_INV_MASK, 0xBFFF003D);
+    ROW(VI_ERROR_INV_FMT, 0xBFFF003F);
+    ROW(VI_ERROR_NSUP_FMT, 0xBFFF0041);
+    ROW(VI_WARN_NSUP_BUF, 0x3FFF0088);
+    ROW(VI_ATTR_RD_BUF_OPER_MODE, 0x3FFF002A);
+    ROW(VI_ATTR_RD_BUF_SIZE, 0x3FFF002B);
+    ROW(VI_ATTR_WR_BUF_OPER_MODE, 0x3FFF002D);
+    ROW(VI_ATTR_WR_BUF_SIZE, 0x3FFF002E);
+    ROW(VI_READ_BUF, 1);
+    ROW(VI_WRITE_BUF, 2);
+    ROW(VI_READ_BUF_DISCARD, 4);
+    ROW(VI_WRITE_BUF_DISCARD, 8);
+    ROW(VI_IO_IN_BUF, 16);
+    ROW(VI_IO_OUT_BUF, 32);
+    ROW(VI_IO_IN_BUF_DISCARD, 64);
+    ROW(VI_IO_OUT_BUF_DISCARD, 128);
+    ROW(VI_ASRL_IN_BUF, 16);
+    ROW(VI_ASRL_OUT_BUF, 32);
+    ROW(VI_FLUSH_ON_ACCESS, 1);
+    ROW(VI_FLUSH_WHEN_FULL, 2);
+    ROW(VI_FLUSH_DISABLE, 3);
 #undef ROW
 }
 
@@ -290,7 +328,8 @@ void tst_visaheader::declarationsBind()
     QVERIFY(openDefaultRM && getAttribute && setAttribute && in16 && peek32);
     QVERIFY(lock && waitOnEvent && installHandler && readAsync && terminate && readStb && moveEx && mapAddressEx &&
             memAllocEx && usbControlIn && reserveTriggers && assertIntrSignal && in64Ex);
-    // Every operation of the C binding but the formatted and buffered I/O is declared and exported.
+    // Every operation of the C binding is declared and exported; the formatted and buffered I/O ones bind
+    // with their prototypes at the top.
     const void *const operations[] = {
         reinterpret_cast<const void *>(&viOpenDefaultRM),
         reinterpret_cast<const void *>(&viFindRsrc),
@@ -387,6 +426,8 @@ void tst_visaheader::declarationsBind()
     };
     for (const void *operation : operations)
         QVERIFY(operation != nullptr);
+    QVERIFY(printfCall && vprintfCall && sprintfCall && vsprintfCall && scanfCall && vscanfCall && sscanfCall &&
+            vsscanfCall && queryfCall && vqueryfCall && bufReadCall && bufWriteCall && setBufCall && flushCall);
 }
 
 QTEST_APPLESS_MAIN(tst_visaheader)
