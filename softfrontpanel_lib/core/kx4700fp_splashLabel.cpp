@@ -25,7 +25,7 @@ QFont boldFont(const QFont &base, int pointSize)
     return font;
 }
 
-void drawDevicePicture(QPainter &painter, const QString &modelText)
+void drawDevicePicture(QPainter &painter, const QString &modelText, qreal ratio)
 {
     const QPixmap fullSize(QStringLiteral(":/kx%1fp_splash.bmp").arg(modelText));
     if (fullSize.size() == QSize(520, 400)) {
@@ -33,8 +33,9 @@ void drawDevicePicture(QPainter &painter, const QString &modelText)
         painter.drawPixmap(window, fullSize, window);
         return;
     }
-    const QPixmap picture(QStringLiteral(":/kx%1fp_splash.png").arg(modelText));
-    if (picture.size() == QSize(452, 194)) {
+    const QPixmap picture = kx4700fp_picture(QStringLiteral(":/kx%1fp_splash.png").arg(modelText), ratio);
+    // A dense drawing is judged by the size it is shown at.
+    if (picture.size() == QSize(452, 194) * picture.devicePixelRatio()) {
         painter.drawPixmap(67, 43, picture);
         return;
     }
@@ -83,5 +84,5 @@ kx4700fp_splashLabel::kx4700fp_splashLabel(float scale, int margin, int modelNum
     painter.setFont(copyrightFont);
     painter.drawText(QRect(left, splashHeight - 2 * hC, width, hC), Qt::AlignCenter, copyright);
 
-    drawDevicePicture(painter, modelText);
+    drawDevicePicture(painter, modelText, ratio);
 }

@@ -1,12 +1,28 @@
+#include "kx4700fp_About.h"
+#include "kx4700fp_app.h"
 #include "kx4700fp_icons.h"
 #include "kx4700fp_picture.h"
 #include "kx4700fp_splashLabel.h"
 #include "kxtest_support.h"
 
 #include <QImage>
+#include <QLabel>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+
+namespace {
+
+QPixmap labelPixmap(const QLabel *label)
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    return label->pixmap();
+#else
+    return label->pixmap(Qt::ReturnByValue);
+#endif
+}
+
+} // namespace
 
 class tst_picture : public QObject
 {
@@ -82,7 +98,43 @@ private slots:
         }
     }
 
-    // Run at scale 2 by the test below: the splash text is painted at the screen's density.
+    void everyShownPictureHasADenseDrawing_data()
+    {
+        QTest::addColumn<QString>("resource");
+        QTest::newRow("splash background") << ":/fp_splash.png";
+        QTest::newRow("device picture") << ":/kx4750fp_splash.png";
+        QTest::newRow("maker logo") << ":/orvane-logo.bmp";
+        QTest::newRow("VXI logo") << ":/vxi-logo.bmp";
+        QTest::newRow("LXI logo") << ":/lxi-logo.bmp";
+    }
+
+    void everyShownPictureHasADenseDrawing()
+    {
+        QFETCH(QString, resource);
+        const QPixmap plain(resource);
+        QVERIFY(!plain.isNull());
+        const QPixmap dense = kx4700fp_picture(resource, 2.0);
+        QCOMPARE(dense.devicePixelRatio(), 2.0);
+        QCOMPARE(dense.size(), plain.size() * 2);
+        // The same drawing: shrunk back it is close to the plain picture everywhere.
+        const QImage shrunk = dense.toImage()
+                                  .scaled(plain.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                  .convertToFormat(QImage::Format_ARGB32);
+        const QImage reference = plain.toImage().convertToFormat(QImage::Format_ARGB32);
+        qint64 difference = 0;
+        for (int y = 0; y < reference.height(); ++y) {
+            for (int x = 0; x < reference.width(); ++x) {
+                const QRgb a = shrunk.pixel(x, y), b = reference.pixel(x, y);
+                difference += qAbs(qRed(a) - qRed(b)) + qAbs(qGreen(a) - qGreen(b)) + qAbs(qBlue(a) - qBlue(b));
+            }
+        }
+        const qint64 meanPerChannel = difference / (3LL * reference.width() * reference.height());
+        QVERIFY2(meanPerChannel < 8, qPrintable(QString::number(meanPerChannel)));
+    }
+
+    // The tests down to atScaleTwo() are run at scale 2 by it.
+    // The splash text is painted at the screen's density, and the device picture is
+    // the dense drawing copied pixel for pixel, not the plain one blown up.
     void splashIsDenseOnADenseScreen()
     {
         const qreal ratio = kx4700fp_screenPixelRatio();
@@ -90,9 +142,50 @@ private slots:
                                           QStringLiteral("description"));
         QCOMPARE(splash.devicePixelRatio(), qreal(qCeil(ratio)));
         QCOMPARE(splash.size(), QSize(520, 400) * qCeil(ratio));
+        if (ratio < 2.0)
+            return;
+        const QImage device = QImage(QStringLiteral(":/kx4750fp_splash@2x.png")).convertToFormat(QImage::Format_ARGB32);
+        const QImage shown = splash.toImage().convertToFormat(QImage::Format_ARGB32);
+        const QPoint origin(67 * 2, 43 * 2);
+        int opaque = 0;
+        for (int y = 0; y < device.height(); ++y) {
+            for (int x = 0; x < device.width(); ++x) {
+                if (qAlpha(device.pixel(x, y)) < 255)
+                    continue;
+                ++opaque;
+                QCOMPARE(shown.pixel(origin + QPoint(x, y)), device.pixel(x, y));
+            }
+        }
+        QVERIFY(opaque > device.width() * device.height() / 2);
     }
 
-    void splashAtScaleTwo()
+    void logosAreDenseOnADenseScreen()
+    {
+        if (kx4700fp_screenPixelRatio() < 2.0)
+            QSKIP("needs a dense screen");
+        kx4700fp_app frame;
+        const QLabel *makerLogo = frame.findChild<QLabel *>(QStringLiteral("makerLogo"));
+        QVERIFY(makerLogo);
+        QCOMPARE(labelPixmap(makerLogo).devicePixelRatio(), 2.0);
+        QCOMPARE(labelPixmap(frame.busLogoLabel()).devicePixelRatio(), 2.0);
+        frame.showLxiLogo(true);
+        QCOMPARE(labelPixmap(frame.busLogoLabel()).devicePixelRatio(), 2.0);
+        QCOMPARE(labelPixmap(frame.busLogoLabel()).size(), QPixmap(QStringLiteral(":/lxi-logo.bmp")).size() * 2);
+
+        const kx4700fp_About about(QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("4750"),
+                                   QStringLiteral("copyright"), nullptr, QStringLiteral("3"));
+        int logos = 0;
+        for (const QLabel *label : about.findChildren<QLabel *>()) {
+            const QPixmap pixmap = labelPixmap(label);
+            if (pixmap.isNull())
+                continue;
+            ++logos;
+            QCOMPARE(pixmap.devicePixelRatio(), 2.0);
+        }
+        QCOMPARE(logos, 1);
+    }
+
+    void atScaleTwo()
     {
         if (!qEnvironmentVariableIsEmpty("QT_SCALE_FACTOR"))
             QSKIP("already the run at a scale of its own");
@@ -101,10 +194,11 @@ private slots:
         environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2"));
         child.setProcessEnvironment(environment);
         child.setProcessChannelMode(QProcess::MergedChannels);
-        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("splashIsDenseOnADenseScreen")});
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("splashIsDenseOnADenseScreen"), QStringLiteral("logosAreDenseOnADenseScreen")});
         QVERIFY(child.waitForFinished(60000));
         const QByteArray output = child.readAll();
-        QVERIFY2(child.exitCode() == 0 && output.contains("Totals: 3 passed, 0 failed"), output.constData());
+        QVERIFY2(child.exitCode() == 0 && output.contains("Totals: 4 passed, 0 failed"), output.constData());
     }
 };
 

@@ -214,12 +214,13 @@ void drawAuxConnector(QPainter &painter)
         painter.drawEllipse(QPointF(cx + 2.3, 274 + i * 5.2), 1.0, 1.0);
 }
 
-QImage drawAboutStrip()
+QImage drawAboutStrip(qreal density)
 {
-    QImage image(110, 345, QImage::Format_RGB32);
+    const QSize size(110, 345);
+    QImage image = kxart::canvas(size, density, QImage::Format_RGB32);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    drawBackground(painter, image.size());
+    drawBackground(painter, size);
     drawPanelPlate(painter);
     drawHandle(painter, panel.top() + 3, true);
     drawHandle(painter, panel.bottom() - 25, false);

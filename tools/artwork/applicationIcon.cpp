@@ -109,9 +109,10 @@ void paintIcon(QPainter &painter, qreal size)
 }
 
 template <int Size>
-QImage drawIcon()
+QImage drawIcon(qreal density)
 {
-    QImage image(Size, Size, QImage::Format_ARGB32_Premultiplied);
+    // The icon theme's folders hold one size each; density stays 1.
+    QImage image = kxart::canvas(QSize(Size, Size), density, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     paintIcon(painter, Size);

@@ -329,9 +329,9 @@ void drawChassis(QPainter &painter)
     drawEar(painter, QRectF(width - 42, 4, 30, height - 16));
 }
 
-QImage drawDeviceSplash()
+QImage drawDeviceSplash(qreal density)
 {
-    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    QImage image = kxart::canvas(QSize(width, height), density, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -344,6 +344,7 @@ QImage drawDeviceSplash()
     return image.convertToFormat(QImage::Format_ARGB32);
 }
 
-[[maybe_unused]] const bool registered = kxart::registerPicture("model/kx4750fp_splash.png", "PNG", drawDeviceSplash);
+[[maybe_unused]] const bool registered =
+    kxart::registerDensePicture("model/kx4750fp_splash.png", "PNG", drawDeviceSplash);
 
 } // namespace

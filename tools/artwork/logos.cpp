@@ -18,9 +18,9 @@ const QColor midBlue(0x2f, 0x6b, 0xd0);
 const QColor lightBlue(0x8c, 0xc4, 0xff);
 const QColor amber(0xf5, 0xa6, 0x23);
 
-QImage canvas(int width, int height)
+QImage canvas(int width, int height, qreal density)
 {
-    QImage image(width, height, QImage::Format_RGB32);
+    QImage image = kxart::canvas(QSize(width, height), density, QImage::Format_RGB32);
     image.fill(navy);
     return image;
 }
@@ -55,9 +55,9 @@ QPainterPath textPath(const QString &text, const QFont &font, QPointF centre)
 
 // --- maker logo: a three-bladed vane inside an orbit ring, the name below ---
 
-QImage drawMakerLogo()
+QImage drawMakerLogo(qreal density)
 {
-    QImage image = canvas(86, 84);
+    QImage image = canvas(86, 84, density);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
 
@@ -199,9 +199,9 @@ void drawNetworkNodes(QPainter &painter, QPointF centre)
     }
 }
 
-QImage drawVxiLogo()
+QImage drawVxiLogo(qreal density)
 {
-    QImage image = canvas(146, 84);
+    QImage image = canvas(146, 84, density);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     drawBadge(painter, 146, 84);
@@ -211,9 +211,9 @@ QImage drawVxiLogo()
     return finished(image);
 }
 
-QImage drawLxiLogo()
+QImage drawLxiLogo(qreal density)
 {
-    QImage image = canvas(121, 84);
+    QImage image = canvas(121, 84, density);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     drawBadge(painter, 121, 84);
@@ -224,10 +224,10 @@ QImage drawLxiLogo()
 }
 
 [[maybe_unused]] const bool makerRegistered =
-    kxart::registerPicture("softfrontpanel_lib/resources/orvane-logo.bmp", "BMP", drawMakerLogo);
+    kxart::registerDensePicture("softfrontpanel_lib/resources/orvane-logo.bmp", "BMP", drawMakerLogo);
 [[maybe_unused]] const bool vxiRegistered =
-    kxart::registerPicture("softfrontpanel_lib/resources/vxi-logo.bmp", "BMP", drawVxiLogo);
+    kxart::registerDensePicture("softfrontpanel_lib/resources/vxi-logo.bmp", "BMP", drawVxiLogo);
 [[maybe_unused]] const bool lxiRegistered =
-    kxart::registerPicture("softfrontpanel_lib/resources/lxi-logo.bmp", "BMP", drawLxiLogo);
+    kxart::registerDensePicture("softfrontpanel_lib/resources/lxi-logo.bmp", "BMP", drawLxiLogo);
 
 } // namespace

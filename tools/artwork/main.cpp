@@ -25,9 +25,22 @@ static QList<Drawing> &drawingRegistry()
     return list;
 }
 
-bool registerPicture(const char *path, const char *format, QImage (*draw)())
+QImage canvas(QSize size, qreal density, QImage::Format format)
 {
-    pictureRegistry().append(Picture{path, format, draw});
+    QImage image(size * density, format);
+    image.setDevicePixelRatio(density);
+    return image;
+}
+
+bool registerPicture(const char *path, const char *format, QImage (*draw)(qreal density))
+{
+    pictureRegistry().append(Picture{path, format, draw, false});
+    return true;
+}
+
+bool registerDensePicture(const char *path, const char *format, QImage (*draw)(qreal density))
+{
+    pictureRegistry().append(Picture{path, format, draw, true});
     return true;
 }
 
@@ -62,9 +75,15 @@ bool makeFolderFor(const QString &path)
     return QDir().mkpath(QFileInfo(path).path());
 }
 
-bool writePicture(const kxart::Picture &picture, const QString &path)
+QString densePath(const QString &path)
 {
-    const QImage image = picture.draw();
+    const int dot = path.lastIndexOf(QLatin1Char('.'));
+    return path.left(dot) + QStringLiteral("@2x") + path.mid(dot);
+}
+
+bool writePicture(const kxart::Picture &picture, const QString &path, qreal density)
+{
+    const QImage image = picture.draw(density);
     if (!makeFolderFor(path) || !image.save(path, picture.format))
         return false;
     std::printf("%s: %d x %d\n", qPrintable(path), image.width(), image.height());
@@ -111,8 +130,14 @@ int main(int argc, char *argv[])
     int failures = 0;
     for (const kxart::Picture &picture : kxart::pictures()) {
         const QString name = QString::fromLatin1(picture.path);
-        if (isSelected(arguments, name) && !writePicture(picture, root.filePath(name))) {
+        if (!isSelected(arguments, name))
+            continue;
+        if (!writePicture(picture, root.filePath(name), 1.0)) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(root.filePath(name)));
+            ++failures;
+        }
+        if (picture.dense && !writePicture(picture, densePath(root.filePath(name)), 2.0)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(densePath(root.filePath(name))));
             ++failures;
         }
     }

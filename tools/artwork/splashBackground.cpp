@@ -150,9 +150,9 @@ void drawTextPanel(QPainter &painter)
     painter.fillRect(QRect(87, 365, 413, 1), lower);
 }
 
-QImage drawSplashBackground()
+QImage drawSplashBackground(qreal density)
 {
-    QImage image(width, height, QImage::Format_RGB32);
+    QImage image = kxart::canvas(QSize(width, height), density, QImage::Format_RGB32);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
@@ -164,6 +164,6 @@ QImage drawSplashBackground()
 }
 
 [[maybe_unused]] const bool registered =
-    kxart::registerPicture("softfrontpanel_lib/resources/fp_splash.png", "PNG", drawSplashBackground);
+    kxart::registerDensePicture("softfrontpanel_lib/resources/fp_splash.png", "PNG", drawSplashBackground);
 
 } // namespace
