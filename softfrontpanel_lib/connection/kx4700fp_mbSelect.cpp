@@ -142,6 +142,12 @@ kx4700fp_mbSelect::kx4700fp_mbSelect(kx4700fp_genMB *model)
     connect(okButton, &QPushButton::clicked, this, &kx4700fp_mbSelect::okPressed);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
+    // The rows come first: on OK, the first Up or Down would only move the
+    // focus, and the Enter after it would connect the row the search chose.
+    setTabOrder(tree, okButton);
+    setTabOrder(okButton, cancelButton);
+    tree->setFocus();
+
     resize(sizeHint());
 }
 
