@@ -173,6 +173,18 @@ private slots:
         QCOMPARE(lineDuringQuestion, QStringLiteral("Writing 0xBEEF to register 0x10 of card 3 failed"));
     }
 
+    // A failing monitor read stops the monitor with a question; the line says why it stopped.
+    void failingMonitorReadSaysWhatFailed()
+    {
+        auto window = start(QStringLiteral(R"(, "faults": {"readLineStates": "VI_ERROR_TMO"})"));
+        answerer.answer(QStringLiteral("No"));
+        QPushButton *monitor = buttonIn(window->triggersPanel(), QStringLiteral("Monitor"));
+        monitor->click();
+        QTRY_COMPARE(answerer.seen().size(), 1);
+        QTRY_COMPARE(window->statusLabel()->text(), QStringLiteral("Reading the line states of group 0 failed"));
+        QVERIFY(!monitor->isChecked());
+    }
+
     // A call from a worker thread reaches the line on the window's thread.
     void workerThreadCallReachesTheLine()
     {
