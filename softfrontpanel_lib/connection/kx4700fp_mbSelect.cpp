@@ -66,7 +66,8 @@ public:
           demo(box.addButton(QStringLiteral("Run In &Demo Mode"), QMessageBox::ActionRole)),
           enterAddress(box.addButton(QStringLiteral("&Enter Address"), QMessageBox::ActionRole))
     {
-        box.addButton(QMessageBox::Cancel);
+        // The standard button keeps Escape and the close button; only its letter is added.
+        box.addButton(QMessageBox::Cancel)->setText(QStringLiteral("&Cancel"));
         box.setWindowIcon(kx4700fp_connectionIcon());
     }
 
