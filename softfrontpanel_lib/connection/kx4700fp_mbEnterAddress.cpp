@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -84,6 +85,9 @@ void kx4700fp_mbEnterAddress::loadDescriptors()
         const QString first = positionKey(1);
         descriptorBox->addItem(group.contains(first) ? group.value(first) : defaultDescriptor(modelNumber));
     }
+    // Offered, not to be typed after: the first key replaces it, as in any
+    // field the keyboard reaches by Tab.
+    descriptorBox->lineEdit()->selectAll();
 }
 
 QString kx4700fp_mbEnterAddress::saveDescriptor()

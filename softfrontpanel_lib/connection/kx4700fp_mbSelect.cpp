@@ -66,7 +66,8 @@ public:
           demo(box.addButton(QStringLiteral("Run In &Demo Mode"), QMessageBox::ActionRole)),
           enterAddress(box.addButton(QStringLiteral("&Enter Address"), QMessageBox::ActionRole))
     {
-        box.addButton(QMessageBox::Cancel);
+        // The standard button keeps Escape and the close button; only its letter is added.
+        box.addButton(QMessageBox::Cancel)->setText(QStringLiteral("&Cancel"));
         box.setWindowIcon(kx4700fp_connectionIcon());
     }
 
@@ -141,6 +142,12 @@ kx4700fp_mbSelect::kx4700fp_mbSelect(kx4700fp_genMB *model)
     connect(tree, &QTreeWidget::currentItemChanged, hintLabel, &QWidget::hide);
     connect(okButton, &QPushButton::clicked, this, &kx4700fp_mbSelect::okPressed);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+
+    // The rows come first: on OK, the first Up or Down would only move the
+    // focus, and the Enter after it would connect the row the search chose.
+    setTabOrder(tree, okButton);
+    setTabOrder(okButton, cancelButton);
+    tree->setFocus();
 
     resize(sizeHint());
 }

@@ -15,7 +15,7 @@
 // hands the status back so the caller carries on as it must. Demo-mode and
 // missing-block checks stay with the callers. While the window listens, the
 // outcome of each action is also put into words for its status line (polled
-// reads excepted), before the report, so the line says what failed while the
+// reads only when they do not succeed), before the report, so the line says what failed while the
 // report's question is on show.
 
 template <bool polled, typename Operation, typename... Arguments>
@@ -53,7 +53,8 @@ template <bool polled = false, typename Operation, typename... Arguments>
 ViStatus kx4700fp_deviceCall(const char *signature, Operation operation, Arguments... arguments)
 {
     const ViStatus status = kx4700fp_tracedCall<polled>(signature, operation, arguments...);
-    if (!polled && Q_UNLIKELY(kx4700fp_deviceFeedback::listening()))
+    // A repeated read that fails stops its monitor with a question, so it is told like any failure.
+    if ((!polled || status != VI_SUCCESS) && Q_UNLIKELY(kx4700fp_deviceFeedback::listening()))
         kx4700fp_deviceFeedback::post(signature, status, {kx4700fp_feedbackValue::of(arguments)...});
     reportDriverStatus(status);
     return status;

@@ -3,7 +3,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QShowEvent>
 #include <QToolTip>
 
@@ -98,6 +101,26 @@ void kx4700fp_elidedLabel::contextMenuEvent(QContextMenuEvent *event)
     QMenu *menu = createContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());
+}
+
+// A selection of a cut text holds part of a word and the "…"; what is
+// copied from it is the whole text, as from the context menu.
+void kx4700fp_elidedLabel::keyPressEvent(QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::Copy) && isElided() && hasSelectedText()) {
+        QApplication::clipboard()->setText(m_fullText);
+        event->accept();
+        return;
+    }
+    QLabel::keyPressEvent(event);
+}
+
+void kx4700fp_elidedLabel::mouseReleaseEvent(QMouseEvent *event)
+{
+    QLabel::mouseReleaseEvent(event);
+    QClipboard *clipboard = QApplication::clipboard();
+    if (isElided() && hasSelectedText() && clipboard->supportsSelection())
+        clipboard->setText(m_fullText, QClipboard::Selection);
 }
 
 void kx4700fp_elidedLabel::showFitting()

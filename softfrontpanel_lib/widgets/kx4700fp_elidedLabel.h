@@ -10,7 +10,8 @@ class QMenu;
 // A one-line text that may be far longer than the room it gets (an LXI host
 // name): it never asks for more than a few words' width, shows what fits with
 // "…" at the end once it is on show (until then text() is the whole text), and keeps the whole text in its tool tip.
-// The text can be selected, and its context menu copies the whole text, not only what shows.
+// The text can be selected, and its context menu copies the whole text, not only what shows;
+// so does copying a selection while the text is cut.
 class kx4700fp_elidedLabel : public QLabel
 {
     Q_OBJECT
@@ -36,6 +37,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     void showFitting();

@@ -713,6 +713,11 @@ void tst_connection::firstChoosableRowIsSelectedAndKeysSkipTheRest()
     QCOMPARE(select.findModules(), 2);
     auto *tree = select.findChild<QTreeWidget *>();
     select.show();
+    QVERIFY(QTest::qWaitForWindowActive(&select));
+    // The keys reach the rows from the start, and Tab goes on to OK.
+    QCOMPARE(QApplication::focusWidget(), tree);
+    QTest::keyClick(&select, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget()->property("text").toString(), QStringLiteral("&OK"));
     tree->setFocus();
     const auto current = [tree] { return tree->currentItem()->data(0, Qt::StatusTipRole).toString(); };
     QCOMPARE(current(), QStringLiteral("VXI0::17::INSTR"));

@@ -41,6 +41,8 @@ private slots:
     void emptyEntryLeavesFileUntouched();
     void cancelReturnsRejected();
     void okAcceptsTypedText();
+    void typingReplacesTheOfferedDescriptor_data();
+    void typingReplacesTheOfferedDescriptor();
     void typedLetterCaseIsKept_data();
     void typedLetterCaseIsKept();
     void hostileFiles_data();
@@ -290,6 +292,29 @@ void tst_enteraddress::okAcceptsTypedText()
     QCOMPARE(dialog.exec(), int(QDialog::Accepted));
     QCOMPARE(dialog.saveDescriptor(), QStringLiteral("VXI1::3::INSTR"));
     QVERIFY(answerer.unexpected().isEmpty());
+}
+
+void tst_enteraddress::typingReplacesTheOfferedDescriptor_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::newRow("default offered") << QByteArray();
+    QTest::newRow("remembered offered") << QByteArray("[4750]\n1.Descriptor=VXI0::7::INSTR\n");
+}
+
+// What the dialog opens with is offered, not appended to: the first key typed replaces it.
+void tst_enteraddress::typingReplacesTheOfferedDescriptor()
+{
+    QFETCH(QByteArray, file);
+    if (!file.isEmpty())
+        writeFile(file);
+    kx4700fp_mbEnterAddress dialog(&model);
+    dialog.loadDescriptors();
+    QVERIFY(!box(dialog)->currentText().isEmpty());
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QCOMPARE(QApplication::focusWidget(), box(dialog));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("VXI0::24::INSTR"));
+    QCOMPARE(box(dialog)->currentText(), QStringLiteral("VXI0::24::INSTR"));
 }
 
 void tst_enteraddress::typedLetterCaseIsKept_data()

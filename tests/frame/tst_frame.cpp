@@ -1,9 +1,11 @@
 #include "kx4700fp_app.h"
+#include "kx4700fp_elidedLabel.h"
 #include "kx4700fp_messages.h"
 #include "kxtest_modalAnswerer.h"
 #include "kxtest_support.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -63,6 +65,7 @@ private slots:
     void closeAsks_data();
     void closeAsks();
     void locationText();
+    void copiedSelectionOfACutLocationIsWhole();
     void lxiLogoStaysOnceShown();
     void demoModeDrivesTheLed();
     void toggleButtonsShowTheirState();
@@ -337,6 +340,23 @@ void tst_frame::locationText()
 
     frame.setLocationText(QStringLiteral("10.1.2.3"), QStringLiteral("Shows which LXI module is connected"));
     QCOMPARE(location->whatsThis(), QStringLiteral("Shows which LXI module is connected"));
+}
+
+// A support ticket needs the host name itself, not what fits with its "…".
+void tst_frame::copiedSelectionOfACutLocationIsWhole()
+{
+    kx4700fp_app frame;
+    const QString host = QStringLiteral("bench-07-lxi-4750-motherboards.lab.local");
+    frame.setLocationText(host, QString());
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    kx4700fp_elidedLabel *location = frame.locationLabel();
+    QVERIFY(location->isElided());
+    QApplication::clipboard()->clear();
+    QTest::mouseDClick(location, Qt::LeftButton, Qt::NoModifier, QPoint(5, location->height() / 2));
+    QVERIFY(location->hasSelectedText());
+    QTest::keyClick(location, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), host);
 }
 
 void tst_frame::lxiLogoStaysOnceShown()

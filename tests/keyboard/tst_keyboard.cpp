@@ -151,6 +151,18 @@ private slots:
         verifyMnemonics(&enterAddress);
     }
 
+    // The first question, before any window, is answered from the keyboard too.
+    void connectionQuestionHasMnemonics()
+    {
+        kx4700fp_mbSelect select(&model);
+        answerer.act([](QWidget *question) {
+            verifyMnemonics(question);
+            kxtest_ModalAnswerer::clickButton(question, QStringLiteral("Cancel"));
+        });
+        QCOMPARE(select.connectModule(), 0);
+        QCOMPARE(answerer.seen().size(), 1);
+    }
+
     // The register group's Read is reached with Alt+R.
     void mnemonicPressesTheButton()
     {

@@ -144,6 +144,17 @@ private slots:
             QVERIFY2(timed.match(entry).hasMatch(), qPrintable(entry));
         QVERIFY(history.first().endsWith(QLatin1String("Wrote 4096 elements to FIFO port 0xA000 of card 3")));
         QVERIFY(history.last().endsWith(QLatin1String("Asserted line 0 of group 0")));
+
+        // One reading on request is an action; the monitor's repeated ones are not.
+        buttonIn(window->triggersPanel(), QStringLiteral("Update"))->click();
+        const QString updated = QStringLiteral("Read the line states of group 0: sources 0x1, destinations 0x0");
+        QTRY_COMPARE(line->text(), updated);
+        QSignalSpy said(kx4700fp_deviceFeedback::instance(), &kx4700fp_deviceFeedback::actionReported);
+        buttonIn(window->triggersPanel(), QStringLiteral("Monitor"))->click();
+        QTest::qWait(350);
+        buttonIn(window->triggersPanel(), QStringLiteral("Monitor"))->click();
+        QCOMPARE(said.count(), 0);
+        QCOMPARE(line->text(), updated);
     }
 
     void failureStillAsksAndTheLineSaysWhatFailed()
@@ -160,6 +171,18 @@ private slots:
         QCOMPARE(answerer.seen().size(), 1);
         QVERIFY(answerer.seen().first().title.endsWith(QLatin1String("SFP Error message")));
         QCOMPARE(lineDuringQuestion, QStringLiteral("Writing 0xBEEF to register 0x10 of card 3 failed"));
+    }
+
+    // A failing monitor read stops the monitor with a question; the line says why it stopped.
+    void failingMonitorReadSaysWhatFailed()
+    {
+        auto window = start(QStringLiteral(R"(, "faults": {"readLineStates": "VI_ERROR_TMO"})"));
+        answerer.answer(QStringLiteral("No"));
+        QPushButton *monitor = buttonIn(window->triggersPanel(), QStringLiteral("Monitor"));
+        monitor->click();
+        QTRY_COMPARE(answerer.seen().size(), 1);
+        QTRY_COMPARE(window->statusLabel()->text(), QStringLiteral("Reading the line states of group 0 failed"));
+        QVERIFY(!monitor->isChecked());
     }
 
     // A call from a worker thread reaches the line on the window's thread.
