@@ -10,6 +10,12 @@
 #include <QSaveFile>
 #include <QVector>
 
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 
@@ -376,8 +382,23 @@ bool kx4700fp_descriptorFile::readContent(QByteArray &content) const
         lastError = tr("it is not a regular file");
         return false;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Opened without blocking and checked again once open: a pipe put in the file's
+    // place between the check above and the open must not hold the window.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        lastError = qt_error_string(errno);
+        return false;
+    }
+    struct stat opened {
+    };
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+        ::close(fd);
+        lastError = tr("it is not a regular file");
+        return false;
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         lastError = file.errorString();
         return false;
     }
