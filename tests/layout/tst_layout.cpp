@@ -6,6 +6,7 @@
 #include "kx4750fp_App.h"
 #include "kxsim.h"
 #include "kxtest_modalAnswerer.h"
+#include "kxtest_scaledRun.h"
 #include "kxtest_support.h"
 
 #include <QAbstractButton>
@@ -18,7 +19,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QProcess>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -203,17 +203,12 @@ private slots:
     {
         if (!qEnvironmentVariableIsEmpty("QT_SCALE_FACTOR"))
             QSKIP("already the run at a scale of its own");
-        QProcess child;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2"));
-        child.setProcessEnvironment(environment);
-        child.setProcessChannelMode(QProcess::MergedChannels);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("windowsFit"), QStringLiteral("longHostNameIsElidedNotWidening")});
-        QVERIFY(child.waitForFinished(120000));
-        const QByteArray output = child.readAll();
-        QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, output.constData());
-        QVERIFY2(output.contains("Totals: 5 passed, 0 failed"), output.constData());
+        const kxtest::ScaledRun child = kxtest::runOwnTestsAtScale(
+            QStringLiteral("2"), {QStringLiteral("windowsFit"), QStringLiteral("longHostNameIsElidedNotWidening")},
+            120000);
+        QVERIFY(child.finished);
+        QVERIFY2(child.normalExit && child.exitCode == 0, child.output.constData());
+        QVERIFY2(child.output.contains("Totals: 5 passed, 0 failed"), child.output.constData());
     }
 };
 

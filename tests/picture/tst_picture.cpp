@@ -3,11 +3,11 @@
 #include "kx4700fp_icons.h"
 #include "kx4700fp_picture.h"
 #include "kx4700fp_splashLabel.h"
+#include "kxtest_scaledRun.h"
 #include "kxtest_support.h"
 
 #include <QImage>
 #include <QLabel>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -189,16 +189,11 @@ private slots:
     {
         if (!qEnvironmentVariableIsEmpty("QT_SCALE_FACTOR"))
             QSKIP("already the run at a scale of its own");
-        QProcess child;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2"));
-        child.setProcessEnvironment(environment);
-        child.setProcessChannelMode(QProcess::MergedChannels);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("splashIsDenseOnADenseScreen"), QStringLiteral("logosAreDenseOnADenseScreen")});
-        QVERIFY(child.waitForFinished(60000));
-        const QByteArray output = child.readAll();
-        QVERIFY2(child.exitCode() == 0 && output.contains("Totals: 4 passed, 0 failed"), output.constData());
+        const kxtest::ScaledRun child = kxtest::runOwnTestsAtScale(
+            QStringLiteral("2"),
+            {QStringLiteral("splashIsDenseOnADenseScreen"), QStringLiteral("logosAreDenseOnADenseScreen")}, 60000);
+        QVERIFY(child.finished);
+        QVERIFY2(child.exitCode == 0 && child.output.contains("Totals: 4 passed, 0 failed"), child.output.constData());
     }
 };
 
