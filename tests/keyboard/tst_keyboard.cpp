@@ -13,7 +13,6 @@
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QComboBox>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -85,11 +84,8 @@ class tst_keyboard : public QObject
 private:
     std::unique_ptr<kx4750fp_App> start()
     {
-        QFile file(kxtest::fixture(QStringLiteral("layout/full-lxi.json")));
-        if (!file.open(QIODevice::ReadOnly))
-            qFatal("fixture missing");
         std::string error;
-        if (!kxsim::loadDescriptionText(file.readAll().toStdString(), "keyboard", &error))
+        if (!kxsim::loadDescriptionFile(kxtest::fixture(QStringLiteral("layout/full-lxi.json")).toStdString(), &error))
             qFatal("description refused: %s", error.c_str());
         kx4700fp_connectRequest request;
         request.descriptor = QLatin1String(fullDescriptor);
