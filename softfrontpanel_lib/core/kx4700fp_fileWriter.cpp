@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 // Files are opened unbuffered: a write held back would go out only in
@@ -32,12 +33,27 @@ QString kx4700fp_fileWriter::write(const QString &path, const QByteArray &bytes)
     return QString();
 }
 
-QString kx4700fp_fileWriter::writeInPlace(const QString &path, const QByteArray &bytes)
+int kx4700fp_fileWriter::openWithoutWaiting(const QByteArray &fileName, int extraFlags, QString *error)
 {
     // Without O_NONBLOCK, opening a pipe that nobody reads waits for a reader for ever.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    const int fd = ::open(fileName.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | extraFlags, 0666);
+    if (fd >= 0)
+        return fd;
+    const int openError = errno;
+    struct stat status {
+    };
+    const bool pipe = openError == ENXIO && ::stat(fileName.constData(), &status) == 0 && S_ISFIFO(status.st_mode);
+    if (error)
+        *error = pipe ? tr("no program reads from this pipe") : qt_error_string(openError);
+    return -1;
+}
+
+QString kx4700fp_fileWriter::writeInPlace(const QString &path, const QByteArray &bytes)
+{
+    QString failure;
+    const int fd = openWithoutWaiting(QFile::encodeName(path), 0, &failure);
     if (fd < 0)
-        return errno == ENXIO ? tr("no program reads from this pipe") : qt_error_string(errno);
+        return failure;
     // The bytes go out whole, however slowly the reader takes them.
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     QFile file;

@@ -21,6 +21,10 @@ public:
     // Writes every byte to a device opened unbuffered; a write that stops short
     // (a full disk) is tried again for the rest, so that the device says why.
     static bool writeWhole(QFileDevice &file, const QByteArray &bytes);
+    // Opens a file (its name in the file system's bytes) for writing without
+    // waiting for a reader: a pipe that nobody reads is refused at once. The
+    // descriptor is left non-blocking; -1 and the reason in `error` on failure.
+    static int openWithoutWaiting(const QByteArray &fileName, int extraFlags, QString *error);
 
 private:
     static QString writeInPlace(const QString &path, const QByteArray &bytes);

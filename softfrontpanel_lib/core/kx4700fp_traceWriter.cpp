@@ -1,5 +1,6 @@
 #include "kx4700fp_traceWriter.h"
 
+#include "kx4700fp_fileWriter.h"
 #include "kx4700fp_logCategories.h"
 
 #include <cerrno>
@@ -69,18 +70,9 @@ bool kx4700fp_traceWriter::openFile(const QByteArray &fileName, QString *error)
         m_fd = STDERR_FILENO;
         m_ownsFile = false;
     } else {
-        // Without O_NONBLOCK, opening a pipe that nobody reads waits for a reader for ever.
-        m_fd = ::open(fileName.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
-        if (m_fd < 0) {
-            const int openError = errno;
-            struct stat status {
-            };
-            const bool pipe =
-                openError == ENXIO && ::stat(fileName.constData(), &status) == 0 && S_ISFIFO(status.st_mode);
-            if (error)
-                *error = pipe ? QStringLiteral("no program reads from this pipe") : qt_error_string(openError);
+        m_fd = kx4700fp_fileWriter::openWithoutWaiting(fileName, O_CREAT | O_TRUNC, error);
+        if (m_fd < 0)
             return false;
-        }
         m_ownsFile = true;
     }
     struct stat status {
