@@ -14,26 +14,30 @@ class QIODevice;
 // so the caller decides where they go and nothing is changed before a whole
 // file has been accepted.
 //
-// CSV (.csv):  a header line, then "index,value" lines, indexes 0, 1, 2, ...
-// Text (.txt): one value a line; '#' starts a comment, blank lines are skipped.
+// CSV (.csv):  saved as a header line, then "index,value" lines, indexes 0, 1, 2, ...
+// Text (.txt): saved as one value a line after a '#' comment line.
+// Both are read by kx4700fp_fifoText, which takes what numpy and spreadsheets write.
 // Binary (.bin): little-endian elements of the width, nothing else.
-// Values are decimal (a minus sign allowed) or hexadecimal with 0x.
+// NumPy (.npy): NumPy's array file, which carries width, sign and byte order
+// (kx4700fp_npyFile).
 class kx4700fp_fifoFile
 {
     Q_DECLARE_TR_FUNCTIONS(kx4700fp_fifoFile)
 public:
-    enum Format { Csv, Text, Binary };
+    enum Format { Csv, Text, Binary, Npy };
+    // How text files write values; a .npy file's element type is signed for
+    // SignedDecimal and unsigned otherwise.
     enum NumberStyle { Hexadecimal, SignedDecimal, UnsignedDecimal };
 
     // As many elements as the buffer holds in every width.
     static constexpr int maximumElements = 0x10000;
-    // Far more than any value with its index and a comment needs; a longer line
-    // is refused instead of being read on.
-    static constexpr int maximumLineLength = 256;
 
     struct Contents {
         QVector<quint64> elements;
         QString error; // empty when the file was accepted
+        // What was done to an accepted file to fit it in the view, said for the user
+        // ("samples.npy: int64 elements converted to 16 bits"); usually empty.
+        QString notice;
     };
 
     // The format a file name's suffix stands for; false for an unknown suffix.
@@ -42,7 +46,7 @@ public:
     // The name filters of a file dialog, one per format, in Format order.
     static QStringList nameFilters();
 
-    // Reads a whole file, or refuses it with its name, the line and the reason.
+    // Reads a whole file, or refuses it with its name, the line (and column) and the reason.
     static Contents load(const QString &path, int widthBits);
     static Contents read(QIODevice &device, Format format, int widthBits, const QString &fileName);
 
@@ -50,8 +54,7 @@ public:
     static QString save(const QString &path, int widthBits, const QVector<quint64> &elements, NumberStyle style);
     static QByteArray format(Format format, int widthBits, const QVector<quint64> &elements, NumberStyle style);
 
-    // One value of the width: decimal from -2^(w-1) to 2^w - 1, or 0x hexadecimal
-    // up to 2^w - 1. Gives the width's bit pattern.
+    // One value of the width as a text file holds it (kx4700fp_fifoText::parseValue).
     static bool parseValue(QByteArray text, int widthBits, quint64 *bits, QString *reason);
 };
 
