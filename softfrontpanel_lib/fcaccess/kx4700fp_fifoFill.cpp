@@ -6,6 +6,9 @@
 #include <charconv>
 #include <cmath>
 #include <random>
+#include <unordered_map>
+
+#include <quadmath.h>
 
 namespace {
 
@@ -39,15 +42,62 @@ quint64 widthMask(int widthBits)
     return widthBits >= 64 ? ~quint64(0) : (quint64(1) << widthBits) - 1;
 }
 
-Number sineElement(const kx4700fp_fifoFill::Parameters &parameters, int index)
+// Exact halves round away from zero, as everywhere else: a/2 with a odd.
+Number halfAwayFromZero(Number amplitude)
 {
-    static const long double pi = 3.141592653589793238462643383279502884L;
-    const int period = std::max(parameters.period, 1);
-    // The phase restarts each period, so every period holds the same values.
-    const long double phase = 2.0L * pi * (long double)(index % period) / (long double)period;
-    const long double swing = std::round((long double)parameters.amplitude * std::sin(phase));
-    return parameters.offset + Number(swing);
+    return amplitude >= 0 ? (amplitude + 1) / 2 : -((1 - amplitude) / 2);
 }
+
+// sin(pi/2 * r / period) * amplitude for 0 <= r <= period, rounded to the nearest integer.
+// sin takes a rational value at a rational multiple of pi only at 0, 1/2 and 1 (Niven);
+// those are exact here, and every other product is irrational, so rounding the
+// 113-bit result is the exact rounding for every amplitude of 64 bits.
+Number quarterWave(Number amplitude, int r, int period)
+{
+    if (r == 0)
+        return 0;
+    if (r == period)
+        return amplitude;
+    if (3 * qint64(r) == period)
+        return halfAwayFromZero(amplitude);
+    static const __float128 halfPi = strtoflt128("1.57079632679489661923132169163975144", nullptr);
+    const __float128 angle = halfPi * __float128(r) / __float128(period);
+    return Number(roundq(__float128(amplitude) * sinq(angle)));
+}
+
+// The wave of one period from its first quarter: sin(2 pi k / period) is the quarter
+// wave read forwards, backwards, negated forwards and negated backwards, so the
+// second half is exactly the first half negated and the first half is symmetric.
+class sineWave
+{
+public:
+    sineWave(Number amplitude, int period) : m_amplitude(amplitude), m_period(period) {}
+
+    Number at(int index)
+    {
+        const qint64 quarters = 4 * qint64(index % m_period);
+        const int quadrant = int(quarters / m_period);
+        const int r = int(quarters % m_period);
+        const Number value = quarter(quadrant % 2 == 0 ? r : m_period - r);
+        return quadrant < 2 ? value : -value;
+    }
+
+private:
+    Number quarter(int r)
+    {
+        const auto known = m_quarter.find(r);
+        if (known != m_quarter.end())
+            return known->second;
+        const Number value = quarterWave(m_amplitude, r, m_period);
+        m_quarter.emplace(r, value);
+        return value;
+    }
+
+    Number m_amplitude;
+    int m_period;
+    // Each value is worked out once: the quarter-wave is far cheaper than 0x10000 sines.
+    std::unordered_map<int, Number> m_quarter;
+};
 
 Number squareElement(const kx4700fp_fifoFill::Parameters &parameters, int index)
 {
@@ -66,12 +116,14 @@ QVector<quint64> kx4700fp_fifoFill::values(const Parameters &parameters, int wid
     // The engine's output sequence is fixed by the C++ standard, unlike the
     // library's distributions, so a seed gives the same elements everywhere.
     std::mt19937_64 generator(parameters.seed);
+    sineWave sine(parameters.amplitude, std::max(parameters.period, 1));
     for (int i = 0; i < elements.size(); ++i) {
         Number value = 0;
         switch (parameters.pattern) {
         case IndexRamp:
-            value = i;
-            break;
+            // The buffer's own bit pattern, whatever the view: never clipped.
+            elements[i] = quint64(i) & mask;
+            continue;
         case Constant:
             value = parameters.constant;
             break;
@@ -79,7 +131,7 @@ QVector<quint64> kx4700fp_fifoFill::values(const Parameters &parameters, int wid
             value = parameters.start + Number(i) * parameters.step;
             break;
         case Sine:
-            value = sineElement(parameters, i);
+            value = parameters.offset + sine.at(i);
             break;
         case Square:
             value = squareElement(parameters, i);

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <quadmath.h>
+
 #include <cerrno>
 #include <cstring>
 
@@ -524,6 +526,14 @@ private slots:
         sine.period = 4;
         QTest::newRow("sine clipped to the signed view")
             << sine << 16 << true << QVector<quint64>{0, 0x7FFF, 0, 0x8000};
+        sine.amplitude = 1;
+        sine.period = 12;
+        // sin(30 deg) and sin(210 deg) are exactly +-1/2: halves away from zero.
+        QTest::newRow("sine, exact halves away from zero")
+            << sine << 16 << true << QVector<quint64>{0, 1, 1, 1, 1, 1, 0, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
+        sine.amplitude = 3;
+        QTest::newRow("sine, odd amplitude's exact halves")
+            << sine << 32 << true << QVector<quint64>{0, 2, 3, 3, 3, 2, 0, 0xFFFFFFFE, 0xFFFFFFFD, 0xFFFFFFFD};
 
         Fill::Parameters square = pattern(Fill::Square);
         square.amplitude = 5;
@@ -543,6 +553,63 @@ private slots:
         QFETCH(bool, isSigned);
         QFETCH(QVector<quint64>, expected);
         QCOMPARE(Fill::values(parameters, widthBits, isSigned, expected.size()), expected);
+    }
+
+    // The ramp is of the bit pattern, also where a signed view reads it negative.
+    void indexRampIsTheBitPattern_data()
+    {
+        QTest::addColumn<int>("widthBits");
+        QTest::addColumn<bool>("isSigned");
+        for (const int width : {16, 32, 64}) {
+            QTest::addRow("%d bits, signed", width) << width << true;
+            QTest::addRow("%d bits, unsigned", width) << width << false;
+        }
+    }
+
+    void indexRampIsTheBitPattern()
+    {
+        QFETCH(int, widthBits);
+        QFETCH(bool, isSigned);
+        const QVector<quint64> ramp = Fill::values(pattern(Fill::IndexRamp), widthBits, isSigned, 0x10000);
+        for (int i = 0; i < ramp.size(); ++i)
+            QCOMPARE(ramp[i], quint64(i));
+    }
+
+    // The sine's second half is its first negated and each half is symmetric, to the
+    // last bit; every element is the exact rounding of amplitude * sin, checked against
+    // sin in 113 bits taken straight from the angle (not from the quarter wave).
+    void sineIsAntisymmetricAndExactlyRounded_data()
+    {
+        QTest::addColumn<int>("widthBits");
+        QTest::addColumn<int>("period");
+        for (const int width : {16, 32, 64}) {
+            for (const int period : {12, 1000, 0x10000})
+                QTest::addRow("%d bits, period %d", width, period) << width << period;
+        }
+    }
+
+    void sineIsAntisymmetricAndExactlyRounded()
+    {
+        QFETCH(int, widthBits);
+        QFETCH(int, period);
+        Fill::Parameters sine = pattern(Fill::Sine);
+        sine.offset = 0;
+        sine.period = period;
+        sine.amplitude = (Fill::Number(1) << (widthBits - 1)) - 1;
+        const QVector<quint64> wave = Fill::values(sine, widthBits, true, period);
+        const int unused = 64 - widthBits;
+        const auto valueAt = [&](int k) { return qint64(wave[k % period] << unused) >> unused; };
+        const __float128 pi = strtoflt128("3.14159265358979323846264338327950288", nullptr);
+        for (int k = 0; k < period; ++k) {
+            QCOMPARE(valueAt(period - k), -valueAt(k));
+            if (period % 2 == 0)
+                QCOMPARE(valueAt(period / 2 - k + period), valueAt(k));
+            const __float128 exact = __float128(sine.amplitude) * sinq(2 * pi * k / period);
+            const __float128 error = fabsq(__float128(valueAt(k)) - exact);
+            if (error > __float128(0.5) + __float128(1e-9))
+                QFAIL(qPrintable(
+                    QStringLiteral("element %1 is %2, off by %3").arg(k).arg(valueAt(k)).arg(double(error))));
+        }
     }
 
     // The standard fixes the 10000th output of the 64-bit Mersenne twister for
