@@ -3,7 +3,7 @@
 // formatting and parsing add to the file system's own cost. A save goes through
 // QSaveFile, whose commit waits for the data to reach the disk, so its reference
 // writes the bytes the same way; a plain QFile write is printed beside it.
-#include "kx4700fp_fifoFile.h"
+#include "fcaccess/kx4700fp_fifoFile.h"
 #include "kxbench_figure.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
-#include "kx4700fp_moduleCapture.h"
+#include "capture/kx4700fp_moduleCapture.h"
 
-#include "kx4700fp_deviceCall.h"
-#include "kx4700fp_fileWriter.h"
+#include "core/kx4700fp_deviceCall.h"
+#include "core/kx4700fp_fileWriter.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

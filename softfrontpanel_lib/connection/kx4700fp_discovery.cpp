@@ -1,11 +1,11 @@
-#include "kx4700fp_discovery.h"
+#include "connection/kx4700fp_discovery.h"
 
 #include "kx4700.h"
-#include "kx4700fp_descriptors.h"
-#include "kx4700fp_deviceCall.h"
-#include "kx4700fp_genMB.h"
-#include "kx4700fp_logCategories.h"
-#include "kx4700fp_messages.h"
+#include "connection/kx4700fp_descriptors.h"
+#include "core/kx4700fp_deviceCall.h"
+#include "core/kx4700fp_genMB.h"
+#include "core/kx4700fp_logCategories.h"
+#include "core/kx4700fp_messages.h"
 
 #include <QCloseEvent>
 #include <QFutureWatcher>

@@ -1,10 +1,10 @@
 #ifndef KX4700FP_DEVICECALL_H
 #define KX4700FP_DEVICECALL_H
 
-#include "kx4700fp_deviceFeedback.h"
-#include "kx4700fp_messages.h"
-#include "kx4700fp_trace.h"
-#include "kx4700fp_traceRecorder.h"
+#include "core/kx4700fp_deviceFeedback.h"
+#include "core/kx4700fp_messages.h"
+#include "core/kx4700fp_trace.h"
+#include "core/kx4700fp_traceRecorder.h"
 
 #include <type_traits>
 

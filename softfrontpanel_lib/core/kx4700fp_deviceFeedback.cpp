@@ -1,4 +1,4 @@
-#include "kx4700fp_deviceFeedback.h"
+#include "core/kx4700fp_deviceFeedback.h"
 
 #include "kx4700.h"
 

@@ -1,4 +1,4 @@
-#include "kx4700fp_fileWriter.h"
+#include "core/kx4700fp_fileWriter.h"
 
 #include <QFileInfo>
 #include <QSaveFile>

@@ -1,4 +1,4 @@
-#include "kx4700fp_traceRecorder.h"
+#include "core/kx4700fp_traceRecorder.h"
 
 #include "kx4700.h"
 

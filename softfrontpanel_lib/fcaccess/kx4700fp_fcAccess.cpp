@@ -1,11 +1,11 @@
-#include "kx4700fp_fcAccess.h"
+#include "fcaccess/kx4700fp_fcAccess.h"
 
-#include "kx4700fp_deviceCall.h"
-#include "kx4700fp_digitCtrl.h"
-#include "kx4700fp_fifoFillDialog.h"
-#include "kx4700fp_fifoRecentFiles.h"
-#include "kx4700fp_helpText.h"
-#include "kx4700fp_messages.h"
+#include "core/kx4700fp_deviceCall.h"
+#include "widgets/kx4700fp_digitCtrl.h"
+#include "fcaccess/kx4700fp_fifoFillDialog.h"
+#include "fcaccess/kx4700fp_fifoRecentFiles.h"
+#include "core/kx4700fp_helpText.h"
+#include "core/kx4700fp_messages.h"
 #include "plot/kx4700fp_plotWindow.h"
 
 #include <QAction>

@@ -1,10 +1,10 @@
 #ifndef KX4700FP_FCACCESS_H
 #define KX4700FP_FCACCESS_H
 
-#include "kx4700fp_fifoBuffer.h"
-#include "kx4700fp_fifoFile.h"
-#include "kx4700fp_fifoFill.h"
-#include "kx4700fp_mbConnection.h"
+#include "fcaccess/kx4700fp_fifoBuffer.h"
+#include "fcaccess/kx4700fp_fifoFile.h"
+#include "fcaccess/kx4700fp_fifoFill.h"
+#include "core/kx4700fp_mbConnection.h"
 
 #include <QPointer>
 #include <QVector>

@@ -1,6 +1,6 @@
-#include "kx4700fp_fifoFile.h"
+#include "fcaccess/kx4700fp_fifoFile.h"
 
-#include "kx4700fp_fileWriter.h"
+#include "core/kx4700fp_fileWriter.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "kx4700fp_fifoFill.h"
+#include "fcaccess/kx4700fp_fifoFill.h"
 
 #include <QByteArray>
 

@@ -1,4 +1,4 @@
-#include "kx4700fp_fifoFillDialog.h"
+#include "fcaccess/kx4700fp_fifoFillDialog.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

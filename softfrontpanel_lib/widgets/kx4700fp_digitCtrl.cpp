@@ -1,9 +1,9 @@
-#include "kx4700fp_digitCtrl.h"
+#include "widgets/kx4700fp_digitCtrl.h"
 
-#include "kx4700fp_messages.h"
-#include "kx4700fp_newDoubleValidator.h"
-#include "kx4700fp_newPushButton.h"
-#include "kx4700fp_newlineEdit.h"
+#include "core/kx4700fp_messages.h"
+#include "widgets/kx4700fp_newDoubleValidator.h"
+#include "widgets/kx4700fp_newPushButton.h"
+#include "widgets/kx4700fp_newlineEdit.h"
 
 #include <QAction>
 #include <QActionGroup>

@@ -1,7 +1,7 @@
 #ifndef KX4700FP_DIGITCTRL_H
 #define KX4700FP_DIGITCTRL_H
 
-#include "intXXL.h"
+#include "widgets/intXXL.h"
 
 #include <QAbstractSpinBox>
 

@@ -1,6 +1,6 @@
-#include "kx4700fp_fifoFile.h"
-#include "kx4700fp_fifoFill.h"
-#include "kx4700fp_fifoRecentFiles.h"
+#include "fcaccess/kx4700fp_fifoFile.h"
+#include "fcaccess/kx4700fp_fifoFill.h"
+#include "fcaccess/kx4700fp_fifoRecentFiles.h"
 #include "kxtest_fileSizeLimit.h"
 
 #include <QBuffer>
