@@ -140,8 +140,7 @@ void kx4700fp_traceRecorder::appendSigned(qint64 value, bool hex, int bytes)
         m_text.append(text, std::snprintf(text, sizeof text, "%lld", static_cast<long long>(value)));
         return;
     }
-    const quint64 mask = bytes >= 8 ? ~quint64(0) : (quint64(1) << (8 * bytes)) - 1;
-    appendUnsigned(quint64(value) & mask, true);
+    appendUnsigned(quint64(value) & kx4700::widthMask(int(8 * bytes)), true);
 }
 
 void kx4700fp_traceRecorder::appendUnsigned(quint64 value, bool hex)

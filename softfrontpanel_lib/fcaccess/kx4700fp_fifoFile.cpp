@@ -1,6 +1,7 @@
 #include "fcaccess/kx4700fp_fifoFile.h"
 
 #include "core/kx4700fp_fileWriter.h"
+#include "kx4700.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -15,11 +16,6 @@ namespace {
 
 const char *const suffixes[] = {"csv", "txt", "bin"};
 const char *const csvHeader = "index,value";
-
-quint64 widthMask(int widthBits)
-{
-    return widthBits >= 64 ? std::numeric_limits<quint64>::max() : (quint64(1) << widthBits) - 1;
-}
 
 int bytesPerElement(int widthBits)
 {
@@ -61,7 +57,7 @@ bool parseUnsigned(const char *begin, const char *end, int base, quint64 *value,
 
 bool parseSpan(textSpan span, int widthBits, quint64 *bits, QString *reason)
 {
-    const quint64 mask = widthMask(widthBits);
+    const quint64 mask = kx4700::widthMask(widthBits);
     const char *begin = span.begin;
     const char *end = span.end;
     const bool negative = begin < end && *begin == '-';
@@ -95,9 +91,7 @@ char *writeValue(char *place, quint64 bits, int widthBits, kx4700fp_fifoFile::Nu
 {
     switch (style) {
     case kx4700fp_fifoFile::SignedDecimal: {
-        const int unused = 64 - widthBits;
-        const qint64 value = qint64(bits << unused) >> unused;
-        return std::to_chars(place, place + 24, value).ptr;
+        return std::to_chars(place, place + 24, kx4700::signExtended(bits, widthBits)).ptr;
     }
     case kx4700fp_fifoFile::UnsignedDecimal:
         return std::to_chars(place, place + 24, bits).ptr;
@@ -405,7 +399,7 @@ kx4700fp_fifoFile::Contents kx4700fp_fifoFile::read(QIODevice &device, Format fo
 QByteArray kx4700fp_fifoFile::format(Format format, int widthBits, const QVector<quint64> &elements, NumberStyle style)
 {
     QByteArray out;
-    const quint64 mask = widthMask(widthBits);
+    const quint64 mask = kx4700::widthMask(widthBits);
     if (format == Binary) {
         const int elementBytes = bytesPerElement(widthBits);
         out.resize(elements.size() * elementBytes);

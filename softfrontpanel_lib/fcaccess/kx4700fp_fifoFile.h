@@ -1,6 +1,8 @@
 #ifndef KX4700FP_FIFOFILE_H
 #define KX4700FP_FIFOFILE_H
 
+#include "kx4700.h"
+
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QString>
@@ -26,7 +28,7 @@ public:
     enum NumberStyle { Hexadecimal, SignedDecimal, UnsignedDecimal };
 
     // As many elements as the buffer holds in every width.
-    static constexpr int maximumElements = 0x10000;
+    static constexpr int maximumElements = int(kx4700::fifoMaxCount);
     // Far more than any value with its index and a comment needs; a longer line
     // is refused instead of being read on.
     static constexpr int maximumLineLength = 256;

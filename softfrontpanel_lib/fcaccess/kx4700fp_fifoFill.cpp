@@ -1,5 +1,7 @@
 #include "fcaccess/kx4700fp_fifoFill.h"
 
+#include "kx4700.h"
+
 #include <QByteArray>
 
 #include <algorithm>
@@ -34,11 +36,6 @@ quint64 clipped(Number value, const viewRange &range)
     return quint64(std::clamp(value, range.minimum, range.maximum));
 }
 
-quint64 widthMask(int widthBits)
-{
-    return widthBits >= 64 ? ~quint64(0) : (quint64(1) << widthBits) - 1;
-}
-
 Number sineElement(const kx4700fp_fifoFill::Parameters &parameters, int index)
 {
     static const long double pi = 3.141592653589793238462643383279502884L;
@@ -62,7 +59,7 @@ QVector<quint64> kx4700fp_fifoFill::values(const Parameters &parameters, int wid
 {
     QVector<quint64> elements(std::max(count, 0));
     const viewRange range = rangeOf(widthBits, isSigned);
-    const quint64 mask = widthMask(widthBits);
+    const quint64 mask = kx4700::widthMask(widthBits);
     // The engine's output sequence is fixed by the C++ standard, unlike the
     // library's distributions, so a seed gives the same elements everywhere.
     std::mt19937_64 generator(parameters.seed);

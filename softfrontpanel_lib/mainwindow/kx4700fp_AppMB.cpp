@@ -48,7 +48,7 @@ bool isLxiModel(int modelNumber)
 
 kx4700fp_digitCtrl *createBroadcastControl()
 {
-    auto *control = new kx4700fp_digitCtrl(qint64(0x8000), qint64(0x7FFF), qint64(1), true, 16, "%X", nullptr);
+    auto *control = kx4700fp_digitCtrl::createHex16();
     control->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     return control;
 }

@@ -163,6 +163,11 @@ kx4700fp_digitCtrl::kx4700fp_digitCtrl(QWidget *parent)
 {
 }
 
+kx4700fp_digitCtrl *kx4700fp_digitCtrl::createHex16(QWidget *parent)
+{
+    return new kx4700fp_digitCtrl(qint64(0x8000), qint64(0x7FFF), qint64(1), true, 16, "%X", parent);
+}
+
 kx4700fp_digitCtrl::~kx4700fp_digitCtrl() = default;
 
 void kx4700fp_digitCtrl::buildParts()
