@@ -60,14 +60,6 @@ ViStatus kx4700fp_deviceCall(const char *signature, Operation operation, Argumen
     return status;
 }
 
-// A call the panel repeats on a timer (the line monitor): identical repeats
-// with identical results become one line with a count.
-template <typename Operation, typename... Arguments>
-ViStatus kx4700fp_polledDeviceCall(const char *signature, Operation operation, Arguments... arguments)
-{
-    return kx4700fp_deviceCall<true>(signature, operation, arguments...);
-}
-
 // viGetAttribute with the attribute's type known, so the trace can show the value read.
 template <typename State> ViStatus kx4700fp_getAttribute(ViObject object, ViAttr attribute, State *state)
 {

@@ -284,7 +284,7 @@ private slots:
         ViUInt32 result = 0;
         for (ViUInt32 value : {1u, 1u, 1u, 2u, 2u, 1u}) {
             states = value;
-            kx4700fp_polledDeviceCall("readLineStates(>sourceStates:x)", read, &result);
+            kx4700fp_deviceCall<true>("readLineStates(>sourceStates:x)", read, &result);
         }
         kx4700fp_deviceCall(
             "driveLine(line)", [](int) { return VI_SUCCESS; }, 1);
