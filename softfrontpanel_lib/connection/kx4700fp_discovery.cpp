@@ -216,7 +216,8 @@ void getResourceInfo(getResourceInfo_params_t *params)
     if (common && common->deviceInfo) {
         if (common->blockLookup)
             record.sys = static_cast<mbSysBlock_t *>(
-                kx4700fp_tracedCall("blockLookup(common, kind, instance)", common->blockLookup, common, 0, 1));
+                kx4700fp_tracedCall("blockLookup(common, kind, instance)", common->blockLookup, common,
+                                    ViInt32(kx4700::blockKind::sys), 1));
         const ViUInt16 modelCode = common->deviceInfo->modelCode;
         info.modelCode = modelCode == legacyModelCode ? thisModelCode : static_cast<qint16>(modelCode);
         info.matches = false;

@@ -1,6 +1,7 @@
 #include "fcaccess/kx4700fp_fifoFile.h"
 
 #include "core/kx4700fp_fileWriter.h"
+#include "fcaccess/kx4700fp_parsedNumber.h"
 #include "kx4700.h"
 
 #include <QFile>
@@ -45,12 +46,11 @@ textSpan trimmed(textSpan span)
     return span;
 }
 
-// Parses the whole of [begin, end) as an unsigned number; false if anything is left over.
-bool parseUnsigned(const char *begin, const char *end, int base, quint64 *value, bool *outOfRange)
+// An index column: plain decimal digits only, the whole of [begin, end).
+bool parseIndex(const char *begin, const char *end, quint64 *value)
 {
     unsigned long long parsed = 0;
-    const auto result = std::from_chars(begin, end, parsed, base);
-    *outOfRange = result.ec == std::errc::result_out_of_range;
+    const auto result = std::from_chars(begin, end, parsed, 10);
     *value = parsed;
     return result.ec == std::errc() && result.ptr == end;
 }
@@ -58,25 +58,16 @@ bool parseUnsigned(const char *begin, const char *end, int base, quint64 *value,
 bool parseSpan(textSpan span, int widthBits, quint64 *bits, QString *reason)
 {
     const quint64 mask = kx4700::widthMask(widthBits);
-    const char *begin = span.begin;
-    const char *end = span.end;
-    const bool negative = begin < end && *begin == '-';
-    if (begin < end && (*begin == '-' || *begin == '+'))
-        ++begin;
-    const bool hexadecimal = end - begin > 2 && begin[0] == '0' && (begin[1] == 'x' || begin[1] == 'X');
-    if (hexadecimal)
-        begin += 2;
-
-    quint64 magnitude = 0;
-    bool outOfRange = false;
-    const bool parsed = begin < end && parseUnsigned(begin, end, hexadecimal ? 16 : 10, &magnitude, &outOfRange);
-    if ((!parsed && !outOfRange) || (negative && hexadecimal)) {
+    kx4700fp_parsedNumber number;
+    if (!kx4700fp_parsedNumber::parse(span.begin, span.end, &number) || (number.negative && number.hexadecimal)) {
         *reason = kx4700fp_fifoFile::tr("\"%1\" is not a number").arg(span.text());
         return false;
     }
     // Negative values are two's complement of the width, down to its signed minimum.
     const quint64 signedMinimumMagnitude = quint64(1) << (widthBits - 1);
-    const bool fits = !outOfRange && (negative ? magnitude <= signedMinimumMagnitude : magnitude <= mask);
+    const bool negative = number.negative;
+    const quint64 magnitude = number.magnitude;
+    const bool fits = !number.outOfRange && (negative ? magnitude <= signedMinimumMagnitude : magnitude <= mask);
     if (!fits) {
         *reason = kx4700fp_fifoFile::tr("%1 does not fit in %2 bits").arg(span.text()).arg(widthBits);
         return false;
@@ -253,9 +244,8 @@ kx4700fp_fifoFile::Contents readCsv(QIODevice &device, int widthBits, const QStr
         }
         const textSpan indexText = trimmed({line.begin, comma});
         quint64 index = 0;
-        bool outOfRange = false;
         const int expected = contents.elements.size();
-        if (!parseUnsigned(indexText.begin, indexText.end, 10, &index, &outOfRange) || index != quint64(expected)) {
+        if (!parseIndex(indexText.begin, indexText.end, &index) || index != quint64(expected)) {
             reader.fail(
                 kx4700fp_fifoFile::tr("index \"%1\" where %2 was expected").arg(indexText.text()).arg(expected));
             break;

@@ -1,11 +1,11 @@
 #include "fcaccess/kx4700fp_fifoFill.h"
 
+#include "fcaccess/kx4700fp_parsedNumber.h"
 #include "kx4700.h"
 
 #include <QByteArray>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <random>
 
@@ -98,21 +98,11 @@ QString kx4700fp_fifoFill::patternName(Pattern pattern)
 bool kx4700fp_fifoFill::parseNumber(const QString &text, Number *number)
 {
     const QByteArray bytes = text.trimmed().toLatin1();
-    const char *begin = bytes.constData();
-    const char *end = begin + bytes.size();
-    const bool negative = begin < end && *begin == '-';
-    if (begin < end && (*begin == '-' || *begin == '+'))
-        ++begin;
-    int base = 10;
-    if (end - begin > 2 && begin[0] == '0' && (begin[1] == 'x' || begin[1] == 'X')) {
-        base = 16;
-        begin += 2;
-    }
-    unsigned long long magnitude = 0;
-    const auto result = std::from_chars(begin, end, magnitude, base);
-    if (begin == end || result.ec != std::errc() || result.ptr != end)
+    kx4700fp_parsedNumber parsed;
+    if (!kx4700fp_parsedNumber::parse(bytes.constData(), bytes.constData() + bytes.size(), &parsed)
+        || parsed.outOfRange)
         return false;
-    *number = negative ? -Number(magnitude) : Number(magnitude);
+    *number = parsed.negative ? -Number(parsed.magnitude) : Number(parsed.magnitude);
     return true;
 }
 

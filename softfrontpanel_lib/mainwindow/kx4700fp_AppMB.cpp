@@ -31,6 +31,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -63,14 +64,15 @@ kx4700fp_AppMB::kx4700fp_AppMB(kx4700fp_genMB *model, const kx4700fp_connectRequ
     auto *mainColumn = new QVBoxLayout;
     // The frame's body row already keeps the content off the window's edges.
     mainColumn->setContentsMargins(0, 0, 0, 0);
-    auto *selection = new kx4700fp_mbSelect(model);
+    // Asked once, while the window is built; gone when the constructor returns.
+    auto selection = std::make_unique<kx4700fp_mbSelect>(model);
     selection->setWindowIcon(windowIcon());
-    centreOnScreen(selection);
+    centreOnScreen(selection.get());
     setContentLayout(mainColumn);
     mainColumn->setSizeConstraint(QLayout::SetMinimumSize);
 
     if (selection->connectModule(request) == 0) {
-        delete selection;
+        selection.reset();
         m_connection.demoMode = 1;
         kx4700fp_exit(0);
         return;
@@ -133,7 +135,6 @@ kx4700fp_AppMB::kx4700fp_AppMB(kx4700fp_genMB *model, const kx4700fp_connectRequ
 
     // The first focus would otherwise fall on "Reset Device", where a Space resets the motherboard.
     m_tabs->setFocus();
-    delete selection;
 }
 
 kx4700fp_AppMB::~kx4700fp_AppMB()
