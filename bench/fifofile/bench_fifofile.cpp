@@ -87,11 +87,13 @@ void measure(const QTemporaryDir &dir, const char *suffix, kx4700fp_fifoFile::Nu
     const QByteArray bytes = kx4700fp_fifoFile::format(format, widthBits, elements, style);
 
     const double save =
-        medianMilliseconds([&] { return kx4700fp_fifoFile::save(path, widthBits, elements, style).isEmpty(); });
+        medianMilliseconds([&] { return kx4700fp_fifoFile::save(path, widthBits, elements, style, nullptr); });
     const double write = medianMilliseconds([&] { return safeWriteOnce(plain, bytes); });
     const double plainWrite = medianMilliseconds([&] { return writeOnce(plain, bytes); });
-    const double load =
-        medianMilliseconds([&] { return kx4700fp_fifoFile::load(path, widthBits).elements.size() == elementCount; });
+    QVector<quint64> loaded;
+    const double load = medianMilliseconds([&] {
+        return kx4700fp_fifoFile::load(path, widthBits, &loaded, nullptr) && loaded.size() == elementCount;
+    });
     const double read = medianMilliseconds([&] { return readOnce(path, bytes.size()); });
     const bool isText = format != kx4700fp_fifoFile::Binary;
     const double readLines = isText ? medianMilliseconds([&] { return readLinesOnce(path, bytes.size()); }) : 0;

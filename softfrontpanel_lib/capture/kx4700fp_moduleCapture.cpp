@@ -91,10 +91,7 @@ bool kx4700fp_moduleCapture::write(const kx4700fp_mbConnection &connection, cons
     if (text.isEmpty())
         return false;
     // A description is all or nothing: a half-written one would be refused by the simulator.
-    const QString failure = kx4700fp_fileWriter::write(fileName, text);
-    if (!failure.isEmpty() && error)
-        *error = failure;
-    return failure.isEmpty();
+    return kx4700fp_fileWriter::write(fileName, text, error);
 }
 
 // The session's identity: what the window's location and title come from.

@@ -475,16 +475,17 @@ void kx4700fp_fcAccess::loadBlockFile()
 void kx4700fp_fcAccess::loadFile(const QString &path)
 {
     const int width = blockWidth();
-    const kx4700fp_fifoFile::Contents contents = kx4700fp_fifoFile::load(path, width);
-    if (!contents.error.isEmpty()) {
+    QVector<quint64> elements;
+    QString error;
+    if (!kx4700fp_fifoFile::load(path, width, &elements, &error)) {
         if (!QFileInfo::exists(path))
             kx4700fp_fifoRecentFiles::remove(path);
-        showWarningMessage(contents.error);
+        showWarningMessage(error);
         return;
     }
-    for (int i = 0; i < contents.elements.size(); ++i)
-        fifoBuffer.setElement(width, i, qint64(contents.elements[i]));
-    m_countBox->setValue(contents.elements.size());
+    for (int i = 0; i < elements.size(); ++i)
+        fifoBuffer.setElement(width, i, qint64(elements[i]));
+    m_countBox->setValue(elements.size());
     kx4700fp_fifoRecentFiles::add(path);
     bufferChanged();
 }
@@ -506,8 +507,8 @@ void kx4700fp_fcAccess::saveBlockFile()
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     const QString path = dialog.selectedFiles().first();
-    const QString error = kx4700fp_fifoFile::save(path, blockWidth(), blockElements(), elementNumberStyle());
-    if (!error.isEmpty()) {
+    QString error;
+    if (!kx4700fp_fifoFile::save(path, blockWidth(), blockElements(), elementNumberStyle(), &error)) {
         showWarningMessage(error);
         return;
     }

@@ -18,6 +18,19 @@ namespace {
 const char *const suffixes[] = {"csv", "txt", "bin"};
 const char *const csvHeader = "index,value";
 
+// What a reader made of a file: the elements, or the reason it refused them.
+struct Contents {
+    QVector<quint64> elements;
+    QString error; // empty when the file was accepted
+};
+
+bool failed(QString *error, const QString &reason)
+{
+    if (error)
+        *error = reason;
+    return false;
+}
+
 int bytesPerElement(int widthBits)
 {
     return widthBits / 8;
@@ -207,9 +220,9 @@ bool takeValue(lineReader &reader, textSpan text, int widthBits, QVector<quint64
     return true;
 }
 
-kx4700fp_fifoFile::Contents readText(QIODevice &device, int widthBits, const QString &fileName)
+Contents readText(QIODevice &device, int widthBits, const QString &fileName)
 {
-    kx4700fp_fifoFile::Contents contents;
+    Contents contents;
     lineReader reader(device, fileName);
     textSpan line{};
     while (reader.next(&line)) {
@@ -223,9 +236,9 @@ kx4700fp_fifoFile::Contents readText(QIODevice &device, int widthBits, const QSt
     return contents;
 }
 
-kx4700fp_fifoFile::Contents readCsv(QIODevice &device, int widthBits, const QString &fileName)
+Contents readCsv(QIODevice &device, int widthBits, const QString &fileName)
 {
-    kx4700fp_fifoFile::Contents contents;
+    Contents contents;
     lineReader reader(device, fileName);
     textSpan line{};
     bool headerSeen = false;
@@ -259,9 +272,9 @@ kx4700fp_fifoFile::Contents readCsv(QIODevice &device, int widthBits, const QStr
 
 // 64-bit elements of a file whose size is known and fits go from the file
 // straight into the result: one copy, as in reading the file at all.
-kx4700fp_fifoFile::Contents readWholeElements(QIODevice &device, const QString &fileName)
+Contents readWholeElements(QIODevice &device, const QString &fileName)
 {
-    kx4700fp_fifoFile::Contents contents;
+    Contents contents;
     const qint64 size = device.size();
     contents.elements.resize(int(size / qint64(sizeof(quint64))));
     if (device.read(reinterpret_cast<char *>(contents.elements.data()), size) != size) {
@@ -273,9 +286,9 @@ kx4700fp_fifoFile::Contents readWholeElements(QIODevice &device, const QString &
     return contents;
 }
 
-kx4700fp_fifoFile::Contents readBinary(QIODevice &device, int widthBits, const QString &fileName)
+Contents readBinary(QIODevice &device, int widthBits, const QString &fileName)
 {
-    kx4700fp_fifoFile::Contents contents;
+    Contents contents;
     const int elementBytes = bytesPerElement(widthBits);
     const qint64 mostBytes = qint64(kx4700fp_fifoFile::maximumElements) * elementBytes;
     // One byte more than the buffer takes tells a file that is too large without reading it.
@@ -347,26 +360,24 @@ QStringList kx4700fp_fifoFile::nameFilters()
     return {tr("CSV files (*.csv)"), tr("Text files (*.txt)"), tr("Raw binary files (*.bin)")};
 }
 
-kx4700fp_fifoFile::Contents kx4700fp_fifoFile::load(const QString &path, int widthBits)
+bool kx4700fp_fifoFile::load(const QString &path, int widthBits, QVector<quint64> *elements, QString *error)
 {
+    elements->clear();
     const QString fileName = QFileInfo(path).fileName();
-    Contents contents;
     Format format = Csv;
-    if (!formatOf(path, &format)) {
-        contents.error = tr("%1: unknown file type; the buffer is loaded from .csv, .txt or .bin files").arg(fileName);
-        return contents;
-    }
+    if (!formatOf(path, &format))
+        return failed(error,
+                      tr("%1: unknown file type; the buffer is loaded from .csv, .txt or .bin files").arg(fileName));
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        contents.error = tr("%1: %2").arg(fileName, file.errorString());
-        return contents;
-    }
-    return read(file, format, widthBits, fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return failed(error, tr("%1: %2").arg(fileName, file.errorString()));
+    return read(file, format, widthBits, fileName, elements, error);
 }
 
-kx4700fp_fifoFile::Contents kx4700fp_fifoFile::read(QIODevice &device, Format format, int widthBits,
-                                                    const QString &fileName)
+bool kx4700fp_fifoFile::read(QIODevice &device, Format format, int widthBits, const QString &fileName,
+                             QVector<quint64> *elements, QString *error)
 {
+    elements->clear();
     Contents contents;
     switch (format) {
     case Csv:
@@ -382,8 +393,9 @@ kx4700fp_fifoFile::Contents kx4700fp_fifoFile::read(QIODevice &device, Format fo
     if (contents.error.isEmpty() && contents.elements.isEmpty())
         contents.error = tr("%1: the file holds no values").arg(fileName);
     if (!contents.error.isEmpty())
-        contents.elements.clear();
-    return contents;
+        return failed(error, contents.error);
+    *elements = std::move(contents.elements);
+    return true;
 }
 
 QByteArray kx4700fp_fifoFile::format(Format format, int widthBits, const QVector<quint64> &elements, NumberStyle style)
@@ -422,14 +434,17 @@ QByteArray kx4700fp_fifoFile::format(Format format, int widthBits, const QVector
     return out;
 }
 
-QString kx4700fp_fifoFile::save(const QString &path, int widthBits, const QVector<quint64> &elements, NumberStyle style)
+bool kx4700fp_fifoFile::save(const QString &path, int widthBits, const QVector<quint64> &elements, NumberStyle style,
+                             QString *error)
 {
     const QString fileName = QFileInfo(path).fileName();
     Format fileFormat = Csv;
     if (!formatOf(path, &fileFormat))
-        return tr("%1: unknown file type; the buffer is saved as .csv, .txt or .bin files").arg(fileName);
-    const QString failure = kx4700fp_fileWriter::write(path, format(fileFormat, widthBits, elements, style));
-    return failure.isEmpty() ? QString() : tr("%1: %2").arg(fileName, failure);
+        return failed(error, tr("%1: unknown file type; the buffer is saved as .csv, .txt or .bin files").arg(fileName));
+    QString failure;
+    if (!kx4700fp_fileWriter::write(path, format(fileFormat, widthBits, elements, style), &failure))
+        return failed(error, tr("%1: %2").arg(fileName, failure));
+    return true;
 }
 
 bool kx4700fp_fifoFile::parseValue(QByteArray text, int widthBits, quint64 *bits, QString *reason)
