@@ -1,8 +1,8 @@
-#include "kx4700fp_fifoFile.h"
+#include "fcaccess/kx4700fp_fifoFile.h"
 
-#include "kx4700fp_fifoText.h"
-#include "kx4700fp_fileWriter.h"
-#include "kx4700fp_npyFile.h"
+#include "core/kx4700fp_fileWriter.h"
+#include "fcaccess/kx4700fp_fifoText.h"
+#include "fcaccess/kx4700fp_npyFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -18,9 +18,18 @@ namespace {
 const char *const suffixes[] = {"csv", "txt", "bin", "npy"};
 const char *const csvHeader = "index,value";
 
-quint64 widthMask(int widthBits)
+// What a reader made of a file: the elements, or the reason it refused them.
+struct Contents {
+    QVector<quint64> elements;
+    QString error;  // empty when the file was accepted
+    QString notice; // what was done to fit it in the view
+};
+
+bool failed(QString *error, const QString &reason)
 {
-    return widthBits >= 64 ? std::numeric_limits<quint64>::max() : (quint64(1) << widthBits) - 1;
+    if (error)
+        *error = reason;
+    return false;
 }
 
 int bytesPerElement(int widthBits)
@@ -33,11 +42,8 @@ int bytesPerElement(int widthBits)
 char *writeValue(char *place, quint64 bits, int widthBits, kx4700fp_fifoFile::NumberStyle style)
 {
     switch (style) {
-    case kx4700fp_fifoFile::SignedDecimal: {
-        const int unused = 64 - widthBits;
-        const qint64 value = qint64(bits << unused) >> unused;
-        return std::to_chars(place, place + 24, value).ptr;
-    }
+    case kx4700fp_fifoFile::SignedDecimal:
+        return std::to_chars(place, place + 24, kx4700::signExtended(bits, widthBits)).ptr;
     case kx4700fp_fifoFile::UnsignedDecimal:
         return std::to_chars(place, place + 24, bits).ptr;
     case kx4700fp_fifoFile::Hexadecimal:
@@ -54,9 +60,9 @@ char *writeValue(char *place, quint64 bits, int widthBits, kx4700fp_fifoFile::Nu
 
 // 64-bit elements of a file whose size is known and fits go from the file
 // straight into the result: one copy, as in reading the file at all.
-kx4700fp_fifoFile::Contents readWholeElements(QIODevice &device, const QString &fileName)
+Contents readWholeElements(QIODevice &device, const QString &fileName)
 {
-    kx4700fp_fifoFile::Contents contents;
+    Contents contents;
     const qint64 size = device.size();
     contents.elements.resize(int(size / qint64(sizeof(quint64))));
     if (device.read(reinterpret_cast<char *>(contents.elements.data()), size) != size) {
@@ -68,9 +74,9 @@ kx4700fp_fifoFile::Contents readWholeElements(QIODevice &device, const QString &
     return contents;
 }
 
-kx4700fp_fifoFile::Contents readBinary(QIODevice &device, int widthBits, const QString &fileName)
+Contents readBinary(QIODevice &device, int widthBits, const QString &fileName)
 {
-    kx4700fp_fifoFile::Contents contents;
+    Contents contents;
     const int elementBytes = bytesPerElement(widthBits);
     const qint64 mostBytes = qint64(kx4700fp_fifoFile::maximumElements) * elementBytes;
     // One byte more than the buffer takes tells a file that is too large without reading it.
@@ -118,17 +124,17 @@ kx4700fp_fifoFile::Contents readBinary(QIODevice &device, int widthBits, const Q
     return contents;
 }
 
-kx4700fp_fifoFile::Contents readText(QIODevice &device, int widthBits, const QString &fileName)
+Contents readText(QIODevice &device, int widthBits, const QString &fileName)
 {
-    kx4700fp_fifoFile::Contents contents;
+    Contents contents;
     kx4700fp_fifoText::read(device, widthBits, kx4700fp_fifoFile::maximumElements, fileName, &contents.elements,
                             &contents.error);
     return contents;
 }
 
-kx4700fp_fifoFile::Contents readNpy(QIODevice &device, int widthBits, const QString &fileName)
+Contents readNpy(QIODevice &device, int widthBits, const QString &fileName)
 {
-    kx4700fp_fifoFile::Contents contents;
+    Contents contents;
     kx4700fp_npyFile::dataType stored;
     QString reason;
     if (!kx4700fp_npyFile::read(device, widthBits, kx4700fp_fifoFile::maximumElements, &contents.elements, &stored,
@@ -167,27 +173,27 @@ QStringList kx4700fp_fifoFile::nameFilters()
             tr("NumPy arrays (*.npy)")};
 }
 
-kx4700fp_fifoFile::Contents kx4700fp_fifoFile::load(const QString &path, int widthBits)
+bool kx4700fp_fifoFile::load(const QString &path, int widthBits, QVector<quint64> *elements, QString *error,
+                             QString *notice)
 {
+    elements->clear();
     const QString fileName = QFileInfo(path).fileName();
-    Contents contents;
     Format format = Csv;
-    if (!formatOf(path, &format)) {
-        contents.error =
-            tr("%1: unknown file type; the buffer is loaded from .csv, .txt, .bin or .npy files").arg(fileName);
-        return contents;
-    }
+    if (!formatOf(path, &format))
+        return failed(
+            error, tr("%1: unknown file type; the buffer is loaded from .csv, .txt, .bin or .npy files").arg(fileName));
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        contents.error = tr("%1: %2").arg(fileName, file.errorString());
-        return contents;
-    }
-    return read(file, format, widthBits, fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return failed(error, tr("%1: %2").arg(fileName, file.errorString()));
+    return read(file, format, widthBits, fileName, elements, error, notice);
 }
 
-kx4700fp_fifoFile::Contents kx4700fp_fifoFile::read(QIODevice &device, Format format, int widthBits,
-                                                    const QString &fileName)
+bool kx4700fp_fifoFile::read(QIODevice &device, Format format, int widthBits, const QString &fileName,
+                             QVector<quint64> *elements, QString *error, QString *notice)
 {
+    elements->clear();
+    if (notice)
+        notice->clear();
     Contents contents;
     switch (format) {
     case Csv:
@@ -203,17 +209,18 @@ kx4700fp_fifoFile::Contents kx4700fp_fifoFile::read(QIODevice &device, Format fo
     }
     if (contents.error.isEmpty() && contents.elements.isEmpty())
         contents.error = tr("%1: the file holds no values").arg(fileName);
-    if (!contents.error.isEmpty()) {
-        contents.elements.clear();
-        contents.notice.clear();
-    }
-    return contents;
+    if (!contents.error.isEmpty())
+        return failed(error, contents.error);
+    *elements = std::move(contents.elements);
+    if (notice)
+        *notice = contents.notice;
+    return true;
 }
 
 QByteArray kx4700fp_fifoFile::format(Format format, int widthBits, const QVector<quint64> &elements, NumberStyle style)
 {
     QByteArray out;
-    const quint64 mask = widthMask(widthBits);
+    const quint64 mask = kx4700::widthMask(widthBits);
     if (format == Npy) {
         QVector<quint64> masked(elements.size());
         for (int i = 0; i < elements.size(); ++i)
@@ -252,14 +259,18 @@ QByteArray kx4700fp_fifoFile::format(Format format, int widthBits, const QVector
     return out;
 }
 
-QString kx4700fp_fifoFile::save(const QString &path, int widthBits, const QVector<quint64> &elements, NumberStyle style)
+bool kx4700fp_fifoFile::save(const QString &path, int widthBits, const QVector<quint64> &elements, NumberStyle style,
+                             QString *error)
 {
     const QString fileName = QFileInfo(path).fileName();
     Format fileFormat = Csv;
     if (!formatOf(path, &fileFormat))
-        return tr("%1: unknown file type; the buffer is saved as .csv, .txt, .bin or .npy files").arg(fileName);
-    const QString failure = kx4700fp_fileWriter::write(path, format(fileFormat, widthBits, elements, style));
-    return failure.isEmpty() ? QString() : tr("%1: %2").arg(fileName, failure);
+        return failed(error,
+                      tr("%1: unknown file type; the buffer is saved as .csv, .txt, .bin or .npy files").arg(fileName));
+    QString failure;
+    if (!kx4700fp_fileWriter::write(path, format(fileFormat, widthBits, elements, style), &failure))
+        return failed(error, tr("%1: %2").arg(fileName, failure));
+    return true;
 }
 
 bool kx4700fp_fifoFile::parseValue(QByteArray text, int widthBits, quint64 *bits, QString *reason)

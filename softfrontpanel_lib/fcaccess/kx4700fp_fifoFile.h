@@ -1,6 +1,8 @@
 #ifndef KX4700FP_FIFOFILE_H
 #define KX4700FP_FIFOFILE_H
 
+#include "kx4700.h"
+
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QString>
@@ -30,15 +32,7 @@ public:
     enum NumberStyle { Hexadecimal, SignedDecimal, UnsignedDecimal };
 
     // As many elements as the buffer holds in every width.
-    static constexpr int maximumElements = 0x10000;
-
-    struct Contents {
-        QVector<quint64> elements;
-        QString error; // empty when the file was accepted
-        // What was done to an accepted file to fit it in the view, said for the user
-        // ("samples.npy: int64 elements converted to 16 bits"); usually empty.
-        QString notice;
-    };
+    static constexpr int maximumElements = int(kx4700::fifoMaxCount);
 
     // The format a file name's suffix stands for; false for an unknown suffix.
     static bool formatOf(const QString &fileName, Format *format);
@@ -46,12 +40,18 @@ public:
     // The name filters of a file dialog, one per format, in Format order.
     static QStringList nameFilters();
 
-    // Reads a whole file, or refuses it with its name, the line (and column) and the reason.
-    static Contents load(const QString &path, int widthBits);
-    static Contents read(QIODevice &device, Format format, int widthBits, const QString &fileName);
+    // Reads a whole file, or refuses it with its name, the line (and column) and the
+    // reason in `error`; a refused file leaves `elements` empty. `notice`, where given,
+    // says what was done to an accepted file to fit the view ("samples.npy: int64
+    // elements converted to 16 bits"), and is empty otherwise.
+    static bool load(const QString &path, int widthBits, QVector<quint64> *elements, QString *error,
+                     QString *notice = nullptr);
+    static bool read(QIODevice &device, Format format, int widthBits, const QString &fileName,
+                     QVector<quint64> *elements, QString *error, QString *notice = nullptr);
 
-    // Writes the elements; returns an empty text or the reason it failed.
-    static QString save(const QString &path, int widthBits, const QVector<quint64> &elements, NumberStyle style);
+    // Writes the elements; false and the reason in `error` when it failed.
+    static bool save(const QString &path, int widthBits, const QVector<quint64> &elements, NumberStyle style,
+                     QString *error);
     static QByteArray format(Format format, int widthBits, const QVector<quint64> &elements, NumberStyle style);
 
     // One value of the width as a text file holds it (kx4700fp_fifoText::parseValue).

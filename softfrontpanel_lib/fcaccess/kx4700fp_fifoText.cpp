@@ -1,4 +1,7 @@
-#include "kx4700fp_fifoText.h"
+#include "fcaccess/kx4700fp_fifoText.h"
+
+#include "fcaccess/kx4700fp_parsedNumber.h"
+#include "kx4700.h"
 
 #include <QIODevice>
 
@@ -7,11 +10,6 @@
 #include <limits>
 
 namespace {
-
-quint64 widthMask(int widthBits)
-{
-    return widthBits >= 64 ? std::numeric_limits<quint64>::max() : (quint64(1) << widthBits) - 1;
-}
 
 bool isBlank(char c)
 {
@@ -48,16 +46,6 @@ textSpan unquoted(textSpan span)
     if (span.end - span.begin >= 2 && *span.begin == '"' && span.end[-1] == '"')
         span = trimmed({span.begin + 1, span.end - 1});
     return span;
-}
-
-// Parses the whole of [begin, end) as an unsigned number; false if anything is left over.
-bool parseUnsigned(const char *begin, const char *end, int base, quint64 *value, bool *outOfRange)
-{
-    unsigned long long parsed = 0;
-    const auto result = std::from_chars(begin, end, parsed, base);
-    *outOfRange = result.ec == std::errc::result_out_of_range;
-    *value = parsed;
-    return result.ec == std::errc() && result.ptr == end;
 }
 
 enum class notation { integer, fraction, tooLarge, notANumber };
@@ -473,46 +461,43 @@ private:
 
 bool kx4700fp_fifoText::parseValue(const char *begin, const char *end, int widthBits, quint64 *bits, QString *reason)
 {
-    const char *const textBegin = begin;
-    const quint64 mask = widthMask(widthBits);
-    const bool negative = begin < end && *begin == '-';
-    if (begin < end && (*begin == '-' || *begin == '+'))
-        ++begin;
-    const bool hexadecimal = end - begin > 2 && begin[0] == '0' && (begin[1] == 'x' || begin[1] == 'X');
-    if (hexadecimal)
-        begin += 2;
-
-    quint64 magnitude = 0;
-    bool outOfRange = false;
-    bool parsed = begin < end && parseUnsigned(begin, end, hexadecimal ? 16 : 10, &magnitude, &outOfRange);
-    if (!parsed && !outOfRange && !hexadecimal && begin < end) {
-        switch (parseFloatNotation(begin, end, &magnitude)) {
+    kx4700fp_parsedNumber number;
+    bool parsed = kx4700fp_parsedNumber::parse(begin, end, &number);
+    if (!parsed) {
+        // Not plain digits: perhaps a float notation of an integer, as numpy writes them.
+        const char *digits = begin < end && (*begin == '-' || *begin == '+') ? begin + 1 : begin;
+        number = {};
+        number.negative = begin < end && *begin == '-';
+        switch (digits < end ? parseFloatNotation(digits, end, &number.magnitude) : notation::notANumber) {
         case notation::integer:
             parsed = true;
             break;
         case notation::fraction:
-            *reason = tr("\"%1\" is not an integer (numpy writes integers with fmt='%d')")
-                          .arg(textSpan{textBegin, end}.text());
+            *reason =
+                tr("\"%1\" is not an integer (numpy writes integers with fmt='%d')").arg(textSpan{begin, end}.text());
             return false;
         case notation::tooLarge:
-            outOfRange = true;
+            parsed = true;
+            number.outOfRange = true;
             break;
         case notation::notANumber:
             break;
         }
     }
-    if ((!parsed && !outOfRange) || (negative && hexadecimal)) {
-        *reason = notANumber(textBegin, end);
+    if (!parsed || (number.negative && number.hexadecimal)) {
+        *reason = notANumber(begin, end);
         return false;
     }
     // Negative values are two's complement of the width, down to its signed minimum.
+    const quint64 mask = kx4700::widthMask(widthBits);
     const quint64 signedMinimumMagnitude = quint64(1) << (widthBits - 1);
-    const bool fits = !outOfRange && (negative ? magnitude <= signedMinimumMagnitude : magnitude <= mask);
+    const quint64 magnitude = number.magnitude;
+    const bool fits = !number.outOfRange && (number.negative ? magnitude <= signedMinimumMagnitude : magnitude <= mask);
     if (!fits) {
-        *reason = tr("%1 does not fit in %2 bits").arg(textSpan{textBegin, end}.text()).arg(widthBits);
+        *reason = tr("%1 does not fit in %2 bits").arg(textSpan{begin, end}.text()).arg(widthBits);
         return false;
     }
-    *bits = (negative ? quint64(0) - magnitude : magnitude) & mask;
+    *bits = (number.negative ? quint64(0) - magnitude : magnitude) & mask;
     return true;
 }
 

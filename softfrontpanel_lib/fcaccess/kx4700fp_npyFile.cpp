@@ -1,4 +1,4 @@
-#include "kx4700fp_npyFile.h"
+#include "fcaccess/kx4700fp_npyFile.h"
 
 #include <QIODevice>
 #include <QRegularExpression>

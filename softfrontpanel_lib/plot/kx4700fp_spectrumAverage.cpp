@@ -1,4 +1,4 @@
-#include "kx4700fp_spectrumAverage.h"
+#include "plot/kx4700fp_spectrumAverage.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "kx4700fp_toneAnalysis.h"
+#include "plot/kx4700fp_toneAnalysis.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 // The spectrum's maths without widgets: windows, amplitudes between bins, the tone
 // readout and averaging.
-#include "kx4700fp_spectrum.h"
-#include "kx4700fp_spectrumAverage.h"
-#include "kx4700fp_toneAnalysis.h"
+#include "plot/kx4700fp_spectrum.h"
+#include "plot/kx4700fp_spectrumAverage.h"
+#include "plot/kx4700fp_toneAnalysis.h"
 
 #include <QtTest>
 
