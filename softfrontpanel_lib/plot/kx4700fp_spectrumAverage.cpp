@@ -39,11 +39,15 @@ QVector<double> kx4700fp_spectrumAverage::add(const QVector<double> &amplitudes,
     for (int bin = 0; bin < m_sum.size(); ++bin)
         m_sum[bin] += power[bin];
     m_spectra.push_back(std::move(power));
+    return mean();
+}
 
+QVector<double> kx4700fp_spectrumAverage::mean() const
+{
     // A running sum drifts by rounding; no bin is let below zero by it.
-    QVector<double> mean(m_sum.size());
-    const double held = double(m_spectra.size());
-    for (int bin = 0; bin < mean.size(); ++bin)
-        mean[bin] = std::sqrt(std::max(m_sum[bin], 0.0) / held);
-    return mean;
+    QVector<double> result(m_sum.size());
+    const double held = std::max(double(m_spectra.size()), 1.0);
+    for (int bin = 0; bin < result.size(); ++bin)
+        result[bin] = std::sqrt(std::max(m_sum[bin], 0.0) / held);
+    return result;
 }

@@ -21,6 +21,8 @@ public:
 
     // Takes one spectrum's amplitudes and gives the mean over the last count() of them.
     QVector<double> add(const QVector<double> &amplitudes, kx4700fp_spectrum::window kind);
+    // The mean over the spectra held now.
+    QVector<double> mean() const;
 
 private:
     int m_count = 1;
