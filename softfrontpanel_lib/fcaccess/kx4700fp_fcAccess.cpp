@@ -1,11 +1,12 @@
 #include "fcaccess/kx4700fp_fcAccess.h"
 
-#include "widgets/kx4700fp_digitCtrl.h"
-#include "fcaccess/kx4700fp_fifoFillDialog.h"
-#include "fcaccess/kx4700fp_fifoRecentFiles.h"
 #include "core/kx4700fp_helpText.h"
 #include "core/kx4700fp_messages.h"
+#include "fcaccess/kx4700fp_fifoFillDialog.h"
+#include "fcaccess/kx4700fp_fifoRecentFiles.h"
+#include "fcaccess/kx4700fp_fifoSampleRate.h"
 #include "plot/kx4700fp_plotWindow.h"
+#include "widgets/kx4700fp_digitCtrl.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -18,6 +19,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
@@ -271,6 +273,9 @@ QToolButton *kx4700fp_fcAccess::createDataButton(QWidget *parent)
     connect(menu->addAction(tr("&Load...")), &QAction::triggered, this, &kx4700fp_fcAccess::loadBlockFile);
     connect(menu->addAction(tr("&Save...")), &QAction::triggered, this, &kx4700fp_fcAccess::saveBlockFile);
     connect(menu->addAction(tr("&Fill...")), &QAction::triggered, this, &kx4700fp_fcAccess::fillBlock);
+    QAction *sampleRate = menu->addAction(tr("Sample Ra&te..."));
+    sampleRate->setObjectName(QStringLiteral("sampleRate"));
+    connect(sampleRate, &QAction::triggered, this, &kx4700fp_fcAccess::askSampleRate);
     QAction *plot = menu->addAction(tr("&Plot..."));
     plot->setObjectName(QStringLiteral("plot"));
     if (kx4700fp_plotWindow::isAvailable()) {
@@ -296,7 +301,8 @@ QToolButton *kx4700fp_fcAccess::createDataButton(QWidget *parent)
 void kx4700fp_fcAccess::fillRecentMenu()
 {
     m_recentMenu->clear();
-    const QStringList files = kx4700fp_fifoRecentFiles::files();
+    // Checked as offered: a pipe put in a file's place since would hold the window when read.
+    const QStringList files = kx4700fp_fifoRecentFiles::offered();
     for (int i = 0; i < files.size(); ++i) {
         const QString path = files[i];
         // An & in a file name is shown as it stands, not taken as the entry's mnemonic.
@@ -441,6 +447,11 @@ void kx4700fp_fcAccess::updatePlot()
     if (!m_plotWindow || !m_plotWindow->isVisible())
         return;
     const QVector<double> values = plotValues();
+    const int width = blockWidth();
+    const bool isSigned = elementViewIsSigned();
+    m_plotWindow->setValueRange(isSigned ? double(kx4700::signExtended(quint64(1) << (width - 1), width)) : 0.0,
+                                isSigned ? double(kx4700::widthMask(width - 1)) : double(kx4700::widthMask(width)));
+    m_plotWindow->setSampleRate(kx4700fp_fifoSampleRate::of(m_slot));
     m_plotWindow->setValues(values);
     emit plotValuesChanged(values);
 }
@@ -464,7 +475,8 @@ void kx4700fp_fcAccess::loadBlockFile()
     dialog.setObjectName(QStringLiteral("loadDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilters(QStringList{tr("FIFO buffer files (*.csv *.txt *.bin)")} + kx4700fp_fifoFile::nameFilters());
+    dialog.setNameFilters(QStringList{tr("FIFO buffer files (*.csv *.txt *.bin *.npy)")} +
+                          kx4700fp_fifoFile::nameFilters());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     loadFile(dialog.selectedFiles().first());
@@ -477,7 +489,8 @@ void kx4700fp_fcAccess::loadFile(const QString &path)
     const int width = blockWidth();
     QVector<quint64> elements;
     QString error;
-    if (!kx4700fp_fifoFile::load(path, width, &elements, &error)) {
+    QString notice;
+    if (!kx4700fp_fifoFile::load(path, width, &elements, &error, &notice)) {
         if (!QFileInfo::exists(path))
             kx4700fp_fifoRecentFiles::remove(path);
         showWarningMessage(error);
@@ -488,6 +501,9 @@ void kx4700fp_fcAccess::loadFile(const QString &path)
     m_countBox->setValue(elements.size());
     kx4700fp_fifoRecentFiles::add(path);
     bufferChanged();
+    // A .npy file of another width than the mode's was converted: the user is told so.
+    if (!notice.isEmpty())
+        showInfoMessage(notice);
 }
 
 void kx4700fp_fcAccess::saveBlockFile()
@@ -504,15 +520,63 @@ void kx4700fp_fcAccess::saveBlockFile()
         if (format >= 0)
             dialog.setDefaultSuffix(kx4700fp_fifoFile::suffixOf(kx4700fp_fifoFile::Format(format)));
     });
+    QComboBox *base = addSaveBaseChoice(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     const QString path = dialog.selectedFiles().first();
     QString error;
-    if (!kx4700fp_fifoFile::save(path, blockWidth(), blockElements(), elementNumberStyle(), &error)) {
+    if (!kx4700fp_fifoFile::save(path, blockWidth(), blockElements(), saveNumberStyle(base->currentIndex()), &error)) {
         showWarningMessage(error);
         return;
     }
     kx4700fp_fifoRecentFiles::add(path);
+}
+
+// The base text files are saved in, below the file type: decimal (as numpy and
+// spreadsheets read them), as the element field shows them, or hexadecimal.
+QComboBox *kx4700fp_fcAccess::addSaveBaseChoice(QFileDialog &dialog)
+{
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    auto *base = new QComboBox(&dialog);
+    base->setObjectName(QStringLiteral("saveBase"));
+    base->addItems({tr("Decimal"), tr("As shown"), tr("Hexadecimal")});
+    auto *label = new QLabel(tr("&Values in:"), &dialog);
+    label->setBuddy(base);
+    if (auto *grid = qobject_cast<QGridLayout *>(dialog.layout())) {
+        const int row = grid->rowCount();
+        grid->addWidget(label, row, 0);
+        grid->addWidget(base, row, 1);
+    }
+    return base;
+}
+
+kx4700fp_fifoFile::NumberStyle kx4700fp_fcAccess::saveNumberStyle(int baseChoice) const
+{
+    switch (baseChoice) {
+    case 1:
+        return elementNumberStyle();
+    case 2:
+        return kx4700fp_fifoFile::Hexadecimal;
+    default:
+        // Decimal reads the elements the way the field does: signed only in its decimal base.
+        return elementViewIsSigned() ? kx4700fp_fifoFile::SignedDecimal : kx4700fp_fifoFile::UnsignedDecimal;
+    }
+}
+
+void kx4700fp_fcAccess::askSampleRate()
+{
+    QInputDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("sampleRateDialog"));
+    dialog.setWindowTitle(tr("Sample Rate of Function Card %1").arg(m_slot));
+    dialog.setLabelText(tr("Samples per second (0: none; the plot then shows indexes and bins):"));
+    dialog.setInputMode(QInputDialog::DoubleInput);
+    dialog.setDoubleRange(0, 1e12);
+    dialog.setDoubleDecimals(3);
+    dialog.setDoubleValue(kx4700fp_fifoSampleRate::of(m_slot));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    kx4700fp_fifoSampleRate::set(m_slot, dialog.doubleValue());
+    updatePlot();
 }
 
 void kx4700fp_fcAccess::fillBlock()

@@ -8,10 +8,14 @@
 #include <QFileInfo>
 #include <QtEndian>
 
+#include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <iterator>
 #include <limits>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -148,6 +152,24 @@ Contents readNpy(QIODevice &device, int widthBits, const QString &fileName)
     return contents;
 }
 
+// Opening a named pipe for reading waits for a writer; opened without waiting, a pipe
+// nobody writes to reads as empty at once. The reads then wait for the data a writer sends.
+bool openWithoutWaiting(const QString &path, QFile &file, QString *reason)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        *reason = qt_error_string(errno);
+        return false;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        *reason = file.errorString();
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool kx4700fp_fifoFile::formatOf(const QString &fileName, Format *format)
@@ -182,9 +204,10 @@ bool kx4700fp_fifoFile::load(const QString &path, int widthBits, QVector<quint64
     if (!formatOf(path, &format))
         return failed(
             error, tr("%1: unknown file type; the buffer is loaded from .csv, .txt, .bin or .npy files").arg(fileName));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return failed(error, tr("%1: %2").arg(fileName, file.errorString()));
+    QFile file;
+    QString reason;
+    if (!openWithoutWaiting(path, file, &reason))
+        return failed(error, tr("%1: %2").arg(fileName, reason));
     return read(file, format, widthBits, fileName, elements, error, notice);
 }
 

@@ -151,8 +151,8 @@ bool kx4700fp_fifoFill::parseNumber(const QString &text, Number *number)
 {
     const QByteArray bytes = text.trimmed().toLatin1();
     kx4700fp_parsedNumber parsed;
-    if (!kx4700fp_parsedNumber::parse(bytes.constData(), bytes.constData() + bytes.size(), &parsed)
-        || parsed.outOfRange)
+    if (!kx4700fp_parsedNumber::parse(bytes.constData(), bytes.constData() + bytes.size(), &parsed) ||
+        parsed.outOfRange)
         return false;
     *number = parsed.negative ? -Number(parsed.magnitude) : Number(parsed.magnitude);
     return true;
