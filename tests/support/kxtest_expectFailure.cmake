@@ -1,7 +1,7 @@
 # Runs PROGRAM and passes only when it fails in the way expected: it exits with
 # EXIT_CODE (a crash is not a failure of that kind) and its output contains MESSAGE.
-# cmake -DPROGRAM=... -DEXIT_CODE=3 -DMESSAGE=... -P kxtest_expectFailure.cmake
-execute_process(COMMAND ${PROGRAM} RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+# cmake -DPROGRAM=... [-DARGS=a;b] -DEXIT_CODE=3 -DMESSAGE=... -P kxtest_expectFailure.cmake
+execute_process(COMMAND ${PROGRAM} ${ARGS} RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
 message("${output}")
 if(NOT result STREQUAL "${EXIT_CODE}")
   message(FATAL_ERROR "${PROGRAM} ended with \"${result}\", expected exit code ${EXIT_CODE}")
