@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QtTest>
 
 class tst_modalAnswerer : public QObject
