@@ -92,6 +92,7 @@ void tst_simvisa_async::terminateAbortsAWaitingRead()
     QCOMPARE(viReadAsync(session, answer, sizeof answer, &job), VI_SUCCESS);
     ViEventType type = 0;
     QCOMPARE(viWaitOnEvent(session, VI_EVENT_IO_COMPLETION, 30, &type, nullptr), VI_ERROR_TMO);
+    QVERIFY(kxsim::waitForWaitingReads(network));
     QCOMPARE(viTerminate(session, 1, job), VI_ERROR_INV_DEGREE);
     QCOMPARE(viTerminate(session, VI_NULL, job + 1000), VI_ERROR_INV_JOB_ID);
     QCOMPARE(viTerminate(session, VI_NULL, job), VI_SUCCESS);

@@ -125,7 +125,8 @@ void tst_simvisa_messages::infiniteReadEnds()
         result.set_value(viRead(session, answer, sizeof answer, &count));
     });
     std::future<ViStatus> read = result.get_future();
-    QCOMPARE(int(read.wait_for(std::chrono::milliseconds(30))), int(std::future_status::timeout));
+    // Only a read the simulator counts as waiting is sure to be ended by the call below.
+    const bool waiting = kxsim::waitForWaitingReads(network);
     ViUInt32 count = 0;
     if (by == QLatin1String("write"))
         viWrite(session, reinterpret_cast<ViConstBuf>("*IDN?\n"), 6, &count);
@@ -137,6 +138,7 @@ void tst_simvisa_messages::infiniteReadEnds()
     if (!ended)
         viClose(session);
     reader.join();
+    QVERIFY2(waiting, "the read never waited");
     QVERIFY(ended);
     QTEST(int(read.get()), "status");
 }
