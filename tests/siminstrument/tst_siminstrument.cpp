@@ -384,6 +384,7 @@ void tst_siminstrument::writeWaitsForRoom()
     ViEventType type = 0;
     ViEvent completion = VI_NULL;
     QCOMPARE(viWaitOnEvent(session, VI_EVENT_IO_COMPLETION, 30, &type, &completion), VI_ERROR_TMO);
+    QVERIFY(kxsim::waitForWaitingWrites(generator));
     QCOMPARE(viTerminate(session, VI_NULL, job), VI_SUCCESS);
     QCOMPARE(viWaitOnEvent(session, VI_EVENT_IO_COMPLETION, 10000, &type, &completion), VI_SUCCESS);
     ViStatus completed = VI_SUCCESS;
