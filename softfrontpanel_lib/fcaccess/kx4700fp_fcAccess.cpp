@@ -451,7 +451,7 @@ void kx4700fp_fcAccess::updatePlot()
     const bool isSigned = elementViewIsSigned();
     m_plotWindow->setValueRange(isSigned ? double(kx4700::signExtended(quint64(1) << (width - 1), width)) : 0.0,
                                 isSigned ? double(kx4700::widthMask(width - 1)) : double(kx4700::widthMask(width)));
-    m_plotWindow->setSampleRate(kx4700fp_fifoSampleRate::of(m_slot));
+    m_plotWindow->setSampleRate(kx4700fp_fifoSampleRate::of(m_card.slot()));
     m_plotWindow->setValues(values);
     emit plotValuesChanged(values);
 }
@@ -567,15 +567,15 @@ void kx4700fp_fcAccess::askSampleRate()
 {
     QInputDialog dialog(this);
     dialog.setObjectName(QStringLiteral("sampleRateDialog"));
-    dialog.setWindowTitle(tr("Sample Rate of Function Card %1").arg(m_slot));
+    dialog.setWindowTitle(tr("Sample Rate of Function Card %1").arg(m_card.slot()));
     dialog.setLabelText(tr("Samples per second (0: none; the plot then shows indexes and bins):"));
     dialog.setInputMode(QInputDialog::DoubleInput);
     dialog.setDoubleRange(0, 1e12);
     dialog.setDoubleDecimals(3);
-    dialog.setDoubleValue(kx4700fp_fifoSampleRate::of(m_slot));
+    dialog.setDoubleValue(kx4700fp_fifoSampleRate::of(m_card.slot()));
     if (dialog.exec() != QDialog::Accepted)
         return;
-    kx4700fp_fifoSampleRate::set(m_slot, dialog.doubleValue());
+    kx4700fp_fifoSampleRate::set(m_card.slot(), dialog.doubleValue());
     updatePlot();
 }
 
