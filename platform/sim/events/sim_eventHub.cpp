@@ -42,16 +42,33 @@ void sim_eventHub::raise(sim_session &session, const sim_eventRecord &record)
 
 void sim_eventHub::callHandlers(sim_session &session, const sim_eventRecord &record)
 {
+    // A handler that does not return must not make the calls waiting for it grow without
+    // bound: like a full queue, the occurrence is lost.
+    if (session.handlerBacklog->load() >= session.settings()->maxQueueLength) {
+        session.handlerCallsLost = true;
+        return;
+    }
     for (const sim_session::handler_t &installed : session.handlers) {
         if (installed.type != record.type)
             continue;
         const ViEvent event = m_objects.add(std::make_unique<sim_eventObject>(session.handle(), record));
         const ViSession handle = session.handle();
-        m_handlerThread.post([this, handle, installed, event] {
+        const std::shared_ptr<std::atomic<std::size_t>> backlog = session.handlerBacklog;
+        ++*backlog;
+        m_handlerThread.post([this, handle, installed, event, backlog] {
             installed.handler(handle, installed.type, event, installed.userHandle);
             m_closeEvent(event);
+            --*backlog;
         });
     }
+}
+
+ViStatus sim_eventHub::lossReported(sim_session *session, ViStatus status)
+{
+    if (!session || status < VI_SUCCESS || !session->handlerCallsLost)
+        return status;
+    session->handlerCallsLost = false;
+    return VI_WARN_QUEUE_OVERFLOW;
 }
 
 ViStatus sim_eventHub::enable(sim_eventSwitch &events, sim_session *session, ViEventType type, ViUInt16 mechanism)
@@ -66,7 +83,7 @@ ViStatus sim_eventHub::enable(sim_eventSwitch &events, sim_session *session, ViE
         for (const sim_eventRecord &record : kept)
             callHandlers(*session, record);
     }
-    return status;
+    return lossReported(session, status);
 }
 
 ViStatus sim_eventHub::discard(sim_eventSwitch &events, sim_session *session, ViEventType type, ViUInt16 mechanism)

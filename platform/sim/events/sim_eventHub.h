@@ -28,6 +28,9 @@ public:
     ViStatus discard(sim_eventSwitch &events, sim_session *session, ViEventType type, ViUInt16 mechanism);
     static ViStatus install(sim_session &session, ViEventType type, ViHndlr handler, ViAddr userHandle);
     static ViStatus uninstall(sim_session &session, ViEventType type, ViHndlr handler, ViAddr userHandle);
+    // VI_WARN_QUEUE_OVERFLOW in place of a success once handler calls of the session were lost
+    // since the last report; the status as it is otherwise.
+    static ViStatus lossReported(sim_session *session, ViStatus status);
     // Blocks until the handlers of every occurrence raised so far have returned (at most ten seconds).
     void waitForHandlers();
 

@@ -63,28 +63,33 @@ private:
 
 ViStatus sim_formattedIo::print(const sim_messageLink &link, const char *format, sim_formatArgs &args)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    honourClear();
+    std::lock_guard<std::mutex> lock(m_writeMutex);
+    honourWriteClear();
     return printLocked(link, format, args);
 }
 
 ViStatus sim_formattedIo::scan(const sim_messageLink &link, const char *format, sim_formatArgs &args)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    honourClear();
+    std::lock_guard<std::mutex> lock(m_readMutex);
+    honourReadClear();
     return scanLocked(link, format, args);
 }
 
 ViStatus sim_formattedIo::query(const sim_messageLink &link, const char *writeFormat, const char *readFormat,
                                 sim_formatArgs &args)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    honourClear();
+    // The read buffer is taken before the write one is let go, so that no other read gets the
+    // answer first; a print from another thread waits only for this one's sending.
+    std::unique_lock<std::mutex> writing(m_writeMutex);
+    honourWriteClear();
     ViStatus status = sim_formatConversion::checkAll(readFormat, sim_formatConversion::scanning);
     if (status == VI_SUCCESS)
         status = printLocked(link, writeFormat, args);
     if (status == VI_SUCCESS && !m_write.empty())
         status = sendWrite(link, m_write.size(), true);
+    std::lock_guard<std::mutex> reading(m_readMutex);
+    writing.unlock();
+    honourReadClear();
     return status == VI_SUCCESS ? scanLocked(link, readFormat, args) : status;
 }
 
@@ -113,8 +118,8 @@ ViStatus sim_formattedIo::bufferWrite(const sim_messageLink &link, const ViByte 
         *written = 0;
     if (!buffer && count > 0)
         return VI_ERROR_USER_BUF;
-    std::lock_guard<std::mutex> lock(m_mutex);
-    honourClear();
+    std::lock_guard<std::mutex> lock(m_writeMutex);
+    honourWriteClear();
     ViStatus status = appendToWrite(link, reinterpret_cast<const char *>(buffer), count);
     if (status == VI_SUCCESS && link.settings.writeBufferMode == VI_FLUSH_ON_ACCESS && !m_write.empty())
         status = sendWrite(link, m_write.size(), false);
@@ -129,8 +134,8 @@ ViStatus sim_formattedIo::bufferRead(const sim_messageLink &link, ViByte *buffer
         *got = 0;
     if (!buffer && count > 0)
         return VI_ERROR_USER_BUF;
-    std::lock_guard<std::mutex> lock(m_mutex);
-    honourClear();
+    std::lock_guard<std::mutex> lock(m_readMutex);
+    honourReadClear();
     bool newMessage = unreadBytes() == 0;
     ViUInt32 copied = 0;
     ViStatus status = VI_SUCCESS;
@@ -169,8 +174,10 @@ ViStatus sim_formattedIo::flush(const sim_messageLink &link, ViUInt16 mask)
         both(VI_WRITE_BUF, VI_WRITE_BUF_DISCARD) || both(VI_IO_IN_BUF, VI_IO_IN_BUF_DISCARD) ||
         both(VI_IO_OUT_BUF, VI_IO_OUT_BUF_DISCARD))
         return VI_ERROR_INV_MASK;
-    std::lock_guard<std::mutex> lock(m_mutex);
-    honourClear();
+    std::lock_guard<std::mutex> writing(m_writeMutex);
+    std::lock_guard<std::mutex> reading(m_readMutex);
+    honourWriteClear();
+    honourReadClear();
     ViStatus status = VI_SUCCESS;
     if ((mask & VI_WRITE_BUF) && !m_write.empty())
         status = sendWrite(link, m_write.size(), true);
@@ -198,11 +205,16 @@ ViStatus sim_formattedIo::setBuffer(sim_sessionSettings *settings, ViUInt16 mask
     return VI_SUCCESS;
 }
 
-void sim_formattedIo::honourClear()
+void sim_formattedIo::honourWriteClear()
 {
-    if (!m_clearRequested.exchange(false))
+    if (m_writeClearRequested.exchange(false))
+        m_write.clear();
+}
+
+void sim_formattedIo::honourReadClear()
+{
+    if (!m_readClearRequested.exchange(false))
         return;
-    m_write.clear();
     m_read.clear();
     m_readPosition = 0;
     m_readEnded = true;

@@ -22,8 +22,9 @@ struct sim_messageLink {
 };
 
 // The formatted-I/O read and write buffers of one session, and the calls
-// that use them.  Calls on one session run one at a time (their own lock,
-// held while they wait for the device); the installation's lock is never
+// that use them.  Each buffer has its own lock, held while a call waits for
+// the device: calls on one buffer run one at a time, and a print is never
+// held up by a scan waiting for its answer.  The installation's lock is never
 // held across them, so the sizes and modes come with each call.
 class sim_formattedIo
 {
@@ -38,7 +39,11 @@ public:
     // viSetBuf on a session's settings; hasIoBuffers: the interface keeps low-level buffers (serial).
     static ViStatus setBuffer(sim_sessionSettings *settings, ViUInt16 mask, ViUInt32 size, bool hasIoBuffers);
     // A device clear: both buffers are dropped before the session's next formatted call.
-    void requestClear() { m_clearRequested = true; }
+    void requestClear()
+    {
+        m_writeClearRequested = true;
+        m_readClearRequested = true;
+    }
 
     static constexpr ViUInt32 largestSize = 16 * 1024 * 1024;
 
@@ -46,7 +51,8 @@ private:
     class writeSink;
     class readSource;
 
-    void honourClear();
+    void honourWriteClear();
+    void honourReadClear();
     ViStatus appendToWrite(const sim_messageLink &link, const char *data, size_t size);
     ViStatus sendWrite(const sim_messageLink &link, size_t size, bool endOfMessage);
     ViStatus refillRead(const sim_messageLink &link);
@@ -55,13 +61,15 @@ private:
     ViStatus scanLocked(const sim_messageLink &link, const char *format, sim_formatArgs &args);
     size_t unreadBytes() const { return m_read.size() - m_readPosition; }
 
-    std::mutex m_mutex;
+    std::mutex m_writeMutex; // taken before m_readMutex where a call needs both
     std::string m_write;
+    std::mutex m_readMutex;
     std::string m_read;
     size_t m_readPosition = 0;
     bool m_readEnded = true;               // the bytes in the read buffer run to the end of a message
     ViStatus m_readEndStatus = VI_SUCCESS; // VI_SUCCESS (END) or VI_SUCCESS_TERM_CHAR
-    std::atomic<bool> m_clearRequested{false};
+    std::atomic<bool> m_writeClearRequested{false};
+    std::atomic<bool> m_readClearRequested{false};
 };
 
 #endif

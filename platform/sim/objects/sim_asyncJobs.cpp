@@ -18,3 +18,29 @@ bool sim_asyncJobs::abort(ViSession session, ViJobId job)
         }
     return found;
 }
+
+void sim_asyncJobs::run(ViSession session, std::function<void()> transfer)
+{
+    std::unique_ptr<sim_workerThread> &thread = m_threads[session];
+    if (!thread)
+        thread = std::make_unique<sim_workerThread>();
+    thread->post(std::move(transfer));
+}
+
+std::unique_ptr<sim_workerThread> sim_asyncJobs::sessionClosed(ViSession session)
+{
+    for (auto it = m_jobs.begin(); it != m_jobs.end();) {
+        if (it->second.session == session) {
+            *it->second.aborted = true;
+            it = m_jobs.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    const auto thread = m_threads.find(session);
+    if (thread == m_threads.end())
+        return nullptr;
+    std::unique_ptr<sim_workerThread> stopped = std::move(thread->second);
+    m_threads.erase(thread);
+    return stopped;
+}

@@ -11,7 +11,8 @@
 #include <memory>
 
 // The asynchronous transfers not yet complete, by job ID, each with its session and the
-// flag viTerminate sets; they run one at a time on an I/O thread of the library's own.
+// flag viTerminate sets. Each session's jobs run one at a time, in order, on an I/O thread
+// of that session's own, so a job waiting on one session never holds up another's.
 // The table is not thread-safe (the installation's lock guards it); the jobs run without
 // that lock.
 class sim_asyncJobs
@@ -26,7 +27,10 @@ public:
     void remove(ViJobId job) { m_jobs.erase(job); }
     // Sets the abort flag of the job, or of all the session's jobs for VI_NULL; false if none matched.
     bool abort(ViSession session, ViJobId job);
-    void run(std::function<void()> transfer) { m_thread.post(std::move(transfer)); }
+    void run(ViSession session, std::function<void()> transfer);
+    // The session is closed: its jobs are aborted and forgotten. Its I/O thread (null if it had
+    // none) is handed back, to be stopped where no lock a job takes is held.
+    std::unique_ptr<sim_workerThread> sessionClosed(ViSession session);
 
 private:
     struct job_t {
@@ -36,7 +40,7 @@ private:
 
     std::map<ViJobId, job_t> m_jobs;
     ViJobId m_lastJob = 0;
-    sim_workerThread m_thread;
+    std::map<ViSession, std::unique_ptr<sim_workerThread>> m_threads;
 };
 
 #endif

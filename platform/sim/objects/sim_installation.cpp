@@ -231,9 +231,34 @@ void sim_installation::closeLocked(ViObject object, std::vector<std::unique_ptr<
     // A resource manager takes its sessions and find lists along, a session its events.
     for (ViObject child : m_objects.childrenOf(object))
         closeLocked(child, freed);
-    if (closed->kind() == sim_object::session) {
-        m_locks.sessionClosed(static_cast<const sim_session &>(*closed).resource, object);
-        m_bindings.sessionClosed(object, freed);
+    forgetClosedLocked(*closed, freed);
+}
+
+void sim_installation::forgetClosedLocked(const sim_object &closed, std::vector<std::unique_ptr<sim_binding>> *freed)
+{
+    if (closed.kind() == sim_object::session) {
+        m_locks.sessionClosed(static_cast<const sim_session &>(closed).resource, closed.handle());
+        m_bindings.sessionClosed(closed.handle(), freed);
+        if (std::unique_ptr<sim_workerThread> thread = m_jobs.sessionClosed(closed.handle()))
+            m_stoppedIoThreads.push_back(std::move(thread));
+    }
+}
+
+void sim_installation::closeOwnedBy(ViObject owner, std::vector<std::unique_ptr<sim_binding>> *freed)
+{
+    // Between batches every other call gets the table, however much the owner held.
+    const size_t batch = 512;
+    std::vector<ViObject> owners{owner};
+    while (!owners.empty()) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const std::vector<std::unique_ptr<sim_object>> closed = m_objects.removeChildren(owners.back(), batch);
+        if (closed.empty())
+            owners.pop_back();
+        for (const std::unique_ptr<sim_object> &child : closed) {
+            forgetClosedLocked(*child, freed);
+            if (m_objects.hasChildren(child->handle()))
+                owners.push_back(child->handle());
+        }
     }
 }
 
@@ -243,11 +268,17 @@ void sim_installation::closeAllLocked(std::vector<std::unique_ptr<sim_binding>> 
         closeLocked(m_objects.any(), freed);
 }
 
-// An interrupt being delivered may still hold a common object that is going away.
+// An interrupt being delivered may still hold a common object that is going away; a closed
+// session's I/O thread ends once its job has seen the close, which needs the lock.
 void sim_installation::release(std::vector<std::unique_ptr<sim_binding>> freed)
 {
     if (!freed.empty())
         sim_interrupts::instance().waitIdle();
+    std::vector<std::unique_ptr<sim_workerThread>> stopped;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        stopped.swap(m_stoppedIoThreads);
+    }
 }
 
 ViStatus sim_installation::close(ViObject object)
@@ -257,10 +288,12 @@ ViStatus sim_installation::close(ViObject object)
     std::vector<std::unique_ptr<sim_binding>> freed;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (!m_objects.contains(object))
+        const std::unique_ptr<sim_object> closed = m_objects.remove(object);
+        if (!closed)
             return VI_ERROR_INV_OBJECT;
-        closeLocked(object, &freed);
+        forgetClosedLocked(*closed, &freed);
     }
+    closeOwnedBy(object, &freed);
     m_changed.notify_all();
     release(std::move(freed));
     return VI_SUCCESS;
@@ -1060,7 +1093,7 @@ ViStatus sim_installation::waitOnEvent(ViSession session, ViEventType type, ViUI
             // Without a place for the context the event is closed at once.
             if (outContext)
                 *outContext = m_objects.add(std::make_unique<sim_eventObject>(session, std::move(record)));
-            return more ? VI_SUCCESS_QUEUE_NEMPTY : VI_SUCCESS;
+            return sim_eventHub::lossReported(instrument, more ? VI_SUCCESS_QUEUE_NEMPTY : VI_SUCCESS);
         }
         if (timeout == VI_TMO_INFINITE)
             m_changed.wait(lock);
@@ -1112,7 +1145,7 @@ ViStatus sim_installation::startJob(ViSession session, const char *operation, vo
         return status;
     if (jobId)
         *jobId = job;
-    m_jobs.run([this, session, job, operation, buffer, transfer, aborted] {
+    m_jobs.run(session, [this, session, job, operation, buffer, transfer, aborted] {
         ViUInt32 moved = 0;
         const ViStatus result = *aborted ? VI_ERROR_ABORT : transfer(*aborted, &moved);
         completeJob(session, job, operation, buffer, *aborted ? VI_ERROR_ABORT : result, moved);

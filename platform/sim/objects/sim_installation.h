@@ -183,8 +183,12 @@ private:
     bool replace(sim_loadedDescription loaded, std::string *error);
     void install(sim_description description, std::string error);
     void closeLocked(ViObject object, std::vector<std::unique_ptr<sim_binding>> *freed);
+    // What a closed object leaves behind besides its table entry: a session's locks and common objects.
+    void forgetClosedLocked(const sim_object &closed, std::vector<std::unique_ptr<sim_binding>> *freed);
+    // The objects the closed owner held, closed a batch at a time under the lock.
+    void closeOwnedBy(ViObject owner, std::vector<std::unique_ptr<sim_binding>> *freed);
     void closeAllLocked(std::vector<std::unique_ptr<sim_binding>> *freed);
-    static void release(std::vector<std::unique_ptr<sim_binding>> freed);
+    void release(std::vector<std::unique_ptr<sim_binding>> freed);
     std::shared_ptr<sim_module> moduleOfResourceLocked(int index) const;
     // The resource a name reaches, -1 for none; then refusal says why: VI_ERROR_RSRC_NFOUND
     // for a well-formed name, VI_ERROR_INV_RSRC_NAME for any other.
@@ -214,6 +218,7 @@ private:
     sim_lockTable m_locks;
     sim_eventHub m_events;
     sim_asyncJobs m_jobs;
+    std::vector<std::unique_ptr<sim_workerThread>> m_stoppedIoThreads; // of closed sessions, joined by release
     sim_bindingTable m_bindings;
 };
 

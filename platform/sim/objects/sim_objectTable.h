@@ -5,11 +5,14 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <type_traits>
 #include <vector>
 
 // The open VISA objects by their handles.  Handles are never reused while the
-// process runs.  Not thread-safe: the installation's lock guards it.
+// process runs.  Each object's children and each kind's handles are kept beside
+// it, so a close costs what the closed object owns, not the size of the table.
+// Not thread-safe: the installation's lock guards it.
 class sim_objectTable
 {
 public:
@@ -38,7 +41,11 @@ public:
     bool contains(ViObject handle) const { return m_objects.count(handle) != 0; }
     // Takes the object out of the table; null if there was none.
     std::unique_ptr<sim_object> remove(ViObject handle);
+    // The open objects whose parent this is, in handle order.
     std::vector<ViObject> childrenOf(ViObject parent) const;
+    bool hasChildren(ViObject parent) const { return m_children.count(parent) != 0; }
+    // Up to limit children of the parent, taken out of the table (their own children stay).
+    std::vector<std::unique_ptr<sim_object>> removeChildren(ViObject parent, size_t limit);
     std::vector<ViObject> handlesOf(sim_object::kind_t kind) const;
     // Any open object, VI_NULL when none is left.
     ViObject any() const { return m_objects.empty() ? VI_NULL : m_objects.begin()->first; }
@@ -46,7 +53,11 @@ public:
     int sessionCount() const;
 
 private:
+    void forget(const sim_object &object);
+
     std::map<ViObject, std::unique_ptr<sim_object>> m_objects;
+    std::map<ViObject, std::set<ViObject>> m_children;                // parent -> its open children
+    std::map<sim_object::kind_t, std::set<ViObject>> m_handlesByKind; // kind -> its open objects
     ViObject m_next = 0x1000;
 };
 

@@ -8,6 +8,8 @@
 #include "objects/sim_attributes.h"
 #include "objects/sim_object.h"
 
+#include <atomic>
+#include <cstddef>
 #include <deque>
 #include <memory>
 #include <vector>
@@ -39,6 +41,10 @@ public:
     sim_eventQueue queue;                  // VI_QUEUE occurrences for viWaitOnEvent
     std::deque<sim_eventRecord> suspended; // VI_SUSPEND_HNDLR occurrences, called once enabled
     std::vector<handler_t> handlers;
+    // Handler calls posted and not yet returned, counted down on the handler thread; at the
+    // maximum queue length further occurrences are lost, and the next enable or wait says so.
+    const std::shared_ptr<std::atomic<std::size_t>> handlerBacklog = std::make_shared<std::atomic<std::size_t>>(0);
+    bool handlerCallsLost = false;
     unsigned clears = 0;        // viClear calls so far: a read waiting across one is aborted
     bool remoteEnabled = false; // GPIB: REN as this session last drove it
 
