@@ -246,10 +246,13 @@ void sim_installation::forgetClosedLocked(const sim_object &closed, std::vector<
 
 void sim_installation::closeOwnedBy(ViObject owner, std::vector<std::unique_ptr<sim_binding>> *freed)
 {
-    // Between batches every other call gets the table, however much the owner held.
-    const size_t batch = 512;
+    // Between batches every other call gets the table, however much the owner held: the
+    // thread pauses with the lock let go, as a lock taken again at once starves its waiters.
+    const size_t batch = 128;
     std::vector<ViObject> owners{owner};
-    while (!owners.empty()) {
+    for (bool first = true; !owners.empty(); first = false) {
+        if (!first)
+            std::this_thread::sleep_for(std::chrono::microseconds(1));
         std::lock_guard<std::mutex> lock(m_mutex);
         const std::vector<std::unique_ptr<sim_object>> closed = m_objects.removeChildren(owners.back(), batch);
         if (closed.empty())
