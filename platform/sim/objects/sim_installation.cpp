@@ -1140,19 +1140,20 @@ ViStatus sim_installation::startJob(ViSession session, const char *operation, vo
         *jobId = VI_NULL;
     ViJobId job = VI_NULL;
     sim_asyncJobs::abortFlag_t aborted;
+    // Posted under the lock: the session's I/O thread is one of the tables the lock guards.
     const ViStatus status = operateOnResource(session, [&](sim_session &) {
         job = m_jobs.add(session, &aborted);
+        m_jobs.run(session, [this, session, job, operation, buffer, transfer, aborted] {
+            ViUInt32 moved = 0;
+            const ViStatus result = *aborted ? VI_ERROR_ABORT : transfer(*aborted, &moved);
+            completeJob(session, job, operation, buffer, *aborted ? VI_ERROR_ABORT : result, moved);
+        });
         return VI_SUCCESS;
     });
     if (status != VI_SUCCESS)
         return status;
     if (jobId)
         *jobId = job;
-    m_jobs.run(session, [this, session, job, operation, buffer, transfer, aborted] {
-        ViUInt32 moved = 0;
-        const ViStatus result = *aborted ? VI_ERROR_ABORT : transfer(*aborted, &moved);
-        completeJob(session, job, operation, buffer, *aborted ? VI_ERROR_ABORT : result, moved);
-    });
     return VI_SUCCESS;
 }
 
