@@ -64,6 +64,7 @@ void sim_installation::install(sim_description description, std::string error)
                 std::make_shared<sim_vxiRegisters>(sim_attributes::deviceOf(m_description, static_cast<int>(i)),
                                                    m_description.moduleOf(static_cast<int>(i)));
     m_instruments = sim_instrument::ofDescription(m_description);
+    indexResourceNames();
 }
 
 bool sim_installation::loadText(const std::string &text, const std::string &sourceName, std::string *error)
@@ -393,17 +394,29 @@ int sim_installation::indexOfNameLocked(const char *name, ViStatus *refusal) con
             *refusal = VI_ERROR_INV_RSRC_NAME;
         return asWritten;
     }
-    int primaryOnly = -1;
+    const auto exact = m_resourceByKey.find(wanted.key());
+    if (exact != m_resourceByKey.end())
+        return exact->second;
+    const auto primary = m_resourceByPrimaryKey.find(wanted.primaryKey());
+    if (primary != m_resourceByPrimaryKey.end())
+        return primary->second;
+    *refusal = VI_ERROR_RSRC_NFOUND;
+    return -1;
+}
+
+// Every open and parse looks a name up: the described names are parsed once, here.
+void sim_installation::indexResourceNames()
+{
+    m_resourceByKey.clear();
+    m_resourceByPrimaryKey.clear();
     for (size_t i = 0; i < m_description.resources.size(); ++i) {
         const sim_resourceName described = sim_resourceName::parse(m_description.resources[i].descriptor);
-        if (described.key() == wanted.key())
-            return static_cast<int>(i);
-        if (primaryOnly < 0 && described.key() == described.primaryKey() && described.key() == wanted.primaryKey())
-            primaryOnly = static_cast<int>(i);
+        const int index = static_cast<int>(i);
+        m_resourceByKey.emplace(described.key(), index);
+        // A name with no secondary address is also found by a name that gives one.
+        if (described.key() == described.primaryKey())
+            m_resourceByPrimaryKey.emplace(described.key(), index);
     }
-    if (primaryOnly < 0)
-        *refusal = VI_ERROR_RSRC_NFOUND;
-    return primaryOnly;
 }
 
 ViStatus sim_installation::parseResource(ViSession rm, const char *name, ViUInt16 *interfaceType, ViUInt16 *board,

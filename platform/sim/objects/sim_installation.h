@@ -182,6 +182,7 @@ private:
                      ViUInt32 moved);
     bool replace(sim_loadedDescription loaded, std::string *error);
     void install(sim_description description, std::string error);
+    void indexResourceNames();
     void closeLocked(ViObject object, std::vector<std::unique_ptr<sim_binding>> *freed);
     // What a closed object leaves behind besides its table entry: a session's locks and common objects.
     void forgetClosedLocked(const sim_object &closed, std::vector<std::unique_ptr<sim_binding>> *freed);
@@ -208,6 +209,8 @@ private:
     std::condition_variable m_changed;
     bool m_loaded = false;
     sim_description m_description;
+    std::map<std::string, int> m_resourceByKey;        // a described name's key -> the first resource with it
+    std::map<std::string, int> m_resourceByPrimaryKey; // the same for names without a secondary address
     std::string m_error;
     unsigned m_generation = 0;
     std::vector<std::shared_ptr<sim_module>> m_modules;         // by resource index; null for non-modules
