@@ -1,6 +1,7 @@
 #include "objects/sim_installation.h"
 
 #include "description/sim_descriptionSource.h"
+#include "description/sim_resourceName.h"
 #include "events/sim_eventObject.h"
 #include "family/sim_interrupts.h"
 #include "family/sim_journal.h"
@@ -9,7 +10,6 @@
 #include "objects/sim_findList.h"
 #include "objects/sim_resourceExpression.h"
 #include "objects/sim_resourceManager.h"
-#include "objects/sim_resourceName.h"
 #include "objects/sim_session.h"
 #include "objects/sim_vxiMemory.h"
 #include "objects/sim_vxiRegisters.h"
@@ -60,9 +60,8 @@ void sim_installation::install(sim_description description, std::string error)
             m_memories[i] = std::make_shared<sim_vxiMemory>(m_description.resources[i].device);
     for (size_t i = 0; i < m_description.resources.size(); ++i)
         if (m_description.resources[i].isVxiDevice())
-            m_registers[i] =
-                std::make_shared<sim_vxiRegisters>(sim_attributes::deviceOf(m_description, static_cast<int>(i)),
-                                                   m_description.moduleOf(static_cast<int>(i)));
+            m_registers[i] = std::make_shared<sim_vxiRegisters>(m_description.deviceOf(static_cast<int>(i)),
+                                                                m_description.moduleOf(static_cast<int>(i)));
     m_instruments = sim_instrument::ofDescription(m_description);
     indexResourceNames();
 }
