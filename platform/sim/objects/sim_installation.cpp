@@ -672,6 +672,8 @@ ViStatus sim_installation::writeMessageUnless(ViSession session, const ViByte *b
             m_changed.notify_all();
         if (status != VI_ERROR_TMO || lastTry)
             return status;
+        if (aborted && *aborted)
+            return VI_ERROR_ABORT;
         lastTry = !waitForChangeLocked(lock, timeoutMs, deadline);
         open = m_objects.find<sim_session>(session);
         if (!open || open->clears != clears || (aborted && *aborted))
@@ -748,6 +750,9 @@ ViStatus sim_installation::readMessageUnless(ViSession session, ViByte *buffer, 
         }
         if (lastTry)
             return status;
+        // The flag is set under the lock: seen here, or its notification wakes the wait.
+        if (aborted && *aborted)
+            return VI_ERROR_ABORT;
         lastTry = !waitForChangeLocked(lock, timeoutMs, deadline);
         open = m_objects.find<sim_session>(session);
         if (!open || open->clears != clears || (aborted && *aborted))
