@@ -477,11 +477,16 @@ bool sim_description::parse(const std::string &text, const std::string &sourceNa
     return true;
 }
 
+std::string sim_description::descriptorKey(const std::string &descriptor)
+{
+    return lowerCase(descriptor);
+}
+
 int sim_description::indexOf(const std::string &descriptor) const
 {
-    const std::string wanted = lowerCase(descriptor);
+    const std::string wanted = descriptorKey(descriptor);
     for (size_t i = 0; i < resources.size(); ++i)
-        if (lowerCase(resources[i].descriptor) == wanted)
+        if (descriptorKey(resources[i].descriptor) == wanted)
             return static_cast<int>(i);
     return -1;
 }

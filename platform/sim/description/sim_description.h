@@ -16,6 +16,8 @@ public:
 
     // Index of the resource with this descriptor (compared case-insensitively), -1 if none.
     int indexOf(const std::string &descriptor) const;
+    // What descriptors are compared by: two that differ only in case are the same.
+    static std::string descriptorKey(const std::string &descriptor);
     // The module a resource reaches (its own or that of the resource it aliases), or null.
     const sim_moduleDesc *moduleOf(int index) const;
     // What the resource's device tells a client: as described, what it leaves unset from the

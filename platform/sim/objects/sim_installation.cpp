@@ -388,7 +388,7 @@ int sim_installation::indexOfNameLocked(const char *name, ViStatus *refusal) con
 {
     const sim_resourceName wanted = sim_resourceName::parse(name);
     if (!wanted.isValid()) {
-        const int asWritten = m_description.indexOf(name);
+        const int asWritten = indexOfDescriptorLocked(name);
         if (asWritten < 0)
             *refusal = VI_ERROR_INV_RSRC_NAME;
         return asWritten;
@@ -403,14 +403,22 @@ int sim_installation::indexOfNameLocked(const char *name, ViStatus *refusal) con
     return -1;
 }
 
+int sim_installation::indexOfDescriptorLocked(const std::string &descriptor) const
+{
+    const auto found = m_resourceByDescriptor.find(sim_description::descriptorKey(descriptor));
+    return found == m_resourceByDescriptor.end() ? -1 : found->second;
+}
+
 // Every open and parse looks a name up: the described names are parsed once, here.
 void sim_installation::indexResourceNames()
 {
     m_resourceByKey.clear();
     m_resourceByPrimaryKey.clear();
+    m_resourceByDescriptor.clear();
     for (size_t i = 0; i < m_description.resources.size(); ++i) {
         const sim_resourceName described = sim_resourceName::parse(m_description.resources[i].descriptor);
         const int index = static_cast<int>(i);
+        m_resourceByDescriptor.emplace(sim_description::descriptorKey(m_description.resources[i].descriptor), index);
         m_resourceByKey.emplace(described.key(), index);
         // A name with no secondary address is also found by a name that gives one.
         if (described.key() == described.primaryKey())
@@ -1012,7 +1020,7 @@ std::shared_ptr<sim_module> sim_installation::moduleByDescriptor(const std::stri
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     ensureLoaded();
-    return moduleOfResourceLocked(m_description.indexOf(descriptor));
+    return moduleOfResourceLocked(indexOfDescriptorLocked(descriptor));
 }
 
 // The events each kind of resource has, as the standard lists them for INSTR sessions.
@@ -1041,7 +1049,7 @@ bool sim_installation::requestService(const std::string &descriptor)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     ensureLoaded();
-    const int index = m_description.indexOf(descriptor);
+    const int index = indexOfDescriptorLocked(descriptor);
     if (index < 0)
         return false;
     sim_eventRecord record;
