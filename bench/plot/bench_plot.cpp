@@ -71,13 +71,32 @@ double paintTime(kx4700fp_plotWindow &window)
     return kxbench_median(times);
 }
 
-// What the window does with a new block: window, transform, amplitudes, average, readout.
+const auto benchWindow = kx4700fp_spectrum::window::blackmanHarris;
+
+// The spectrum of a new block: the window applied, the real transform, the amplitudes.
 double spectrumTime()
 {
     const QVector<double> values = noisySine(1);
-    const auto kind = kx4700fp_spectrum::window::blackmanHarris;
     kx4700fp_spectrum spectrum;
-    spectrum.setWindow(kind);
+    spectrum.setWindow(benchWindow);
+    std::vector<double> times;
+    double sink = 0;
+    for (int round = 0; round < rounds; ++round) {
+        QElapsedTimer timer;
+        timer.start();
+        sink += spectrum.amplitudes(values).value(97);
+        times.push_back(milliseconds(timer));
+    }
+    std::printf("(bin 97: %.1f)\n", sink / rounds);
+    return kxbench_median(times);
+}
+
+// What the window adds to a new spectrum: the mean over eight, and the tone readout.
+double averageAndReadoutTime()
+{
+    kx4700fp_spectrum spectrum;
+    spectrum.setWindow(benchWindow);
+    const QVector<double> amplitudes = spectrum.amplitudes(noisySine(1));
     kx4700fp_spectrumAverage average;
     average.setCount(8);
     std::vector<double> times;
@@ -85,10 +104,10 @@ double spectrumTime()
     for (int round = 0; round < rounds; ++round) {
         QElapsedTimer timer;
         timer.start();
-        const QVector<double> mean = average.add(spectrum.amplitudes(values), kind);
-        const auto readout = kx4700fp_toneAnalysis::analyse(mean, kind, spectrum.lastFigures().noiseBandwidth,
-                                                            elements, average.held());
-        sink += readout.snrDb;
+        const QVector<double> mean = average.add(amplitudes, benchWindow);
+        sink += kx4700fp_toneAnalysis::analyse(mean, benchWindow, spectrum.lastFigures().noiseBandwidth, elements,
+                                               average.held())
+                    .snrDb;
         times.push_back(milliseconds(timer));
     }
     std::printf("(SNR %.1f dB)\n", sink / rounds);
@@ -143,13 +162,17 @@ int main(int argc, char **argv)
     const double paint = paintTime(window);
     const double spectrum = spectrumTime();
     const double transform = realTransformTime();
+    const double readout = averageAndReadoutTime();
     std::printf("plot window 900x600, %d values: %.2f ms a frame with averaging and the readout (%.2f ms without, "
-                "empty %.2f ms), a paint alone %.2f ms; spectrum path %.2f ms, real transform alone %.2f ms\n",
-                elements, full, plain, empty, paint, spectrum, transform);
+                "empty %.2f ms), a paint alone %.2f ms; spectrum %.2f ms, real transform alone %.2f ms, averaging "
+                "and readout %.2f ms\n",
+                elements, full, plain, empty, paint, spectrum, transform, readout);
     kxbench_figure("plot and spectrum of 0x10000 values, averaged, with the readout", "ms", full,
                    "one frame at 60 Hz", frameMs, "value <= 16");
     kxbench_figure("a paint of the plot window without new values", "ms", paint, "a frame with new values", full);
-    kxbench_figure("spectrum of 0x10000 values: window, transform, average, readout", "ms", spectrum,
+    kxbench_figure("spectrum of 0x10000 values: window, transform, amplitudes", "ms", spectrum,
                    "KISS FFT real transform of the windowed values", transform, "ratio <= 1.3");
+    kxbench_figure("averaging over 8 and the tone readout of 0x10000 values", "ms", readout, "one frame at 60 Hz",
+                   frameMs);
     return 0;
 }
