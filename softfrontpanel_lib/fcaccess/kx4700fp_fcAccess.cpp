@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
@@ -72,14 +73,16 @@ QComboBox *createModeBox(const QVector<int> &modes, QWidget *parent)
     return box;
 }
 
-// The one local buffer file a drag carries, or an empty text.
-QString droppedFile(const QMimeData *mime)
+// The one local buffer file a drag carries, in the file system's bytes (the URL keeps
+// them percent-encoded, also where they are no UTF-8), or nothing.
+QByteArray droppedFile(const QMimeData *mime)
 {
     if (!mime || !mime->hasUrls() || mime->urls().size() != 1 || !mime->urls().first().isLocalFile())
-        return QString();
-    const QString path = mime->urls().first().toLocalFile();
+        return QByteArray();
+    const QByteArray fileName =
+        QByteArray::fromPercentEncoding(mime->urls().first().path(QUrl::FullyEncoded).toLatin1());
     kx4700fp_fifoFile::Format format;
-    return kx4700fp_fifoFile::formatOf(path, &format) ? path : QString();
+    return kx4700fp_fifoFile::formatOf(QFile::decodeName(fileName), &format) ? fileName : QByteArray();
 }
 
 } // namespace
@@ -486,11 +489,17 @@ void kx4700fp_fcAccess::loadBlockFile()
 // refused file leaves the buffer, the count and the index as they were.
 void kx4700fp_fcAccess::loadFile(const QString &path)
 {
+    loadFile(QFile::encodeName(path));
+}
+
+void kx4700fp_fcAccess::loadFile(const QByteArray &fileName)
+{
+    const QString path = QFile::decodeName(fileName);
     const int width = blockWidth();
     QVector<quint64> elements;
     QString error;
     QString notice;
-    if (!kx4700fp_fifoFile::load(path, width, &elements, &error, &notice)) {
+    if (!kx4700fp_fifoFile::load(fileName, width, &elements, &error, &notice)) {
         if (!QFileInfo::exists(path))
             kx4700fp_fifoRecentFiles::remove(path);
         showWarningMessage(error);
@@ -600,15 +609,15 @@ bool kx4700fp_fcAccess::eventFilter(QObject *watched, QEvent *event)
     if (watched != m_fifoGroup || (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop))
         return QWidget::eventFilter(watched, event);
     auto *drop = static_cast<QDropEvent *>(event);
-    const QString path = droppedFile(drop->mimeData());
-    if (path.isEmpty()) {
+    const QByteArray fileName = droppedFile(drop->mimeData());
+    if (fileName.isEmpty()) {
         drop->ignore();
         return true;
     }
     drop->acceptProposedAction();
     // After the drop has finished: a refusal's message box must not run inside the drag.
     if (type == QEvent::Drop)
-        QTimer::singleShot(0, this, [this, path] { loadFile(path); });
+        QTimer::singleShot(0, this, [this, fileName] { loadFile(fileName); });
     return true;
 }
 

@@ -70,6 +70,7 @@ private:
     ViUInt32 registerAddress() const;
     QToolButton *createDataButton(QWidget *parent);
     void loadFile(const QString &path);
+    void loadFile(const QByteArray &fileName);
     void fillRecentMenu();
     int blockWidth() const;
     bool elementViewIsSigned() const;

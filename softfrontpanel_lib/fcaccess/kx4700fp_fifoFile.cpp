@@ -152,11 +152,17 @@ Contents readNpy(QIODevice &device, int widthBits, const QString &fileName)
     return contents;
 }
 
+// The last part of a name, as messages show it.
+QString shownName(const QByteArray &fileName)
+{
+    return QFile::decodeName(fileName.mid(fileName.lastIndexOf('/') + 1));
+}
+
 // Opening a named pipe for reading waits for a writer; opened without waiting, a pipe
 // nobody writes to reads as empty at once. The reads then wait for the data a writer sends.
-bool openWithoutWaiting(const QString &path, QFile &file, QString *reason)
+bool openWithoutWaiting(const QByteArray &fileName, QFile &file, QString *reason)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    const int fd = ::open(fileName.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         *reason = qt_error_string(errno);
         return false;
@@ -198,17 +204,23 @@ QStringList kx4700fp_fifoFile::nameFilters()
 bool kx4700fp_fifoFile::load(const QString &path, int widthBits, QVector<quint64> *elements, QString *error,
                              QString *notice)
 {
+    return load(QFile::encodeName(path), widthBits, elements, error, notice);
+}
+
+bool kx4700fp_fifoFile::load(const QByteArray &fileName, int widthBits, QVector<quint64> *elements, QString *error,
+                             QString *notice)
+{
     elements->clear();
-    const QString fileName = QFileInfo(path).fileName();
+    const QString shown = shownName(fileName);
     Format format = Csv;
-    if (!formatOf(path, &format))
-        return failed(
-            error, tr("%1: unknown file type; the buffer is loaded from .csv, .txt, .bin or .npy files").arg(fileName));
+    if (!formatOf(QFile::decodeName(fileName), &format))
+        return failed(error,
+                      tr("%1: unknown file type; the buffer is loaded from .csv, .txt, .bin or .npy files").arg(shown));
     QFile file;
     QString reason;
-    if (!openWithoutWaiting(path, file, &reason))
-        return failed(error, tr("%1: %2").arg(fileName, reason));
-    return read(file, format, widthBits, fileName, elements, error, notice);
+    if (!openWithoutWaiting(fileName, file, &reason))
+        return failed(error, tr("%1: %2").arg(shown, reason));
+    return read(file, format, widthBits, shown, elements, error, notice);
 }
 
 bool kx4700fp_fifoFile::read(QIODevice &device, Format format, int widthBits, const QString &fileName,
@@ -285,14 +297,20 @@ QByteArray kx4700fp_fifoFile::format(Format format, int widthBits, const QVector
 bool kx4700fp_fifoFile::save(const QString &path, int widthBits, const QVector<quint64> &elements, NumberStyle style,
                              QString *error)
 {
-    const QString fileName = QFileInfo(path).fileName();
+    return save(QFile::encodeName(path), widthBits, elements, style, error);
+}
+
+bool kx4700fp_fifoFile::save(const QByteArray &fileName, int widthBits, const QVector<quint64> &elements,
+                             NumberStyle style, QString *error)
+{
+    const QString shown = shownName(fileName);
     Format fileFormat = Csv;
-    if (!formatOf(path, &fileFormat))
+    if (!formatOf(QFile::decodeName(fileName), &fileFormat))
         return failed(error,
-                      tr("%1: unknown file type; the buffer is saved as .csv, .txt, .bin or .npy files").arg(fileName));
+                      tr("%1: unknown file type; the buffer is saved as .csv, .txt, .bin or .npy files").arg(shown));
     QString failure;
-    if (!kx4700fp_fileWriter::write(path, format(fileFormat, widthBits, elements, style), &failure))
-        return failed(error, tr("%1: %2").arg(fileName, failure));
+    if (!kx4700fp_fileWriter::write(fileName, format(fileFormat, widthBits, elements, style), &failure))
+        return failed(error, tr("%1: %2").arg(shown, failure));
     return true;
 }
 

@@ -46,11 +46,17 @@ public:
     // elements converted to 16 bits"), and is empty otherwise.
     static bool load(const QString &path, int widthBits, QVector<quint64> *elements, QString *error,
                      QString *notice = nullptr);
+    // The same for a name in the file system's bytes: a name that is no UTF-8 reaches the
+    // file system as it stands (a QString would carry it changed).
+    static bool load(const QByteArray &fileName, int widthBits, QVector<quint64> *elements, QString *error,
+                     QString *notice = nullptr);
     static bool read(QIODevice &device, Format format, int widthBits, const QString &fileName,
                      QVector<quint64> *elements, QString *error, QString *notice = nullptr);
 
     // Writes the elements; false and the reason in `error` when it failed.
     static bool save(const QString &path, int widthBits, const QVector<quint64> &elements, NumberStyle style,
+                     QString *error);
+    static bool save(const QByteArray &fileName, int widthBits, const QVector<quint64> &elements, NumberStyle style,
                      QString *error);
     static QByteArray format(Format format, int widthBits, const QVector<quint64> &elements, NumberStyle style);
 

@@ -38,7 +38,9 @@
 
 #include <memory>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -335,6 +337,7 @@ private slots:
     void sampleRateIsKeptPerSlot();
     void pipesAreNeitherOfferedNorWaitedFor();
     void convertedNpyIsSaidSo();
+    void droppedNameKeepsItsBytes();
 };
 
 bool tst_fcaccess::openTab(Tab &tab, const char *resource, int demoMode)
@@ -1407,6 +1410,31 @@ void tst_fcaccess::convertedNpyIsSaidSo()
     QTRY_COMPARE(m_answerer.seen().size(), 1);
     QCOMPARE(m_answerer.seen().last().text, QStringLiteral("numpy.npy: int64 elements converted to 16 bits"));
     QCOMPARE(writtenBlock(tab, "writeFifo16"), blockOf({5, 0xFFFF}, 16));
+}
+
+// A dropped file's URL carries its name's bytes percent-encoded, also where they are no UTF-8.
+void tst_fcaccess::droppedNameKeepsItsBytes()
+{
+    const QByteArray name = QFile::encodeName(m_files.path()) + "/caf\xe9.txt";
+    {
+        QFile file;
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        QVERIFY(fd >= 0 && file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle));
+        QCOMPARE(file.write("4\n5\n"), qint64(4));
+    }
+    Tab tab;
+    QVERIFY(openTab(tab, fullResource));
+    QMimeData mime;
+    mime.setUrls({QUrl::fromEncoded("file://" + name.toPercentEncoding("/"))});
+    QWidget *group = tab.blkMode->parentWidget();
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(group, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(group, &drop);
+    QTRY_COMPARE(tab.count->value(), 2);
+    QCOMPARE(writtenBlock(tab, "writeFifo16"), blockOf({4, 5}, 16));
+    ::unlink(name.constData());
 }
 
 QTEST_MAIN(tst_fcaccess)

@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -481,6 +482,39 @@ private slots:
         }
         QCOMPARE(error, QStringLiteral("full.txt: ") + QString::fromLocal8Bit(std::strerror(EFBIG)));
         QCOMPARE(loaded(path, 16).elements, QVector<quint64>{7});
+    }
+
+    // A name whose bytes are no UTF-8 is saved and loaded under those bytes, all or
+    // nothing as any other name: a full disk keeps the old file.
+    void namesReachTheFileSystemByteForByte()
+    {
+        const QByteArray name = QFile::encodeName(m_dir.path()) + "/caf\xe9 \xff.csv";
+        QString error;
+        QVERIFY2(kx4700fp_fifoFile::save(name, 16, {1, 2}, kx4700fp_fifoFile::SignedDecimal, &error),
+                 qPrintable(error));
+        struct stat status {
+        };
+        QCOMPARE(::stat(name.constData(), &status), 0);
+        QVERIFY(!QFile::exists(QFile::decodeName(name)) || QFile::encodeName(QFile::decodeName(name)) == name);
+        QVector<quint64> elements;
+        QVERIFY2(kx4700fp_fifoFile::load(name, 16, &elements, &error), qPrintable(error));
+        QCOMPARE(elements, (QVector<quint64>{1, 2}));
+        {
+            const kxtest_FileSizeLimit diskFull(4096);
+            QVERIFY(
+                !kx4700fp_fifoFile::save(name, 16, QVector<quint64>(20000, 7), kx4700fp_fifoFile::Hexadecimal, &error));
+        }
+        QVERIFY2(error.endsWith(QString::fromLocal8Bit(std::strerror(EFBIG))), qPrintable(error));
+        QVERIFY(kx4700fp_fifoFile::load(name, 16, &elements, &error));
+        QCOMPARE(elements, (QVector<quint64>{1, 2}));
+        // Nothing is left beside it (listed by the system: Qt's listing leaves such names out).
+        int beside = 0;
+        DIR *folder = ::opendir(QFile::encodeName(m_dir.path()).constData());
+        QVERIFY(folder);
+        while (const dirent *entry = ::readdir(folder))
+            beside += std::strncmp(entry->d_name, "caf", 3) == 0;
+        ::closedir(folder);
+        QCOMPARE(beside, 1);
     }
 
     // A named pipe is written to, not replaced by a new file: its reader gets the elements.

@@ -136,3 +136,10 @@ def test_panel_npy_reads_back(fifofile, tmp_path):
     bits = bits_of(corners(64, True), 64)
     fifofile.save(tmp_path / "round.npy", 64, "signed", bits)
     assert fifofile.load(tmp_path / "round.npy", 64) == (bits, "")
+
+
+def test_names_that_are_no_utf8_reach_the_file_system(fifofile, tmp_path):
+    path = bytes(tmp_path) + b"/caf\xe9 \xff.npy"
+    fifofile.save(path, 32, "unsigned", [1, 2, 3])
+    assert np.load(path).tolist() == [1, 2, 3]
+    assert fifofile.load(path, 32) == ([1, 2, 3], "")

@@ -5,7 +5,8 @@
 //   kx_fifofile load WIDTH FILE                 prints the elements (a notice on standard error)
 //   kx_fifofile save WIDTH STYLE FILE < values  STYLE: hex, signed or unsigned
 //
-// A refusal goes to standard error as the panel's warning box says it; the exit status is 1.
+// FILE reaches the file system byte for byte. A refusal goes to standard error as the panel's
+// warning box says it; the exit status is 1.
 #include "fcaccess/kx4700fp_fifoFile.h"
 
 #include <QCoreApplication>
@@ -53,7 +54,7 @@ int fail(const QString &reason)
     return 1;
 }
 
-int load(int widthBits, const QString &path)
+int load(int widthBits, const QByteArray &path)
 {
     QVector<quint64> elements;
     QString error;
@@ -67,7 +68,7 @@ int load(int widthBits, const QString &path)
     return 0;
 }
 
-int save(int widthBits, kx4700fp_fifoFile::NumberStyle style, const QString &path)
+int save(int widthBits, kx4700fp_fifoFile::NumberStyle style, const QByteArray &path)
 {
     QVector<quint64> elements;
     for (unsigned long long element = 0; std::scanf("%llu", &element) == 1;)
@@ -87,8 +88,8 @@ int main(int argc, char **argv)
     kx4700fp_fifoFile::NumberStyle style = kx4700fp_fifoFile::Hexadecimal;
     const std::string command = argc > 1 ? argv[1] : "";
     if (command == "load" && argc == 4 && widthOf(argv[2], &widthBits))
-        return load(widthBits, QFile::decodeName(argv[3]));
+        return load(widthBits, QByteArray(argv[3]));
     if (command == "save" && argc == 5 && widthOf(argv[2], &widthBits) && styleOf(argv[3], &style))
-        return save(widthBits, style, QFile::decodeName(argv[4]));
+        return save(widthBits, style, QByteArray(argv[4]));
     return usage();
 }
