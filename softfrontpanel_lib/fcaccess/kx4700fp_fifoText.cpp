@@ -420,9 +420,15 @@ private:
 
     bool checkIndex(textSpan field, textSpan line)
     {
+        const int expected = m_elements.size();
+        // Nearly every index is written as plain digits: compared as text, it needs no parse.
+        char digits[16];
+        const char *digitsEnd = std::to_chars(digits, digits + sizeof digits, expected).ptr;
+        const std::size_t length = std::size_t(digitsEnd - digits);
+        if (std::size_t(field.end - field.begin) == length && std::memcmp(field.begin, digits, length) == 0)
+            return true;
         quint64 index = 0;
         QString reason;
-        const int expected = m_elements.size();
         if (!kx4700fp_fifoText::parseValue(field.begin, field.end, 64, &index, &reason) || index != quint64(expected))
             return refuse(tr("index \"%1\" where %2 was expected").arg(field.text()).arg(expected),
                           columnOf(field, line));
