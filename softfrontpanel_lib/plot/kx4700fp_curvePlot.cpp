@@ -107,6 +107,11 @@ void kx4700fp_curvePlot::zoomBy(double factor)
     m_cursor->zoom(QRectF(centre.x() - size.width() / 2, centre.y() - size.height() / 2, size.width(), size.height()));
 }
 
+double kx4700fp_curvePlot::markerX() const
+{
+    return m_marker->isVisible() ? m_marker->xValue() : std::nan("");
+}
+
 void kx4700fp_curvePlot::setMarker(double x)
 {
     m_marker->setVisible(!std::isnan(x));

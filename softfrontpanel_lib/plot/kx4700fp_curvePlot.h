@@ -32,8 +32,10 @@ public:
     void setXUnit(const QString &title, double perUnit);
     // Zooms about the middle of what is shown: a factor below 1 zooms in.
     void zoomBy(double factor);
-    // A vertical line at x, the keyboard's cursor; hidden for a NaN.
+    // A vertical line at x (the keyboard's cursor, the spectrum's peak); hidden for a NaN.
     void setMarker(double x);
+    // Where the line is; NaN while it is hidden.
+    double markerX() const;
     bool isZoomed() const;
 
     // Keeps the y axis from reaching further than this below the curve's highest point, so

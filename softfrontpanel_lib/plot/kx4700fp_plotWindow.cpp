@@ -367,6 +367,8 @@ void kx4700fp_plotWindow::showSpectrum(bool keepZoom)
     for (int bin = 0; bin < m_amplitudes.size(); ++bin)
         samples.append(QPointF(bin * step, magnitudeIn(m_amplitudes[bin])));
     m_spectrumPlot->setSamples(samples, keepZoom);
+    // The peak marker: a line at the largest tone's frequency, read beside the controls.
+    m_spectrumPlot->setMarker(m_readout.valid ? m_readout.frequency * step : std::nan(""));
     m_readoutLabel->setText(readoutText());
 }
 
@@ -415,6 +417,11 @@ QVector<QPointF> kx4700fp_plotWindow::spectrumSamples() const
 QString kx4700fp_plotWindow::cursorText(double index) const
 {
     return m_valuePlot->cursor()->textAt(QPointF(index * (m_sampleRate > 0 ? 1.0 / m_sampleRate : 1.0), 0));
+}
+
+double kx4700fp_plotWindow::peakMarker() const
+{
+    return m_spectrumPlot->markerX();
 }
 
 QString kx4700fp_plotWindow::spectrumCursorText(double bin) const
@@ -525,6 +532,11 @@ QString kx4700fp_plotWindow::cursorText(double) const
 QString kx4700fp_plotWindow::spectrumCursorText(double) const
 {
     return QString();
+}
+
+double kx4700fp_plotWindow::peakMarker() const
+{
+    return std::nan("");
 }
 
 QRectF kx4700fp_plotWindow::shownValueRange() const

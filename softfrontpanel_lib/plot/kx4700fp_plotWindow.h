@@ -61,6 +61,8 @@ public:
     // The largest tone of the (averaged) spectrum and the text the window shows of it.
     kx4700fp_toneAnalysis::result toneReadout() const { return m_readout; }
     QString readoutText() const;
+    // Where the spectrum's peak marker stands (hertz with a sample rate, else bins); NaN for none.
+    double peakMarker() const;
     // The keyboard cursor's index on the value plot (the arrow keys move it).
     int keyboardCursor() const { return m_keyboardCursor; }
 

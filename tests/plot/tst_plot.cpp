@@ -482,6 +482,7 @@ void tst_plot::scalesAndReadout()
     QVERIFY(std::fabs(plot.spectrumSamples()[100].y() - 32768) < 1);
     QVERIFY(plot.toneReadout().valid);
     QCOMPARE(plot.toneReadout().peakBin, 100);
+    QVERIFY2(std::fabs(plot.peakMarker() - 100) < 0.01, qPrintable(QString::number(plot.peakMarker())));
 }
 
 // The window shows the power mean of the last N blocks' spectra; a new window starts again.
