@@ -396,8 +396,12 @@ void kx4700fp_plotWindow::moveKeyboardCursor(int step)
         m_cursorLabel->clear();
         return;
     }
-    if (step != 0 || m_keyboardCursor >= 0)
-        m_keyboardCursor = std::clamp(std::max(m_keyboardCursor, 0) + step, 0, int(m_values.size()) - 1);
+    // The first key puts the cursor at the start (right) or the end (left) of the values.
+    const int last = int(m_values.size()) - 1;
+    if (m_keyboardCursor < 0 && step != 0)
+        m_keyboardCursor = step > 0 ? 0 : last;
+    else if (m_keyboardCursor >= 0)
+        m_keyboardCursor = std::clamp(m_keyboardCursor + step, 0, last);
     if (m_keyboardCursor < 0)
         return;
     m_valuePlot->setMarker(m_keyboardCursor * (m_sampleRate > 0 ? 1.0 / m_sampleRate : 1.0));

@@ -532,14 +532,17 @@ void tst_plot::keyboard()
     QVERIFY(plot.shownValueRange().width() < all.width() * 0.6);
     QTest::keyClick(&plot, Qt::Key_Minus);
     QVERIFY(std::fabs(plot.shownValueRange().width() - all.width()) < all.width() * 0.01);
+    QCOMPARE(plot.keyboardCursor(), -1);
+    QTest::keyClick(&plot, Qt::Key_Right);
+    QCOMPARE(plot.keyboardCursor(), 0);
     QTest::keyClick(&plot, Qt::Key_Right);
     QTest::keyClick(&plot, Qt::Key_Right);
-    const int moved = plot.keyboardCursor();
-    QVERIFY(moved >= 1);
     QTest::keyClick(&plot, Qt::Key_Left);
-    QCOMPARE(plot.keyboardCursor(), moved - 1);
+    QCOMPARE(plot.keyboardCursor(), 1);
     QCOMPARE(plot.findChild<QLabel *>(QStringLiteral("keyboardCursor"))->text(),
-             plot.cursorText(moved - 1).replace(QLatin1Char('\n'), QStringLiteral("   ")));
+             plot.cursorText(1).replace(QLatin1Char('\n'), QStringLiteral("   ")));
+    QTest::keyClick(&plot, Qt::Key_Left, Qt::ShiftModifier);
+    QCOMPARE(plot.keyboardCursor(), 0);
 }
 
 // Every control is reached with Alt and a letter of its own.
