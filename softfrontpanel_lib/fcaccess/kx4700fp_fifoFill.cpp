@@ -10,8 +10,6 @@
 #include <random>
 #include <unordered_map>
 
-#include <quadmath.h>
-
 namespace {
 
 using Number = kx4700fp_fifoFill::Number;
@@ -45,10 +43,56 @@ Number halfAwayFromZero(Number amplitude)
     return amplitude >= 0 ? (amplitude + 1) / 2 : -((1 - amplitude) / 2);
 }
 
+// Fixed point with 126 fraction bits in 128 (values below 4): sin's argument, its terms and
+// its value keep about 120 bits, far more than a double's 53 or a long double's 64.
+using fixed = unsigned __int128;
+constexpr int fractionBits = 126;
+
+struct wide {
+    fixed high;
+    fixed low;
+};
+
+// The full 256-bit product, from four 64-bit ones.
+wide multiplyFull(fixed a, fixed b)
+{
+    const fixed mask = ~quint64(0);
+    const fixed a0 = a & mask, a1 = a >> 64, b0 = b & mask, b1 = b >> 64;
+    const fixed low = a0 * b0;
+    const fixed middle1 = a1 * b0;
+    const fixed middle2 = a0 * b1;
+    fixed high = a1 * b1 + (middle1 >> 64) + (middle2 >> 64);
+    const fixed lowPart = low + (middle1 << 64);
+    high += lowPart < low;
+    const fixed lowTotal = lowPart + (middle2 << 64);
+    high += lowTotal < lowPart;
+    return {high, lowTotal};
+}
+
+fixed multiply(fixed a, fixed b)
+{
+    const wide product = multiplyFull(a, b);
+    return (product.high << (128 - fractionBits)) | (product.low >> fractionBits);
+}
+
+// sin(theta) for 0 <= theta <= pi/2 by its Taylor series: the terms fall below the last bit
+// after some twenty, each truncated by at most one unit of the last place.
+fixed sine(fixed theta)
+{
+    const fixed square = multiply(theta, theta);
+    fixed term = theta;
+    fixed sum = theta;
+    for (unsigned n = 3; term != 0; n += 2) {
+        term = multiply(term, square) / (fixed(n - 1) * n);
+        sum = n % 4 == 3 ? sum - term : sum + term;
+    }
+    return sum;
+}
+
 // sin(pi/2 * r / period) * amplitude for 0 <= r <= period, rounded to the nearest integer.
 // sin takes a rational value at a rational multiple of pi only at 0, 1/2 and 1 (Niven);
-// those are exact here, and every other product is irrational, so rounding the
-// 113-bit result is the exact rounding for every amplitude of 64 bits.
+// those are exact here, and every other product is irrational: rounded from about 120 bits,
+// it is the exact rounding for every amplitude of 64 bits.
 Number quarterWave(Number amplitude, int r, int period)
 {
     if (r == 0)
@@ -57,9 +101,18 @@ Number quarterWave(Number amplitude, int r, int period)
         return amplitude;
     if (3 * qint64(r) == period)
         return halfAwayFromZero(amplitude);
-    static const __float128 halfPi = strtoflt128("1.57079632679489661923132169163975144", nullptr);
-    const __float128 angle = halfPi * __float128(r) / __float128(period);
-    return Number(roundq(__float128(amplitude) * sinq(angle)));
+    // pi / 2 with 126 fraction bits.
+    constexpr fixed halfPi = (fixed(0x6487ED5110B4611AULL) << 64) | 0x62633145C06E0E68ULL;
+    // halfPi * r / period without overflow: the quotient and the remainder apart.
+    const fixed theta =
+        halfPi / unsigned(period) * unsigned(r) + halfPi % unsigned(period) * unsigned(r) / unsigned(period);
+    const bool negative = amplitude < 0;
+    const fixed magnitude = negative ? fixed(-amplitude) : fixed(amplitude);
+    const wide product = multiplyFull(magnitude, sine(theta));
+    const fixed whole = (product.high << (128 - fractionBits)) | (product.low >> fractionBits);
+    const fixed fraction = product.low & ((fixed(1) << fractionBits) - 1);
+    const fixed rounded = whole + (fraction >= (fixed(1) << (fractionBits - 1)) ? 1 : 0);
+    return negative ? -Number(rounded) : Number(rounded);
 }
 
 // The wave of one period from its first quarter: sin(2 pi k / period) is the quarter

@@ -94,7 +94,11 @@ double kx4700fp_plotWindow::binStep() const
 void kx4700fp_plotWindow::setValueRange(double lowest, double highest)
 {
     // A view of 16 bits spans 65536 values: a sine from end to end has an amplitude of 32768.
-    m_fullScale = (highest - lowest + 1) / 2;
+    const double fullScale = (highest - lowest + 1) / 2;
+    // Handed again with every block: only a change redraws (and shows all of the spectrum).
+    if (fullScale == m_fullScale)
+        return;
+    m_fullScale = fullScale;
     showSpectrum(false);
 }
 
@@ -295,6 +299,9 @@ void kx4700fp_plotWindow::setValues(const QVector<double> &values)
 
 void kx4700fp_plotWindow::setSampleRate(double hertz)
 {
+    // Handed again with every block: only a change redraws (and shows all of both views).
+    if ((hertz > 0 ? hertz : 0) == m_sampleRate)
+        return;
     m_sampleRate = hertz > 0 ? hertz : 0;
     showValues(false);
     showSpectrum(false);

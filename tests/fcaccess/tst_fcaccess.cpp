@@ -338,6 +338,7 @@ private slots:
     void pipesAreNeitherOfferedNorWaitedFor();
     void convertedNpyIsSaidSo();
     void droppedNameKeepsItsBytes();
+    void plotKeepsItsZoomAcrossReadBlocks();
 };
 
 bool tst_fcaccess::openTab(Tab &tab, const char *resource, int demoMode)
@@ -1435,6 +1436,28 @@ void tst_fcaccess::droppedNameKeepsItsBytes()
     QTRY_COMPARE(tab.count->value(), 2);
     QCOMPARE(writtenBlock(tab, "writeFifo16"), blockOf({4, 5}, 16));
     ::unlink(name.constData());
+}
+
+// The tab hands the plot its sample rate and range with every block: a zoom stays all the same.
+void tst_fcaccess::plotKeepsItsZoomAcrossReadBlocks()
+{
+    if (!kx4700fp_plotWindow::isAvailable())
+        QSKIP("built without the plot");
+    Tab tab;
+    QVERIFY(openTab(tab, fullResource));
+    tab.count->setValue(1000);
+    QVERIFY(QMetaObject::invokeMethod(tab.widget.get(), "showPlot"));
+    auto *plot = tab.widget->findChild<kx4700fp_plotWindow *>(QStringLiteral("plotWindow"));
+    QVERIFY(plot && QTest::qWaitForWindowExposed(plot));
+    const QRectF all = plot->shownValueRange();
+    QTest::keyClick(plot, Qt::Key_Plus);
+    const QRectF zoomed = plot->shownValueRange();
+    QVERIFY(zoomed.width() < all.width() * 0.6);
+    kxsim::setFifoContents(fullResource, cardSlot, 0x1000, std::vector<uint64_t>(1000, 7));
+    click(tab.readBlock);
+    QCOMPARE(plot->shownValueRange().left(), zoomed.left());
+    QCOMPARE(plot->shownValueRange().right(), zoomed.right());
+    plot->close();
 }
 
 QTEST_MAIN(tst_fcaccess)

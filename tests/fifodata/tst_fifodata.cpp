@@ -10,7 +10,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+// The sine fill's reference: sin in 113 bits, straight from the angle (GCC's quadmath).
+#if __has_include(<quadmath.h>)
 #include <quadmath.h>
+#define KXTEST_HAVE_QUADMATH 1
+#endif
 
 #include <cerrno>
 #include <cstring>
@@ -667,16 +671,20 @@ private slots:
         const QVector<quint64> wave = Fill::values(sine, widthBits, true, period);
         const int unused = 64 - widthBits;
         const auto valueAt = [&](int k) { return qint64(wave[k % period] << unused) >> unused; };
+#ifdef KXTEST_HAVE_QUADMATH
         const __float128 pi = strtoflt128("3.14159265358979323846264338327950288", nullptr);
+#endif
         for (int k = 0; k < period; ++k) {
             QCOMPARE(valueAt(period - k), -valueAt(k));
             if (period % 2 == 0)
                 QCOMPARE(valueAt(period / 2 - k + period), valueAt(k));
+#ifdef KXTEST_HAVE_QUADMATH
             const __float128 exact = __float128(sine.amplitude) * sinq(2 * pi * k / period);
             const __float128 error = fabsq(__float128(valueAt(k)) - exact);
             if (error > __float128(0.5) + __float128(1e-9))
                 QFAIL(qPrintable(
                     QStringLiteral("element %1 is %2, off by %3").arg(k).arg(valueAt(k)).arg(double(error))));
+#endif
         }
     }
 
