@@ -109,17 +109,18 @@ bool readHeaderText(QIODevice &device, QString *text, QString *reason)
     return true;
 }
 
-// The number of elements of a one-dimensional array, or of one row or column.
+// The number of elements of a one-dimensional array, or of one row or column; false for
+// another shape. A count past what an int holds stays at that limit (it is refused anyway).
 bool elementCountOf(const QVector<qint64> &shape, qint64 *count)
 {
+    constexpr qint64 limit = std::numeric_limits<int>::max();
     qint64 product = 1;
     int extentsAboveOne = 0;
     for (const qint64 extent : shape) {
-        product *= extent;
+        // Checked before multiplying: a header may claim any extents.
+        product = extent > 0 && product > limit / extent ? limit : product * extent;
         if (extent > 1)
             ++extentsAboveOne;
-        if (product > std::numeric_limits<int>::max())
-            return false;
     }
     *count = product;
     return extentsAboveOne <= 1;
@@ -251,8 +252,9 @@ bool kx4700fp_npyFile::read(QIODevice &device, int widthBits, int maximumElement
         return false;
     }
     if (count > maximumElements) {
-        *reason =
-            tr("%1 elements are more than 0x%2, the most the buffer holds").arg(count).arg(maximumElements, 0, 16);
+        *reason = tr("an array of shape %1 holds more than 0x%2 elements, the most the buffer holds")
+                      .arg(shapeText(parsed.shape))
+                      .arg(maximumElements, 0, 16);
         return false;
     }
     const qint64 byteCount = count * (stored->widthBits / 8);

@@ -410,7 +410,11 @@ private slots:
             << npy << 32 << npyBytes("<u4", "(3,)", QByteArray(8, '\0')) << "data: the file ends before its 3 elements";
         QTest::newRow("npy, more elements than the buffer holds")
             << npy << 16 << npyBytes("<u2", "(65537,)", QByteArray())
-            << "data: 65537 elements are more than 0x10000, the most the buffer holds";
+            << "data: an array of shape (65537,) holds more than 0x10000 elements, the most the buffer holds";
+        QTest::newRow("npy, an extent past 64 bits' products")
+            << npy << 16 << npyBytes("<u2", "(8888888888888888888,)", QByteArray())
+            << "data: an array of shape (8888888888888888888,) holds more than 0x10000 elements, the most the buffer "
+               "holds";
         QTest::newRow("npy, version 4") << npy << 16 << QByteArray("\x93NUMPY\x04\x00\x00\x00", 10)
                                         << "data: NumPy file format version 4.0 is not known";
     }
