@@ -389,9 +389,12 @@ QString kx4700fp_plotWindow::readoutText() const
             : tr("bin %1").arg(m_readout.frequency, 0, 'f', 2);
     const bool linear = scale(m_scaleChoice->currentData().toInt()) == scale::linear;
     const double level = magnitudeIn(m_readout.amplitude);
-    return tr("Peak %1, %2 %3   SNR %4 dB   THD %5 dB")
-        .arg(where, linear ? valueText(level) : QString::number(level, 'f', 2), magnitudeUnit())
-        .arg(m_readout.snrDb, 0, 'f', 1)
+    // Integer values of a period that divides the block have no noise: their rounding lands
+    // on the tone's harmonics.
+    const QString snr =
+        m_readout.snrDb >= -kx4700fp_spectrum::floorDb ? tr("no noise") : tr("%1 dB").arg(m_readout.snrDb, 0, 'f', 1);
+    return tr("Peak %1, %2 %3   SNR %4   THD %5 dB")
+        .arg(where, linear ? valueText(level) : QString::number(level, 'f', 2), magnitudeUnit(), snr)
         .arg(m_readout.thdDb, 0, 'f', 1);
 }
 
