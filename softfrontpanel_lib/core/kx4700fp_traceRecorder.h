@@ -38,7 +38,6 @@ public:
     void returned(const void *pointer);
     void post();
 
-private:
     struct argumentFormat {
         QByteArray name;
         bool hex = false;
@@ -51,7 +50,10 @@ private:
         QByteArray operation;
         std::vector<argumentFormat> arguments;
     };
+    // The signature's parts, parsed once per thread (the session recorder reads them too).
     static const parsedSignature &parsed(const char *signature);
+
+private:
     static parsedSignature parse(const char *signature);
     const argumentFormat &nextFormat();
 

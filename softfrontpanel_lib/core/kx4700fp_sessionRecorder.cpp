@@ -1,0 +1,57 @@
+#include "kx4700fp_sessionRecorder.h"
+
+#include <mutex>
+
+std::atomic<bool> kx4700fp_sessionRecorder::s_recording{false};
+
+namespace {
+
+std::mutex actionsMutex;
+std::vector<kx4700fp_recordedAction> actions;
+
+// Two polled calls of one monitor: the same operation on the same inputs.
+bool sameMonitor(const kx4700fp_recordedAction &earlier, const kx4700fp_recordedAction &later)
+{
+    if (!earlier.polled || !later.polled || earlier.operation != later.operation ||
+        earlier.arguments.size() != later.arguments.size())
+        return false;
+    for (std::size_t i = 0; i < earlier.arguments.size(); ++i) {
+        const kx4700fp_recordedArgument &a = earlier.arguments[i];
+        const kx4700fp_recordedArgument &b = later.arguments[i];
+        if (!a.out && (a.value.kind != b.value.kind || a.value.bits != b.value.bits))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void kx4700fp_sessionRecorder::start()
+{
+    std::lock_guard<std::mutex> lock(actionsMutex);
+    actions.clear();
+    s_recording.store(true, std::memory_order_relaxed);
+}
+
+std::vector<kx4700fp_recordedAction> kx4700fp_sessionRecorder::stop()
+{
+    std::lock_guard<std::mutex> lock(actionsMutex);
+    s_recording.store(false, std::memory_order_relaxed);
+    std::vector<kx4700fp_recordedAction> recorded;
+    recorded.swap(actions);
+    return recorded;
+}
+
+void kx4700fp_sessionRecorder::append(kx4700fp_recordedAction action)
+{
+    std::lock_guard<std::mutex> lock(actionsMutex);
+    // A call that ended after stop() belongs to no recording.
+    if (!s_recording.load(std::memory_order_relaxed))
+        return;
+    if (!actions.empty() && sameMonitor(actions.back(), action)) {
+        action.repeats = actions.back().repeats + 1;
+        actions.back() = std::move(action);
+        return;
+    }
+    actions.push_back(std::move(action));
+}
