@@ -90,12 +90,16 @@ kx4750fp_commandLine::kx4750fp_commandLine()
               QStringLiteral("file")),
       m_describe(QStringLiteral("describe"),
                  tr("Connects as usual, writes a simulator description of the module reached to file, and exits."),
-                 QStringLiteral("file"))
+                 QStringLiteral("file")),
+      m_record(QStringLiteral("record"),
+               tr("Records the device actions of the session as a C program, written to file when the "
+                  "recording ends."),
+               QStringLiteral("file.c"))
 {
     m_parser.setApplicationDescription(tr("Zentrio 4750 Soft Front Panel"));
     // "-style fusion" is one option with a value, as the toolkit reads it, not five letters.
     m_parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    m_parser.addOptions({m_help, m_version, m_resource, m_demo, m_trace, m_describe});
+    m_parser.addOptions({m_help, m_version, m_resource, m_demo, m_trace, m_describe, m_record});
     addToolkitOptions();
 }
 
@@ -156,6 +160,17 @@ QString kx4750fp_commandLine::checkValues() const
         if (m_parser.isSet(m_demo))
             return tr("--describe and --demo exclude each other.");
     }
+    if (m_parser.isSet(m_record)) {
+        const QString file = m_parser.value(m_record);
+        if (file.isEmpty())
+            return tr("--record needs a file name.");
+        if (argumentBytes(file) != file.toUtf8())
+            return tr("--record needs a file name in UTF-8.");
+        if (m_parser.isSet(m_demo))
+            return tr("--record and --demo exclude each other.");
+        if (m_parser.isSet(m_describe))
+            return tr("--record and --describe exclude each other.");
+    }
     return QString();
 }
 
@@ -186,6 +201,11 @@ QByteArray kx4750fp_commandLine::traceFile() const
 QByteArray kx4750fp_commandLine::describeFile() const
 {
     return argumentBytes(m_parser.value(m_describe));
+}
+
+QByteArray kx4750fp_commandLine::recordFile() const
+{
+    return argumentBytes(m_parser.value(m_record));
 }
 
 QString kx4750fp_commandLine::argumentText(const QByteArray &bytes)

@@ -33,6 +33,8 @@ public:
     QByteArray traceFile() const;
     // --describe: where the connected module's simulator description goes.
     QByteArray describeFile() const;
+    // --record: where the recorded session's C program goes; empty: not recorded at start.
+    QByteArray recordFile() const;
 
     // An argument's bytes as text without losing any: valid UTF-8 is read as
     // UTF-8, every other byte as a lone surrogate (U+DC80 to U+DCFF), which
@@ -51,6 +53,7 @@ private:
     QCommandLineOption m_demo;
     QCommandLineOption m_trace;
     QCommandLineOption m_describe;
+    QCommandLineOption m_record;
     QString m_error;
 };
 
