@@ -25,7 +25,9 @@ struct kx4700fp_recordedArgument {
 
 // A device action as the panel made it: operation, arguments with the values
 // read back, the status the driver answered and the status line's words for it.
-// Recorded actions become a program that makes the same calls again.
+// Recorded actions become a program that makes the same calls again. An
+// interrupt the driver delivered is kept among them as the operation
+// "interrupt" with its group and line.
 struct kx4700fp_recordedAction {
     QByteArray operation;
     std::vector<kx4700fp_recordedArgument> arguments;

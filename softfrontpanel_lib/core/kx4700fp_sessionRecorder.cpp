@@ -1,6 +1,7 @@
 #include "kx4700fp_sessionRecorder.h"
 
 #include <mutex>
+#include <utility>
 
 std::atomic<bool> kx4700fp_sessionRecorder::s_recording{false};
 
@@ -54,4 +55,18 @@ void kx4700fp_sessionRecorder::append(kx4700fp_recordedAction action)
         return;
     }
     actions.push_back(std::move(action));
+}
+
+void kx4700fp_sessionRecorder::noteInterrupt(int group, int line)
+{
+    kx4700fp_recordedAction interrupt;
+    interrupt.operation = QByteArrayLiteral("interrupt");
+    for (const auto &[name, number] : {std::pair{"group", group}, std::pair{"line", line}}) {
+        kx4700fp_recordedArgument argument;
+        argument.name = name;
+        argument.value = kx4700fp_feedbackValue::of(number);
+        interrupt.arguments.push_back(argument);
+    }
+    interrupt.words = QStringLiteral("Interrupt from line %1 of group %2").arg(line).arg(group);
+    append(std::move(interrupt));
 }

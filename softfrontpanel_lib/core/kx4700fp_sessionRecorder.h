@@ -19,6 +19,9 @@ public:
     // Ends the recording and hands over its actions.
     static std::vector<kx4700fp_recordedAction> stop();
     static void append(kx4700fp_recordedAction action);
+    // An interrupt the driver delivered (on its own thread), kept in its place
+    // among the actions as an "interrupt" of that group and line.
+    static void noteInterrupt(int group, int line);
 
 private:
     static std::atomic<bool> s_recording;

@@ -241,7 +241,7 @@ QByteArray statusLiteral(ViStatus status)
 }
 
 // The helpers a program's steps call, each written only when some step needs it.
-enum class helper { checkStatus, checkU16, checkU32, checkU64, checkBlock, loadBlock, interrupts };
+enum class helper { checkStatus, checkU16, checkU32, checkU64, checkBlock, loadBlock, interrupts, waitInterrupts };
 
 // Where a block's elements go: into the source, or into the block file.
 class blockSink
@@ -275,6 +275,7 @@ public:
 
 private:
     QByteArray monitorComment(const kx4700fp_recordedAction &action) const;
+    QByteArray interruptWait(const kx4700fp_recordedAction &action);
     QByteArray notReplayed(const kx4700fp_recordedAction &action) const;
     QByteArray argumentText(const parameter &p, const kx4700fp_recordedArgument *argument) const;
     QByteArray callText(const operationForm &form, const kx4700fp_recordedAction &action) const;
@@ -285,7 +286,21 @@ private:
     blockSink &m_sink;
     std::set<helper> &m_helpers;
     QByteArray m_loads;
+    bool m_handlerInstalled = false;
+    unsigned long m_interrupts = 0;
 };
+
+// The program waits for each interrupt the recording saw, where it saw it.
+QByteArray stepWriter::interruptWait(const kx4700fp_recordedAction &action)
+{
+    const QByteArray words = commentText(action.words);
+    if (!m_handlerInstalled)
+        return "    /* " + words + " (its handler was installed before the recording began) */\n";
+    m_helpers.insert(helper::waitInterrupts);
+    ++m_interrupts;
+    return "    /* " + words + " */\n    if (!wait_for_interrupts(" + QByteArray::number(quint64(m_interrupts)) +
+           "ul))\n        goto done;\n";
+}
 
 QByteArray stepWriter::monitorComment(const kx4700fp_recordedAction &action) const
 {
@@ -419,11 +434,15 @@ QByteArray stepWriter::write(const kx4700fp_recordedAction &action)
 {
     if (action.polled)
         return monitorComment(action);
+    if (action.operation == "interrupt")
+        return interruptWait(action);
     const operationForm &form = formOf(action.operation);
     if (form.parameters.empty())
         return notReplayed(action);
-    if (action.operation == "installHandler")
+    if (action.operation == "installHandler") {
         m_helpers.insert(helper::interrupts);
+        m_handlerInstalled = true;
+    }
     const QByteArray words = action.words.isEmpty() ? action.operation : commentText(action.words);
     const QByteArray call = callText(form, action);
     QByteArray text = "    /* " + words + " */\n    {\n";
@@ -590,6 +609,30 @@ static unsigned long interrupts_arrived(void)
 
 )";
 
+const char *const waitHelper = R"(static void pause_a_millisecond(void)
+{
+#if defined(_WIN32)
+    Sleep(1);
+#else
+    struct timespec pause = {0, 1000000L};
+    nanosleep(&pause, NULL);
+#endif
+}
+
+/* Interrupts come when the driver delivers them: the recording's are given two seconds. */
+static int wait_for_interrupts(unsigned long expected)
+{
+    int waited;
+    for (waited = 0; waited < 2000 && interrupts_arrived() < expected; ++waited)
+        pause_a_millisecond();
+    if (no_check || interrupts_arrived() >= expected)
+        return 1;
+    printf("expected %lu interrupts by now, %lu arrived\n", expected, interrupts_arrived());
+    return differ();
+}
+
+)";
+
 QByteArray helpers(const std::set<helper> &used, const kx4700fp_programSource &source)
 {
     QByteArray text = outcomeHelper;
@@ -613,6 +656,8 @@ QByteArray helpers(const std::set<helper> &used, const kx4700fp_programSource &s
         text += checkBlockHelper;
     if (used.count(helper::interrupts))
         text += interruptHelper;
+    if (used.count(helper::waitInterrupts))
+        text += waitHelper;
     return text;
 }
 
@@ -626,7 +671,7 @@ QByteArray firstComment(const kx4700fp_programSource &source, bool withData)
     QByteArray text = "/* Build: cc -std=c99 -o " + program + ' ' + file + " $(pkg-config --cflags --libs kx4700sim)\n";
     text += " *\n * A session with the module " + commentText(QString::fromLatin1(source.descriptor));
     if (!source.recordedBy.isEmpty() || !source.recordedAt.isEmpty())
-        text += ",\n * recorded by the " + commentText(source.recordedBy) + ' ' + commentText(source.recordedAt);
+        text += ",\n * recorded by the " + commentText(source.recordedBy) + " on " + commentText(source.recordedAt);
     text += ".\n * It makes the panel's calls again, in their order, and checks every status and every\n"
             " * value read against what the recording saw.\n *\n"
             " *   ./" + program + "               ends with status 1 at the first difference, 0 when all matched\n"
@@ -716,7 +761,10 @@ kx4700fp_cProgram kx4700fp_cProgramWriter::program(const std::vector<kx4700fp_re
 
     kx4700fp_cProgram program;
     program.source = firstComment(source, used.count(helper::loadBlock) > 0);
-    program.source += "#include <math.h>\n#include <stdio.h>\n#include <stdlib.h>\n#include <string.h>\n\n"
+    // nanosleep, for the wait for interrupts, is POSIX.
+    program.source += "#if !defined(_WIN32)\n#define _POSIX_C_SOURCE 200112L\n#endif\n\n"
+                      "#include <math.h>\n#include <stdio.h>\n#include <stdlib.h>\n#include <string.h>\n#include <time.h>\n"
+                      "#if defined(_WIN32)\n#include <windows.h>\n#endif\n\n"
                       "#include <visa.h>\n#include <" +
                       source.driver + ".h>\n\n";
     program.source += helpers(used, source);
