@@ -55,6 +55,8 @@ auto kx4700fp_tracedCall(const char *signature, Operation operation, Arguments..
 template <bool polled = false, typename Operation, typename... Arguments>
 ViStatus kx4700fp_deviceCall(const char *signature, Operation operation, Arguments... arguments)
 {
+    const std::size_t startedAt =
+        Q_UNLIKELY(kx4700fp_sessionRecorder::recording()) ? kx4700fp_sessionRecorder::position() : ~std::size_t(0);
     const ViStatus status = kx4700fp_tracedCall<polled>(signature, operation, arguments...);
     // A repeated read that fails stops its monitor with a question, so it is told like any failure.
     const bool told = (!polled || status != VI_SUCCESS) && kx4700fp_deviceFeedback::listening();
@@ -64,7 +66,7 @@ ViStatus kx4700fp_deviceCall(const char *signature, Operation operation, Argumen
         if (told)
             kx4700fp_deviceFeedback::post(action);
         if (recorded)
-            kx4700fp_sessionRecorder::append(std::move(action));
+            kx4700fp_sessionRecorder::append(std::move(action), startedAt);
     }
     reportDriverStatus(status);
     return status;

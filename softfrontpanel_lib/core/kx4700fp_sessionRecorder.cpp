@@ -43,7 +43,13 @@ std::vector<kx4700fp_recordedAction> kx4700fp_sessionRecorder::stop()
     return recorded;
 }
 
-void kx4700fp_sessionRecorder::append(kx4700fp_recordedAction action)
+std::size_t kx4700fp_sessionRecorder::position()
+{
+    std::lock_guard<std::mutex> lock(actionsMutex);
+    return actions.size();
+}
+
+void kx4700fp_sessionRecorder::append(kx4700fp_recordedAction action, std::size_t startedAt)
 {
     std::lock_guard<std::mutex> lock(actionsMutex);
     // A call that ended after stop() belongs to no recording.
@@ -54,7 +60,11 @@ void kx4700fp_sessionRecorder::append(kx4700fp_recordedAction action)
         actions.back() = std::move(action);
         return;
     }
-    actions.push_back(std::move(action));
+    // What arrived while the call ran (interrupts only: calls are made one at a time) follows it.
+    if (startedAt < actions.size())
+        actions.insert(actions.begin() + std::ptrdiff_t(startedAt), std::move(action));
+    else
+        actions.push_back(std::move(action));
 }
 
 void kx4700fp_sessionRecorder::noteInterrupt(int group, int line)

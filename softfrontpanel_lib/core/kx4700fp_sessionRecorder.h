@@ -18,7 +18,11 @@ public:
     static void start();
     // Ends the recording and hands over its actions.
     static std::vector<kx4700fp_recordedAction> stop();
-    static void append(kx4700fp_recordedAction action);
+    // How many entries the recording holds so far: taken as a call starts, so
+    // that an interrupt the call raises, which the driver may deliver before the
+    // call returns, is kept after the call.
+    static std::size_t position();
+    static void append(kx4700fp_recordedAction action, std::size_t startedAt = ~std::size_t(0));
     // An interrupt the driver delivered (on its own thread), kept in its place
     // among the actions as an "interrupt" of that group and line.
     static void noteInterrupt(int group, int line);
