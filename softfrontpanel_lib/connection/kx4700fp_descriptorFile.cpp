@@ -1,7 +1,7 @@
-#include "kx4700fp_descriptorFile.h"
+#include "connection/kx4700fp_descriptorFile.h"
 
-#include "kx4700fp_fileWriter.h"
-#include "kx4700fp_iniValue.h"
+#include "core/kx4700fp_fileWriter.h"
+#include "connection/kx4700fp_iniValue.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,10 @@
 #ifndef KX4700FP_ACTIONCAPTURE_H
 #define KX4700FP_ACTIONCAPTURE_H
 
-#include "kx4700fp_deviceFeedback.h"
-#include "kx4700fp_recordedAction.h"
-#include "kx4700fp_traceRecorder.h"
+#include "core/kx4700fp_deviceFeedback.h"
+#include "core/kx4700fp_recordedAction.h"
+#include "core/kx4700fp_callSignature.h"
+#include "kx4700.h"
 
 #include <algorithm>
 #include <type_traits>
@@ -15,13 +16,10 @@
 class kx4700fp_actionCapture
 {
 public:
-    // The most elements one block transfer moves; a larger count is refused by the driver.
-    static constexpr quint32 largestBlock = 0x10000;
-
     template <bool polled, typename... Arguments>
     static kx4700fp_recordedAction of(const char *signature, ViStatus status, Arguments... arguments)
     {
-        const kx4700fp_traceRecorder::parsedSignature &parsed = kx4700fp_traceRecorder::parsed(signature);
+        const kx4700fp_callSignature &parsed = kx4700fp_callSignature::of(signature);
         kx4700fp_recordedAction action;
         action.operation = parsed.operation;
         action.status = status;
@@ -34,7 +32,7 @@ public:
 
 private:
     template <typename T>
-    static void add(kx4700fp_recordedAction &action, const kx4700fp_traceRecorder::parsedSignature &parsed,
+    static void add(kx4700fp_recordedAction &action, const kx4700fp_callSignature &parsed,
                     std::size_t index, T value)
     {
         kx4700fp_recordedArgument argument;
@@ -55,10 +53,11 @@ private:
         action.arguments.push_back(std::move(argument));
     }
 
+    // A larger count is refused by the driver, and no buffer holds more.
     static quint32 countOf(const kx4700fp_recordedAction &action)
     {
         const kx4700fp_recordedArgument *count = action.argument("count");
-        return count ? quint32(std::min<quint64>(count->value.bits, largestBlock)) : 0;
+        return count ? quint32(std::min<quint64>(count->value.bits, kx4700::fifoMaxCount)) : 0;
     }
 
     template <typename Element>

@@ -1,8 +1,8 @@
 #ifndef KX4700FP_DEVICEFEEDBACK_H
 #define KX4700FP_DEVICEFEEDBACK_H
 
-#include "kx4700fp_feedbackValue.h"
-#include "kx4700fp_recordedAction.h"
+#include "core/kx4700fp_feedbackValue.h"
+#include "core/kx4700fp_recordedAction.h"
 #include "visa.h"
 
 #include <QObject>

@@ -1,7 +1,7 @@
 #ifndef KX4700FP_RECORDEDACTION_H
 #define KX4700FP_RECORDEDACTION_H
 
-#include "kx4700fp_feedbackValue.h"
+#include "core/kx4700fp_feedbackValue.h"
 #include "visa.h"
 
 #include <QByteArray>

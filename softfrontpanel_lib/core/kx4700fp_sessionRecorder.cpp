@@ -1,4 +1,4 @@
-#include "kx4700fp_sessionRecorder.h"
+#include "core/kx4700fp_sessionRecorder.h"
 
 #include <mutex>
 #include <utility>

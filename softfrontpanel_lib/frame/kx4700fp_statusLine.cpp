@@ -1,6 +1,6 @@
-#include "kx4700fp_statusLine.h"
+#include "frame/kx4700fp_statusLine.h"
 
-#include "kx4700fp_cProgramWriter.h"
+#include "recording/kx4700fp_cProgramWriter.h"
 
 #include <QApplication>
 #include <QClipboard>

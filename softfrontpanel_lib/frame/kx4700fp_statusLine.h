@@ -1,8 +1,8 @@
 #ifndef KX4700FP_STATUSLINE_H
 #define KX4700FP_STATUSLINE_H
 
-#include "kx4700fp_elidedLabel.h"
-#include "kx4700fp_recordedAction.h"
+#include "core/kx4700fp_recordedAction.h"
+#include "widgets/kx4700fp_elidedLabel.h"
 
 #include <QList>
 #include <QTime>

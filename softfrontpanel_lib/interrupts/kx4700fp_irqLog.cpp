@@ -1,7 +1,7 @@
-#include "kx4700fp_irqLog.h"
+#include "interrupts/kx4700fp_irqLog.h"
 
-#include "kx4700fp_deviceCall.h"
-#include "kx4700fp_sessionRecorder.h"
+#include "core/kx4700fp_deviceCall.h"
+#include "core/kx4700fp_sessionRecorder.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "kx4700fp_cProgramWriter.h"
+#include "recording/kx4700fp_cProgramWriter.h"
 
 #include "kx4700.h"
 
@@ -146,11 +146,9 @@ bool isSignedType(const char *type)
 QByteArray integerLiteral(quint64 bits, const char *type, bool hex)
 {
     const int width = widthOf(type);
-    const quint64 mask = width == 64 ? ~quint64(0) : (quint64(1) << width) - 1;
-    bits &= mask;
+    bits &= kx4700::widthMask(width);
     if (isSignedType(type)) {
-        const quint64 signBit = quint64(1) << (width - 1);
-        const qint64 value = (bits & signBit) ? qint64(bits | ~mask) : qint64(bits);
+        const qint64 value = kx4700::signExtended(bits, width);
         if (width == 32 && value == -2147483647LL - 1)
             return QByteArrayLiteral("(-2147483647 - 1)");
         if (width == 64 && value == std::numeric_limits<qint64>::min())

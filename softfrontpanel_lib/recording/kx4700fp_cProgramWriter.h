@@ -1,7 +1,7 @@
 #ifndef KX4700FP_CPROGRAMWRITER_H
 #define KX4700FP_CPROGRAMWRITER_H
 
-#include "kx4700fp_recordedAction.h"
+#include "core/kx4700fp_recordedAction.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,9 +1,9 @@
-#include "kx4700fp_recordToggle.h"
+#include "recording/kx4700fp_recordToggle.h"
 
-#include "kx4700fp_fileWriter.h"
-#include "kx4700fp_helpText.h"
-#include "kx4700fp_messages.h"
-#include "kx4700fp_sessionRecorder.h"
+#include "core/kx4700fp_fileWriter.h"
+#include "core/kx4700fp_helpText.h"
+#include "core/kx4700fp_messages.h"
+#include "core/kx4700fp_sessionRecorder.h"
 
 #include <QDateTime>
 #include <QFileDialog>
@@ -51,14 +51,9 @@ bool kx4700fp_recordToggle::save(const QString &path, const std::vector<kx4700fp
     source.dataFile = QFile::encodeName(QFileInfo(dataPath).fileName());
     const kx4700fp_cProgram program = kx4700fp_cProgramWriter::program(actions, source);
     // The blocks first: a program never stands without the file it reads.
-    QString failure;
-    if (!program.data.isEmpty())
-        failure = kx4700fp_fileWriter::write(dataPath, program.data);
-    if (failure.isEmpty())
-        failure = kx4700fp_fileWriter::write(path, program.source);
-    if (error)
-        *error = failure;
-    return failure.isEmpty();
+    if (!program.data.isEmpty() && !kx4700fp_fileWriter::write(dataPath, program.data, error))
+        return false;
+    return kx4700fp_fileWriter::write(path, program.source, error);
 }
 
 QString kx4700fp_recordToggle::askForFile()

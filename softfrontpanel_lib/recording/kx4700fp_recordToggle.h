@@ -1,7 +1,7 @@
 #ifndef KX4700FP_RECORDTOGGLE_H
 #define KX4700FP_RECORDTOGGLE_H
 
-#include "kx4700fp_cProgramWriter.h"
+#include "recording/kx4700fp_cProgramWriter.h"
 
 #include <QPushButton>
 

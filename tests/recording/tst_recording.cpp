@@ -1,11 +1,11 @@
-#include "kx4700fp_cProgramWriter.h"
-#include "kx4700fp_deviceCall.h"
-#include "kx4700fp_digitCtrl.h"
-#include "kx4700fp_irqControl.h"
-#include "kx4700fp_recordToggle.h"
-#include "kx4700fp_sessionRecorder.h"
-#include "kx4700fp_statusLine.h"
-#include "kx4700fp_trgControl.h"
+#include "recording/kx4700fp_cProgramWriter.h"
+#include "core/kx4700fp_deviceCall.h"
+#include "widgets/kx4700fp_digitCtrl.h"
+#include "interrupts/kx4700fp_irqControl.h"
+#include "recording/kx4700fp_recordToggle.h"
+#include "core/kx4700fp_sessionRecorder.h"
+#include "frame/kx4700fp_statusLine.h"
+#include "triggers/kx4700fp_trgControl.h"
 #include "kx4750_mb.h"
 #include "kx4750fp_App.h"
 #include "kxsim.h"
@@ -448,7 +448,7 @@ private slots:
             if (width > 16)
                 leading.push_back(argument("variant", number(1, true)));
             for (const std::size_t count : {std::size_t(0), std::size_t(1), std::size_t(8), std::size_t(9),
-                                            std::size_t(kx4700fp_actionCapture::largestBlock)}) {
+                                            std::size_t(kx4700::fifoMaxCount)}) {
                 for (const char *direction : {"read", "write"}) {
                     std::vector<kx4700fp_recordedArgument> arguments = leading;
                     arguments.push_back(argument("slot", number(1)));

@@ -1,4 +1,4 @@
-#include "kx4700fp_splashLabel.h"
+#include "core/kx4700fp_splashLabel.h"
 #include "kxtest_support.h"
 
 #include <QApplication>
