@@ -8,14 +8,47 @@
 #include <QDateTime>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QIcon>
+#include <QPixmap>
+
+namespace {
+
+// clang-format off
+const char *const recordIconXpm[] = {
+    "12 12 2 1",    ". c None",     "r c #D00000",  "............", "....rrrr....",
+    "..rrrrrrrr..", "..rrrrrrrr..", ".rrrrrrrrrr.", ".rrrrrrrrrr.", ".rrrrrrrrrr.",
+    ".rrrrrrrrrr.", "..rrrrrrrr..", "..rrrrrrrr..", "....rrrr....", "............",
+};
+// clang-format on
+
+// Pixel art: on a dense screen each pixel becomes a whole square, which stays sharp.
+QIcon recordIcon()
+{
+    const QPixmap disc(recordIconXpm);
+    QIcon icon(disc);
+    for (const int density : {2, 3}) {
+        QPixmap dense = disc.scaled(disc.size() * density, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        dense.setDevicePixelRatio(density);
+        icon.addPixmap(dense);
+    }
+    return icon;
+}
+
+} // namespace
 
 kx4700fp_recordToggle::kx4700fp_recordToggle(const kx4700fp_programSource &source, QWidget *parent)
-    : QPushButton(tr("Record"), parent), m_source(source)
+    : QPushButton(parent), m_source(source)
 {
     setObjectName(QStringLiteral("recordToggle"));
     setCheckable(true);
-    kx4700fp_setHelpText(this, tr("Records the device actions of this connection as a C program that makes\n"
-                                  "the same calls again and checks what they read; letting it up saves it"));
+    // The conventional red disc: every letter of the word is some other control's mnemonic.
+    setIcon(recordIcon());
+    setIconSize(QSize(12, 12));
+    setAccessibleName(tr("Record"));
+    setShortcut(QKeySequence(tr("Ctrl+Shift+R")));
+    kx4700fp_setHelpText(this, tr("Record (Ctrl+Shift+R): records the device actions of this connection as a C\n"
+                                  "program that makes the same calls again and checks what they read;\n"
+                                  "letting it up saves it"));
     connect(this, &QPushButton::toggled, this, &kx4700fp_recordToggle::toggledSlot);
 }
 

@@ -245,7 +245,7 @@ private:
         if (window.connection().demoMode != 0 || !window.recordToggle())
             return {QStringLiteral("not connected")};
         kxsim::clearJournal();
-        window.recordTo(path(QStringLiteral("session.c")));
+        window.recordTo(path(QStringLiteral("recorded_session.c")));
 
         QWidget *card = window.tabWidget()->widget(0);
         auto *modes = card->findChild<QComboBox *>(QStringLiteral("swMode"));
@@ -333,16 +333,18 @@ private slots:
     {
         const QStringList recorded = replayedCalls(recordSession());
         QVERIFY2(recorded.size() > 20, qPrintable(recorded.join(QLatin1Char('\n'))));
-        const QString program = path(QStringLiteral("session"));
+        const QString program = path(QStringLiteral("recorded_session"));
         const QString said = compile(program + QStringLiteral(".c"), program);
         QVERIFY2(said.isEmpty(), qPrintable(said));
         QVERIFY(QFile::exists(program + QStringLiteral(".data")));
 
-        // Kept for the guide's example.
-        QFile::remove(QStringLiteral(KXTEST_BINARY_DIR "/recording-session.c"));
-        QFile::copy(program + QStringLiteral(".c"), QStringLiteral(KXTEST_BINARY_DIR "/recording-session.c"));
+        // Kept for the documentation's example.
+        for (const QString &extension : {QStringLiteral(".c"), QStringLiteral(".data")}) {
+            QFile::remove(QStringLiteral(KXTEST_BINARY_DIR "/recorded_session") + extension);
+            QFile::copy(program + extension, QStringLiteral(KXTEST_BINARY_DIR "/recorded_session") + extension);
+        }
 
-        const QString journal = path(QStringLiteral("session.journal"));
+        const QString journal = path(QStringLiteral("recorded_session.journal"));
         const programRun replay = run(program, {}, builtinDescription(), journal, scratch.path());
         QVERIFY2(replay.status == 0, replay.output.constData());
         const QStringList replayed = replayedCalls(readText(journal).split(QLatin1Char('\n'), Qt::SkipEmptyParts));
@@ -351,13 +353,44 @@ private slots:
         // The interrupts of the assertion and the pulse reach the program's callback, where the recording saw them.
         QVERIFY2(replay.output.contains("interrupt from line 0 of group "), replay.output.constData());
         const QString source = readText(program + QStringLiteral(".c"));
-        QVERIFY(source.startsWith(QStringLiteral("/* Build: cc -std=c99 -o session session.c")));
+        QVERIFY(source.startsWith(QStringLiteral("/* Build: cc -std=c99 -o recorded_session recorded_session.c "
+                                                 "$(pkg-config --cflags --libs kx4700sim)\n")));
         QVERIFY(source.contains(QStringLiteral("/* Wrote 0xEDCC to register 0x10 of card 1 */")));
         QVERIFY(source.contains(QStringLiteral("/* The monitor ran (6 reads). The lamps' last reading: Read the line "
                                                "states of group")));
         QVERIFY(source.contains(QStringLiteral("check_status(call, KX4700_ERROR_SLOT_EMPTY, status)")));
         QVERIFY(source.contains(QStringLiteral("if (!wait_for_interrupts(1ul))")));
         QVERIFY(source.contains(QStringLiteral("status = h->vref->setReference(h->common, -4.5);")));
+    }
+
+    // The documentation's recorded session builds with the headers of today and
+    // replays on the simulator's own description.
+    void theDocumentedExampleReplays()
+    {
+        const QString examples = QStringLiteral(KXTEST_FIXTURES "/../../docs/examples/");
+        for (const QString &extension : {QStringLiteral(".c"), QStringLiteral(".data")}) {
+            QFile::remove(path(QStringLiteral("example")) + extension);
+            QVERIFY(QFile::copy(examples + QStringLiteral("recorded_session") + extension,
+                                path(QStringLiteral("example")) + extension));
+        }
+        const QString said = compile(path(QStringLiteral("example.c")), path(QStringLiteral("example")));
+        QVERIFY2(said.isEmpty(), qPrintable(said));
+        const programRun replay = run(path(QStringLiteral("example")),
+                                      {QStringLiteral("--data"), path(QStringLiteral("example.data"))},
+                                      builtinDescription());
+        QVERIFY2(replay.status == 0, replay.output.constData());
+        // A damaged block file stops the run before the call that needs it.
+        QFile data(path(QStringLiteral("example.data")));
+        QVERIFY(data.open(QIODevice::ReadWrite));
+        QVERIFY(data.seek(3));
+        const char flipped = char(~data.peek(1).at(0));
+        QVERIFY(data.write(&flipped, 1) == 1);
+        data.close();
+        const programRun damaged = run(path(QStringLiteral("example")),
+                                       {QStringLiteral("--data"), path(QStringLiteral("example.data"))},
+                                       builtinDescription());
+        QCOMPARE(damaged.status, 2);
+        QVERIFY2(damaged.output.contains("is missing or damaged"), damaged.output.constData());
     }
 
     // A description whose register holds another value: the run stops at that
