@@ -84,7 +84,7 @@ QString droppedFile(const QMimeData *mime)
 
 kx4700fp_fcAccess::kx4700fp_fcAccess(const kx4700fp_mbConnection &connection, int slot, ViUInt16 cardId,
                                      QWidget *parent)
-    : QWidget(parent), m_demoMode(connection.demoMode), m_card(connection.handle, slot), m_slot(slot)
+    : QWidget(parent), m_demoMode(connection.demoMode), m_card(connection.handle, slot)
 {
     kx4700fp_setHelpText(this, QStringLiteral("This Tab allows to access the registers of Function Card %1").arg(slot));
 
@@ -221,11 +221,11 @@ QGroupBox *kx4700fp_fcAccess::createFifoGroup()
     m_readBlockButton = createActionButton("Read &Block", group);
     m_readBlockButton->setObjectName(QStringLiteral("readBlock"));
     kx4700fp_setHelpText(m_readBlockButton,
-                         QStringLiteral("Starts the Block Read from the FIFO\nof Function Card %1").arg(m_slot));
+                         QStringLiteral("Starts the Block Read from the FIFO\nof Function Card %1").arg(m_card.slot()));
     m_writeBlockButton = createActionButton("Write Bloc&k", group);
     m_writeBlockButton->setObjectName(QStringLiteral("writeBlock"));
     kx4700fp_setHelpText(m_writeBlockButton,
-                         QStringLiteral("Starts the Block Write to the FIFO\nof Function Card %1").arg(m_slot));
+                         QStringLiteral("Starts the Block Write to the FIFO\nof Function Card %1").arg(m_card.slot()));
     grid->addWidget(m_readBlockButton, 3, 0);
     grid->addWidget(m_writeBlockButton, 3, 1);
 
@@ -450,7 +450,7 @@ void kx4700fp_fcAccess::showPlot()
     if (!m_plotWindow) {
         m_plotWindow = new kx4700fp_plotWindow(this);
         m_plotWindow->setObjectName(QStringLiteral("plotWindow"));
-        m_plotWindow->setWindowTitle(tr("FIFO Buffer of Function Card %1").arg(m_slot));
+        m_plotWindow->setWindowTitle(tr("FIFO Buffer of Function Card %1").arg(m_card.slot()));
     }
     m_plotWindow->show();
     m_plotWindow->raise();

@@ -79,7 +79,6 @@ private:
 
     int m_demoMode;
     kx4700fp_fcCard m_card;
-    int m_slot;
 
     QComboBox *m_swModeBox = nullptr;
     kx4700fp_digitCtrl *m_addressCtrl = nullptr;
