@@ -150,27 +150,30 @@ QString kx4750fp_commandLine::checkValues() const
     }
     if (m_parser.isSet(m_trace) && m_parser.value(m_trace).isEmpty())
         return tr("--trace needs a file name.");
-    if (m_parser.isSet(m_describe)) {
-        const QString file = m_parser.value(m_describe);
-        if (file.isEmpty())
-            return tr("--describe needs a file name.");
-        // The description is saved through the toolkit, which takes a name only as text.
-        if (argumentBytes(file) != file.toUtf8())
-            return tr("--describe needs a file name in UTF-8.");
-        if (m_parser.isSet(m_demo))
-            return tr("--describe and --demo exclude each other.");
+    for (const QCommandLineOption *option : {&m_describe, &m_record}) {
+        const QString problem = checkSavedFile(*option);
+        if (!problem.isEmpty())
+            return problem;
     }
-    if (m_parser.isSet(m_record)) {
-        const QString file = m_parser.value(m_record);
-        if (file.isEmpty())
-            return tr("--record needs a file name.");
-        if (argumentBytes(file) != file.toUtf8())
-            return tr("--record needs a file name in UTF-8.");
-        if (m_parser.isSet(m_demo))
-            return tr("--record and --demo exclude each other.");
-        if (m_parser.isSet(m_describe))
-            return tr("--record and --describe exclude each other.");
-    }
+    if (m_parser.isSet(m_record) && m_parser.isSet(m_describe))
+        return tr("--record and --describe exclude each other.");
+    return QString();
+}
+
+// A file the panel writes from a module's session: saved through the toolkit,
+// which takes a name only as text, and with nothing to write in demo mode.
+QString kx4750fp_commandLine::checkSavedFile(const QCommandLineOption &option) const
+{
+    if (!m_parser.isSet(option))
+        return QString();
+    const QString name = QStringLiteral("--") + option.names().constFirst();
+    const QString file = m_parser.value(option);
+    if (file.isEmpty())
+        return tr("%1 needs a file name.").arg(name);
+    if (argumentBytes(file) != file.toUtf8())
+        return tr("%1 needs a file name in UTF-8.").arg(name);
+    if (m_parser.isSet(m_demo))
+        return tr("%1 and --demo exclude each other.").arg(name);
     return QString();
 }
 

@@ -45,6 +45,7 @@ public:
 private:
     void addToolkitOptions();
     QString checkValues() const;
+    QString checkSavedFile(const QCommandLineOption &option) const;
 
     QCommandLineParser m_parser;
     QCommandLineOption m_help;

@@ -144,6 +144,13 @@ QStringList journalLines()
     return lines;
 }
 
+kx4700fp_connectRequest moduleRequest()
+{
+    kx4700fp_connectRequest request;
+    request.descriptor = QString::fromLatin1(module);
+    return request;
+}
+
 QPushButton *buttonOf(QWidget *parent, const QString &text)
 {
     for (auto *button : parent->findChildren<QPushButton *>()) {
@@ -239,9 +246,7 @@ private:
     {
         kxtest_ModalAnswerer answerer;
         kx4750_mb model;
-        kx4700fp_connectRequest request;
-        request.descriptor = QString::fromLatin1(module);
-        kx4750fp_App window(&model, request);
+        kx4750fp_App window(&model, moduleRequest());
         if (window.connection().demoMode != 0 || !window.recordToggle())
             return {QStringLiteral("not connected")};
         kxsim::clearJournal();
@@ -542,9 +547,7 @@ private slots:
     {
         kxtest_ModalAnswerer answerer;
         kx4750_mb model;
-        kx4700fp_connectRequest request;
-        request.descriptor = QString::fromLatin1(module);
-        kx4750fp_App window(&model, request);
+        kx4750fp_App window(&model, moduleRequest());
         window.statusLabel()->showMessage(QStringLiteral("Not a device action"));
         QWidget *card = window.tabWidget()->widget(0);
         card->findChild<kx4700fp_digitCtrl *>(QStringLiteral("address"))->setValue(qint64(0x10));
