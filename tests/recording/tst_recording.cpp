@@ -409,7 +409,7 @@ private slots:
                    VI_SUCCESS, QStringLiteral("Read 0x1234 from register 0x10 of card 1")),
             action("readRegister16",
                    {argument("common", {}), argument("slot", number(2)), argument("address", number(0x10)),
-                    argument("value", number(0), true)})};
+                    argument("value", number(1), true)})};
         const QString said = build(actions, module, QStringLiteral("changed"));
         QVERIFY2(said.isEmpty(), qPrintable(said));
         const QString description = path(QStringLiteral("changed.json"));
