@@ -541,6 +541,34 @@ private slots:
         QVERIFY2(refused.output.contains("kx4750_init(\"" + descriptor + "\") failed"), refused.output.constData());
     }
 
+    // The toggle records while it is down; let up, it asks where to save, and
+    // a file that cannot be written is said so and reported as not saved.
+    void theToggleRecordsWhileDown()
+    {
+        kxtest_ModalAnswerer answerer;
+        kx4750_mb model;
+        kx4750fp_App window(&model, moduleRequest());
+        kx4700fp_recordToggle *toggle = window.recordToggle();
+        QVERIFY(toggle);
+        QVERIFY(!kx4700fp_sessionRecorder::recording());
+        toggle->click();
+        QVERIFY(kx4700fp_sessionRecorder::recording());
+        window.tabWidget()->widget(0)->findChild<QPushButton *>(QStringLiteral("write"))->click();
+        answerer.answer(QStringLiteral("Cancel"));
+        toggle->click();
+        QVERIFY(!kx4700fp_sessionRecorder::recording());
+        QCOMPARE(answerer.seen().size(), 1);
+        QVERIFY(window.finishRecording());
+
+        const QString unwritable = path(QStringLiteral("no such folder/session.c"));
+        QVERIFY(window.recordTo(unwritable));
+        QVERIFY(toggle->isChecked());
+        answerer.answer(QStringLiteral("OK"));
+        QVERIFY(!window.finishRecording());
+        QVERIFY(!QFile::exists(unwritable));
+        QVERIFY(answerer.unexpected().isEmpty());
+    }
+
     // The status line's history: each device action can be copied as the
     // statements a recorded program makes for it; other messages cannot.
     void theHistoryCopiesOneActionAsC()
