@@ -44,8 +44,6 @@ private:
         using Pointee = std::remove_cv_t<std::remove_pointer_t<T>>;
         if constexpr (std::is_pointer_v<T> && std::is_integral_v<Pointee> && !std::is_same_v<Pointee, char>) {
             if (!argument.out) {
-                argument.isBlock = true;
-                argument.blockWidth = int(sizeof(Pointee) * 8);
                 argument.value = {};
                 copyBlock(argument, value, countOf(action));
             }

@@ -18,8 +18,6 @@ struct kx4700fp_recordedArgument {
     // A number, or nothing the recording can replay (the common pointer, a handler).
     kx4700fp_feedbackValue value;
     // An element block (a FIFO transfer): its elements after the call, zero-extended.
-    bool isBlock = false;
-    int blockWidth = 0;
     std::vector<quint64> block;
 };
 

@@ -178,12 +178,10 @@ kx4700fp_recordedArgument argument(const char *name, kx4700fp_feedbackValue valu
     return recorded;
 }
 
-kx4700fp_recordedArgument block(int width, std::vector<quint64> elements)
+kx4700fp_recordedArgument block(std::vector<quint64> elements)
 {
     kx4700fp_recordedArgument recorded;
     recorded.name = "elements";
-    recorded.isBlock = true;
-    recorded.blockWidth = width;
     recorded.block = std::move(elements);
     return recorded;
 }
@@ -492,7 +490,7 @@ private slots:
                     arguments.push_back(argument("slot", number(1)));
                     arguments.push_back(argument("port", number(0xC000)));
                     arguments.push_back(argument("count", number(count)));
-                    arguments.push_back(block(width, counting(count, mask)));
+                    arguments.push_back(block(counting(count, mask)));
                     const QByteArray name = QByteArray(direction) + "Fifo" + suffix;
                     blocks.push_back(action(name, arguments,
                                             count == 9 ? KX4700_WARN_FIFO_SHORT : VI_SUCCESS));
