@@ -305,9 +305,8 @@ bool descriptionParser::parseRegister(const QJsonObject &entry, const std::strin
         return false;
     }
     const int bits = static_cast<int>(width);
-    const uint64_t mask = bits == 64 ? ~uint64_t(0) : (uint64_t(1) << bits) - 1;
     module->registers[{static_cast<int>(slot), bits, bits == 16 ? 0 : static_cast<int>(variant),
-                       static_cast<ViUInt32>(address)}] = static_cast<uint64_t>(value) & mask;
+                       static_cast<ViUInt32>(address)}] = static_cast<uint64_t>(value) & kx4700::widthMask(bits);
     return true;
 }
 
