@@ -1,4 +1,4 @@
-// What recording a session costs: a register write and a FIFO block read on the
+// What recording a session costs: a register write and FIFO block transfers on the
 // device-call path with the recording off and on, and the C writer's time for a
 // long session and for the largest blocks.
 #include "core/kx4700fp_deviceCall.h"
@@ -78,7 +78,10 @@ int main(int argc, char **argv)
     const double writeOn = nanosecondsPerCall(writes, true, write);
 
     std::vector<ViUInt16> buffer(0x1000);
+    // A write and a read of the same count: the read never runs dry, so no warning asks a question.
     const auto read = [&](int) {
+        kx4700fp_deviceCall("writeFifo16(common, slot, port:x, count, elements)", handle->fc->writeFifo16, common,
+                            ViUInt16(1), ViUInt32(0x1000), ViUInt32(buffer.size()), buffer.data());
         kx4700fp_deviceCall("readFifo16(common, slot, port:x, count, elements)", handle->fc->readFifo16, common,
                             ViUInt16(1), ViUInt32(0x1000), ViUInt32(buffer.size()), buffer.data());
     };
@@ -108,12 +111,12 @@ int main(int argc, char **argv)
     std::printf("device-call path, ns per call, best of %d rounds\n", rounds);
     std::printf("%-52s %12.1f\n", "register write, recording off", writeOff);
     std::printf("%-52s %12.1f\n", "register write, recording on", writeOn);
-    std::printf("%-52s %12.1f\n", "FIFO read of 4096 elements, recording off", readOff);
-    std::printf("%-52s %12.1f\n", "FIFO read of 4096 elements, recording on", readOn);
+    std::printf("%-52s %12.1f\n", "FIFO write and read of 4096 elements, recording off", readOff);
+    std::printf("%-52s %12.1f\n", "FIFO write and read of 4096 elements, recording on", readOn);
     std::printf("C program of 10000 register reads: %.2f ms, %zu bytes\n", registerProgram, registerBytes);
     std::printf("C program of 3 blocks of 0x10000 64-bit elements: %.2f ms, %zu bytes\n", blockProgram, blockBytes);
     kxbench_figure("register write, recording on", "ns", writeOn, "recording off", writeOff);
-    kxbench_figure("FIFO read of 4096 elements, recording on", "ns", readOn, "recording off", readOff);
+    kxbench_figure("FIFO write and read of 4096 elements, recording on", "ns", readOn, "recording off", readOff);
     kxbench_figure("C program of 10000 register reads", "ms", registerProgram, "none", 0);
     kxbench_figure("C program of 3 largest 64-bit blocks", "ms", blockProgram, "none", 0);
 
