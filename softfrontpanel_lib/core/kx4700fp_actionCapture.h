@@ -1,9 +1,9 @@
 #ifndef KX4700FP_ACTIONCAPTURE_H
 #define KX4700FP_ACTIONCAPTURE_H
 
+#include "core/kx4700fp_callSignature.h"
 #include "core/kx4700fp_deviceFeedback.h"
 #include "core/kx4700fp_recordedAction.h"
-#include "core/kx4700fp_callSignature.h"
 #include "kx4700.h"
 
 #include <algorithm>
@@ -32,8 +32,7 @@ public:
 
 private:
     template <typename T>
-    static void add(kx4700fp_recordedAction &action, const kx4700fp_callSignature &parsed,
-                    std::size_t index, T value)
+    static void add(kx4700fp_recordedAction &action, const kx4700fp_callSignature &parsed, std::size_t index, T value)
     {
         kx4700fp_recordedArgument argument;
         if (index < parsed.arguments.size()) {

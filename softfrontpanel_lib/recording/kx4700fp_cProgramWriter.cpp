@@ -389,8 +389,7 @@ QByteArray stepWriter::declarations(const operationForm &form, const kx4700fp_re
                 const quint64 offset = m_sink.add(elements, width);
                 text += "        static " + QByteArray(p.type) + ' ' + array + '[' + size + "];\n";
                 m_loads += "        if (!load_block(" + array + ", " + QByteArray::number(width) + ", " +
-                           QByteArray::number(quint64(elements.size())) + "ul, " + QByteArray::number(offset) +
-                           "ul, " +
+                           QByteArray::number(quint64(elements.size())) + "ul, " + QByteArray::number(offset) + "ul, " +
                            integerLiteral(kx4700fp_cProgramWriter::blockChecksum(elements, width), "ViUInt64", true) +
                            "))\n            goto done;\n";
             } else if (elements.empty()) {
@@ -672,9 +671,14 @@ QByteArray firstComment(const kx4700fp_programSource &source, bool withData)
         text += ",\n * recorded by the " + commentText(source.recordedBy) + " on " + commentText(source.recordedAt);
     text += ".\n * It makes the panel's calls again, in their order, and checks every status and every\n"
             " * value read against what the recording saw.\n *\n"
-            " *   ./" + program + "               ends with status 1 at the first difference, 0 when all matched\n"
-            " *   ./" + program + " --keep-going  goes on after a difference and counts them\n"
-            " *   ./" + program + " --no-check    only makes the calls\n";
+            " *   ./" +
+            program +
+            "               ends with status 1 at the first difference, 0 when all matched\n"
+            " *   ./" +
+            program +
+            " --keep-going  goes on after a difference and counts them\n"
+            " *   ./" +
+            program + " --no-check    only makes the calls\n";
     if (withData)
         text += " *   ./" + program + " --data FILE   reads the blocks from FILE instead of " +
                 commentText(QString::fromLatin1(source.dataFile)) + "\n";
@@ -683,7 +687,9 @@ QByteArray firstComment(const kx4700fp_programSource &source, bool withData)
         text += " or the block file is missing or damaged";
     text += ".\n *\n"
             " * Offline, on the simulated installation, with a description of the module:\n"
-            " *   KX4700_SIM_CONFIG=module.json ./" + program + "\n"
+            " *   KX4700_SIM_CONFIG=module.json ./" +
+            program +
+            "\n"
             " * On the bench, build it against the VISA installation's visa.h and the family's\n"
             " * headers and libraries instead.\n */\n";
     return text;
@@ -704,7 +710,8 @@ QByteArray mainText(const kx4700fp_programSource &source, const QByteArray &step
         text += "        else if (strcmp(argv[i], \"--data\") == 0 && i + 1 < argc)\n"
                 "            data_file_name = argv[++i];\n";
     text += "        else {\n            fprintf(stderr, \"usage: %s [--keep-going] [--no-check]" +
-            QByteArray(withData ? " [--data FILE]" : "") + "\\n\", argv[0]);\n            return 2;\n        }\n    }\n\n";
+            QByteArray(withData ? " [--data FILE]" : "") +
+            "\\n\", argv[0]);\n            return 2;\n        }\n    }\n\n";
     const QByteArray init = source.driver + "_init";
     const QByteArray close = source.driver + "_close";
     text += "    /* The module is opened as the panel opens it. */\n"
@@ -713,9 +720,13 @@ QByteArray mainText(const kx4700fp_programSource &source, const QByteArray &step
             "        printf(\"viOpenDefaultRM failed\\n\");\n"
             "        print_status(\"answered\", status);\n"
             "        return 2;\n    }\n"
-            "    status = " + init + "(descriptor, VI_TRUE, VI_TRUE, &vi);\n"
+            "    status = " +
+            init +
+            "(descriptor, VI_TRUE, VI_TRUE, &vi);\n"
             "    if (status < VI_SUCCESS) {\n"
-            "        printf(\"" + init + "(\\\"%s\\\") failed\\n\", descriptor);\n"
+            "        printf(\"" +
+            init +
+            "(\\\"%s\\\") failed\\n\", descriptor);\n"
             "        print_status(\"answered\", status);\n"
             "        viClose(rm);\n"
             "        return 2;\n    }\n"
@@ -760,11 +771,12 @@ kx4700fp_cProgram kx4700fp_cProgramWriter::program(const std::vector<kx4700fp_re
     kx4700fp_cProgram program;
     program.source = firstComment(source, used.count(helper::loadBlock) > 0);
     // nanosleep, for the wait for interrupts, is POSIX.
-    program.source += "#if !defined(_WIN32)\n#define _POSIX_C_SOURCE 200112L\n#endif\n\n"
-                      "#include <math.h>\n#include <stdio.h>\n#include <stdlib.h>\n#include <string.h>\n#include <time.h>\n"
-                      "#if defined(_WIN32)\n#include <windows.h>\n#endif\n\n"
-                      "#include <visa.h>\n#include <" +
-                      source.driver + ".h>\n\n";
+    program.source +=
+        "#if !defined(_WIN32)\n#define _POSIX_C_SOURCE 200112L\n#endif\n\n"
+        "#include <math.h>\n#include <stdio.h>\n#include <stdlib.h>\n#include <string.h>\n#include <time.h>\n"
+        "#if defined(_WIN32)\n#include <windows.h>\n#endif\n\n"
+        "#include <visa.h>\n#include <" +
+        source.driver + ".h>\n\n";
     program.source += helpers(used, source);
     program.source += mainText(source, steps, used);
     program.data = sink.data();

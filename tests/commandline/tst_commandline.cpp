@@ -116,8 +116,8 @@ private slots:
             << "--describe needs a file name in UTF-8." << false << none << noFile;
         QTest::newRow("describe demo") << QStringList{"--describe", "x.json", "--demo"} << int(o::error)
                                        << "--describe and --demo exclude each other." << false << none << noFile;
-        QTest::newRow("record") << QStringList{"--record", "session.c", "--resource", "VXI0::16::INSTR"}
-                                << int(o::run) << none << false << "VXI0::16::INSTR" << noFile;
+        QTest::newRow("record") << QStringList{"--record", "session.c", "--resource", "VXI0::16::INSTR"} << int(o::run)
+                                << none << false << "VXI0::16::INSTR" << noFile;
         QTest::newRow("empty record") << QStringList{"--record="} << int(o::error) << "--record needs a file name."
                                       << false << none << noFile;
         QTest::newRow("record demo") << QStringList{"--record", "s.c", "--demo"} << int(o::error)
@@ -131,8 +131,8 @@ private slots:
         kx4750fp_commandLine commandLine;
         QCOMPARE(commandLine.parse({QStringLiteral("kx4750fp")}), kx4750fp_commandLine::outcome::run);
         QVERIFY(commandLine.recordFile().isEmpty());
-        QCOMPARE(commandLine.parse({QStringLiteral("kx4750fp"), QStringLiteral("--record"),
-                                    QStringLiteral("bench/session.c")}),
+        QCOMPARE(commandLine.parse(
+                     {QStringLiteral("kx4750fp"), QStringLiteral("--record"), QStringLiteral("bench/session.c")}),
                  kx4750fp_commandLine::outcome::run);
         QCOMPARE(commandLine.recordFile(), QByteArray("bench/session.c"));
     }

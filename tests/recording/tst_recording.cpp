@@ -1,17 +1,17 @@
-#include "recording/kx4700fp_cProgramWriter.h"
 #include "core/kx4700fp_deviceCall.h"
-#include "widgets/kx4700fp_digitCtrl.h"
-#include "interrupts/kx4700fp_irqControl.h"
-#include "recording/kx4700fp_recordToggle.h"
 #include "core/kx4700fp_sessionRecorder.h"
 #include "frame/kx4700fp_statusLine.h"
-#include "triggers/kx4700fp_trgControl.h"
+#include "interrupts/kx4700fp_irqControl.h"
 #include "kx4750_mb.h"
 #include "kx4750fp_App.h"
 #include "kxsim.h"
 #include "kxtest_journalLine.h"
 #include "kxtest_modalAnswerer.h"
 #include "kxtest_support.h"
+#include "recording/kx4700fp_cProgramWriter.h"
+#include "recording/kx4700fp_recordToggle.h"
+#include "triggers/kx4700fp_trgControl.h"
+#include "widgets/kx4700fp_digitCtrl.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -378,9 +378,9 @@ private slots:
         }
         const QString said = compile(path(QStringLiteral("example.c")), path(QStringLiteral("example")));
         QVERIFY2(said.isEmpty(), qPrintable(said));
-        const programRun replay = run(path(QStringLiteral("example")),
-                                      {QStringLiteral("--data"), path(QStringLiteral("example.data"))},
-                                      builtinDescription());
+        const programRun replay =
+            run(path(QStringLiteral("example")), {QStringLiteral("--data"), path(QStringLiteral("example.data"))},
+                builtinDescription());
         QVERIFY2(replay.status == 0, replay.output.constData());
         // A damaged block file stops the run before the call that needs it.
         QFile data(path(QStringLiteral("example.data")));
@@ -389,9 +389,9 @@ private slots:
         const char flipped = char(~data.peek(1).at(0));
         QVERIFY(data.write(&flipped, 1) == 1);
         data.close();
-        const programRun damaged = run(path(QStringLiteral("example")),
-                                       {QStringLiteral("--data"), path(QStringLiteral("example.data"))},
-                                       builtinDescription());
+        const programRun damaged =
+            run(path(QStringLiteral("example")), {QStringLiteral("--data"), path(QStringLiteral("example.data"))},
+                builtinDescription());
         QCOMPARE(damaged.status, 2);
         QVERIFY2(damaged.output.contains("is missing or damaged"), damaged.output.constData());
     }
@@ -405,9 +405,8 @@ private slots:
                    {argument("common", {}), argument("slot", number(1)), argument("address", number(0x10)),
                     argument("value", number(0x1234), true)},
                    VI_SUCCESS, QStringLiteral("Read 0x1234 from register 0x10 of card 1")),
-            action("readRegister16",
-                   {argument("common", {}), argument("slot", number(2)), argument("address", number(0x10)),
-                    argument("value", number(1), true)})};
+            action("readRegister16", {argument("common", {}), argument("slot", number(2)),
+                                      argument("address", number(0x10)), argument("value", number(1), true)})};
         const QString said = build(actions, module, QStringLiteral("changed"));
         QVERIFY2(said.isEmpty(), qPrintable(said));
         const QString description = path(QStringLiteral("changed.json"));
@@ -448,25 +447,27 @@ private slots:
         QTest::addColumn<std::vector<kx4700fp_recordedAction>>("actions");
 
         const QByteArray plain = module;
-        QTest::newRow("quotes and backslashes") << QByteArray("VXI0::\"16\"::\\INSTR\\") << std::vector<kx4700fp_recordedAction>{};
+        QTest::newRow("quotes and backslashes")
+            << QByteArray("VXI0::\"16\"::\\INSTR\\") << std::vector<kx4700fp_recordedAction>{};
         QTest::newRow("trigraphs and a comment's end")
             << QByteArray("TCPIP0::?\?/?\?=?\?'::*/inst0::INSTR?\?") << std::vector<kx4700fp_recordedAction>{};
-        QTest::newRow("control and high bytes, an octal-looking tail")
-            << QByteArray("VXI0::\n\t\x01\x7F\xC3\xA9" "7::INSTR\\0") << std::vector<kx4700fp_recordedAction>{};
+        QTest::newRow("control and high bytes, an octal-looking tail") << QByteArray("VXI0::\n\t\x01\x7F\xC3\xA9"
+                                                                                     "7::INSTR\\0")
+                                                                       << std::vector<kx4700fp_recordedAction>{};
 
         std::vector<kx4700fp_recordedAction> widths;
         for (const quint64 bits : {quint64(0), quint64(0x7FFF), quint64(0x8000), ~quint64(0)}) {
-            widths.push_back(action("writeRegister16", {argument("common", {}), argument("slot", number(8)),
-                                                        argument("address", number(0xFFFFFFFF)),
-                                                        argument("value", number(bits))}));
-            widths.push_back(action("readRegister32",
-                                    {argument("common", {}), argument("variant", number(~quint64(0), true)),
-                                     argument("slot", number(1)), argument("address", number(bits)),
-                                     argument("value", number(bits), true)}));
-            widths.push_back(action("writeRegister64",
-                                    {argument("common", {}), argument("variant", number(0x80000000u, true)),
-                                     argument("slot", number(1)), argument("address", number(0)),
-                                     argument("value", number(bits))}));
+            widths.push_back(
+                action("writeRegister16", {argument("common", {}), argument("slot", number(8)),
+                                           argument("address", number(0xFFFFFFFF)), argument("value", number(bits))}));
+            widths.push_back(
+                action("readRegister32", {argument("common", {}), argument("variant", number(~quint64(0), true)),
+                                          argument("slot", number(1)), argument("address", number(bits)),
+                                          argument("value", number(bits), true)}));
+            widths.push_back(
+                action("writeRegister64",
+                       {argument("common", {}), argument("variant", number(0x80000000u, true)),
+                        argument("slot", number(1)), argument("address", number(0)), argument("value", number(bits))}));
             widths.push_back(action("readRegister64", {argument("common", {}), argument("variant", number(1, true)),
                                                        argument("slot", number(1)), argument("address", number(0)),
                                                        argument("value", number(bits), true)}));
@@ -478,13 +479,14 @@ private slots:
         QTest::newRow("every width's extremes") << plain << widths;
 
         std::vector<kx4700fp_recordedAction> blocks;
-        for (const auto &[width, mask] : {std::pair{16, quint64(0xFFFF)}, {32, quint64(0xFFFFFFFF)}, {64, ~quint64(0)}}) {
+        for (const auto &[width, mask] :
+             {std::pair{16, quint64(0xFFFF)}, {32, quint64(0xFFFFFFFF)}, {64, ~quint64(0)}}) {
             const QByteArray suffix = QByteArray::number(width);
             std::vector<kx4700fp_recordedArgument> leading{argument("common", {})};
             if (width > 16)
                 leading.push_back(argument("variant", number(1, true)));
-            for (const std::size_t count : {std::size_t(0), std::size_t(1), std::size_t(8), std::size_t(9),
-                                            std::size_t(kx4700::fifoMaxCount)}) {
+            for (const std::size_t count :
+                 {std::size_t(0), std::size_t(1), std::size_t(8), std::size_t(9), std::size_t(kx4700::fifoMaxCount)}) {
                 for (const char *direction : {"read", "write"}) {
                     std::vector<kx4700fp_recordedArgument> arguments = leading;
                     arguments.push_back(argument("slot", number(1)));
@@ -492,8 +494,7 @@ private slots:
                     arguments.push_back(argument("count", number(count)));
                     arguments.push_back(block(counting(count, mask)));
                     const QByteArray name = QByteArray(direction) + "Fifo" + suffix;
-                    blocks.push_back(action(name, arguments,
-                                            count == 9 ? KX4700_WARN_FIFO_SHORT : VI_SUCCESS));
+                    blocks.push_back(action(name, arguments, count == 9 ? KX4700_WARN_FIFO_SHORT : VI_SUCCESS));
                 }
             }
         }
@@ -507,12 +508,13 @@ private slots:
                                                          value.real = volts;
                                                          return value;
                                                      }())}));
-        others.push_back(action("installHandler",
-                                {argument("common", {}), argument("vi", number(5)), argument("group", number(9)),
-                                 argument("line", number(0)), argument("handler", {}), argument("userData", {})}));
-        others.push_back(action("resetCards", {argument("common", {}), argument("slotMask", number(0xFFFF)),
-                                               argument("resetKind", number(2, true))},
-                                (ViStatus)0xBFFF0015, QStringLiteral("*/ ?? \"words\" /* \\")));
+        others.push_back(
+            action("installHandler", {argument("common", {}), argument("vi", number(5)), argument("group", number(9)),
+                                      argument("line", number(0)), argument("handler", {}), argument("userData", {})}));
+        others.push_back(action(
+            "resetCards",
+            {argument("common", {}), argument("slotMask", number(0xFFFF)), argument("resetKind", number(2, true))},
+            (ViStatus)0xBFFF0015, QStringLiteral("*/ ?? \"words\" /* \\")));
         others.push_back(action("viGetAttribute", {}, VI_SUCCESS, QStringLiteral("Read */ an attribute")));
         kx4700fp_recordedAction monitor = action(
             "readLineStates", {argument("common", {}), argument("group", number(3)),
