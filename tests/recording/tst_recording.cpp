@@ -335,7 +335,12 @@ private slots:
     void aRecordedSessionReplaysCallForCall()
     {
         const QStringList recorded = replayedCalls(recordSession());
-        QVERIFY2(recorded.size() > 20, qPrintable(recorded.join(QLatin1Char('\n'))));
+        for (const char *operation :
+             {"writeRegister16", "readRegister16", "writeRegister32", "readRegister32",   "writeRegister64",
+              "readRegister64",  "writeFifo16",    "readFifo16",      "writeFifo32",      "readFifo32",
+              "writeFifo64",     "readFifo64",     "resetCards",      "setReference",     "broadcastWrite",
+              "connectLines",    "driveLine",      "installHandler",  "uninstallHandler", "resetMotherboard"})
+            QVERIFY2(!recorded.filter(QStringLiteral(" %1(").arg(QLatin1String(operation))).isEmpty(), operation);
         const QString program = path(QStringLiteral("recorded_session"));
         const QString said = compile(program + QStringLiteral(".c"), program);
         QVERIFY2(said.isEmpty(), qPrintable(said));
