@@ -93,6 +93,11 @@ bool kx4700fp_curvePlot::isZoomed() const
 
 void kx4700fp_curvePlot::setXUnit(const QString &title, double perUnit)
 {
+    // Asked again with every block: a new title or scale draw lays the plot out anew.
+    if (title == m_xTitle && perUnit == m_xPerUnit)
+        return;
+    m_xTitle = title;
+    m_xPerUnit = perUnit;
     setAxisTitle(QwtPlot::xBottom, title);
     setAxisScaleDraw(QwtPlot::xBottom, new unitScaleDraw(perUnit));
 }
@@ -136,14 +141,10 @@ QRectF kx4700fp_curvePlot::shownRange() const
     return QRectF(QPointF(x.minValue(), y.minValue()), QPointF(x.maxValue(), y.maxValue()));
 }
 
-void kx4700fp_curvePlot::setXTitle(const QString &title)
-{
-    setAxisTitle(QwtPlot::xBottom, title);
-}
-
 void kx4700fp_curvePlot::setYTitle(const QString &title)
 {
-    setAxisTitle(QwtPlot::yLeft, title);
+    if (axisTitle(QwtPlot::yLeft).text() != title)
+        setAxisTitle(QwtPlot::yLeft, title);
 }
 
 void kx4700fp_curvePlot::limitDepth()

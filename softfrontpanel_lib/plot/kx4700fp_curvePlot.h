@@ -45,7 +45,6 @@ public:
     // The axes' ranges as a rectangle from (lowest x, lowest y) to (highest x, highest y).
     QRectF shownRange() const;
 
-    void setXTitle(const QString &title);
     void setYTitle(const QString &title);
     kx4700fp_plotCursor *cursor() const { return m_cursor; }
 
@@ -56,6 +55,8 @@ private:
     QwtPlotMarker *m_marker;
     kx4700fp_plotCursor *m_cursor;
     double m_depthBelowPeak = 0;
+    QString m_xTitle;
+    double m_xPerUnit = 0;
 };
 
 #endif
