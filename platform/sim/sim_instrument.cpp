@@ -106,23 +106,28 @@ void sim_instrument::executeCommonCommand(const sim_programUnit &unit, sim_messa
     // *WAI has nothing to wait for, and *TRG nothing to trigger: both are accepted as they are.
 }
 
+// Decimal data is rounded to the integer the register takes, as IEEE 488.2 asks: *SRE 3.5 is 4.
 void sim_instrument::setMask(const sim_programUnit &unit, void (sim_statusRegisters::*setter)(ViUInt8))
 {
-    if (unit.parameter.empty()) {
-        report(sim_errorQueue::missingParameter);
+    static const sim_scpiParameter maskType = [] {
+        sim_scpiParameter type;
+        type.kind = sim_scpiParameter::integerKind;
+        type.minimum = 0;
+        type.maximum = 255;
+        return type;
+    }();
+    std::vector<std::string> elements;
+    sim_errorQueue::code_t refusal = sim_scpiParameter::split(unit.parameter, &elements);
+    sim_scpiValue mask;
+    if (refusal == sim_errorQueue::noError)
+        refusal = elements.empty()       ? sim_errorQueue::missingParameter
+                  : elements.size() > 1 ? sim_errorQueue::parameterNotAllowed
+                                        : maskType.accept(elements[0], &mask);
+    if (refusal != sim_errorQueue::noError) {
+        report(refusal);
         return;
     }
-    bool ok = false;
-    const double mask = QString::fromStdString(unit.parameter).toDouble(&ok);
-    if (!ok || !std::isfinite(mask) || mask != std::floor(mask)) {
-        report(sim_errorQueue::dataTypeError);
-        return;
-    }
-    if (mask < 0 || mask > 255) {
-        report(sim_errorQueue::dataOutOfRange);
-        return;
-    }
-    (m_status.*setter)(static_cast<ViUInt8>(mask));
+    (m_status.*setter)(static_cast<ViUInt8>(mask.number));
 }
 
 bool sim_instrument::executeDescribed(const sim_programUnit &unit, sim_messageChannel &channel)
@@ -144,7 +149,7 @@ bool sim_instrument::executeDescribed(const sim_programUnit &unit, sim_messageCh
     }
     const auto setting = m_propertyCommands.find(unit.header);
     if (setting == m_propertyCommands.end())
-        return false;
+        return executeTree(unit, channel);
     std::string value;
     const sim_errorQueue::code_t refusal = m_description.properties[setting->second].accept(unit.parameter, &value);
     if (refusal == sim_errorQueue::noError)
@@ -152,6 +157,62 @@ bool sim_instrument::executeDescribed(const sim_programUnit &unit, sim_messageCh
     else
         report(refusal);
     return true;
+}
+
+bool sim_instrument::executeTree(const sim_programUnit &unit, sim_messageChannel &channel)
+{
+    if (m_description.tree.empty())
+        return false;
+    sim_scpiCall call;
+    const sim_errorQueue::code_t refusal = m_description.tree.resolve(unit, &channel.headerPath(), &call);
+    if (refusal == sim_errorQueue::noError)
+        executeCall(call, channel);
+    else
+        report(refusal);
+    return true;
+}
+
+// A refused unit never gets here, so it changes nothing.
+void sim_instrument::executeCall(const sim_scpiCall &call, sim_messageChannel &channel)
+{
+    const sim_scpiEntry &entry = m_description.tree.entries[call.entry];
+    if (call.query)
+        channel.answer(answerOf(entry, call));
+    else if (entry.holdsValue())
+        m_treeValues[call.entry][static_cast<size_t>(call.channel - 1)] = call.values[0];
+}
+
+std::string sim_instrument::answerOf(const sim_scpiEntry &entry, const sim_scpiCall &call)
+{
+    if (call.bounded)
+        return entry.type.answer(call.values[0]);
+    switch (entry.kind) {
+    case sim_scpiEntry::propertyKind:
+        return entry.type.answer(m_treeValues[call.entry][static_cast<size_t>(call.channel - 1)]);
+    case sim_scpiEntry::linkedKind:
+        return entry.type.answer(sim_scpiValue{numberOf(call.entry, call.channel), std::string()});
+    case sim_scpiEntry::queryKind:
+        if (entry.value.empty())
+            return entry.answer;
+        return entry.type.answer(sim_scpiValue{
+            numberOf(call.entry, call.channel) + (entry.noise > 0 ? entry.noise * m_noise[call.entry].gaussian() : 0.0),
+            std::string()});
+    case sim_scpiEntry::commandKind:
+        break;
+    }
+    return std::string();
+}
+
+// A value an expression reads, on the channel asked for: a value without channels is the same on
+// every one. The description holds no cycles, and expressions are bounded in depth, so this
+// recursion ends.
+double sim_instrument::numberOf(size_t entry, long long channel) const
+{
+    const sim_scpiEntry &described = m_description.tree.entries[entry];
+    const long long own = std::min(channel, described.channels);
+    if (described.holdsValue())
+        return m_treeValues[entry][static_cast<size_t>(own - 1)].number;
+    return described.value.evaluate([this, own](int name) { return numberOf(static_cast<size_t>(name), own); });
 }
 
 // The standard event register tells the class of an error by its hundreds: command, execution,
@@ -171,6 +232,14 @@ void sim_instrument::reset()
     m_values.clear();
     for (const sim_propertyDesc &property : m_description.properties)
         m_values.push_back(property.defaultValue);
+    const std::vector<sim_scpiEntry> &entries = m_description.tree.entries;
+    m_treeValues.assign(entries.size(), {});
+    m_noise.assign(entries.size(), sim_seededNoise());
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].holdsValue())
+            m_treeValues[i].assign(static_cast<size_t>(entries[i].channels), entries[i].type.defaultValue);
+        m_noise[i].reseed(entries[i].seed);
+    }
 }
 
 ViUInt8 sim_instrument::deviceBits(bool messageAvailable) const

@@ -48,6 +48,10 @@ private:
     void executeCommonCommand(const sim_programUnit &unit, sim_messageChannel &channel);
     bool executeDescribed(const sim_programUnit &unit, sim_messageChannel &channel);
     void setMask(const sim_programUnit &unit, void (sim_statusRegisters::*setter)(ViUInt8));
+    bool executeTree(const sim_programUnit &unit, sim_messageChannel &channel);
+    void executeCall(const sim_scpiCall &call, sim_messageChannel &channel);
+    std::string answerOf(const sim_scpiEntry &entry, const sim_scpiCall &call);
+    double numberOf(size_t entry, long long channel) const;
     void reset();
     ViUInt8 deviceBits(bool messageAvailable) const;
 
@@ -58,6 +62,8 @@ private:
     std::map<std::string, size_t> m_propertyCommands; // header -> property
     std::string m_errorQuery;                         // normalised
     std::vector<std::string> m_values;                // by property
+    std::vector<std::vector<sim_scpiValue>> m_treeValues; // by tree entry, then channel - 1
+    std::vector<sim_seededNoise> m_noise;                 // by tree entry
 
     sim_statusRegisters m_status;
     sim_errorQueue m_errors;

@@ -3,6 +3,7 @@
 
 #include "sim_description.h"
 #include "sim_jsonReader.h"
+#include "sim_scpiReader.h"
 
 #include <QJsonObject>
 
@@ -19,12 +20,15 @@ public:
     static bool read(sim_jsonReader &in, const QJsonObject &resource, const std::string &path, sim_resourceDesc *out);
 
 private:
-    explicit sim_instrumentReader(sim_jsonReader &in) : m_in(in) {}
+    sim_instrumentReader(sim_jsonReader &in, sim_instrumentDesc *out) : m_in(in), m_scpi(in, &out->tree) {}
 
     bool readSection(const QJsonObject &section, const std::string &path, sim_instrumentDesc *out);
     bool readErrorQueue(const QJsonValue &value, const std::string &path, sim_instrumentDesc *out);
     bool readDialogue(const QJsonValue &value, const std::string &path, sim_dialogueDesc *out);
-    bool readProperty(const QJsonValue &value, const std::string &path, sim_propertyDesc *out);
+    bool readProperties(const QJsonArray &properties, const std::string &path, sim_instrumentDesc *out);
+    bool readProperty(const QJsonObject &property, const std::string &path, sim_propertyDesc *out);
+    bool readTreeList(const QJsonValue &value, const std::string &path, const char *items,
+                      bool (sim_scpiReader::*readEntry)(const QJsonObject &, const std::string &));
     bool readType(const QJsonObject &object, const std::string &path, sim_propertyDesc *out);
     bool readRange(const QJsonObject &object, const std::string &path, sim_propertyDesc *out);
     bool readValues(const QJsonObject &object, const std::string &path, sim_propertyDesc *out);
@@ -35,6 +39,7 @@ private:
     bool object(const QJsonValue &value, const std::string &path, QJsonObject *out);
 
     sim_jsonReader &m_in;
+    sim_scpiReader m_scpi;
     std::set<std::string> m_claimed; // normalised queries and command headers in use
 };
 
