@@ -41,8 +41,11 @@ bool sim_scpiHeader::parse(const std::string &pattern, sim_scpiHeader *out, std:
                 return false;
             }
             std::string inner = pattern.substr(at + 1, end - at - 1);
-            if (!inner.empty() && inner[0] == ':')
+            // Both "[:CW]" and "[SENSe:]" are written.
+            if (!inner.empty() && inner.front() == ':')
                 inner.erase(0, 1);
+            else if (!inner.empty() && inner.back() == ':')
+                inner.pop_back();
             node_t node;
             if (!parseNode(inner, true, &node, reason))
                 return false;
