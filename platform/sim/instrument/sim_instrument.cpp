@@ -1,0 +1,262 @@
+#include "instrument/sim_instrument.h"
+
+#include "instrument/sim_messageChannel.h"
+#include "objects/sim_attributes.h"
+
+#include <QString>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+sim_instrument::sim_instrument(std::string identity, sim_instrumentDesc description)
+    : m_identity(std::move(identity)), m_description(std::move(description)),
+      m_errorQuery(sim_programMessage::normalised(m_description.errorQuery)), m_errors(m_description.errorQueueCapacity)
+{
+    for (size_t i = 0; i < m_description.dialogues.size(); ++i)
+        m_dialogues[sim_programMessage::normalised(m_description.dialogues[i].query)] = i;
+    for (size_t i = 0; i < m_description.properties.size(); ++i) {
+        m_propertyQueries[sim_programMessage::normalised(m_description.properties[i].query)] = i;
+        m_propertyCommands[sim_programMessage::normalised(m_description.properties[i].command)] = i;
+    }
+    reset();
+}
+
+std::vector<std::shared_ptr<sim_instrument>> sim_instrument::ofDescription(const sim_description &description)
+{
+    const std::vector<sim_resourceDesc> &resources = description.resources;
+    std::vector<std::shared_ptr<sim_instrument>> instruments(resources.size());
+    for (size_t i = 0; i < resources.size(); ++i) {
+        const int owner = resources[i].moduleOwner;
+        if (!resources[i].isVxiDevice() && (owner < 0 || owner == static_cast<int>(i)))
+            instruments[i] = std::make_shared<sim_instrument>(
+                sim_attributes::deviceOf(description, static_cast<int>(i)).idn, resources[i].instrument);
+    }
+    for (size_t i = 0; i < resources.size(); ++i) {
+        const int owner = resources[i].moduleOwner;
+        if (!resources[i].isVxiDevice() && owner >= 0 && owner != static_cast<int>(i))
+            instruments[i] = instruments[static_cast<size_t>(owner)];
+    }
+    return instruments;
+}
+
+ViUInt8 sim_instrument::serialPoll(bool messageAvailable)
+{
+    return m_status.poll(deviceBits(messageAvailable));
+}
+
+void sim_instrument::addServiceRequestHandler(std::weak_ptr<std::function<void()>> handler)
+{
+    m_serviceRequestHandlers.push_back(std::move(handler));
+}
+
+void sim_instrument::execute(const sim_programUnit &unit, sim_messageChannel &channel)
+{
+    if (unit.isCommon() ? executeCommon(unit, channel) : executeDescribed(unit, channel))
+        return;
+    report(sim_errorQueue::undefinedHeader);
+}
+
+bool sim_instrument::executeCommon(const sim_programUnit &unit, sim_messageChannel &channel)
+{
+    const std::string &header = unit.header;
+    if (header == "*IDN?" && m_identity.empty())
+        return false;
+    const std::vector<std::string> &common = sim_programMessage::commonHeaders();
+    if (std::find(common.begin(), common.end(), header) == common.end())
+        return executeDescribed(unit, channel);
+    if (header == "*ESE" || header == "*SRE") {
+        setMask(unit, header == "*ESE" ? &sim_statusRegisters::setEventEnable
+                                       : &sim_statusRegisters::setServiceRequestEnable);
+        return true;
+    }
+    if (!unit.parameter.empty()) {
+        report(sim_errorQueue::parameterNotAllowed);
+        return true;
+    }
+    executeCommonCommand(unit, channel);
+    return true;
+}
+
+void sim_instrument::executeCommonCommand(const sim_programUnit &unit, sim_messageChannel &channel)
+{
+    const std::string &header = unit.header;
+    if (header == "*IDN?")
+        channel.answer(m_identity);
+    else if (header == "*ESE?")
+        channel.answer(std::to_string(m_status.eventEnable()));
+    else if (header == "*ESR?")
+        channel.answer(std::to_string(m_status.takeEvents()));
+    else if (header == "*SRE?")
+        channel.answer(std::to_string(m_status.serviceRequestEnable()));
+    else if (header == "*STB?")
+        channel.answer(std::to_string(m_status.summaryByte(deviceBits(channel.answerPending()))));
+    else if (header == "*OPC?")
+        channel.answer("1"); // nothing here runs overlapped, so every operation is complete when it is parsed
+    else if (header == "*TST?")
+        channel.answer("0"); // the self-test passes
+    else if (header == "*OPC")
+        m_status.setEvents(sim_statusRegisters::operationComplete);
+    else if (header == "*CLS") {
+        m_status.clear();
+        m_errors.clear();
+    } else if (header == "*RST") {
+        reset();
+    }
+    // *WAI has nothing to wait for, and *TRG nothing to trigger: both are accepted as they are.
+}
+
+// Decimal data is rounded to the integer the register takes, as IEEE 488.2 asks: *SRE 3.5 is 4.
+void sim_instrument::setMask(const sim_programUnit &unit, void (sim_statusRegisters::*setter)(ViUInt8))
+{
+    static const sim_scpiParameter maskType = [] {
+        sim_scpiParameter type;
+        type.kind = sim_scpiParameter::integerKind;
+        type.minimum = 0;
+        type.maximum = 255;
+        return type;
+    }();
+    std::vector<std::string> elements;
+    sim_errorQueue::code_t refusal = sim_scpiParameter::split(unit.parameter, &elements);
+    sim_scpiValue mask;
+    if (refusal == sim_errorQueue::noError)
+        refusal = elements.empty()       ? sim_errorQueue::missingParameter
+                  : elements.size() > 1 ? sim_errorQueue::parameterNotAllowed
+                                        : maskType.accept(elements[0], &mask);
+    if (refusal != sim_errorQueue::noError) {
+        report(refusal);
+        return;
+    }
+    (m_status.*setter)(static_cast<ViUInt8>(mask.number));
+}
+
+bool sim_instrument::executeDescribed(const sim_programUnit &unit, sim_messageChannel &channel)
+{
+    const std::string query = unit.normalised();
+    if (query == m_errorQuery) {
+        channel.answer(m_errors.takeNext());
+        return true;
+    }
+    const auto dialogue = m_dialogues.find(query);
+    if (dialogue != m_dialogues.end()) {
+        channel.answer(m_description.dialogues[dialogue->second].answer);
+        return true;
+    }
+    const auto reading = m_propertyQueries.find(query);
+    if (reading != m_propertyQueries.end()) {
+        channel.answer(m_values[reading->second]);
+        return true;
+    }
+    const auto setting = m_propertyCommands.find(unit.header);
+    if (setting == m_propertyCommands.end())
+        return executeTree(unit, channel);
+    std::string value;
+    const sim_errorQueue::code_t refusal = m_description.properties[setting->second].accept(unit.parameter, &value);
+    if (refusal == sim_errorQueue::noError)
+        m_values[setting->second] = value;
+    else
+        report(refusal);
+    return true;
+}
+
+bool sim_instrument::executeTree(const sim_programUnit &unit, sim_messageChannel &channel)
+{
+    if (m_description.tree.empty())
+        return false;
+    sim_scpiCall call;
+    const sim_errorQueue::code_t refusal = m_description.tree.resolve(unit, &channel.headerPath(), &call);
+    if (refusal == sim_errorQueue::noError)
+        executeCall(call, channel);
+    else
+        report(refusal);
+    return true;
+}
+
+// A refused unit never gets here, so it changes nothing.
+void sim_instrument::executeCall(const sim_scpiCall &call, sim_messageChannel &channel)
+{
+    const sim_scpiEntry &entry = m_description.tree.entries[call.entry];
+    if (call.query)
+        channel.answer(answerOf(entry, call));
+    else if (entry.holdsValue())
+        m_treeValues[call.entry][static_cast<size_t>(call.channel - 1)] = call.values[0];
+}
+
+std::string sim_instrument::answerOf(const sim_scpiEntry &entry, const sim_scpiCall &call)
+{
+    if (call.bounded)
+        return entry.type.answer(call.values[0]);
+    switch (entry.kind) {
+    case sim_scpiEntry::propertyKind:
+        return entry.type.answer(m_treeValues[call.entry][static_cast<size_t>(call.channel - 1)]);
+    case sim_scpiEntry::linkedKind:
+        return entry.type.answer(sim_scpiValue{numberOf(call.entry, call.channel), std::string()});
+    case sim_scpiEntry::queryKind:
+        if (entry.value.empty())
+            return entry.answer;
+        return entry.type.answer(sim_scpiValue{
+            numberOf(call.entry, call.channel) + (entry.noise > 0 ? entry.noise * m_noise[call.entry].gaussian() : 0.0),
+            std::string()});
+    case sim_scpiEntry::commandKind:
+        break;
+    }
+    return std::string();
+}
+
+// A value an expression reads, on the channel asked for: a value without channels is the same on
+// every one. The description holds no cycles, and expressions are bounded in depth, so this
+// recursion ends.
+double sim_instrument::numberOf(size_t entry, long long channel) const
+{
+    const sim_scpiEntry &described = m_description.tree.entries[entry];
+    const long long own = std::min(channel, described.channels);
+    if (described.holdsValue())
+        return m_treeValues[entry][static_cast<size_t>(own - 1)].number;
+    return described.value.evaluate([this, own](int name) { return numberOf(static_cast<size_t>(name), own); });
+}
+
+// The standard event register tells the class of an error by its hundreds: command, execution,
+// device-specific or query error.
+void sim_instrument::report(sim_errorQueue::code_t code)
+{
+    m_errors.push(code);
+    const int hundreds = -static_cast<int>(code) / 100;
+    static const ViUInt8 eventOfClass[] = {0, sim_statusRegisters::commandError, sim_statusRegisters::executionError,
+                                           sim_statusRegisters::deviceError, sim_statusRegisters::queryError};
+    if (hundreds >= 1 && hundreds <= 4)
+        m_status.setEvents(eventOfClass[hundreds]);
+}
+
+void sim_instrument::reset()
+{
+    m_values.clear();
+    for (const sim_propertyDesc &property : m_description.properties)
+        m_values.push_back(property.defaultValue);
+    const std::vector<sim_scpiEntry> &entries = m_description.tree.entries;
+    m_treeValues.assign(entries.size(), {});
+    m_noise.assign(entries.size(), sim_seededNoise());
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].holdsValue())
+            m_treeValues[i].assign(static_cast<size_t>(entries[i].channels), entries[i].type.defaultValue);
+        m_noise[i].reseed(entries[i].seed);
+    }
+}
+
+ViUInt8 sim_instrument::deviceBits(bool messageAvailable) const
+{
+    return static_cast<ViUInt8>((messageAvailable ? sim_statusRegisters::messageAvailable : 0) |
+                                (m_errors.empty() ? 0 : sim_statusRegisters::errorAvailable));
+}
+
+void sim_instrument::signalServiceRequest(bool messageAvailable)
+{
+    if (!m_status.requestsNewService(deviceBits(messageAvailable)))
+        return;
+    auto expired = [](const std::weak_ptr<std::function<void()>> &handler) { return handler.expired(); };
+    m_serviceRequestHandlers.erase(
+        std::remove_if(m_serviceRequestHandlers.begin(), m_serviceRequestHandlers.end(), expired),
+        m_serviceRequestHandlers.end());
+    for (const auto &handler : m_serviceRequestHandlers)
+        if (const auto call = handler.lock())
+            (*call)();
+}
