@@ -94,7 +94,7 @@ private slots:
     void serviceRequestsOnNewReasons();
     void stateBelongsToTheDevice();
     void queriesWithoutReadingStopAtFullBuffers();
-    void inputWithoutEndIsBounded();
+    void overlongMessageIsAnInputOverrun();
     void writeWaitsForRoom();
     void nullBufferReadsNothing();
     void newMessageInterruptsAResponse();
@@ -122,6 +122,8 @@ void tst_siminstrument::answers_data()
     QTest::newRow("integer property") << QByteArray("BURS:NCYC 12;BURS:NCYC?") << QByteArray("12\n");
     QTest::newRow("text property takes its listed form") << QByteArray("FUNC squ;FUNC?") << QByteArray("SQU\n");
     QTest::newRow("quoted text") << QByteArray("FUNC \"RAMP\";FUNC?") << QByteArray("RAMP\n");
+    QTest::newRow("decimal data for a mask is rounded") << QByteArray("*SRE 3.5;*SRE?;*ESE 254.5;*ESE?")
+                                                        << QByteArray("4;255\n");
     QTest::newRow("several queries, one response") << QByteArray("*IDN?;*OPC?") << identity + ";1\n";
     QTest::newRow("commands between queries")
         << QByteArray("VOLT 2;VOLT?;*CLS;FREQ?;OUTP ON;OUTP?") << QByteArray("2;1000;ON\n");
@@ -160,7 +162,8 @@ void tst_siminstrument::errors_data()
     QTest::newRow("mask out of range") << QByteArray("*ESE 256") << QByteArray("-222,\"Data out of range\"") << 0x10;
     QTest::newRow("mask far out of range")
         << QByteArray("*SRE 2E32") << QByteArray("-222,\"Data out of range\"") << 0x10;
-    QTest::newRow("fraction for a mask") << QByteArray("*ESE 1.5") << QByteArray("-104,\"Data type error\"") << 0x20;
+    QTest::newRow("string for a mask") << QByteArray("*ESE \"1\"") << QByteArray("-158,\"String data not allowed\"")
+                                       << 0x20;
 }
 
 // An error leaves the setting as it was, is queued once, and sets its class's event bit.
@@ -318,22 +321,20 @@ void tst_siminstrument::queriesWithoutReadingStopAtFullBuffers()
     QCOMPARE(viRead(session, rest, sizeof rest, &count), VI_ERROR_TMO);
 }
 
-void tst_siminstrument::inputWithoutEndIsBounded()
+// A message longer than the input buffer can never run: it is reported as an input overrun and
+// dropped up to its end, and the link takes the next message.
+void tst_siminstrument::overlongMessageIsAnInputOverrun()
 {
     resourceManager rm;
     const ViSession session = rm.open(generator);
     QCOMPARE(viSetAttribute(session, VI_ATTR_SEND_END_EN, VI_FALSE), VI_SUCCESS);
-    QCOMPARE(viSetAttribute(session, VI_ATTR_TMO_VALUE, 10), VI_SUCCESS);
     const QByteArray endless(100000, 'A');
     ViUInt32 written = 0;
-    QCOMPARE(send(session, endless, &written), VI_ERROR_TMO);
-    QVERIFY(written > 0 && written < ViUInt32(endless.size()));
-    QCOMPARE(send(session, endless, &written), VI_ERROR_TMO);
-    QCOMPARE(written, ViUInt32(0));
-
-    // A device clear is how a controller gets the instrument back.
-    QCOMPARE(viClear(session), VI_SUCCESS);
-    QCOMPARE(query(session, "*IDN?\n"), identity + "\n");
+    QCOMPARE(send(session, endless, &written), VI_SUCCESS);
+    QCOMPARE(written, ViUInt32(endless.size()));
+    QCOMPARE(send(session, "*IDN?" + endless + ";*IDN?\n*OPC?\n", &written), VI_SUCCESS);
+    QCOMPARE(receive(session), QByteArray("1\n"));
+    QCOMPARE(query(session, "SYST:ERR?;SYST:ERR?\n"), QByteArray("-363,\"Input buffer overrun\";0,\"No error\"\n"));
 }
 
 // A write that finds the input buffer full waits the session's timeout for room, as a read
