@@ -461,6 +461,48 @@ void tst_siminstrument::refusedDescriptions_data()
         << QByteArray(R"({"properties": [{"query": "F?", "command": "F", "type": "text", "minimum": 1,
                           "default": "x"}]})")
         << "instrument.properties[0].minimum: a text has no range";
+    QTest::newRow("expression naming nothing")
+        << QByteArray(R"({"properties": [{"scpi": "VOLTage", "name": "amplitude", "default": 1},
+                          {"scpi": "VOLTage:HIGH", "value": "offset + amplitude / 2"}]})")
+        << "instrument.properties[1].value: refers to \"offset\", which is no value of this instrument";
+    QTest::newRow("linked values in a cycle")
+        << QByteArray(R"({"properties": [{"scpi": "VOLTage:HIGH", "name": "high", "value": "low + 1"},
+                          {"scpi": "VOLTage:LOW", "name": "low", "value": "high - 1"}]})")
+        << "instrument.properties[0].value: forms a cycle: VOLT:HIGH -> VOLT:LOW -> VOLT:HIGH";
+    QTest::newRow("measurement on more channels than it follows")
+        << QByteArray(R"({"properties": [{"scpi": "SOURce#:VOLTage", "channels": 2, "name": "v", "default": 0}],
+                          "queries": [{"scpi": "MEASure#:VOLTage?", "channels": 3, "value": "v"}]})")
+        << "instrument.queries[0].value: has 3 channels but refers to a value with 2";
+    QTest::newRow("header declared twice")
+        << QByteArray(R"({"properties": [{"scpi": "[SOURce]:FREQuency", "default": 1},
+                          {"scpi": "FREQuency[:CW]", "default": 2}]})")
+        << "instrument.properties[1].scpi: \"FREQ\" is answered already by an earlier entry";
+    QTest::newRow("two suffixes in a header")
+        << QByteArray(R"({"properties": [{"scpi": "SOURce#:CHANnel#", "default": 1}]})")
+        << "instrument.properties[0].scpi: only one node may take a numeric suffix '#'";
+    QTest::newRow("channels without a suffix")
+        << QByteArray(R"({"properties": [{"scpi": "FREQuency", "channels": 2, "default": 1}]})")
+        << "instrument.properties[0].channels: the header has no node with a numeric suffix '#'";
+    QTest::newRow("linked value with a default")
+        << QByteArray(R"({"properties": [{"scpi": "A", "name": "a", "default": 1},
+                          {"scpi": "B", "value": "a", "default": 1}]})")
+        << "instrument.properties[1].default: a linked value follows its expression and has no default";
+    QTest::newRow("character data without mnemonics")
+        << QByteArray(R"({"properties": [{"scpi": "FUNCtion", "type": "character", "default": "SIN"}]})")
+        << "instrument.properties[0].values: missing: character data lists its mnemonics";
+    QTest::newRow("mnemonic listed twice")
+        << QByteArray(R"({"properties": [{"scpi": "FUNCtion", "type": "character", "values": ["SINusoid", "SIN"],
+                          "default": "SIN"}]})")
+        << "instrument.properties[0].values[1]: \"SIN\" is taken already by an earlier mnemonic";
+    QTest::newRow("default of the wrong unit")
+        << QByteArray(R"({"properties": [{"scpi": "FREQuency", "unit": "HZ", "default": "1 V"}]})")
+        << "instrument.properties[0].default: \"1 V\" is refused by its type: Invalid suffix";
+    QTest::newRow("query with answer and value")
+        << QByteArray(R"({"queries": [{"scpi": "MEASure?", "answer": "1", "value": "2"}]})")
+        << "instrument.queries[0]: a query has either an \"answer\" or a \"value\"";
+    QTest::newRow("command written as a query")
+        << QByteArray(R"({"commands": [{"scpi": "INITiate?"}]})")
+        << "instrument.commands[0].scpi: a header without '?': its query is implied";
     QTest::newRow("queue too small") << QByteArray(R"({"errorQueue": {"capacity": 1}})")
                                      << "instrument.errorQueue.capacity: 1 is outside 2..1000";
 }
