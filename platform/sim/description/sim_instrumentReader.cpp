@@ -65,12 +65,16 @@ bool sim_instrumentReader::readSection(const QJsonObject &section, const std::st
         if (!readDialogue(dialogues[i], path + ".dialogues[" + std::to_string(i) + "]",
                           &out->dialogues[static_cast<size_t>(i)]))
             return false;
-    return readProperties(properties, path + ".properties", out) &&
+    if (!(readProperties(properties, path + ".properties", out) &&
            readTreeList(section.value(QLatin1String("commands")), path + ".commands", "commands",
                         &sim_scpiReader::readCommand) &&
            readTreeList(section.value(QLatin1String("queries")), path + ".queries", "queries",
                         &sim_scpiReader::readQuery) &&
-           m_scpi.finish();
+          m_scpi.finish()))
+        return false;
+    if (sim_programMessage::normalised(out->errorQuery) == "SYST:ERR?")
+        m_scpi.addErrorQuery();
+    return true;
 }
 
 // A property with a "scpi" key is declared by its SCPI form and goes to the command tree; the

@@ -367,6 +367,17 @@ bool sim_scpiReader::add(sim_scpiEntry entry, const std::string &path)
     return true;
 }
 
+void sim_scpiReader::addErrorQuery()
+{
+    if (m_tree->empty() || m_tree->find("SYST:ERR", true) >= 0)
+        return;
+    sim_scpiEntry entry;
+    entry.kind = sim_scpiEntry::errorKind;
+    std::string reason;
+    sim_scpiHeader::parse("SYSTem:ERRor[:NEXT]", &entry.header, &reason);
+    m_tree->entries.push_back(std::move(entry));
+}
+
 bool sim_scpiReader::finish()
 {
     for (const expression_t &expression : m_expressions)

@@ -23,6 +23,9 @@ public:
     bool readCommand(const QJsonObject &object, const std::string &path);
     bool readQuery(const QJsonObject &object, const std::string &path);
     bool finish();
+    // The standard error query in the tree as well, so that SYSTem:ERRor:NEXT? and "SYST:BEEP;ERR?"
+    // reach it; an instrument that declared no tree keeps its exact error query alone.
+    void addErrorQuery();
 
 private:
     struct expression_t {

@@ -132,7 +132,19 @@ void sim_instrument::setMask(const sim_programUnit &unit, void (sim_statusRegist
 
 bool sim_instrument::executeDescribed(const sim_programUnit &unit, sim_messageChannel &channel)
 {
-    const std::string query = unit.normalised();
+    // Exact forms match wherever the path stands, but they move it on as any header does.
+    if (executeExact(unit, unit.normalised(), channel)) {
+        if (!m_description.tree.empty() && !unit.isCommon()) {
+            std::vector<sim_scpiMnemonic> absolute;
+            sim_scpiTree::followPath(unit, &channel.headerPath(), &absolute);
+        }
+        return true;
+    }
+    return !unit.isCommon() && executeTree(unit, channel);
+}
+
+bool sim_instrument::executeExact(const sim_programUnit &unit, const std::string &query, sim_messageChannel &channel)
+{
     if (query == m_errorQuery) {
         channel.answer(m_errors.takeNext());
         return true;
@@ -149,7 +161,7 @@ bool sim_instrument::executeDescribed(const sim_programUnit &unit, sim_messageCh
     }
     const auto setting = m_propertyCommands.find(unit.header);
     if (setting == m_propertyCommands.end())
-        return executeTree(unit, channel);
+        return false;
     std::string value;
     const sim_errorQueue::code_t refusal = m_description.properties[setting->second].accept(unit.parameter, &value);
     if (refusal == sim_errorQueue::noError)
@@ -197,6 +209,8 @@ std::string sim_instrument::answerOf(const sim_scpiEntry &entry, const sim_scpiC
         return entry.type.answer(sim_scpiValue{
             numberOf(call.entry, call.channel) + (entry.noise > 0 ? entry.noise * m_noise[call.entry].gaussian() : 0.0),
             std::string()});
+    case sim_scpiEntry::errorKind:
+        return m_errors.takeNext();
     case sim_scpiEntry::commandKind:
         break;
     }

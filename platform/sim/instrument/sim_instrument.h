@@ -48,6 +48,7 @@ private:
     void executeCommonCommand(const sim_programUnit &unit, sim_messageChannel &channel);
     bool executeDescribed(const sim_programUnit &unit, sim_messageChannel &channel);
     void setMask(const sim_programUnit &unit, void (sim_statusRegisters::*setter)(ViUInt8));
+    bool executeExact(const sim_programUnit &unit, const std::string &query, sim_messageChannel &channel);
     bool executeTree(const sim_programUnit &unit, sim_messageChannel &channel);
     void executeCall(const sim_scpiCall &call, sim_messageChannel &channel);
     std::string answerOf(const sim_scpiEntry &entry, const sim_scpiCall &call);

@@ -1,18 +1,27 @@
 #include "instrument/sim_scpiTree.h"
 
-sim_errorQueue::code_t sim_scpiTree::resolve(const sim_programUnit &unit, sim_scpiPath *path, sim_scpiCall *out) const
+sim_errorQueue::code_t sim_scpiTree::followPath(const sim_programUnit &unit, sim_scpiPath *path,
+                                                std::vector<sim_scpiMnemonic> *absolute)
 {
-    const bool query = unit.isQuery();
-    std::vector<sim_scpiMnemonic> sent;
-    const sim_errorQueue::code_t malformed =
-        sim_scpiHeader::split(query ? unit.header.substr(0, unit.header.size() - 1) : unit.header, &sent);
+    const sim_errorQueue::code_t malformed = sim_scpiHeader::split(
+        unit.isQuery() ? unit.header.substr(0, unit.header.size() - 1) : unit.header, absolute);
     if (malformed != sim_errorQueue::noError) {
         path->clear();
         return malformed;
     }
     if (!unit.rooted)
-        sent.insert(sent.begin(), path->begin(), path->end());
-    path->assign(sent.begin(), sent.end() - 1);
+        absolute->insert(absolute->begin(), path->begin(), path->end());
+    path->assign(absolute->begin(), absolute->end() - 1);
+    return sim_errorQueue::noError;
+}
+
+sim_errorQueue::code_t sim_scpiTree::resolve(const sim_programUnit &unit, sim_scpiPath *path, sim_scpiCall *out) const
+{
+    const bool query = unit.isQuery();
+    std::vector<sim_scpiMnemonic> sent;
+    const sim_errorQueue::code_t malformed = followPath(unit, path, &sent);
+    if (malformed != sim_errorQueue::noError)
+        return malformed;
 
     for (size_t i = 0; i < entries.size(); ++i) {
         const sim_scpiEntry &entry = entries[i];

@@ -18,6 +18,7 @@ struct sim_scpiEntry {
         linkedKind,   // a value that follows others: query only
         commandKind,  // a command without a query ("SYST:BEEP", "INIT")
         queryKind,    // a query without a command: a fixed answer, or a measurement of set values
+        errorKind,    // SYSTem:ERRor[:NEXT]?: the oldest error of the queue
     };
 
     kind_t kind = propertyKind;
@@ -60,6 +61,10 @@ public:
     bool empty() const { return entries.empty(); }
     // unit: a unit that is not a common command. path is moved on as the unit's header says.
     sim_errorQueue::code_t resolve(const sim_programUnit &unit, sim_scpiPath *path, sim_scpiCall *out) const;
+    // The unit's header as it stands from the root, the path moved on past it: what every unit of a
+    // message does, whichever part of the instrument answers it.
+    static sim_errorQueue::code_t followPath(const sim_programUnit &unit, sim_scpiPath *path,
+                                             std::vector<sim_scpiMnemonic> *absolute);
     // The entry of a header as it stands at the root ("FREQ"); -1 when none answers it.
     int find(const std::string &header, bool query) const;
 
