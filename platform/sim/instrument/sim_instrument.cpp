@@ -134,10 +134,8 @@ bool sim_instrument::executeDescribed(const sim_programUnit &unit, sim_messageCh
 {
     // Exact forms match wherever the path stands, but they move it on as any header does.
     if (executeExact(unit, unit.normalised(), channel)) {
-        if (!m_description.tree.empty() && !unit.isCommon()) {
-            std::vector<sim_scpiMnemonic> absolute;
-            sim_scpiTree::followPath(unit, &channel.headerPath(), &absolute);
-        }
+        if (!m_description.tree.empty() && !unit.isCommon())
+            sim_scpiTree::followPath(unit, &channel.headerPath());
         return true;
     }
     return !unit.isCommon() && executeTree(unit, channel);
@@ -175,13 +173,37 @@ bool sim_instrument::executeTree(const sim_programUnit &unit, sim_messageChannel
 {
     if (m_description.tree.empty())
         return false;
+    const sim_scpiMatch found = matchOf(sim_scpiTree::followPath(unit, &channel.headerPath()), unit.isQuery());
+    if (found.code != sim_errorQueue::noError) {
+        report(found.code);
+        return true;
+    }
     sim_scpiCall call;
-    const sim_errorQueue::code_t refusal = m_description.tree.resolve(unit, &channel.headerPath(), &call);
+    call.entry = found.entry;
+    call.channel = found.channel;
+    call.query = unit.isQuery();
+    const sim_errorQueue::code_t refusal = m_description.tree.takeParameters(unit.parameter, &call);
     if (refusal == sim_errorQueue::noError)
         executeCall(call, channel);
     else
         report(refusal);
     return true;
+}
+
+// Drivers send the same few headers again and again: each is matched against the tree once.
+// The cache is bounded, as what a controller sends is not.
+sim_scpiMatch sim_instrument::matchOf(const std::string &absolute, bool query)
+{
+    std::string key = absolute;
+    key += query ? '?' : ' ';
+    const auto known = m_headerMatches.find(key);
+    if (known != m_headerMatches.end())
+        return known->second;
+    if (m_headerMatches.size() >= largestHeaderCache)
+        m_headerMatches.clear();
+    const sim_scpiMatch found = m_description.tree.match(absolute, query);
+    m_headerMatches.emplace(std::move(key), found);
+    return found;
 }
 
 // A refused unit never gets here, so it changes nothing.

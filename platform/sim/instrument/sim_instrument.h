@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class sim_messageChannel;
@@ -53,6 +54,9 @@ private:
     void executeCall(const sim_scpiCall &call, sim_messageChannel &channel);
     std::string answerOf(const sim_scpiEntry &entry, const sim_scpiCall &call);
     double numberOf(size_t entry, long long channel) const;
+    sim_scpiMatch matchOf(const std::string &absolute, bool query);
+
+    static constexpr size_t largestHeaderCache = 512;
     void reset();
     ViUInt8 deviceBits(bool messageAvailable) const;
 
@@ -65,6 +69,7 @@ private:
     std::vector<std::string> m_values;                // by property
     std::vector<std::vector<sim_scpiValue>> m_treeValues; // by tree entry, then channel - 1
     std::vector<sim_seededNoise> m_noise;                 // by tree entry
+    std::unordered_map<std::string, sim_scpiMatch> m_headerMatches; // header from the root, '?' or ' '
 
     sim_statusRegisters m_status;
     sim_errorQueue m_errors;

@@ -88,9 +88,12 @@ size_t sim_programMessage::unitEnd(const std::string &text, size_t from, size_t 
 // bytes are data whatever they hold.
 size_t sim_programMessage::messageEnd(const std::string &text, size_t from)
 {
+    // Most messages hold no block: the first newline ends them.
+    const size_t newline = text.find('\n', from);
+    if (newline == std::string::npos || text.find('#', from) > newline)
+        return newline;
     char quote = 0;
-    for (size_t i = text.find_first_of("\n#\"'", from); i != std::string::npos;
-         i = text.find_first_of("\n#\"'", i + 1)) {
+    for (size_t i = from; i < text.size(); ++i) {
         const char c = text[i];
         if (c == '\n')
             return i;
@@ -99,7 +102,7 @@ size_t sim_programMessage::messageEnd(const std::string &text, size_t from)
                 quote = 0;
         } else if (c == '"' || c == '\'') {
             quote = c;
-        } else {
+        } else if (c == '#') {
             const size_t past = pastBlock(text, i);
             if (past == std::string::npos)
                 return std::string::npos;

@@ -183,9 +183,11 @@ bool sim_scpiHeader::nodeMatches(const node_t &node, const sim_scpiMnemonic &mne
 {
     if (!node.suffixed)
         return mnemonic.text == node.shortForm || mnemonic.text == node.longForm;
-    const std::string stem = mnemonic.text.substr(0, mnemonic.stemLength);
     *suffix = mnemonic.suffix;
-    return stem == node.shortForm || stem == node.longForm;
+    const auto stemIs = [&mnemonic](const std::string &form) {
+        return mnemonic.stemLength == form.size() && mnemonic.text.compare(0, form.size(), form) == 0;
+    };
+    return stemIs(node.shortForm) || stemIs(node.longForm);
 }
 
 bool sim_scpiHeader::hasChannel() const

@@ -1,46 +1,60 @@
 #include "instrument/sim_scpiTree.h"
 
-sim_errorQueue::code_t sim_scpiTree::followPath(const sim_programUnit &unit, sim_scpiPath *path,
-                                                std::vector<sim_scpiMnemonic> *absolute)
+std::string sim_scpiTree::followPath(const sim_programUnit &unit, sim_scpiPath *path)
 {
-    const sim_errorQueue::code_t malformed = sim_scpiHeader::split(
-        unit.isQuery() ? unit.header.substr(0, unit.header.size() - 1) : unit.header, absolute);
-    if (malformed != sim_errorQueue::noError) {
-        path->clear();
-        return malformed;
+    const size_t length = unit.header.size() - (unit.isQuery() ? 1 : 0);
+    std::string absolute;
+    if (unit.rooted || path->empty()) {
+        absolute.assign(unit.header, 0, length);
+    } else {
+        absolute.reserve(path->size() + 1 + length);
+        absolute.append(*path).append(1, ':').append(unit.header, 0, length);
     }
-    if (!unit.rooted)
-        absolute->insert(absolute->begin(), path->begin(), path->end());
-    path->assign(absolute->begin(), absolute->end() - 1);
-    return sim_errorQueue::noError;
+    const size_t last = absolute.rfind(':');
+    if (last == std::string::npos)
+        path->clear();
+    else
+        path->assign(absolute, 0, last);
+    return absolute;
 }
 
-sim_errorQueue::code_t sim_scpiTree::resolve(const sim_programUnit &unit, sim_scpiPath *path, sim_scpiCall *out) const
+sim_scpiMatch sim_scpiTree::match(const std::string &absolute, bool query) const
 {
-    const bool query = unit.isQuery();
+    sim_scpiMatch found;
     std::vector<sim_scpiMnemonic> sent;
-    const sim_errorQueue::code_t malformed = followPath(unit, path, &sent);
-    if (malformed != sim_errorQueue::noError)
-        return malformed;
-
+    found.code = sim_scpiHeader::split(absolute, &sent);
+    if (found.code != sim_errorQueue::noError)
+        return found;
+    found.code = sim_errorQueue::undefinedHeader;
     for (size_t i = 0; i < entries.size(); ++i) {
         const sim_scpiEntry &entry = entries[i];
         long long channel = 0;
         if ((query ? !entry.answersQuery() : !entry.takesCommand()) || !entry.header.matches(sent, &channel))
             continue;
-        if (entry.header.hasChannel() && (channel < 1 || channel > entry.channels))
-            return sim_errorQueue::headerSuffixOutOfRange;
-        out->entry = i;
-        out->channel = channel < 1 ? 1 : channel;
-        out->query = query;
-        return takeParameters(entry, unit.parameter, out);
+        found.entry = i;
+        found.channel = channel < 1 ? 1 : channel;
+        found.code = entry.header.hasChannel() && (channel < 1 || channel > entry.channels)
+                         ? sim_errorQueue::headerSuffixOutOfRange
+                         : sim_errorQueue::noError;
+        return found;
     }
-    return sim_errorQueue::undefinedHeader;
+    return found;
 }
 
-sim_errorQueue::code_t sim_scpiTree::takeParameters(const sim_scpiEntry &entry, const std::string &parameterText,
-                                                    sim_scpiCall *out) const
+sim_errorQueue::code_t sim_scpiTree::resolve(const sim_programUnit &unit, sim_scpiPath *path, sim_scpiCall *out) const
 {
+    const sim_scpiMatch found = match(followPath(unit, path), unit.isQuery());
+    if (found.code != sim_errorQueue::noError)
+        return found.code;
+    out->entry = found.entry;
+    out->channel = found.channel;
+    out->query = unit.isQuery();
+    return takeParameters(unit.parameter, out);
+}
+
+sim_errorQueue::code_t sim_scpiTree::takeParameters(const std::string &parameterText, sim_scpiCall *out) const
+{
+    const sim_scpiEntry &entry = entries[out->entry];
     std::vector<std::string> elements;
     const sim_errorQueue::code_t malformed = sim_scpiParameter::split(parameterText, &elements);
     if (malformed != sim_errorQueue::noError)
@@ -74,14 +88,8 @@ sim_errorQueue::code_t sim_scpiTree::takeParameters(const sim_scpiEntry &entry, 
 
 int sim_scpiTree::find(const std::string &header, bool query) const
 {
-    sim_programUnit unit = sim_programMessage::parseUnit(header + (query ? "?" : ""));
-    unit.rooted = true;
-    sim_scpiPath path;
-    sim_scpiCall call;
-    const sim_errorQueue::code_t code = resolve(unit, &path, &call);
-    return code == sim_errorQueue::undefinedHeader || code == sim_errorQueue::syntaxError ||
-                   code == sim_errorQueue::commandHeaderError || code == sim_errorQueue::invalidCharacter ||
-                   code == sim_errorQueue::mnemonicTooLong
-               ? -1
-               : static_cast<int>(call.entry);
+    const sim_scpiMatch found = match(header, query);
+    return found.code == sim_errorQueue::noError || found.code == sim_errorQueue::headerSuffixOutOfRange
+               ? static_cast<int>(found.entry)
+               : -1;
 }

@@ -47,9 +47,17 @@ struct sim_scpiCall {
     std::vector<sim_scpiValue> values;
 };
 
-// The current header path of a message (SCPI 1999 6.2.4): a header after ';' that does not
-// start with ':' is taken relative to it.
-using sim_scpiPath = std::vector<sim_scpiMnemonic>;
+// The current header path of a message (SCPI 1999 6.2.4), as the mnemonics sent so far without
+// the last one ("SOUR2:VOLT" after "SOUR2:VOLT:OFFS 1"); empty at the root. A header after ';'
+// that does not start with ':' is taken relative to it.
+using sim_scpiPath = std::string;
+
+// What a header as it stands from the root names: an entry and its channel, or an error.
+struct sim_scpiMatch {
+    sim_errorQueue::code_t code = sim_errorQueue::undefinedHeader;
+    size_t entry = 0;
+    long long channel = 1;
+};
 
 // An instrument's command tree: text in, the matched entry or the error out. Pure: it holds no
 // state of the instrument, so the same tree answers every channel and every session.
@@ -60,17 +68,19 @@ public:
 
     bool empty() const { return entries.empty(); }
     // unit: a unit that is not a common command. path is moved on as the unit's header says.
+    // The two steps below in one.
     sim_errorQueue::code_t resolve(const sim_programUnit &unit, sim_scpiPath *path, sim_scpiCall *out) const;
-    // The unit's header as it stands from the root, the path moved on past it: what every unit of a
-    // message does, whichever part of the instrument answers it.
-    static sim_errorQueue::code_t followPath(const sim_programUnit &unit, sim_scpiPath *path,
-                                             std::vector<sim_scpiMnemonic> *absolute);
+
+    // The unit's header as it stands from the root (upper case, without '?'), the path moved on
+    // past it: what every unit of a message does, whichever part of the instrument answers it.
+    static std::string followPath(const sim_programUnit &unit, sim_scpiPath *path);
+    // The entry a header from the root names. The answer depends on the header alone, so a
+    // caller may keep it for the next time the header comes.
+    sim_scpiMatch match(const std::string &absolute, bool query) const;
+    // The unit's parameters checked against the entry's types; out names the entry already.
+    sim_errorQueue::code_t takeParameters(const std::string &parameterText, sim_scpiCall *out) const;
     // The entry of a header as it stands at the root ("FREQ"); -1 when none answers it.
     int find(const std::string &header, bool query) const;
-
-private:
-    sim_errorQueue::code_t takeParameters(const sim_scpiEntry &entry, const std::string &parameterText,
-                                          sim_scpiCall *out) const;
 };
 
 #endif
