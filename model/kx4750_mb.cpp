@@ -1,6 +1,6 @@
 #include "kx4750_mb.h"
 
-#include "kx4700fp_deviceCall.h"
+#include "core/kx4700fp_deviceCall.h"
 #include "kx4750.h"
 #include "kx4750_demoDescription.h"
 

@@ -1,7 +1,7 @@
 #ifndef KX4750_MB_H
 #define KX4750_MB_H
 
-#include "kx4700fp_genMB.h"
+#include "core/kx4700fp_genMB.h"
 
 // Model 4750, the "Low Performance Motherboard": its texts, its instrument
 // driver's session entry points and its built-in demo description.

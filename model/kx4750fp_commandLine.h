@@ -1,7 +1,7 @@
 #ifndef KX4750FP_COMMANDLINE_H
 #define KX4750FP_COMMANDLINE_H
 
-#include "kx4700fp_connectRequest.h"
+#include "connection/kx4700fp_connectRequest.h"
 
 #include <QByteArray>
 #include <QCommandLineOption>

@@ -1,6 +1,6 @@
 #include "kx4750fp_guiStartGuard.h"
 
-#include "kx4700fp_trace.h"
+#include "core/kx4700fp_trace.h"
 
 #include <QByteArray>
 #include <QLoggingCategory>

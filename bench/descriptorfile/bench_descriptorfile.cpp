@@ -3,7 +3,7 @@
 // at 16 MiB ("k=" lines, one after another), against reading the file once, and how
 // quickly a 16 MiB file is refused now. Memory is the peak resident size the operation
 // adds, as a multiple of the file's size.
-#include "kx4700fp_descriptorFile.h"
+#include "connection/kx4700fp_descriptorFile.h"
 #include "kxbench_figure.h"
 
 #include <QCoreApplication>

@@ -2,8 +2,8 @@
 // value set by the program (setValue, as after every register read), and
 // committing typed text (as on Enter or focus loss), against a QSpinBox with
 // hexadecimal display doing the same.
-#include "kx4700fp_digitCtrl.h"
-#include "kx4700fp_newlineEdit.h"
+#include "widgets/kx4700fp_digitCtrl.h"
+#include "widgets/kx4700fp_newlineEdit.h"
 #include "kxbench_figure.h"
 
 #include <QApplication>

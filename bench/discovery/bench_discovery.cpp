@@ -4,7 +4,7 @@
 //
 //   bench_discovery [D in ms, default 200]
 
-#include "kx4700fp_discovery.h"
+#include "connection/kx4700fp_discovery.h"
 #include "kxbench_figure.h"
 #include "kxsim.h"
 #include "kxtest_numberOnlyModel.h"

@@ -2,7 +2,7 @@
 // function-card tab's own path (button click -> device call -> simulated driver)
 // and with the simulated driver called directly, against the best rate at which
 // this machine copies memory.
-#include "kx4700fp_fcAccess.h"
+#include "fcaccess/kx4700fp_fcAccess.h"
 #include "kx4750.h"
 #include "kxbench_figure.h"
 #include "kxbench_module.h"

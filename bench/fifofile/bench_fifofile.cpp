@@ -3,7 +3,7 @@
 // formatting and parsing add to the file system's own cost. A save goes through
 // QSaveFile, whose commit waits for the data to reach the disk, so its reference
 // writes the bytes the same way; a plain QFile write is printed beside it.
-#include "kx4700fp_fifoFile.h"
+#include "fcaccess/kx4700fp_fifoFile.h"
 #include "kxbench_figure.h"
 
 #include <QCoreApplication>
@@ -87,11 +87,13 @@ void measure(const QTemporaryDir &dir, const char *suffix, kx4700fp_fifoFile::Nu
     const QByteArray bytes = kx4700fp_fifoFile::format(format, widthBits, elements, style);
 
     const double save =
-        medianMilliseconds([&] { return kx4700fp_fifoFile::save(path, widthBits, elements, style).isEmpty(); });
+        medianMilliseconds([&] { return kx4700fp_fifoFile::save(path, widthBits, elements, style, nullptr); });
     const double write = medianMilliseconds([&] { return safeWriteOnce(plain, bytes); });
     const double plainWrite = medianMilliseconds([&] { return writeOnce(plain, bytes); });
-    const double load =
-        medianMilliseconds([&] { return kx4700fp_fifoFile::load(path, widthBits).elements.size() == elementCount; });
+    QVector<quint64> loaded;
+    const double load = medianMilliseconds([&] {
+        return kx4700fp_fifoFile::load(path, widthBits, &loaded, nullptr) && loaded.size() == elementCount;
+    });
     const double read = medianMilliseconds([&] { return readOnce(path, bytes.size()); });
     const bool isText = format != kx4700fp_fifoFile::Binary;
     const double readLines = isText ? medianMilliseconds([&] { return readLinesOnce(path, bytes.size()); }) : 0;

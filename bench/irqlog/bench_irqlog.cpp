@@ -2,8 +2,8 @@
 // redraw of a full view on the GUI thread, and the GUI thread's share of the CPU
 // while a storm of 100 000 interrupts per second arrives.
 
-#include "kx4700fp_irqControl.h"
-#include "kx4700fp_irqLog.h"
+#include "interrupts/kx4700fp_irqControl.h"
+#include "interrupts/kx4700fp_irqLog.h"
 #include "kxbench_figure.h"
 
 #include <QApplication>

@@ -3,8 +3,8 @@
 // shows the lamps it changed. Two cases: all 32 line lamps change (the blinking
 // monitor lamp always does), and nothing but the monitor lamp changes. The
 // reference is the same tick with every lamp repainted at once, lamp by lamp.
-#include "kx4700fp_led.h"
-#include "kx4700fp_trgControl.h"
+#include "widgets/kx4700fp_led.h"
+#include "triggers/kx4700fp_trgControl.h"
 #include "kx4750.h"
 #include "kxbench_figure.h"
 #include "kxbench_module.h"

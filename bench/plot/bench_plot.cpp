@@ -2,8 +2,8 @@
 // software rendering does it, against one frame at 60 Hz. The values are a sine under
 // pseudo-random noise, as an acquisition card delivers them: the worst case for a curve, as
 // neighbouring points rarely fall on the same pixel.
-#include "kx4700fp_plotWindow.h"
-#include "kx4700fp_spectrum.h"
+#include "plot/kx4700fp_plotWindow.h"
+#include "plot/kx4700fp_spectrum.h"
 #include "kxbench_figure.h"
 
 #include <QApplication>

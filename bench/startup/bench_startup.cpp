@@ -8,10 +8,10 @@
 // panel has no switch of its own for this.
 //
 //   bench_startup [runs per case, default 7]
-#include "kx4700fp_About.h"
-#include "kx4700fp_irqControl.h"
-#include "kx4700fp_splashLabel.h"
-#include "kx4700fp_trgControl.h"
+#include "about/kx4700fp_About.h"
+#include "interrupts/kx4700fp_irqControl.h"
+#include "core/kx4700fp_splashLabel.h"
+#include "triggers/kx4700fp_trgControl.h"
 #include "kx4750_mb.h"
 #include "kx4750fp_App.h"
 #include "kxbench_figure.h"

@@ -2,8 +2,8 @@
 // through the path with the trace off (and through the path as it was before
 // the trace could be switched on at run time), and with the trace on, writing
 // to a file.
-#include "kx4700fp_deviceCall.h"
-#include "kx4700fp_trace.h"
+#include "core/kx4700fp_deviceCall.h"
+#include "core/kx4700fp_trace.h"
 #include "kx4750.h"
 #include "kxbench_figure.h"
 #include "kxbench_module.h"

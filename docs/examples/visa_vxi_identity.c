@@ -4,7 +4,9 @@
  * registers, and asks every network instrument for its identity.
  * Plain C against the standard VISA API: build it against any vendor's
  * visa.h and library, or against the simulator's (see docs/simulator.md).
- * Exits with 1 when the registers disagree with the attributes.
+ * Exits with 1 when the registers disagree with the attributes, and with 3
+ * when it checked no VXI device at all (none found, or none could be opened):
+ * an empty result is not a pass.
  */
 #include <visa.h>
 
@@ -47,7 +49,7 @@ int main(void)
     ViFindList list = VI_NULL;
     ViUInt32 count = 0;
     ViChar name[VI_FIND_BUFLEN];
-    int mismatches = 0;
+    int mismatches = 0, checked = 0;
     if (viOpenDefaultRM(&rm) < VI_SUCCESS) {
         fprintf(stderr, "no VISA resource manager\n");
         return 2;
@@ -58,9 +60,10 @@ int main(void)
         ViUInt16 interfaceType = 0;
         if (viOpen(rm, name, VI_NO_LOCK, 0, &instrument) >= VI_SUCCESS) {
             viGetAttribute(instrument, VI_ATTR_INTF_TYPE, &interfaceType);
-            if (interfaceType == VI_INTF_VXI)
+            if (interfaceType == VI_INTF_VXI) {
                 mismatches += showVxiDevice(instrument, name);
-            else if (interfaceType == VI_INTF_TCPIP)
+                ++checked;
+            } else if (interfaceType == VI_INTF_TCPIP)
                 showNetworkIdentity(instrument, name);
             viClose(instrument);
         }
@@ -69,5 +72,9 @@ int main(void)
     }
     viClose(list);
     viClose(rm);
+    if (checked == 0) {
+        fprintf(stderr, "checked no VXI device: none was found or none could be opened\n");
+        return 3;
+    }
     return mismatches ? 1 : 0;
 }

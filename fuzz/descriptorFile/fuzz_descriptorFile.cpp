@@ -3,8 +3,8 @@
 // the entered text first, and the next load offers exactly what was remembered.
 // Input: the file's bytes; its first line (up to 255 bytes) is also the entry.
 
-#include "kx4700fp_descriptorFile.h"
-#include "kx4700fp_mbEnterAddress.h"
+#include "connection/kx4700fp_descriptorFile.h"
+#include "connection/kx4700fp_mbEnterAddress.h"
 #include "kxfuzz_support.h"
 #include "kxtest_modalAnswerer.h"
 #include "kxtest_numberOnlyModel.h"

@@ -3,8 +3,8 @@
 // permutation of what it was given. Input: descriptors, one a line; a line's
 // text after a tab is the record's network address.
 
-#include "kx4700fp_descriptors.h"
-#include "kx4700fp_discovery.h"
+#include "connection/kx4700fp_descriptors.h"
+#include "connection/kx4700fp_discovery.h"
 #include "kxfuzz_support.h"
 
 #include <QList>

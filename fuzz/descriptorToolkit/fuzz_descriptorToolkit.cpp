@@ -5,7 +5,7 @@
 // Input: the file's bytes. The first byte also picks the group saved: the model's,
 // or the first group the toolkit finds in the file.
 
-#include "kx4700fp_descriptorFile.h"
+#include "connection/kx4700fp_descriptorFile.h"
 #include "kxfuzz_support.h"
 
 #include <QDir>

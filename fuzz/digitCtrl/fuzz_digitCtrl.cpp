@@ -13,7 +13,7 @@
 // the next 16 bytes as two big-endian 64-bit numbers), then lines: a row byte
 // and the text (printable ASCII: what can be typed), committed as the field does it.
 
-#include "kx4700fp_digitCtrl.h"
+#include "widgets/kx4700fp_digitCtrl.h"
 #include "kxfuzz_support.h"
 
 #include <QLineEdit>

@@ -2,7 +2,7 @@
 // to 80 bits. Input: two 10-byte numbers, then operation bytes, each followed by
 // the bytes its operand needs; every result becomes the next left operand.
 
-#include "intXXL.h"
+#include "widgets/intXXL.h"
 #include "kxfuzz_support.h"
 
 #include <cstdio>

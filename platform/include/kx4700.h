@@ -290,4 +290,69 @@ static_assert(offsetof(mbTrgGroupInfo_t, lineCount) == 4, "mbTrgGroupInfo_t layo
 static_assert(offsetof(mbTrgGroupInfo_t, mask) == 8, "mbTrgGroupInfo_t layout");
 #endif
 
+#ifdef __cplusplus
+#include <cstdint>
+
+/* The family's facts for C++ callers: the panel and the simulator read them here. */
+namespace kx4700 {
+
+/* The blocks a common object answers through blockLookup(common, kind, instance). */
+enum class blockKind : ViInt32 { sys = 0, fc = 1, vref = 2, irq = 3, trg = 4 };
+
+/* A register or FIFO access mode: the element's width in bits and the variant
+ * the 32- and 64-bit operations take (the Height modes pass 1). The capability
+ * bits KX4700_FC_CAP_REG_MODE(mode) and KX4700_FC_CAP_FIFO_MODE(mode) number them. */
+struct accessMode {
+    const char *name;
+    int widthBits;
+    ViInt32 variant;
+};
+
+inline constexpr accessMode accessModes[] = {
+    {"Single Width", 16, 0}, {"Double Width", 32, 0}, {"Double Height", 32, 1},
+    {"Quadro Width", 64, 0}, {"Quadro Height", 64, 1},
+};
+inline constexpr int accessModeCount = int(sizeof accessModes / sizeof accessModes[0]);
+
+constexpr bool isAccessMode(int mode)
+{
+    return mode >= 0 && mode < accessModeCount;
+}
+
+/* The mode with this width and variant, or -1; the 16-bit operations take no variant. */
+constexpr int accessModeOf(int widthBits, ViInt32 variant)
+{
+    for (int mode = 0; mode < accessModeCount; ++mode) {
+        if (accessModes[mode].widthBits == widthBits && (widthBits == 16 || accessModes[mode].variant == variant))
+            return mode;
+    }
+    return -1;
+}
+
+inline constexpr ViUInt32 fifoPorts[] = KX4700_FIFO_PORTS;
+inline constexpr int fifoPortCount = int(sizeof fifoPorts / sizeof fifoPorts[0]);
+/* The most elements one block transfer moves, in every width. */
+inline constexpr ViUInt32 fifoMaxCount = 0x10000;
+
+/* The bits an element of the width holds (1 to 64 bits). */
+constexpr std::uint64_t widthMask(int widthBits)
+{
+    return widthBits >= 64 ? ~std::uint64_t(0) : (std::uint64_t(1) << widthBits) - 1;
+}
+
+/* The element's bits read as a signed number of the width. */
+constexpr std::int64_t signExtended(std::uint64_t bits, int widthBits)
+{
+    const int unused = 64 - widthBits;
+    return unused <= 0 ? std::int64_t(bits) : std::int64_t(bits << unused) >> unused;
+}
+
+static_assert(accessModeOf(32, 1) == 2 && accessModeOf(16, 1) == 0 && accessModeOf(8, 0) == -1, "mode table");
+static_assert(widthMask(16) == 0xFFFF && signExtended(0x8000, 16) == -0x8000 && signExtended(0x7FFF, 16) == 0x7FFF,
+              "width helpers");
+static_assert(signExtended(~std::uint64_t(0), 64) == -1, "width helpers");
+
+} // namespace kx4700
+#endif
+
 #endif

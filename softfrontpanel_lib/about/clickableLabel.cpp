@@ -1,4 +1,4 @@
-#include "clickableLabel.h"
+#include "about/clickableLabel.h"
 
 #include <QMouseEvent>
 

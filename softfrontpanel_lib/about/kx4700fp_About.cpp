@@ -1,8 +1,8 @@
-#include "kx4700fp_About.h"
+#include "about/kx4700fp_About.h"
 
-#include "clickableLabel.h"
-#include "kx4700fp_picture.h"
-#include "qtLicense.h"
+#include "about/clickableLabel.h"
+#include "core/kx4700fp_picture.h"
+#include "about/qtLicense.h"
 
 #include <QApplication>
 #include <QDesktopServices>

@@ -1,4 +1,4 @@
-#include "qtLicense.h"
+#include "about/qtLicense.h"
 
 #include <QFile>
 #include <QHBoxLayout>

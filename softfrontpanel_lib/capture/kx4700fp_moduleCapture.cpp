@@ -1,7 +1,7 @@
-#include "kx4700fp_moduleCapture.h"
+#include "capture/kx4700fp_moduleCapture.h"
 
-#include "kx4700fp_deviceCall.h"
-#include "kx4700fp_fileWriter.h"
+#include "core/kx4700fp_deviceCall.h"
+#include "core/kx4700fp_fileWriter.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -91,10 +91,7 @@ bool kx4700fp_moduleCapture::write(const kx4700fp_mbConnection &connection, cons
     if (text.isEmpty())
         return false;
     // A description is all or nothing: a half-written one would be refused by the simulator.
-    const QString failure = kx4700fp_fileWriter::write(fileName, text);
-    if (!failure.isEmpty() && error)
-        *error = failure;
-    return failure.isEmpty();
+    return kx4700fp_fileWriter::write(fileName, text, error);
 }
 
 // The session's identity: what the window's location and title come from.

@@ -1,4 +1,4 @@
-#include "kx4700fp_connectionIcon.h"
+#include "connection/kx4700fp_connectionIcon.h"
 
 #include <QImage>
 

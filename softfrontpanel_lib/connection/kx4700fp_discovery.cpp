@@ -1,11 +1,11 @@
-#include "kx4700fp_discovery.h"
+#include "connection/kx4700fp_discovery.h"
 
 #include "kx4700.h"
-#include "kx4700fp_descriptors.h"
-#include "kx4700fp_deviceCall.h"
-#include "kx4700fp_genMB.h"
-#include "kx4700fp_logCategories.h"
-#include "kx4700fp_messages.h"
+#include "connection/kx4700fp_descriptors.h"
+#include "core/kx4700fp_deviceCall.h"
+#include "core/kx4700fp_genMB.h"
+#include "core/kx4700fp_logCategories.h"
+#include "core/kx4700fp_messages.h"
 
 #include <QCloseEvent>
 #include <QFutureWatcher>
@@ -216,7 +216,8 @@ void getResourceInfo(getResourceInfo_params_t *params)
     if (common && common->deviceInfo) {
         if (common->blockLookup)
             record.sys = static_cast<mbSysBlock_t *>(
-                kx4700fp_tracedCall("blockLookup(common, kind, instance)", common->blockLookup, common, 0, 1));
+                kx4700fp_tracedCall("blockLookup(common, kind, instance)", common->blockLookup, common,
+                                    ViInt32(kx4700::blockKind::sys), 1));
         const ViUInt16 modelCode = common->deviceInfo->modelCode;
         info.modelCode = modelCode == legacyModelCode ? thisModelCode : static_cast<qint16>(modelCode);
         info.matches = false;

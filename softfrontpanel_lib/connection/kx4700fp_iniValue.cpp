@@ -1,4 +1,4 @@
-#include "kx4700fp_iniValue.h"
+#include "connection/kx4700fp_iniValue.h"
 
 #include <algorithm>
 

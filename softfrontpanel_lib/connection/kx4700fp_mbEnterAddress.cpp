@@ -1,10 +1,10 @@
-#include "kx4700fp_mbEnterAddress.h"
+#include "connection/kx4700fp_mbEnterAddress.h"
 
-#include "kx4700fp_connectionIcon.h"
-#include "kx4700fp_descriptorFile.h"
-#include "kx4700fp_descriptors.h"
-#include "kx4700fp_genMB.h"
-#include "kx4700fp_messages.h"
+#include "connection/kx4700fp_connectionIcon.h"
+#include "connection/kx4700fp_descriptorFile.h"
+#include "connection/kx4700fp_descriptors.h"
+#include "core/kx4700fp_genMB.h"
+#include "core/kx4700fp_messages.h"
 
 #include <QComboBox>
 #include <QCompleter>

@@ -1,13 +1,13 @@
-#include "kx4700fp_mbSelect.h"
+#include "connection/kx4700fp_mbSelect.h"
 
-#include "kx4700fp_busyCursor.h"
-#include "kx4700fp_connectionIcon.h"
-#include "kx4700fp_descriptors.h"
-#include "kx4700fp_deviceCall.h"
-#include "kx4700fp_discovery.h"
-#include "kx4700fp_genMB.h"
-#include "kx4700fp_mbEnterAddress.h"
-#include "kx4700fp_messages.h"
+#include "core/kx4700fp_busyCursor.h"
+#include "connection/kx4700fp_connectionIcon.h"
+#include "connection/kx4700fp_descriptors.h"
+#include "core/kx4700fp_deviceCall.h"
+#include "connection/kx4700fp_discovery.h"
+#include "core/kx4700fp_genMB.h"
+#include "connection/kx4700fp_mbEnterAddress.h"
+#include "core/kx4700fp_messages.h"
 
 #include <QDebug>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #ifndef KX4700FP_MBSELECT_H
 #define KX4700FP_MBSELECT_H
 
-#include "kx4700fp_connectRequest.h"
+#include "connection/kx4700fp_connectRequest.h"
 #include "visa.h"
 
 #include <QDialog>

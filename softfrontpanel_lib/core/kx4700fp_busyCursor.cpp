@@ -1,4 +1,4 @@
-#include "kx4700fp_busyCursor.h"
+#include "core/kx4700fp_busyCursor.h"
 
 #include <QCursor>
 #include <QGuiApplication>

@@ -1,10 +1,10 @@
 #ifndef KX4700FP_DEVICECALL_H
 #define KX4700FP_DEVICECALL_H
 
-#include "kx4700fp_deviceFeedback.h"
-#include "kx4700fp_messages.h"
-#include "kx4700fp_trace.h"
-#include "kx4700fp_traceRecorder.h"
+#include "core/kx4700fp_deviceFeedback.h"
+#include "core/kx4700fp_messages.h"
+#include "core/kx4700fp_trace.h"
+#include "core/kx4700fp_traceRecorder.h"
 
 #include <type_traits>
 
@@ -58,14 +58,6 @@ ViStatus kx4700fp_deviceCall(const char *signature, Operation operation, Argumen
         kx4700fp_deviceFeedback::post(signature, status, {kx4700fp_feedbackValue::of(arguments)...});
     reportDriverStatus(status);
     return status;
-}
-
-// A call the panel repeats on a timer (the line monitor): identical repeats
-// with identical results become one line with a count.
-template <typename Operation, typename... Arguments>
-ViStatus kx4700fp_polledDeviceCall(const char *signature, Operation operation, Arguments... arguments)
-{
-    return kx4700fp_deviceCall<true>(signature, operation, arguments...);
 }
 
 // viGetAttribute with the attribute's type known, so the trace can show the value read.

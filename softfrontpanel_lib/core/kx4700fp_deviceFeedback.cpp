@@ -1,8 +1,8 @@
-#include "kx4700fp_deviceFeedback.h"
+#include "core/kx4700fp_deviceFeedback.h"
 
+#include "core/kx4700fp_callSignature.h"
 #include "kx4700.h"
 
-#include <QRegularExpression>
 #include <QStringList>
 
 #include <cmath>
@@ -80,33 +80,8 @@ const feedbackWords wordTable[] = {
      "Setting the VXI interrupt line to {line|irq} failed"},
 };
 
-// A parameter as the signature names it: "address:x" and ">value:x" are
-// "address" and "value", both shown in hexadecimal.
-struct parameter {
-    QString name;
-    bool hex = false;
-};
-
-std::vector<parameter> parametersOf(const QString &signature)
-{
-    std::vector<parameter> parameters;
-    const int open = signature.indexOf(QLatin1Char('('));
-    const int close = signature.lastIndexOf(QLatin1Char(')'));
-    if (open < 0 || close <= open)
-        return parameters;
-    const QStringList parts = signature.mid(open + 1, close - open - 1).split(QLatin1Char(','));
-    for (QString part : parts) {
-        part = part.trimmed();
-        if (part.startsWith(QLatin1Char('>')))
-            part.remove(0, 1);
-        parameter entry;
-        const int colon = part.indexOf(QLatin1Char(':'));
-        entry.name = colon < 0 ? part : part.left(colon);
-        entry.hex = colon >= 0 && part.mid(colon + 1) == QLatin1String("x");
-        parameters.push_back(entry);
-    }
-    return parameters;
-}
+using parameter = kx4700fp_callSignature::argument;
+using parameterList = std::vector<parameter>;
 
 qint64 signedValue(const kx4700fp_feedbackValue &value)
 {
@@ -137,51 +112,63 @@ QString numberText(const kx4700fp_feedbackValue &value, bool hex)
     return value.isSigned ? QString::number(signedValue(value)) : QString::number(value.bits);
 }
 
-QString placeholderText(const parameter &entry, const kx4700fp_feedbackValue &value, const QString &form)
+QString placeholderText(const parameter &entry, const kx4700fp_feedbackValue &value, const QByteArray &form)
 {
     if (value.kind == kx4700fp_feedbackValue::Kind::none)
         return QStringLiteral("?");
-    if (form == QLatin1String("cards"))
+    if (form == "cards")
         return cardsText(value.bits);
-    if (form == QLatin1String("volts"))
+    if (form == "volts")
         return kx4700fp_deviceFeedback::referenceText(value.real);
-    if (form == QLatin1String("irq"))
+    if (form == "irq")
         return value.bits == 0 ? QStringLiteral("NONE") : QStringLiteral("IRQ %1").arg(value.bits);
     return numberText(value, entry.hex);
 }
 
-const feedbackWords *wordsFor(const QString &operation, const std::vector<parameter> &parameters,
+const feedbackWords *wordsFor(const QByteArray &operation, const parameterList &parameters,
                               const std::vector<kx4700fp_feedbackValue> &values)
 {
     for (const feedbackWords &words : wordTable) {
-        if (operation != QLatin1String(words.operation))
+        if (operation != words.operation)
             continue;
         if (!words.selector)
             return &words;
         for (size_t i = 0; i < parameters.size() && i < values.size(); ++i) {
-            if (parameters[i].name == QLatin1String(words.selector) && signedValue(values[i]) == words.selectorValue)
+            if (parameters[i].name == words.selector && signedValue(values[i]) == words.selectorValue)
                 return &words;
         }
     }
     return nullptr;
 }
 
-QString filledIn(const char *pattern, const std::vector<parameter> &parameters,
-                 const std::vector<kx4700fp_feedbackValue> &values)
+// The text of the argument a placeholder names ("address" or "slotMask|cards"): "?" for none.
+QString replacementFor(const QByteArray &placeholder, const parameterList &parameters,
+                       const std::vector<kx4700fp_feedbackValue> &values)
 {
-    static const QRegularExpression placeholder(QStringLiteral("\\{(\\w+)(?:\\|(\\w+))?\\}"));
-    QString text = QString::fromLatin1(pattern);
-    QRegularExpressionMatch match;
-    int from = 0;
-    while ((match = placeholder.match(text, from)).hasMatch()) {
-        QString replacement = QStringLiteral("?");
-        for (size_t i = 0; i < parameters.size() && i < values.size(); ++i) {
-            if (parameters[i].name == match.captured(1))
-                replacement = placeholderText(parameters[i], values[i], match.captured(2));
-        }
-        text.replace(match.capturedStart(), match.capturedLength(), replacement);
-        from = match.capturedStart() + replacement.size();
+    const int bar = placeholder.indexOf('|');
+    const QByteArray name = bar < 0 ? placeholder : placeholder.left(bar);
+    const QByteArray form = bar < 0 ? QByteArray() : placeholder.mid(bar + 1);
+    QString replacement = QStringLiteral("?");
+    for (size_t i = 0; i < parameters.size() && i < values.size(); ++i) {
+        if (parameters[i].name == name)
+            replacement = placeholderText(parameters[i], values[i], form);
     }
+    return replacement;
+}
+
+QString filledIn(const char *pattern, const parameterList &parameters, const std::vector<kx4700fp_feedbackValue> &values)
+{
+    QString text;
+    const char *rest = pattern;
+    while (const char *open = std::strchr(rest, '{')) {
+        const char *close = std::strchr(open, '}');
+        if (!close)
+            break;
+        text += QLatin1String(rest, int(open - rest));
+        text += replacementFor(QByteArray(open + 1, int(close - open - 1)), parameters, values);
+        rest = close + 1;
+    }
+    text += QLatin1String(rest);
     return text;
 }
 
@@ -207,11 +194,10 @@ void kx4700fp_deviceFeedback::stopListening()
 QString kx4700fp_deviceFeedback::describe(const char *signature, ViStatus status,
                                           std::initializer_list<kx4700fp_feedbackValue> arguments)
 {
-    const QString text = QString::fromLatin1(signature);
-    const QString operation = text.left(text.indexOf(QLatin1Char('(')));
-    const std::vector<parameter> parameters = parametersOf(text);
+    const kx4700fp_callSignature &parsed = kx4700fp_callSignature::of(signature);
+    const parameterList &parameters = parsed.arguments;
     const std::vector<kx4700fp_feedbackValue> values(arguments);
-    const feedbackWords *words = wordsFor(operation, parameters, values);
+    const feedbackWords *words = wordsFor(parsed.operation, parameters, values);
     if (!words)
         return QString();
     if (status < VI_SUCCESS)

@@ -1,4 +1,4 @@
-#include "kx4700fp_fileWriter.h"
+#include "core/kx4700fp_fileWriter.h"
 
 #include <QFileInfo>
 #include <QSaveFile>
@@ -8,6 +8,17 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+namespace {
+
+bool failed(QString *error, const QString &reason)
+{
+    if (error)
+        *error = reason;
+    return false;
+}
+
+} // namespace
 
 // Files are opened unbuffered: a write held back would go out only in
 // QSaveFile's commit, which renames the file even when that write failed.
@@ -22,15 +33,15 @@ bool kx4700fp_fileWriter::writeWhole(QFileDevice &file, const QByteArray &bytes)
     return true;
 }
 
-QString kx4700fp_fileWriter::write(const QString &path, const QByteArray &bytes)
+bool kx4700fp_fileWriter::write(const QString &path, const QByteArray &bytes, QString *error)
 {
     const QFileInfo target(path);
     if (target.exists() && !target.isFile() && !target.isDir())
-        return writeInPlace(path, bytes);
+        return writeInPlace(path, bytes, error);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !writeWhole(file, bytes) || !file.commit())
-        return file.errorString();
-    return QString();
+        return failed(error, file.errorString());
+    return true;
 }
 
 int kx4700fp_fileWriter::openWithoutWaiting(const QByteArray &fileName, int extraFlags, QString *error)
@@ -48,18 +59,17 @@ int kx4700fp_fileWriter::openWithoutWaiting(const QByteArray &fileName, int extr
     return -1;
 }
 
-QString kx4700fp_fileWriter::writeInPlace(const QString &path, const QByteArray &bytes)
+bool kx4700fp_fileWriter::writeInPlace(const QString &path, const QByteArray &bytes, QString *error)
 {
-    QString failure;
-    const int fd = openWithoutWaiting(QFile::encodeName(path), 0, &failure);
+    const int fd = openWithoutWaiting(QFile::encodeName(path), 0, error);
     if (fd < 0)
-        return failure;
+        return false;
     // The bytes go out whole, however slowly the reader takes them.
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     QFile file;
     if (!file.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        return file.errorString();
+        return failed(error, file.errorString());
     }
-    return writeWhole(file, bytes) ? QString() : file.errorString();
+    return writeWhole(file, bytes) || failed(error, file.errorString());
 }

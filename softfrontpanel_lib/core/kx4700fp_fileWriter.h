@@ -16,8 +16,8 @@ class kx4700fp_fileWriter
     Q_DECLARE_TR_FUNCTIONS(kx4700fp_fileWriter)
 
 public:
-    // Empty on success, else the reason.
-    static QString write(const QString &path, const QByteArray &bytes);
+    // False and the reason in `error` when the file was not written.
+    static bool write(const QString &path, const QByteArray &bytes, QString *error);
     // Writes every byte to a device opened unbuffered; a write that stops short
     // (a full disk) is tried again for the rest, so that the device says why.
     static bool writeWhole(QFileDevice &file, const QByteArray &bytes);
@@ -27,7 +27,7 @@ public:
     static int openWithoutWaiting(const QByteArray &fileName, int extraFlags, QString *error);
 
 private:
-    static QString writeInPlace(const QString &path, const QByteArray &bytes);
+    static bool writeInPlace(const QString &path, const QByteArray &bytes, QString *error);
 };
 
 #endif

@@ -1,4 +1,4 @@
-#include "kx4700fp_helpText.h"
+#include "core/kx4700fp_helpText.h"
 
 #include <QString>
 #include <QWidget>

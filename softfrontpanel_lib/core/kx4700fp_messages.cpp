@@ -1,7 +1,7 @@
-#include "kx4700fp_messages.h"
+#include "core/kx4700fp_messages.h"
 
 #include "kx4700.h"
-#include "kx4700fp_deviceCall.h"
+#include "core/kx4700fp_deviceCall.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,4 +1,4 @@
-#include "kx4700fp_picture.h"
+#include "core/kx4700fp_picture.h"
 
 #include <QFile>
 #include <QGuiApplication>

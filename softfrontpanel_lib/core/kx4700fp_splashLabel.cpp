@@ -1,7 +1,7 @@
-#include "kx4700fp_splashLabel.h"
+#include "core/kx4700fp_splashLabel.h"
 
-#include "kx4700fp_messages.h"
-#include "kx4700fp_picture.h"
+#include "core/kx4700fp_messages.h"
+#include "core/kx4700fp_picture.h"
 
 #include <QFont>
 #include <QFontMetrics>

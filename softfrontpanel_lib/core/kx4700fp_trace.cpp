@@ -1,7 +1,7 @@
-#include "kx4700fp_trace.h"
+#include "core/kx4700fp_trace.h"
 
-#include "kx4700fp_messages.h"
-#include "kx4700fp_traceWriter.h"
+#include "core/kx4700fp_messages.h"
+#include "core/kx4700fp_traceWriter.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "kx4700fp_traceRecorder.h"
+#include "core/kx4700fp_traceRecorder.h"
 
 #include "kx4700.h"
 
@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <unordered_map>
 
 namespace {
 
@@ -40,55 +39,13 @@ const char *attributeName(ViAttr id)
 kx4700fp_traceRecorder::kx4700fp_traceRecorder(const char *signature, bool polled)
     : m_startTime(std::chrono::system_clock::now()), m_start(std::chrono::steady_clock::now()), m_polled(polled)
 {
-    const parsedSignature &names = parsed(signature);
+    const kx4700fp_callSignature &names = kx4700fp_callSignature::of(signature);
     m_formats = &names.arguments;
     m_text.reserve(256);
     m_text += kx4700fp_trace::threadName();
     m_text += ' ';
     m_text += names.operation;
     m_text += '(';
-}
-
-const kx4700fp_traceRecorder::parsedSignature &kx4700fp_traceRecorder::parsed(const char *signature)
-{
-    thread_local std::unordered_map<const char *, parsedSignature> known;
-    auto found = known.find(signature);
-    if (found == known.end())
-        found = known.emplace(signature, parse(signature)).first;
-    return found->second;
-}
-
-// "operation(name, name:x, >name:x, >name:256)"
-kx4700fp_traceRecorder::parsedSignature kx4700fp_traceRecorder::parse(const char *signature)
-{
-    parsedSignature result;
-    const QByteArray text = signature ? QByteArray(signature) : QByteArrayLiteral("?");
-    const int open = text.indexOf('(');
-    result.operation = text.left(open);
-    if (open < 0)
-        return result;
-    const int close = text.indexOf(')', open);
-    for (QByteArray item : text.mid(open + 1, close < 0 ? -1 : close - open - 1).split(',')) {
-        item = item.trimmed();
-        if (item.isEmpty())
-            continue;
-        argumentFormat format;
-        if (item.startsWith('>')) {
-            format.out = true;
-            item.remove(0, 1);
-        }
-        const int colon = item.indexOf(':');
-        if (colon >= 0) {
-            const QByteArray hint = item.mid(colon + 1);
-            format.hex = hint == "x";
-            format.attribute = hint == "attr";
-            format.textSize = hint.toInt();
-            item.truncate(colon);
-        }
-        format.name = item;
-        result.arguments.push_back(format);
-    }
-    return result;
 }
 
 void kx4700fp_traceRecorder::callEnded()
@@ -140,8 +97,7 @@ void kx4700fp_traceRecorder::appendSigned(qint64 value, bool hex, int bytes)
         m_text.append(text, std::snprintf(text, sizeof text, "%lld", static_cast<long long>(value)));
         return;
     }
-    const quint64 mask = bytes >= 8 ? ~quint64(0) : (quint64(1) << (8 * bytes)) - 1;
-    appendUnsigned(quint64(value) & mask, true);
+    appendUnsigned(quint64(value) & kx4700::widthMask(int(8 * bytes)), true);
 }
 
 void kx4700fp_traceRecorder::appendUnsigned(quint64 value, bool hex)

@@ -1,7 +1,8 @@
 #ifndef KX4700FP_TRACERECORDER_H
 #define KX4700FP_TRACERECORDER_H
 
-#include "kx4700fp_trace.h"
+#include "core/kx4700fp_callSignature.h"
+#include "core/kx4700fp_trace.h"
 #include "visa.h"
 
 #include <chrono>
@@ -10,12 +11,9 @@
 #include <vector>
 
 // Builds the trace line of one call. The signature names the operation and its
-// arguments in order, e.g. "readRegister16(common, slot, address:x, >value:x)":
-// ":x" shows a number in hex; ">" marks a pointer through which the call returns
-// a value, shown after the call (":x" or, for text, ":N" with the buffer's size);
-// ":attr" shows a VISA attribute id by its name and number.
-// The signature is a string literal: it is parsed once per thread and looked
-// up by its address afterwards. Used only while the trace is on.
+// arguments in order (see kx4700fp_callSignature); an out pointer's value is
+// shown after the call, an attribute id by its name and number. Used only
+// while the trace is on.
 class kx4700fp_traceRecorder
 {
 public:
@@ -39,20 +37,7 @@ public:
     void post();
 
 private:
-    struct argumentFormat {
-        QByteArray name;
-        bool hex = false;
-        bool attribute = false;
-        bool out = false;
-        int textSize = 0;
-    };
-
-    struct parsedSignature {
-        QByteArray operation;
-        std::vector<argumentFormat> arguments;
-    };
-    static const parsedSignature &parsed(const char *signature);
-    static parsedSignature parse(const char *signature);
+    using argumentFormat = kx4700fp_callSignature::argument;
     const argumentFormat &nextFormat();
 
     template <typename T> void argument(const T &value)

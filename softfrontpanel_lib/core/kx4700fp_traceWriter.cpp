@@ -1,7 +1,7 @@
-#include "kx4700fp_traceWriter.h"
+#include "core/kx4700fp_traceWriter.h"
 
-#include "kx4700fp_fileWriter.h"
-#include "kx4700fp_logCategories.h"
+#include "core/kx4700fp_fileWriter.h"
+#include "core/kx4700fp_logCategories.h"
 
 #include <cerrno>
 #include <climits>

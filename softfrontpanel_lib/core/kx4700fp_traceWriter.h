@@ -1,7 +1,7 @@
 #ifndef KX4700FP_TRACEWRITER_H
 #define KX4700FP_TRACEWRITER_H
 
-#include "kx4700fp_trace.h"
+#include "core/kx4700fp_trace.h"
 
 #include <chrono>
 #include <condition_variable>

@@ -1,11 +1,10 @@
-#include "kx4700fp_fcAccess.h"
+#include "fcaccess/kx4700fp_fcAccess.h"
 
-#include "kx4700fp_deviceCall.h"
-#include "kx4700fp_digitCtrl.h"
-#include "kx4700fp_fifoFillDialog.h"
-#include "kx4700fp_fifoRecentFiles.h"
-#include "kx4700fp_helpText.h"
-#include "kx4700fp_messages.h"
+#include "widgets/kx4700fp_digitCtrl.h"
+#include "fcaccess/kx4700fp_fifoFillDialog.h"
+#include "fcaccess/kx4700fp_fifoRecentFiles.h"
+#include "core/kx4700fp_helpText.h"
+#include "core/kx4700fp_messages.h"
 #include "plot/kx4700fp_plotWindow.h"
 
 #include <QAction>
@@ -29,58 +28,22 @@
 #include <QToolButton>
 #include <QUrl>
 
-#include <iterator>
-#include <limits>
-#include <type_traits>
+#include <optional>
 
 namespace {
 
-// Access modes 0 to 4, shared by registers and FIFO blocks.
-const char *const modeTexts[] = {"Single Width", "Double Width", "Double Height", "Quadro Width", "Quadro Height"};
-constexpr int modeCount = int(std::size(modeTexts));
-
-const ViUInt32 fifoPorts[] = KX4700_FIFO_PORTS;
-
 int modeWidth(int mode)
 {
-    switch (mode) {
-    case 1:
-    case 2:
-        return 32;
-    case 3:
-    case 4:
-        return 64;
-    default:
-        return 16;
-    }
+    return kx4700::isAccessMode(mode) ? kx4700::accessModes[mode].widthBits : kx4700::accessModes[0].widthBits;
 }
 
-// The Height modes pass variant 1, the Width modes variant 0.
-ViInt32 modeVariant(int mode)
-{
-    return (mode == 2 || mode == 4) ? 1 : 0;
-}
-
-// The limits go in as 64-bit values; the control normalises them to the signed
-// range of the width.
+// The control holds a signed value of the width: from the width's smallest
+// signed number to its largest.
 void setWidth(kx4700fp_digitCtrl *control, int widthBits)
 {
-    switch (widthBits) {
-    case 32:
-        control->setRange(qint64(0x80000000), qint64(0x7FFFFFFF), qint64(1), 32);
-        break;
-    case 64:
-        control->setRange(std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max(), qint64(1), 64);
-        break;
-    default:
-        control->setRange(qint64(0x8000), qint64(0x7FFF), qint64(1), 16);
-        break;
-    }
-}
-
-kx4700fp_digitCtrl *createHexControl(QWidget *parent)
-{
-    return new kx4700fp_digitCtrl(0x8000, 0x7FFF, 1, true, 16, "%X", parent);
+    const quint64 mask = kx4700::widthMask(widthBits);
+    control->setRange(kx4700::signExtended(~(mask >> 1) & mask, widthBits), kx4700::signExtended(mask >> 1, widthBits),
+                      qint64(1), widthBits);
 }
 
 QPushButton *createActionButton(const char *text, QWidget *parent)
@@ -99,13 +62,11 @@ QLabel *createFieldLabel(const char *text, QWidget *field, QWidget *parent)
     return label;
 }
 
-QComboBox *createModeBox(ViInt32 capabilities, unsigned firstModeBit, QWidget *parent)
+QComboBox *createModeBox(const QVector<int> &modes, QWidget *parent)
 {
     auto *box = new QComboBox(parent);
-    for (int mode = 0; mode < modeCount; ++mode) {
-        if (quint32(capabilities) & (firstModeBit << mode))
-            box->addItem(QString::fromLatin1(modeTexts[mode]), mode);
-    }
+    for (const int mode : modes)
+        box->addItem(QString::fromLatin1(kx4700::accessModes[mode].name), mode);
     return box;
 }
 
@@ -119,35 +80,12 @@ QString droppedFile(const QMimeData *mime)
     return kx4700fp_fifoFile::formatOf(path, &format) ? path : QString();
 }
 
-// A null operation pointer is an operation the driver does not offer.
-template <typename Operation, typename... Arguments>
-void callIfPresent(const char *name, Operation operation, Arguments... arguments)
-{
-    if (operation)
-        kx4700fp_deviceCall(name, operation, arguments...);
-}
-
-// The result holder starts at zero and is shown whatever the status, so a failed
-// read shows what the driver left in it. The control holds a signed value of
-// the register's width, so the result goes in sign-extended from that width:
-// every base then shows what the register holds, and Write sends it back.
-template <typename Result, typename Operation, typename... Arguments>
-void readRegister(kx4700fp_digitCtrl *valueCtrl, const char *name, Operation operation, Arguments... arguments)
-{
-    if (!operation)
-        return;
-    Result result = 0;
-    kx4700fp_deviceCall(name, operation, arguments..., &result);
-    valueCtrl->setValue(qint64(std::make_signed_t<Result>(result)));
-}
-
 } // namespace
 
 kx4700fp_fcAccess::kx4700fp_fcAccess(const kx4700fp_mbConnection &connection, int slot, ViUInt16 cardId,
                                      QWidget *parent)
-    : QWidget(parent), m_demoMode(connection.demoMode), m_handle(connection.handle), m_slot(slot)
+    : QWidget(parent), m_demoMode(connection.demoMode), m_card(connection.handle, slot)
 {
-    m_capabilities = fcBlock() ? fcBlock()->capabilities : 0;
     kx4700fp_setHelpText(this, QStringLiteral("This Tab allows to access the registers of Function Card %1").arg(slot));
 
     auto *grid = new QGridLayout(this);
@@ -162,7 +100,7 @@ kx4700fp_fcAccess::kx4700fp_fcAccess(const kx4700fp_mbConnection &connection, in
     idLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     grid->addWidget(idLabel, 0, 0, 1, 2, Qt::AlignCenter);
     grid->addWidget(createRegisterGroup(), 1, 0);
-    if (m_capabilities & KX4700_FC_CAP_RESET)
+    if (m_card.canReset())
         grid->addWidget(createResetButton(), 2, 0);
     grid->addWidget(createFifoGroup(), 1, 1, 2, 1);
 
@@ -196,19 +134,19 @@ QGroupBox *kx4700fp_fcAccess::createRegisterGroup()
     auto *grid = new QGridLayout(group);
     grid->setSizeConstraint(QLayout::SetMinimumSize);
 
-    m_swModeBox = createModeBox(m_capabilities, KX4700_FC_CAP_REG_MODE(0), group);
+    m_swModeBox = createModeBox(m_card.registerModes(), group);
     m_swModeBox->setObjectName(QStringLiteral("swMode"));
     grid->addWidget(createFieldLabel("Access &Mode", m_swModeBox, group), 0, 0);
     grid->addWidget(m_swModeBox, 0, 1);
 
-    m_addressCtrl = createHexControl(group);
+    m_addressCtrl = kx4700fp_digitCtrl::createHex16(group);
     m_addressCtrl->setObjectName(QStringLiteral("address"));
     kx4700fp_setHelpText(m_addressCtrl, QStringLiteral("Specifies the address of Function Card register to access\n"
                                                        "Value should be in hexadecimal format"));
     grid->addWidget(createFieldLabel("Re&gister Address", m_addressCtrl, group), 1, 0);
     grid->addWidget(m_addressCtrl, 1, 1);
 
-    m_valueCtrl = createHexControl(group);
+    m_valueCtrl = kx4700fp_digitCtrl::createHex16(group);
     m_valueCtrl->setObjectName(QStringLiteral("value"));
     kx4700fp_setHelpText(m_valueCtrl, QStringLiteral("Specifies the value to be written to\n"
                                                      "Or displays the value retrieved from the\n"
@@ -256,14 +194,14 @@ QGroupBox *kx4700fp_fcAccess::createFifoGroup()
     // window within a small screen with a row of buffer buttons more.
     grid->setVerticalSpacing(fontMetrics().height() / 4);
 
-    m_blkModeBox = createModeBox(m_capabilities, KX4700_FC_CAP_FIFO_MODE(0), group);
+    m_blkModeBox = createModeBox(m_card.fifoModes(), group);
     m_blkModeBox->setObjectName(QStringLiteral("blkMode"));
     grid->addWidget(createFieldLabel("Access &Mode", m_blkModeBox, group), 0, 0);
     grid->addWidget(m_blkModeBox, 0, 1);
 
     m_portBox = new QComboBox(group);
     m_portBox->setObjectName(QStringLiteral("port"));
-    for (const ViUInt32 port : fifoPorts)
+    for (const ViUInt32 port : kx4700::fifoPorts)
         m_portBox->addItem(QStringLiteral("0x%1").arg(port, 0, 16));
     kx4700fp_setHelpText(m_portBox, QStringLiteral("Specifies the address of the FC FIFO port"));
     grid->addWidget(createFieldLabel("Fifo &Port Address", m_portBox, group), 1, 0);
@@ -271,7 +209,7 @@ QGroupBox *kx4700fp_fcAccess::createFifoGroup()
 
     m_countBox = new QSpinBox(group);
     m_countBox->setObjectName(QStringLiteral("count"));
-    m_countBox->setRange(1, kx4700fp_fifoBuffer::elementCount(64));
+    m_countBox->setRange(1, int(kx4700::fifoMaxCount));
     m_countBox->setValue(0x1000);
     // The count is in elements of the chosen mode, not in 16-bit words.
     kx4700fp_setHelpText(m_countBox, QStringLiteral("Specifies the number of elements to be transferred\n"
@@ -283,11 +221,11 @@ QGroupBox *kx4700fp_fcAccess::createFifoGroup()
     m_readBlockButton = createActionButton("Read &Block", group);
     m_readBlockButton->setObjectName(QStringLiteral("readBlock"));
     kx4700fp_setHelpText(m_readBlockButton,
-                         QStringLiteral("Starts the Block Read from the FIFO\nof Function Card %1").arg(m_slot));
+                         QStringLiteral("Starts the Block Read from the FIFO\nof Function Card %1").arg(m_card.slot()));
     m_writeBlockButton = createActionButton("Write Bloc&k", group);
     m_writeBlockButton->setObjectName(QStringLiteral("writeBlock"));
     kx4700fp_setHelpText(m_writeBlockButton,
-                         QStringLiteral("Starts the Block Write to the FIFO\nof Function Card %1").arg(m_slot));
+                         QStringLiteral("Starts the Block Write to the FIFO\nof Function Card %1").arg(m_card.slot()));
     grid->addWidget(m_readBlockButton, 3, 0);
     grid->addWidget(m_writeBlockButton, 3, 1);
 
@@ -300,7 +238,7 @@ QGroupBox *kx4700fp_fcAccess::createFifoGroup()
     m_idxBox->setObjectName(QStringLiteral("idx"));
     m_idxBox->setRange(0, m_countBox->value() - 1);
     kx4700fp_setHelpText(m_idxBox, QStringLiteral("Selects the index of value from the FIFO buffer\nto be displayed"));
-    m_elementCtrl = createHexControl(group);
+    m_elementCtrl = kx4700fp_digitCtrl::createHex16(group);
     m_elementCtrl->setObjectName(QStringLiteral("element"));
     kx4700fp_setHelpText(m_elementCtrl,
                          QStringLiteral("Displays one element from FIFO buffer\nselected by 'Idx' control"));
@@ -379,11 +317,6 @@ void kx4700fp_fcAccess::connectButtons()
     connect(m_writeBlockButton, &QPushButton::clicked, this, &kx4700fp_fcAccess::fcWriteBlock);
 }
 
-mbFcBlock_t *kx4700fp_fcAccess::fcBlock() const
-{
-    return m_handle ? m_handle->fc : nullptr;
-}
-
 int kx4700fp_fcAccess::blockMode() const
 {
     return m_blkModeBox->currentData().toInt();
@@ -403,69 +336,25 @@ void kx4700fp_fcAccess::swModeChanged(int index)
 
 void kx4700fp_fcAccess::fcRead()
 {
-    mbFcBlock_t *fc = fcBlock();
-    if (!fc || m_swModeBox->currentIndex() < 0)
+    if (m_swModeBox->currentIndex() < 0)
         return;
-    const int mode = m_swModeBox->currentData().toInt();
-    const ViUInt32 address = registerAddress();
-    const ViUInt16 slot = ViUInt16(m_slot);
-    switch (mode) {
-    case 0:
-        readRegister<ViUInt16>(m_valueCtrl, "readRegister16(common, slot, address:x, >value:x)", fc->readRegister16,
-                               m_handle->common, slot, address);
-        break;
-    case 1:
-    case 2:
-        readRegister<ViUInt32>(m_valueCtrl, "readRegister32(common, variant, slot, address:x, >value:x)",
-                               fc->readRegister32, m_handle->common, modeVariant(mode), slot, address);
-        break;
-    case 3:
-    case 4:
-        readRegister<ViUInt64>(m_valueCtrl, "readRegister64(common, variant, slot, address:x, >value:x)",
-                               fc->readRegister64, m_handle->common, modeVariant(mode), slot, address);
-        break;
-    default:
-        break;
-    }
+    // Sign-extended from the register's width: every base of the control then
+    // shows what the register holds, and Write sends it back.
+    if (const std::optional<qint64> value = m_card.readRegister(m_swModeBox->currentData().toInt(), registerAddress()))
+        m_valueCtrl->setValue(*value);
 }
 
 void kx4700fp_fcAccess::fcWrite()
 {
-    mbFcBlock_t *fc = fcBlock();
-    if (!fc || m_swModeBox->currentIndex() < 0)
+    if (m_swModeBox->currentIndex() < 0)
         return;
-    const int mode = m_swModeBox->currentData().toInt();
-    const ViUInt32 address = registerAddress();
-    const ViUInt16 slot = ViUInt16(m_slot);
-    const quint64 value = quint64(m_valueCtrl->intValue.toInt64());
-    switch (mode) {
-    case 0:
-        callIfPresent("writeRegister16(common, slot, address:x, value:x)", fc->writeRegister16, m_handle->common, slot,
-                      address, ViUInt16(value));
-        break;
-    case 1:
-    case 2:
-        callIfPresent("writeRegister32(common, variant, slot, address:x, value:x)", fc->writeRegister32,
-                      m_handle->common, modeVariant(mode), slot, address, ViUInt32(value));
-        break;
-    case 3:
-    case 4:
-        callIfPresent("writeRegister64(common, variant, slot, address:x, value:x)", fc->writeRegister64,
-                      m_handle->common, modeVariant(mode), slot, address, ViUInt64(value));
-        break;
-    default:
-        break;
-    }
+    m_card.writeRegister(m_swModeBox->currentData().toInt(), registerAddress(),
+                         quint64(m_valueCtrl->intValue.toInt64()));
 }
 
 void kx4700fp_fcAccess::fcReset()
 {
-    mbFcBlock_t *fc = fcBlock();
-    if (!fc)
-        return;
-    // The mask has room for slots 1 to 16; any other slot selects no card.
-    const ViUInt16 mask = (m_slot >= 1 && m_slot <= 16) ? ViUInt16(1u << (m_slot - 1)) : ViUInt16(0);
-    callIfPresent("resetCards(common, slotMask:x, resetKind)", fc->resetCards, m_handle->common, mask, ViInt32(2));
+    m_card.reset();
 }
 
 void kx4700fp_fcAccess::nWordChanged(int n)
@@ -523,7 +412,7 @@ kx4700fp_fifoFile::NumberStyle kx4700fp_fcAccess::elementNumberStyle() const
 QVector<quint64> kx4700fp_fcAccess::blockElements() const
 {
     const int width = blockWidth();
-    const quint64 mask = width == 64 ? ~quint64(0) : (quint64(1) << width) - 1;
+    const quint64 mask = kx4700::widthMask(width);
     QVector<quint64> elements(m_countBox->value());
     for (int i = 0; i < elements.size(); ++i)
         elements[i] = quint64(fifoBuffer.element(width, i)) & mask;
@@ -540,10 +429,10 @@ QVector<double> kx4700fp_fcAccess::plotValues() const
 {
     const QVector<quint64> elements = blockElements();
     const bool isSigned = elementViewIsSigned();
-    const int unused = 64 - blockWidth();
+    const int width = blockWidth();
     QVector<double> values(elements.size());
     for (int i = 0; i < elements.size(); ++i)
-        values[i] = isSigned ? double(qint64(elements[i] << unused) >> unused) : double(elements[i]);
+        values[i] = isSigned ? double(kx4700::signExtended(elements[i], width)) : double(elements[i]);
     return values;
 }
 
@@ -561,7 +450,7 @@ void kx4700fp_fcAccess::showPlot()
     if (!m_plotWindow) {
         m_plotWindow = new kx4700fp_plotWindow(this);
         m_plotWindow->setObjectName(QStringLiteral("plotWindow"));
-        m_plotWindow->setWindowTitle(tr("FIFO Buffer of Function Card %1").arg(m_slot));
+        m_plotWindow->setWindowTitle(tr("FIFO Buffer of Function Card %1").arg(m_card.slot()));
     }
     m_plotWindow->show();
     m_plotWindow->raise();
@@ -586,16 +475,17 @@ void kx4700fp_fcAccess::loadBlockFile()
 void kx4700fp_fcAccess::loadFile(const QString &path)
 {
     const int width = blockWidth();
-    const kx4700fp_fifoFile::Contents contents = kx4700fp_fifoFile::load(path, width);
-    if (!contents.error.isEmpty()) {
+    QVector<quint64> elements;
+    QString error;
+    if (!kx4700fp_fifoFile::load(path, width, &elements, &error)) {
         if (!QFileInfo::exists(path))
             kx4700fp_fifoRecentFiles::remove(path);
-        showWarningMessage(contents.error);
+        showWarningMessage(error);
         return;
     }
-    for (int i = 0; i < contents.elements.size(); ++i)
-        fifoBuffer.setElement(width, i, qint64(contents.elements[i]));
-    m_countBox->setValue(contents.elements.size());
+    for (int i = 0; i < elements.size(); ++i)
+        fifoBuffer.setElement(width, i, qint64(elements[i]));
+    m_countBox->setValue(elements.size());
     kx4700fp_fifoRecentFiles::add(path);
     bufferChanged();
 }
@@ -617,8 +507,8 @@ void kx4700fp_fcAccess::saveBlockFile()
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     const QString path = dialog.selectedFiles().first();
-    const QString error = kx4700fp_fifoFile::save(path, blockWidth(), blockElements(), elementNumberStyle());
-    if (!error.isEmpty()) {
+    QString error;
+    if (!kx4700fp_fifoFile::save(path, blockWidth(), blockElements(), elementNumberStyle(), &error)) {
         showWarningMessage(error);
         return;
     }
@@ -660,40 +550,17 @@ bool kx4700fp_fcAccess::eventFilter(QObject *watched, QEvent *event)
 
 void kx4700fp_fcAccess::transferBlock(bool toCard)
 {
-    mbFcBlock_t *fc = fcBlock();
     const int portIndex = m_portBox->currentIndex();
-    if (!fc || portIndex < 0 || m_blkModeBox->currentIndex() < 0)
+    if (portIndex < 0 || m_blkModeBox->currentIndex() < 0)
         return;
-    const int mode = blockMode();
-    const ViUInt16 slot = ViUInt16(m_slot);
-    const ViUInt32 port = fifoPorts[portIndex];
+    const ViUInt32 port = kx4700::fifoPorts[portIndex];
     // The count goes to the driver as given, in every width; the buffer holds
-    // 0x10000 elements of the widest one.
+    // the largest count of elements of the widest one.
     const ViUInt32 count = ViUInt32(m_countBox->value());
-    switch (mode) {
-    case 0:
-        if (mbFifo16_t operation = toCard ? fc->writeFifo16 : fc->readFifo16)
-            kx4700fp_deviceCall(toCard ? "writeFifo16(common, slot, port:x, count, elements)"
-                                       : "readFifo16(common, slot, port:x, count, elements)",
-                                operation, m_handle->common, slot, port, count, fifoBuffer.view16());
-        break;
-    case 1:
-    case 2:
-        if (mbFifo32_t operation = toCard ? fc->writeFifo32 : fc->readFifo32)
-            kx4700fp_deviceCall(toCard ? "writeFifo32(common, variant, slot, port:x, count, elements)"
-                                       : "readFifo32(common, variant, slot, port:x, count, elements)",
-                                operation, m_handle->common, modeVariant(mode), slot, port, count, fifoBuffer.view32());
-        break;
-    case 3:
-    case 4:
-        if (mbFifo64_t operation = toCard ? fc->writeFifo64 : fc->readFifo64)
-            kx4700fp_deviceCall(toCard ? "writeFifo64(common, variant, slot, port:x, count, elements)"
-                                       : "readFifo64(common, variant, slot, port:x, count, elements)",
-                                operation, m_handle->common, modeVariant(mode), slot, port, count, fifoBuffer.view64());
-        break;
-    default:
-        break;
-    }
+    if (toCard)
+        m_card.writeBlock(blockMode(), port, count, fifoBuffer);
+    else
+        m_card.readBlock(blockMode(), port, count, fifoBuffer);
 }
 
 void kx4700fp_fcAccess::fcReadBlock()

@@ -1,10 +1,11 @@
 #ifndef KX4700FP_FCACCESS_H
 #define KX4700FP_FCACCESS_H
 
-#include "kx4700fp_fifoBuffer.h"
-#include "kx4700fp_fifoFile.h"
-#include "kx4700fp_fifoFill.h"
-#include "kx4700fp_mbConnection.h"
+#include "fcaccess/kx4700fp_fcCard.h"
+#include "fcaccess/kx4700fp_fifoBuffer.h"
+#include "fcaccess/kx4700fp_fifoFile.h"
+#include "fcaccess/kx4700fp_fifoFill.h"
+#include "core/kx4700fp_mbConnection.h"
 
 #include <QPointer>
 #include <QVector>
@@ -21,7 +22,8 @@ class kx4700fp_plotWindow;
 
 // One function-card slot of the motherboard: single register access in the
 // access modes the card block offers, the card reset, and block transfers
-// between the tab's own buffer and the card's FIFO ports. The FIFO group's
+// between the tab's own buffer and the card's FIFO ports, all done by
+// kx4700fp_fcCard; the tab binds its controls to it. The FIFO group's
 // "Data" menu loads, saves, fills and plots the buffer; the work itself is done
 // by kx4700fp_fifoFile and kx4700fp_fifoFill, which know nothing of widgets.
 // The buffer is part of the object (0x80000 bytes), so the tab is created with new.
@@ -62,7 +64,6 @@ private:
     QWidget *createResetButton();
     void connectButtons();
     void transferBlock(bool toCard);
-    mbFcBlock_t *fcBlock() const;
     int blockMode() const;
     ViUInt32 registerAddress() const;
     QToolButton *createDataButton(QWidget *parent);
@@ -77,9 +78,7 @@ private:
     void updatePlot();
 
     int m_demoMode;
-    mbHandle_t *m_handle;
-    int m_slot;
-    ViInt32 m_capabilities;
+    kx4700fp_fcCard m_card;
 
     QComboBox *m_swModeBox = nullptr;
     kx4700fp_digitCtrl *m_addressCtrl = nullptr;

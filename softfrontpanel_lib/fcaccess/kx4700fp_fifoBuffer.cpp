@@ -1,4 +1,4 @@
-#include "kx4700fp_fifoBuffer.h"
+#include "fcaccess/kx4700fp_fifoBuffer.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,8 @@
-#include "kx4700fp_fifoFile.h"
+#include "fcaccess/kx4700fp_fifoFile.h"
 
-#include "kx4700fp_fileWriter.h"
+#include "core/kx4700fp_fileWriter.h"
+#include "fcaccess/kx4700fp_parsedNumber.h"
+#include "kx4700.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -16,9 +18,17 @@ namespace {
 const char *const suffixes[] = {"csv", "txt", "bin"};
 const char *const csvHeader = "index,value";
 
-quint64 widthMask(int widthBits)
+// What a reader made of a file: the elements, or the reason it refused them.
+struct Contents {
+    QVector<quint64> elements;
+    QString error; // empty when the file was accepted
+};
+
+bool failed(QString *error, const QString &reason)
 {
-    return widthBits >= 64 ? std::numeric_limits<quint64>::max() : (quint64(1) << widthBits) - 1;
+    if (error)
+        *error = reason;
+    return false;
 }
 
 int bytesPerElement(int widthBits)
@@ -49,38 +59,28 @@ textSpan trimmed(textSpan span)
     return span;
 }
 
-// Parses the whole of [begin, end) as an unsigned number; false if anything is left over.
-bool parseUnsigned(const char *begin, const char *end, int base, quint64 *value, bool *outOfRange)
+// An index column: plain decimal digits only, the whole of [begin, end).
+bool parseIndex(const char *begin, const char *end, quint64 *value)
 {
     unsigned long long parsed = 0;
-    const auto result = std::from_chars(begin, end, parsed, base);
-    *outOfRange = result.ec == std::errc::result_out_of_range;
+    const auto result = std::from_chars(begin, end, parsed, 10);
     *value = parsed;
     return result.ec == std::errc() && result.ptr == end;
 }
 
 bool parseSpan(textSpan span, int widthBits, quint64 *bits, QString *reason)
 {
-    const quint64 mask = widthMask(widthBits);
-    const char *begin = span.begin;
-    const char *end = span.end;
-    const bool negative = begin < end && *begin == '-';
-    if (begin < end && (*begin == '-' || *begin == '+'))
-        ++begin;
-    const bool hexadecimal = end - begin > 2 && begin[0] == '0' && (begin[1] == 'x' || begin[1] == 'X');
-    if (hexadecimal)
-        begin += 2;
-
-    quint64 magnitude = 0;
-    bool outOfRange = false;
-    const bool parsed = begin < end && parseUnsigned(begin, end, hexadecimal ? 16 : 10, &magnitude, &outOfRange);
-    if ((!parsed && !outOfRange) || (negative && hexadecimal)) {
+    const quint64 mask = kx4700::widthMask(widthBits);
+    kx4700fp_parsedNumber number;
+    if (!kx4700fp_parsedNumber::parse(span.begin, span.end, &number) || (number.negative && number.hexadecimal)) {
         *reason = kx4700fp_fifoFile::tr("\"%1\" is not a number").arg(span.text());
         return false;
     }
     // Negative values are two's complement of the width, down to its signed minimum.
     const quint64 signedMinimumMagnitude = quint64(1) << (widthBits - 1);
-    const bool fits = !outOfRange && (negative ? magnitude <= signedMinimumMagnitude : magnitude <= mask);
+    const bool negative = number.negative;
+    const quint64 magnitude = number.magnitude;
+    const bool fits = !number.outOfRange && (negative ? magnitude <= signedMinimumMagnitude : magnitude <= mask);
     if (!fits) {
         *reason = kx4700fp_fifoFile::tr("%1 does not fit in %2 bits").arg(span.text()).arg(widthBits);
         return false;
@@ -95,9 +95,7 @@ char *writeValue(char *place, quint64 bits, int widthBits, kx4700fp_fifoFile::Nu
 {
     switch (style) {
     case kx4700fp_fifoFile::SignedDecimal: {
-        const int unused = 64 - widthBits;
-        const qint64 value = qint64(bits << unused) >> unused;
-        return std::to_chars(place, place + 24, value).ptr;
+        return std::to_chars(place, place + 24, kx4700::signExtended(bits, widthBits)).ptr;
     }
     case kx4700fp_fifoFile::UnsignedDecimal:
         return std::to_chars(place, place + 24, bits).ptr;
@@ -222,9 +220,9 @@ bool takeValue(lineReader &reader, textSpan text, int widthBits, QVector<quint64
     return true;
 }
 
-kx4700fp_fifoFile::Contents readText(QIODevice &device, int widthBits, const QString &fileName)
+Contents readText(QIODevice &device, int widthBits, const QString &fileName)
 {
-    kx4700fp_fifoFile::Contents contents;
+    Contents contents;
     lineReader reader(device, fileName);
     textSpan line{};
     while (reader.next(&line)) {
@@ -238,9 +236,9 @@ kx4700fp_fifoFile::Contents readText(QIODevice &device, int widthBits, const QSt
     return contents;
 }
 
-kx4700fp_fifoFile::Contents readCsv(QIODevice &device, int widthBits, const QString &fileName)
+Contents readCsv(QIODevice &device, int widthBits, const QString &fileName)
 {
-    kx4700fp_fifoFile::Contents contents;
+    Contents contents;
     lineReader reader(device, fileName);
     textSpan line{};
     bool headerSeen = false;
@@ -259,9 +257,8 @@ kx4700fp_fifoFile::Contents readCsv(QIODevice &device, int widthBits, const QStr
         }
         const textSpan indexText = trimmed({line.begin, comma});
         quint64 index = 0;
-        bool outOfRange = false;
         const int expected = contents.elements.size();
-        if (!parseUnsigned(indexText.begin, indexText.end, 10, &index, &outOfRange) || index != quint64(expected)) {
+        if (!parseIndex(indexText.begin, indexText.end, &index) || index != quint64(expected)) {
             reader.fail(
                 kx4700fp_fifoFile::tr("index \"%1\" where %2 was expected").arg(indexText.text()).arg(expected));
             break;
@@ -275,9 +272,9 @@ kx4700fp_fifoFile::Contents readCsv(QIODevice &device, int widthBits, const QStr
 
 // 64-bit elements of a file whose size is known and fits go from the file
 // straight into the result: one copy, as in reading the file at all.
-kx4700fp_fifoFile::Contents readWholeElements(QIODevice &device, const QString &fileName)
+Contents readWholeElements(QIODevice &device, const QString &fileName)
 {
-    kx4700fp_fifoFile::Contents contents;
+    Contents contents;
     const qint64 size = device.size();
     contents.elements.resize(int(size / qint64(sizeof(quint64))));
     if (device.read(reinterpret_cast<char *>(contents.elements.data()), size) != size) {
@@ -289,9 +286,9 @@ kx4700fp_fifoFile::Contents readWholeElements(QIODevice &device, const QString &
     return contents;
 }
 
-kx4700fp_fifoFile::Contents readBinary(QIODevice &device, int widthBits, const QString &fileName)
+Contents readBinary(QIODevice &device, int widthBits, const QString &fileName)
 {
-    kx4700fp_fifoFile::Contents contents;
+    Contents contents;
     const int elementBytes = bytesPerElement(widthBits);
     const qint64 mostBytes = qint64(kx4700fp_fifoFile::maximumElements) * elementBytes;
     // One byte more than the buffer takes tells a file that is too large without reading it.
@@ -363,26 +360,24 @@ QStringList kx4700fp_fifoFile::nameFilters()
     return {tr("CSV files (*.csv)"), tr("Text files (*.txt)"), tr("Raw binary files (*.bin)")};
 }
 
-kx4700fp_fifoFile::Contents kx4700fp_fifoFile::load(const QString &path, int widthBits)
+bool kx4700fp_fifoFile::load(const QString &path, int widthBits, QVector<quint64> *elements, QString *error)
 {
+    elements->clear();
     const QString fileName = QFileInfo(path).fileName();
-    Contents contents;
     Format format = Csv;
-    if (!formatOf(path, &format)) {
-        contents.error = tr("%1: unknown file type; the buffer is loaded from .csv, .txt or .bin files").arg(fileName);
-        return contents;
-    }
+    if (!formatOf(path, &format))
+        return failed(error,
+                      tr("%1: unknown file type; the buffer is loaded from .csv, .txt or .bin files").arg(fileName));
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        contents.error = tr("%1: %2").arg(fileName, file.errorString());
-        return contents;
-    }
-    return read(file, format, widthBits, fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return failed(error, tr("%1: %2").arg(fileName, file.errorString()));
+    return read(file, format, widthBits, fileName, elements, error);
 }
 
-kx4700fp_fifoFile::Contents kx4700fp_fifoFile::read(QIODevice &device, Format format, int widthBits,
-                                                    const QString &fileName)
+bool kx4700fp_fifoFile::read(QIODevice &device, Format format, int widthBits, const QString &fileName,
+                             QVector<quint64> *elements, QString *error)
 {
+    elements->clear();
     Contents contents;
     switch (format) {
     case Csv:
@@ -398,14 +393,15 @@ kx4700fp_fifoFile::Contents kx4700fp_fifoFile::read(QIODevice &device, Format fo
     if (contents.error.isEmpty() && contents.elements.isEmpty())
         contents.error = tr("%1: the file holds no values").arg(fileName);
     if (!contents.error.isEmpty())
-        contents.elements.clear();
-    return contents;
+        return failed(error, contents.error);
+    *elements = std::move(contents.elements);
+    return true;
 }
 
 QByteArray kx4700fp_fifoFile::format(Format format, int widthBits, const QVector<quint64> &elements, NumberStyle style)
 {
     QByteArray out;
-    const quint64 mask = widthMask(widthBits);
+    const quint64 mask = kx4700::widthMask(widthBits);
     if (format == Binary) {
         const int elementBytes = bytesPerElement(widthBits);
         out.resize(elements.size() * elementBytes);
@@ -438,14 +434,17 @@ QByteArray kx4700fp_fifoFile::format(Format format, int widthBits, const QVector
     return out;
 }
 
-QString kx4700fp_fifoFile::save(const QString &path, int widthBits, const QVector<quint64> &elements, NumberStyle style)
+bool kx4700fp_fifoFile::save(const QString &path, int widthBits, const QVector<quint64> &elements, NumberStyle style,
+                             QString *error)
 {
     const QString fileName = QFileInfo(path).fileName();
     Format fileFormat = Csv;
     if (!formatOf(path, &fileFormat))
-        return tr("%1: unknown file type; the buffer is saved as .csv, .txt or .bin files").arg(fileName);
-    const QString failure = kx4700fp_fileWriter::write(path, format(fileFormat, widthBits, elements, style));
-    return failure.isEmpty() ? QString() : tr("%1: %2").arg(fileName, failure);
+        return failed(error, tr("%1: unknown file type; the buffer is saved as .csv, .txt or .bin files").arg(fileName));
+    QString failure;
+    if (!kx4700fp_fileWriter::write(path, format(fileFormat, widthBits, elements, style), &failure))
+        return failed(error, tr("%1: %2").arg(fileName, failure));
+    return true;
 }
 
 bool kx4700fp_fifoFile::parseValue(QByteArray text, int widthBits, quint64 *bits, QString *reason)

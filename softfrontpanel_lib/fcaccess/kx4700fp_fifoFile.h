@@ -1,6 +1,8 @@
 #ifndef KX4700FP_FIFOFILE_H
 #define KX4700FP_FIFOFILE_H
 
+#include "kx4700.h"
+
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QString>
@@ -26,15 +28,10 @@ public:
     enum NumberStyle { Hexadecimal, SignedDecimal, UnsignedDecimal };
 
     // As many elements as the buffer holds in every width.
-    static constexpr int maximumElements = 0x10000;
+    static constexpr int maximumElements = int(kx4700::fifoMaxCount);
     // Far more than any value with its index and a comment needs; a longer line
     // is refused instead of being read on.
     static constexpr int maximumLineLength = 256;
-
-    struct Contents {
-        QVector<quint64> elements;
-        QString error; // empty when the file was accepted
-    };
 
     // The format a file name's suffix stands for; false for an unknown suffix.
     static bool formatOf(const QString &fileName, Format *format);
@@ -42,12 +39,15 @@ public:
     // The name filters of a file dialog, one per format, in Format order.
     static QStringList nameFilters();
 
-    // Reads a whole file, or refuses it with its name, the line and the reason.
-    static Contents load(const QString &path, int widthBits);
-    static Contents read(QIODevice &device, Format format, int widthBits, const QString &fileName);
+    // Reads a whole file, or refuses it with its name, the line and the reason
+    // in `error`; a refused file leaves `elements` empty.
+    static bool load(const QString &path, int widthBits, QVector<quint64> *elements, QString *error);
+    static bool read(QIODevice &device, Format format, int widthBits, const QString &fileName,
+                     QVector<quint64> *elements, QString *error);
 
-    // Writes the elements; returns an empty text or the reason it failed.
-    static QString save(const QString &path, int widthBits, const QVector<quint64> &elements, NumberStyle style);
+    // Writes the elements; false and the reason in `error` when it failed.
+    static bool save(const QString &path, int widthBits, const QVector<quint64> &elements, NumberStyle style,
+                     QString *error);
     static QByteArray format(Format format, int widthBits, const QVector<quint64> &elements, NumberStyle style);
 
     // One value of the width: decimal from -2^(w-1) to 2^w - 1, or 0x hexadecimal

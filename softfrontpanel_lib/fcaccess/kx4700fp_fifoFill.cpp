@@ -1,9 +1,11 @@
-#include "kx4700fp_fifoFill.h"
+#include "fcaccess/kx4700fp_fifoFill.h"
+
+#include "fcaccess/kx4700fp_parsedNumber.h"
+#include "kx4700.h"
 
 #include <QByteArray>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <random>
 
@@ -34,11 +36,6 @@ quint64 clipped(Number value, const viewRange &range)
     return quint64(std::clamp(value, range.minimum, range.maximum));
 }
 
-quint64 widthMask(int widthBits)
-{
-    return widthBits >= 64 ? ~quint64(0) : (quint64(1) << widthBits) - 1;
-}
-
 Number sineElement(const kx4700fp_fifoFill::Parameters &parameters, int index)
 {
     static const long double pi = 3.141592653589793238462643383279502884L;
@@ -62,7 +59,7 @@ QVector<quint64> kx4700fp_fifoFill::values(const Parameters &parameters, int wid
 {
     QVector<quint64> elements(std::max(count, 0));
     const viewRange range = rangeOf(widthBits, isSigned);
-    const quint64 mask = widthMask(widthBits);
+    const quint64 mask = kx4700::widthMask(widthBits);
     // The engine's output sequence is fixed by the C++ standard, unlike the
     // library's distributions, so a seed gives the same elements everywhere.
     std::mt19937_64 generator(parameters.seed);
@@ -101,21 +98,11 @@ QString kx4700fp_fifoFill::patternName(Pattern pattern)
 bool kx4700fp_fifoFill::parseNumber(const QString &text, Number *number)
 {
     const QByteArray bytes = text.trimmed().toLatin1();
-    const char *begin = bytes.constData();
-    const char *end = begin + bytes.size();
-    const bool negative = begin < end && *begin == '-';
-    if (begin < end && (*begin == '-' || *begin == '+'))
-        ++begin;
-    int base = 10;
-    if (end - begin > 2 && begin[0] == '0' && (begin[1] == 'x' || begin[1] == 'X')) {
-        base = 16;
-        begin += 2;
-    }
-    unsigned long long magnitude = 0;
-    const auto result = std::from_chars(begin, end, magnitude, base);
-    if (begin == end || result.ec != std::errc() || result.ptr != end)
+    kx4700fp_parsedNumber parsed;
+    if (!kx4700fp_parsedNumber::parse(bytes.constData(), bytes.constData() + bytes.size(), &parsed)
+        || parsed.outOfRange)
         return false;
-    *number = negative ? -Number(magnitude) : Number(magnitude);
+    *number = parsed.negative ? -Number(parsed.magnitude) : Number(parsed.magnitude);
     return true;
 }
 

@@ -1,4 +1,6 @@
-#include "kx4700fp_fifoFillDialog.h"
+#include "fcaccess/kx4700fp_fifoFillDialog.h"
+
+#include "kx4700.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -37,7 +39,7 @@ kx4700fp_fifoFillDialog::kx4700fp_fifoFillDialog(const kx4700fp_fifoFill::Parame
     m_offsetEdit = addNumberField("offset", tr("Offset"), initial.offset);
     m_periodBox = new QSpinBox(this);
     m_periodBox->setObjectName(QStringLiteral("period"));
-    m_periodBox->setRange(1, 0x10000);
+    m_periodBox->setRange(1, int(kx4700::fifoMaxCount));
     m_periodBox->setValue(initial.period);
     m_form->addRow(tr("Period (elements)"), m_periodBox);
     m_seedEdit = addNumberField("seed", tr("Seed"), kx4700fp_fifoFill::Number(initial.seed));

@@ -1,7 +1,7 @@
 #ifndef KX4700FP_FIFOFILLDIALOG_H
 #define KX4700FP_FIFOFILLDIALOG_H
 
-#include "kx4700fp_fifoFill.h"
+#include "fcaccess/kx4700fp_fifoFill.h"
 
 #include <QDialog>
 

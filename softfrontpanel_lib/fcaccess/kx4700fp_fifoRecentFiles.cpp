@@ -1,4 +1,4 @@
-#include "kx4700fp_fifoRecentFiles.h"
+#include "fcaccess/kx4700fp_fifoRecentFiles.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

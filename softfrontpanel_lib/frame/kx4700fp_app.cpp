@@ -1,12 +1,12 @@
-#include "kx4700fp_app.h"
+#include "frame/kx4700fp_app.h"
 
-#include "kx4700fp_elidedLabel.h"
-#include "kx4700fp_helpText.h"
-#include "kx4700fp_icons.h"
-#include "kx4700fp_led.h"
-#include "kx4700fp_messages.h"
-#include "kx4700fp_picture.h"
-#include "kx4700fp_statusLine.h"
+#include "widgets/kx4700fp_elidedLabel.h"
+#include "core/kx4700fp_helpText.h"
+#include "frame/kx4700fp_icons.h"
+#include "widgets/kx4700fp_led.h"
+#include "core/kx4700fp_messages.h"
+#include "core/kx4700fp_picture.h"
+#include "frame/kx4700fp_statusLine.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,8 +1,8 @@
 #ifndef KX4700FP_APP_H
 #define KX4700FP_APP_H
 
-#include "kx4700fp_elidedLabel.h"
-#include "kx4700fp_statusLine.h"
+#include "widgets/kx4700fp_elidedLabel.h"
+#include "frame/kx4700fp_statusLine.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "kx4700fp_icons.h"
+#include "frame/kx4700fp_icons.h"
 
 // clang-format off
 static const char *windowIconXpm[] = {

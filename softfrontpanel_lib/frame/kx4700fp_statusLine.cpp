@@ -1,4 +1,4 @@
-#include "kx4700fp_statusLine.h"
+#include "frame/kx4700fp_statusLine.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
 #ifndef KX4700FP_STATUSLINE_H
 #define KX4700FP_STATUSLINE_H
 
-#include "kx4700fp_elidedLabel.h"
+#include "widgets/kx4700fp_elidedLabel.h"
 
 #include <QList>
 #include <QTime>

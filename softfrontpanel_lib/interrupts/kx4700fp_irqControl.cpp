@@ -1,9 +1,9 @@
-#include "kx4700fp_irqControl.h"
+#include "interrupts/kx4700fp_irqControl.h"
 
-#include "kx4700fp_deviceCall.h"
-#include "kx4700fp_helpText.h"
-#include "kx4700fp_messages.h"
-#include "kx4700fp_trgGroups.h"
+#include "core/kx4700fp_deviceCall.h"
+#include "core/kx4700fp_helpText.h"
+#include "core/kx4700fp_messages.h"
+#include "triggers/kx4700fp_trgGroups.h"
 
 #include <QComboBox>
 #include <QDateTime>

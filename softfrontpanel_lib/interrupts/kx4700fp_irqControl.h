@@ -1,8 +1,8 @@
 #ifndef KX4700FP_IRQCONTROL_H
 #define KX4700FP_IRQCONTROL_H
 
-#include "kx4700fp_irqLog.h"
-#include "kx4700fp_mbConnection.h"
+#include "interrupts/kx4700fp_irqLog.h"
+#include "core/kx4700fp_mbConnection.h"
 
 #include <QDialog>
 

@@ -1,6 +1,6 @@
-#include "kx4700fp_irqLog.h"
+#include "interrupts/kx4700fp_irqLog.h"
 
-#include "kx4700fp_deviceCall.h"
+#include "core/kx4700fp_deviceCall.h"
 
 namespace {
 

@@ -1,20 +1,20 @@
-#include "kx4700fp_AppMB.h"
+#include "mainwindow/kx4700fp_AppMB.h"
 
-#include "kx4700fp_About.h"
-#include "kx4700fp_busyCursor.h"
-#include "kx4700fp_deviceCall.h"
-#include "kx4700fp_deviceFeedback.h"
-#include "kx4700fp_digitCtrl.h"
-#include "kx4700fp_elidedLabel.h"
-#include "kx4700fp_fcAccess.h"
-#include "kx4700fp_genMB.h"
-#include "kx4700fp_irqControl.h"
-#include "kx4700fp_logCategories.h"
-#include "kx4700fp_mbSelect.h"
-#include "kx4700fp_messages.h"
-#include "kx4700fp_statusLine.h"
-#include "kx4700fp_trgControl.h"
-#include "kx4700fp_windowState.h"
+#include "about/kx4700fp_About.h"
+#include "core/kx4700fp_busyCursor.h"
+#include "core/kx4700fp_deviceCall.h"
+#include "core/kx4700fp_deviceFeedback.h"
+#include "widgets/kx4700fp_digitCtrl.h"
+#include "widgets/kx4700fp_elidedLabel.h"
+#include "fcaccess/kx4700fp_fcAccess.h"
+#include "core/kx4700fp_genMB.h"
+#include "interrupts/kx4700fp_irqControl.h"
+#include "core/kx4700fp_logCategories.h"
+#include "connection/kx4700fp_mbSelect.h"
+#include "core/kx4700fp_messages.h"
+#include "frame/kx4700fp_statusLine.h"
+#include "triggers/kx4700fp_trgControl.h"
+#include "mainwindow/kx4700fp_windowState.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,6 +31,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -48,7 +49,7 @@ bool isLxiModel(int modelNumber)
 
 kx4700fp_digitCtrl *createBroadcastControl()
 {
-    auto *control = new kx4700fp_digitCtrl(qint64(0x8000), qint64(0x7FFF), qint64(1), true, 16, "%X", nullptr);
+    auto *control = kx4700fp_digitCtrl::createHex16();
     control->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     return control;
 }
@@ -63,14 +64,15 @@ kx4700fp_AppMB::kx4700fp_AppMB(kx4700fp_genMB *model, const kx4700fp_connectRequ
     auto *mainColumn = new QVBoxLayout;
     // The frame's body row already keeps the content off the window's edges.
     mainColumn->setContentsMargins(0, 0, 0, 0);
-    auto *selection = new kx4700fp_mbSelect(model);
+    // Asked once, while the window is built; gone when the constructor returns.
+    auto selection = std::make_unique<kx4700fp_mbSelect>(model);
     selection->setWindowIcon(windowIcon());
-    centreOnScreen(selection);
+    centreOnScreen(selection.get());
     setContentLayout(mainColumn);
     mainColumn->setSizeConstraint(QLayout::SetMinimumSize);
 
     if (selection->connectModule(request) == 0) {
-        delete selection;
+        selection.reset();
         m_connection.demoMode = 1;
         kx4700fp_exit(0);
         return;
@@ -133,7 +135,6 @@ kx4700fp_AppMB::kx4700fp_AppMB(kx4700fp_genMB *model, const kx4700fp_connectRequ
 
     // The first focus would otherwise fall on "Reset Device", where a Space resets the motherboard.
     m_tabs->setFocus();
-    delete selection;
 }
 
 kx4700fp_AppMB::~kx4700fp_AppMB()

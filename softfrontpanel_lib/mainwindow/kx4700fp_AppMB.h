@@ -1,9 +1,9 @@
 #ifndef KX4700FP_APPMB_H
 #define KX4700FP_APPMB_H
 
-#include "kx4700fp_app.h"
-#include "kx4700fp_connectRequest.h"
-#include "kx4700fp_mbConnection.h"
+#include "frame/kx4700fp_app.h"
+#include "connection/kx4700fp_connectRequest.h"
+#include "core/kx4700fp_mbConnection.h"
 
 #include <QList>
 #include <QPair>

@@ -1,6 +1,6 @@
-#include "kx4700fp_windowState.h"
+#include "mainwindow/kx4700fp_windowState.h"
 
-#include "kx4700fp_app.h"
+#include "frame/kx4700fp_app.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,4 +1,4 @@
-#include "kx4700fp_curveDecimation.h"
+#include "plot/kx4700fp_curveDecimation.h"
 
 #include <cmath>
 

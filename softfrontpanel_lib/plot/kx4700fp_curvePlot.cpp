@@ -1,6 +1,6 @@
-#include "kx4700fp_curvePlot.h"
+#include "plot/kx4700fp_curvePlot.h"
 
-#include "kx4700fp_decimatedCurve.h"
+#include "plot/kx4700fp_decimatedCurve.h"
 
 #include <qwt_plot_canvas.h>
 #include <qwt_plot_grid.h>

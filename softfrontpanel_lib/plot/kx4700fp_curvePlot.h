@@ -1,7 +1,7 @@
 #ifndef KX4700FP_CURVEPLOT_H
 #define KX4700FP_CURVEPLOT_H
 
-#include "kx4700fp_plotCursor.h"
+#include "plot/kx4700fp_plotCursor.h"
 
 #include <qwt_plot.h>
 

@@ -1,6 +1,6 @@
-#include "kx4700fp_decimatedCurve.h"
+#include "plot/kx4700fp_decimatedCurve.h"
 
-#include "kx4700fp_curveDecimation.h"
+#include "plot/kx4700fp_curveDecimation.h"
 
 #include <qwt_clipper.h>
 #include <qwt_painter.h>

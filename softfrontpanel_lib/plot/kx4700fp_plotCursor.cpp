@@ -1,4 +1,4 @@
-#include "kx4700fp_plotCursor.h"
+#include "plot/kx4700fp_plotCursor.h"
 
 #include <qwt_plot_curve.h>
 

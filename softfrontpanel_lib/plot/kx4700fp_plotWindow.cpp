@@ -1,7 +1,7 @@
-#include "kx4700fp_plotWindow.h"
+#include "plot/kx4700fp_plotWindow.h"
 
 #ifdef KX4700FP_HAVE_QWT
-#include "kx4700fp_curvePlot.h"
+#include "plot/kx4700fp_curvePlot.h"
 #endif
 
 #include <QCheckBox>

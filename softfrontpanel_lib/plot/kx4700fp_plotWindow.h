@@ -1,7 +1,7 @@
 #ifndef KX4700FP_PLOTWINDOW_H
 #define KX4700FP_PLOTWINDOW_H
 
-#include "kx4700fp_spectrum.h"
+#include "plot/kx4700fp_spectrum.h"
 
 #include <QPointF>
 #include <QRectF>

@@ -1,4 +1,4 @@
-#include "kx4700fp_spectrum.h"
+#include "plot/kx4700fp_spectrum.h"
 
 #include <kiss_fft.h>
 

@@ -1,8 +1,8 @@
-#include "kx4700fp_trgControl.h"
+#include "triggers/kx4700fp_trgControl.h"
 
-#include "kx4700fp_deviceCall.h"
-#include "kx4700fp_led.h"
-#include "kx4700fp_trgGroups.h"
+#include "core/kx4700fp_deviceCall.h"
+#include "widgets/kx4700fp_led.h"
+#include "triggers/kx4700fp_trgGroups.h"
 
 #include <QComboBox>
 #include <QGridLayout>

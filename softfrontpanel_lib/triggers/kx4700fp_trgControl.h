@@ -1,7 +1,7 @@
 #ifndef KX4700FP_TRGCONTROL_H
 #define KX4700FP_TRGCONTROL_H
 
-#include "kx4700fp_mbConnection.h"
+#include "core/kx4700fp_mbConnection.h"
 
 #include <QDialog>
 

@@ -1,4 +1,4 @@
-#include "kx4700fp_trgGroups.h"
+#include "triggers/kx4700fp_trgGroups.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

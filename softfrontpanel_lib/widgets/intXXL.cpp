@@ -1,4 +1,4 @@
-#include "intXXL.h"
+#include "widgets/intXXL.h"
 
 #include <cstdio>
 #include <cstring>

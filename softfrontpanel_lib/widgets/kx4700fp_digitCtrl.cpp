@@ -1,9 +1,9 @@
-#include "kx4700fp_digitCtrl.h"
+#include "widgets/kx4700fp_digitCtrl.h"
 
-#include "kx4700fp_messages.h"
-#include "kx4700fp_newDoubleValidator.h"
-#include "kx4700fp_newPushButton.h"
-#include "kx4700fp_newlineEdit.h"
+#include "core/kx4700fp_messages.h"
+#include "widgets/kx4700fp_newDoubleValidator.h"
+#include "widgets/kx4700fp_newPushButton.h"
+#include "widgets/kx4700fp_newlineEdit.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -161,6 +161,11 @@ kx4700fp_digitCtrl::kx4700fp_digitCtrl(QWidget *parent)
     : kx4700fp_digitCtrl(-std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity(), 1.0,
                          "%3.3f", parent)
 {
+}
+
+kx4700fp_digitCtrl *kx4700fp_digitCtrl::createHex16(QWidget *parent)
+{
+    return new kx4700fp_digitCtrl(qint64(0x8000), qint64(0x7FFF), qint64(1), true, 16, "%X", parent);
 }
 
 kx4700fp_digitCtrl::~kx4700fp_digitCtrl() = default;

@@ -1,7 +1,7 @@
 #ifndef KX4700FP_DIGITCTRL_H
 #define KX4700FP_DIGITCTRL_H
 
-#include "intXXL.h"
+#include "widgets/intXXL.h"
 
 #include <QAbstractSpinBox>
 
@@ -66,6 +66,8 @@ public:
     kx4700fp_digitCtrl(double minimum, double maximum, double step, const char *format, QWidget *parent = nullptr);
     // Floating, unbounded, steps 1.0, "%3.3f".
     explicit kx4700fp_digitCtrl(QWidget *parent = nullptr);
+    // The panel's hexadecimal control for 16-bit numbers (addresses, register values, masks).
+    static kx4700fp_digitCtrl *createHex16(QWidget *parent = nullptr);
     ~kx4700fp_digitCtrl() override;
 
     // Integer range; the limits are normalised to the width and kept inside the

@@ -1,4 +1,4 @@
-#include "kx4700fp_elidedLabel.h"
+#include "widgets/kx4700fp_elidedLabel.h"
 
 #include <QApplication>
 #include <QClipboard>

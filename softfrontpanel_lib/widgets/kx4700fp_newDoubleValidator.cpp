@@ -1,4 +1,4 @@
-#include "kx4700fp_newDoubleValidator.h"
+#include "widgets/kx4700fp_newDoubleValidator.h"
 
 kx4700fp_newDoubleValidator::kx4700fp_newDoubleValidator(double bottom, double top, int decimals, QObject *parent)
     : QDoubleValidator(bottom, top, decimals, parent)

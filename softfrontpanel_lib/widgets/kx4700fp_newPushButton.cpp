@@ -1,4 +1,4 @@
-#include "kx4700fp_newPushButton.h"
+#include "widgets/kx4700fp_newPushButton.h"
 
 #include <QContextMenuEvent>
 #include <QCursor>

@@ -1,4 +1,4 @@
-#include "kx4700fp_newlineEdit.h"
+#include "widgets/kx4700fp_newlineEdit.h"
 
 #include <QFocusEvent>
 

@@ -1,8 +1,8 @@
-#include "clickableLabel.h"
-#include "kx4700fp_About.h"
+#include "about/clickableLabel.h"
+#include "about/kx4700fp_About.h"
 #include "kxtest_modalAnswerer.h"
 #include "kxtest_support.h"
-#include "qtLicense.h"
+#include "about/qtLicense.h"
 
 #include <QDesktopServices>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "kx4700fp_digitCtrl.h"
-#include "kx4700fp_moduleCapture.h"
+#include "widgets/kx4700fp_digitCtrl.h"
+#include "capture/kx4700fp_moduleCapture.h"
 #include "kx4750_mb.h"
 #include "kx4750fp_App.h"
 #include "kxsim.h"

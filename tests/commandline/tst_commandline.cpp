@@ -1,5 +1,5 @@
-#include "kx4700fp_mbSelect.h"
-#include "kx4700fp_trace.h"
+#include "connection/kx4700fp_mbSelect.h"
+#include "core/kx4700fp_trace.h"
 #include "kx4750.h"
 #include "kx4750_mb.h"
 #include "kx4750fp_commandLine.h"

@@ -1,6 +1,6 @@
 #include "kx4700.h"
-#include "kx4700fp_mbSelect.h"
-#include "kx4700fp_messages.h"
+#include "connection/kx4700fp_mbSelect.h"
+#include "core/kx4700fp_messages.h"
 #include "kx4750.h"
 #include "kx4750_mb.h"
 #include "kxsim.h"

@@ -1,4 +1,4 @@
-#include "kx4700fp_descriptorFile.h"
+#include "connection/kx4700fp_descriptorFile.h"
 #include "kxtest_fileSizeLimit.h"
 
 #include <QDir>

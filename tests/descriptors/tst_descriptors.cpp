@@ -1,4 +1,4 @@
-#include "kx4700fp_descriptors.h"
+#include "connection/kx4700fp_descriptors.h"
 
 #include <QStandardPaths>
 #include <QStringList>

@@ -1,6 +1,6 @@
-#include "kx4700fp_digitCtrl.h"
-#include "kx4700fp_newPushButton.h"
-#include "kx4700fp_newlineEdit.h"
+#include "widgets/kx4700fp_digitCtrl.h"
+#include "widgets/kx4700fp_newPushButton.h"
+#include "widgets/kx4700fp_newlineEdit.h"
 
 #include "kxtest_modalAnswerer.h"
 #include "kxtest_support.h"

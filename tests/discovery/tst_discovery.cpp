@@ -1,6 +1,6 @@
 #include "kx4700.h"
-#include "kx4700fp_discovery.h"
-#include "kx4700fp_messages.h"
+#include "connection/kx4700fp_discovery.h"
+#include "core/kx4700fp_messages.h"
 #include "kxsim.h"
 #include "kxtest_modalAnswerer.h"
 #include "kxtest_numberOnlyModel.h"

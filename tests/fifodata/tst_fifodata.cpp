@@ -1,6 +1,6 @@
-#include "kx4700fp_fifoFile.h"
-#include "kx4700fp_fifoFill.h"
-#include "kx4700fp_fifoRecentFiles.h"
+#include "fcaccess/kx4700fp_fifoFile.h"
+#include "fcaccess/kx4700fp_fifoFill.h"
+#include "fcaccess/kx4700fp_fifoRecentFiles.h"
 #include "kxtest_fileSizeLimit.h"
 
 #include <QBuffer>
@@ -60,12 +60,45 @@ private:
     QByteArray m_unit;
 };
 
-kx4700fp_fifoFile::Contents readBytes(const QByteArray &bytes, Format format, int widthBits)
+// What a read or a load gave: the elements, or the reason the file was refused.
+struct Contents {
+    QVector<quint64> elements;
+    QString error;
+};
+
+Contents readFrom(QIODevice &device, Format format, int widthBits, const QString &fileName)
+{
+    Contents contents;
+    if (!kx4700fp_fifoFile::read(device, format, widthBits, fileName, &contents.elements, &contents.error)
+        && contents.error.isEmpty())
+        contents.error = QStringLiteral("(refused without a reason)");
+    return contents;
+}
+
+Contents loaded(const QString &path, int widthBits)
+{
+    Contents contents;
+    if (!kx4700fp_fifoFile::load(path, widthBits, &contents.elements, &contents.error) && contents.error.isEmpty())
+        contents.error = QStringLiteral("(refused without a reason)");
+    return contents;
+}
+
+// Empty when the save succeeded, else its reason.
+QString saveFailure(const QString &path, int widthBits, const QVector<quint64> &elements,
+                    kx4700fp_fifoFile::NumberStyle style)
+{
+    QString error;
+    if (kx4700fp_fifoFile::save(path, widthBits, elements, style, &error))
+        return QString();
+    return error.isEmpty() ? QStringLiteral("(failed without a reason)") : error;
+}
+
+Contents readBytes(const QByteArray &bytes, Format format, int widthBits)
 {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    return kx4700fp_fifoFile::read(buffer, format, widthBits, QStringLiteral("data"));
+    return readFrom(buffer, format, widthBits, QStringLiteral("data"));
 }
 
 Fill::Parameters pattern(Fill::Pattern kind)
@@ -121,8 +154,8 @@ private slots:
         const QString path = m_dir.filePath(QStringLiteral("round.") + suffix);
         const QVector<quint64> elements = cornerElements(widthBits);
 
-        QCOMPARE(kx4700fp_fifoFile::save(path, widthBits, elements, style), QString());
-        const auto contents = kx4700fp_fifoFile::load(path, widthBits);
+        QCOMPARE(saveFailure(path, widthBits, elements, style), QString());
+        const auto contents = loaded(path, widthBits);
         QCOMPARE(contents.error, QString());
         QCOMPARE(contents.elements, elements);
     }
@@ -272,7 +305,7 @@ private slots:
         QFETCH(QByteArray, unit);
         QFETCH(qint64, mostBytes);
         endlessDevice device(unit);
-        const auto contents = kx4700fp_fifoFile::read(device, format, 16, QStringLiteral("endless"));
+        const auto contents = readFrom(device, format, 16, QStringLiteral("endless"));
         QVERIFY(!contents.error.isEmpty());
         QVERIFY(contents.elements.isEmpty());
         QVERIFY2(device.handedOut <= mostBytes, qPrintable(QString::number(device.handedOut)));
@@ -285,12 +318,12 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write("1\n") == 2);
         file.close();
         QVERIFY(
-            kx4700fp_fifoFile::load(unknown, 16).error.startsWith(QStringLiteral("samples.dat: unknown file type")));
-        QVERIFY(kx4700fp_fifoFile::save(unknown, 16, {1}, kx4700fp_fifoFile::Hexadecimal)
+            loaded(unknown, 16).error.startsWith(QStringLiteral("samples.dat: unknown file type")));
+        QVERIFY(saveFailure(unknown, 16, {1}, kx4700fp_fifoFile::Hexadecimal)
                     .startsWith(QStringLiteral("samples.dat: unknown file type")));
-        QVERIFY(kx4700fp_fifoFile::load(m_dir.filePath(QStringLiteral("missing.csv")), 16)
+        QVERIFY(loaded(m_dir.filePath(QStringLiteral("missing.csv")), 16)
                     .error.startsWith(QStringLiteral("missing.csv: ")));
-        QVERIFY(!kx4700fp_fifoFile::save(m_dir.filePath(QStringLiteral("no/such/folder.csv")), 16, {1},
+        QVERIFY(!saveFailure(m_dir.filePath(QStringLiteral("no/such/folder.csv")), 16, {1},
                                          kx4700fp_fifoFile::Hexadecimal)
                      .isEmpty());
     }
@@ -308,15 +341,15 @@ private slots:
     {
         QFETCH(int, count);
         const QString path = m_dir.filePath(QStringLiteral("full.txt"));
-        QCOMPARE(kx4700fp_fifoFile::save(path, 16, {7}, kx4700fp_fifoFile::Hexadecimal), QString());
+        QCOMPARE(saveFailure(path, 16, {7}, kx4700fp_fifoFile::Hexadecimal), QString());
         const QVector<quint64> elements(count, 0x1234);
         QString error;
         {
             const kxtest_FileSizeLimit diskFull(4096);
-            error = kx4700fp_fifoFile::save(path, 16, elements, kx4700fp_fifoFile::Hexadecimal);
+            error = saveFailure(path, 16, elements, kx4700fp_fifoFile::Hexadecimal);
         }
         QCOMPARE(error, QStringLiteral("full.txt: ") + QString::fromLocal8Bit(std::strerror(EFBIG)));
-        QCOMPARE(kx4700fp_fifoFile::load(path, 16).elements, QVector<quint64>{7});
+        QCOMPARE(loaded(path, 16).elements, QVector<quint64>{7});
     }
 
     // A named pipe is written to, not replaced by a new file: its reader gets the elements.
@@ -325,12 +358,12 @@ private slots:
         const QString path = m_dir.filePath(QStringLiteral("pipe.txt"));
         const QByteArray name = QFile::encodeName(path);
         QCOMPARE(::mkfifo(name.constData(), 0600), 0);
-        QCOMPARE(kx4700fp_fifoFile::save(path, 16, {1}, kx4700fp_fifoFile::Hexadecimal),
+        QCOMPARE(saveFailure(path, 16, {1}, kx4700fp_fifoFile::Hexadecimal),
                  QStringLiteral("pipe.txt: no program reads from this pipe"));
 
         const int reader = ::open(name.constData(), O_RDONLY | O_NONBLOCK);
         QVERIFY(reader >= 0);
-        QCOMPARE(kx4700fp_fifoFile::save(path, 16, {0x12, 0x34}, kx4700fp_fifoFile::Hexadecimal), QString());
+        QCOMPARE(saveFailure(path, 16, {0x12, 0x34}, kx4700fp_fifoFile::Hexadecimal), QString());
         char received[64] = {};
         const ssize_t count = ::read(reader, received, sizeof received);
         ::close(reader);

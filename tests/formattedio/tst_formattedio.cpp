@@ -331,9 +331,11 @@ void tst_formattedio::closeEndsAScanThatWaits()
         char answer[64];
         scanned = viScanf(m_vi, "%t", answer);
     });
-    QTest::qWait(50);
+    // Only a read the simulator counts as waiting is sure to be ended by the close.
+    const bool waiting = kxsim::waitForWaitingReads(meter);
     QCOMPARE(viClose(m_vi), VI_SUCCESS);
     reader.join();
+    QVERIFY2(waiting, "the scan never waited");
     QCOMPARE(scanned, VI_ERROR_ABORT);
 }
 

@@ -1,6 +1,6 @@
-#include "kx4700fp_app.h"
-#include "kx4700fp_elidedLabel.h"
-#include "kx4700fp_messages.h"
+#include "frame/kx4700fp_app.h"
+#include "widgets/kx4700fp_elidedLabel.h"
+#include "core/kx4700fp_messages.h"
 #include "kxtest_modalAnswerer.h"
 #include "kxtest_support.h"
 

@@ -1,5 +1,5 @@
-#include "kx4700fp_irqControl.h"
-#include "kx4700fp_irqLog.h"
+#include "interrupts/kx4700fp_irqControl.h"
+#include "interrupts/kx4700fp_irqLog.h"
 #include "kx4750_mb.h"
 #include "kxsim.h"
 #include "kxtest_irqPanel.h"

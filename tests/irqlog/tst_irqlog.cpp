@@ -1,6 +1,6 @@
-#include "kx4700fp_irqControl.h"
-#include "kx4700fp_irqLog.h"
-#include "kx4700fp_trgGroups.h"
+#include "interrupts/kx4700fp_irqControl.h"
+#include "interrupts/kx4700fp_irqLog.h"
+#include "triggers/kx4700fp_trgGroups.h"
 #include "kxsim.h"
 #include "kxtest_irqPanel.h"
 

@@ -1,4 +1,4 @@
-#include "kx4700fp_led.h"
+#include "widgets/kx4700fp_led.h"
 
 #include <QFontMetrics>
 #include <QPainter>

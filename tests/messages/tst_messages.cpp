@@ -1,5 +1,5 @@
 #include "kx4700.h"
-#include "kx4700fp_messages.h"
+#include "core/kx4700fp_messages.h"
 #include "kxtest_modalAnswerer.h"
 #include "kxtest_support.h"
 

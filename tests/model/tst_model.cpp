@@ -1,8 +1,10 @@
 #include "kx4750.h"
 #include "kx4750_mb.h"
 #include "kxsim.h"
+#include "kxtest_documentedValues.h"
 #include "kxtest_support.h"
 
+#include <QJsonArray>
 #include <QRegularExpression>
 #include <QtTest>
 
@@ -14,6 +16,17 @@ template <typename Record> bool allZero(const Record &record)
 {
     const auto *bytes = reinterpret_cast<const unsigned char *>(&record);
     return std::all_of(bytes, bytes + sizeof record, [](unsigned char byte) { return byte == 0; });
+}
+
+// The demo description as docs/startup.md documents it.
+QJsonObject documentedDemo()
+{
+    return kxtest::fixtureJson(QStringLiteral("model/demo-description.json"));
+}
+
+qint64 documented(const QJsonObject &record, const char *member)
+{
+    return kxtest::documentedNumber(record.value(QLatin1String(member)));
 }
 } // namespace
 
@@ -60,7 +73,7 @@ void tst_model::demoHandle()
     // One description serves every reader.
     QVERIFY(kx4750_mb().demoHandle() == handle);
 
-    QCOMPARE(handle->modelNumber, 4750);
+    QCOMPARE(handle->modelNumber, ViInt32(documented(documentedDemo(), "modelNumber")));
     QVERIFY(handle->common && handle->sys && handle->fc && handle->vref && handle->irq && handle->trg);
     mbHandle_t rest = *handle;
     rest.common = nullptr;
@@ -80,58 +93,69 @@ void tst_model::demoHandle()
 
 void tst_model::demoDevice()
 {
+    const QJsonObject demo = documentedDemo();
     const mbDeviceInfo_t *info = kx4750_mb().demoHandle()->common->deviceInfo;
-    QCOMPARE(info->slotCount, 8);
-    QCOMPARE(info->modelCode, ViUInt16(0));
+    QCOMPARE(int(info->slotCount), int(documented(demo, "slotCount")));
+    QCOMPARE(int(info->modelCode), int(documented(demo, "modelCode")));
+    const QJsonArray cardIds = demo.value(QStringLiteral("cardIds")).toArray();
+    QCOMPARE(cardIds.size(), KX4700_MAX_SLOTS);
     for (int slot = 0; slot < KX4700_MAX_SLOTS; ++slot)
-        QCOMPARE(info->cardIds[slot], ViUInt16(0));
-    QCOMPARE(info->broadcastMask, ViUInt16(0));
+        QCOMPARE(int(info->cardIds[slot]), int(kxtest::documentedNumber(cardIds.at(slot))));
+    QCOMPARE(int(info->broadcastMask), int(documented(demo, "broadcastMask")));
     mbDeviceInfo_t rest = *info;
     rest.slotCount = 0;
+    rest.modelCode = 0;
+    rest.broadcastMask = 0;
+    std::fill(std::begin(rest.cardIds), std::end(rest.cardIds), ViUInt16(0));
     QVERIFY(allZero(rest));
 }
 
 void tst_model::demoBlocks()
 {
+    const QJsonObject demo = documentedDemo();
     const mbHandle_t *handle = kx4750_mb().demoHandle();
 
+    const QJsonObject documentedSys = demo.value(QStringLiteral("sys")).toObject();
     mbSysBlock_t sys = *handle->sys;
-    QCOMPARE(sys.version, 1);
-    QCOMPARE(sys.capabilities, 7);
+    QCOMPARE(sys.version, ViInt32(documented(documentedSys, "version")));
+    QCOMPARE(sys.capabilities, ViInt32(documented(documentedSys, "capabilities")));
     sys.version = sys.capabilities = 0;
     QVERIFY(allZero(sys));
 
+    const QJsonObject documentedFc = demo.value(QStringLiteral("fc")).toObject();
     mbFcBlock_t fc = *handle->fc;
-    QCOMPARE(fc.version, 1);
-    // Card reset, single-width register and FIFO access; no broadcast.
-    QCOMPARE(fc.capabilities, 0x105);
+    QCOMPARE(fc.version, ViInt32(documented(documentedFc, "version")));
+    QCOMPARE(fc.capabilities, ViInt32(documented(documentedFc, "capabilities")));
     fc.version = fc.capabilities = 0;
     QVERIFY(allZero(fc));
 
+    const QJsonObject documentedVref = demo.value(QStringLiteral("vref")).toObject();
+    const QJsonArray volts = documentedVref.value(QStringLiteral("volts")).toArray();
     mbVrefBlock_t vref = *handle->vref;
-    QCOMPARE(vref.version, 1);
+    QCOMPARE(vref.version, ViInt32(documented(documentedVref, "version")));
     QVERIFY(vref.valueCount && vref.values);
-    QCOMPARE(*vref.valueCount, 9);
-    const double volts[] = {0.0, 4.5, 0.45, 0.045, 0.0045, -0.0045, -0.045, -0.45, -4.5};
-    for (int i = 0; i < 9; ++i)
-        QCOMPARE(vref.values[i], volts[i]);
+    QCOMPARE(int(*vref.valueCount), volts.size());
+    for (int i = 0; i < volts.size(); ++i)
+        QCOMPARE(vref.values[i], volts.at(i).toDouble());
     vref.version = 0;
     vref.valueCount = nullptr;
     vref.values = nullptr;
     QVERIFY(allZero(vref));
 
+    const QJsonObject documentedIrq = demo.value(QStringLiteral("irq")).toObject();
     mbIrqBlock_t irq = *handle->irq;
-    QCOMPARE(irq.version, 2);
-    QCOMPARE(irq.flags, 7);
+    QCOMPARE(irq.version, ViInt32(documented(documentedIrq, "version")));
+    QCOMPARE(irq.flags, ViInt32(documented(documentedIrq, "flags")));
     QVERIFY(irq.currentLine);
-    QCOMPARE(*irq.currentLine, ViUInt16(1));
+    QCOMPARE(int(*irq.currentLine), int(documented(documentedIrq, "currentLine")));
     irq.version = irq.flags = 0;
     irq.currentLine = nullptr;
     QVERIFY(allZero(irq));
 
+    const QJsonObject documentedTrg = demo.value(QStringLiteral("trg")).toObject();
     mbTrgBlock_t trg = *handle->trg;
-    QCOMPARE(trg.version, 1);
-    QCOMPARE(trg.groupMask, 0x23D);
+    QCOMPARE(trg.version, ViInt32(documented(documentedTrg, "version")));
+    QCOMPARE(trg.groupMask, ViInt32(documented(documentedTrg, "groupMask")));
     QVERIFY(trg.groups);
     trg.version = trg.groupMask = 0;
     trg.groups = nullptr;
@@ -140,25 +164,20 @@ void tst_model::demoBlocks()
 
 void tst_model::demoTriggerGroups()
 {
-    struct Group {
-        int flags, lineCount;
-        unsigned mask;
-    };
-    const Group expected[KX4700_TRG_GROUP_COUNT] = {{0xF, 8, 0x31}, {0, 0, 0},      {0x2, 8, 0x08}, {0x1, 17, 0x19},
-                                                    {0xF, 8, 0x09}, {0x9, 2, 0x09}, {0, 0, 0},      {0, 0, 0},
-                                                    {0, 0, 0},      {0x2, 1, 0x31}, {0, 0, 0},      {0, 0, 0},
-                                                    {0, 0, 0},      {0, 0, 0},      {0, 0, 0},      {0, 0, 0}};
+    const kxtest::TrgGroupTable expected = kxtest::documentedDemoTriggerGroups();
     const mbTrgBlock_t *trg = kx4750_mb().demoHandle()->trg;
     QVERIFY(trg->groups);
     int nonZero = 0;
     for (int group = 0; group < KX4700_TRG_GROUP_COUNT; ++group) {
         const mbTrgGroupInfo_t &record = trg->groups[group];
-        QCOMPARE(record.flags, expected[group].flags);
-        QCOMPARE(record.lineCount, expected[group].lineCount);
-        QCOMPARE(record.mask, ViUInt32(expected[group].mask));
+        const QByteArray where = "group " + QByteArray::number(group);
+        QVERIFY2(record.flags == expected[size_t(group)].flags, where);
+        QVERIFY2(record.lineCount == expected[size_t(group)].lineCount, where);
+        QVERIFY2(record.mask == expected[size_t(group)].mask, where);
         if (record.flags || record.lineCount || record.mask)
             nonZero |= 1 << group;
     }
+    // The block's group mask names exactly the groups with a record.
     QCOMPARE(nonZero, trg->groupMask);
 }
 

@@ -1,8 +1,8 @@
-#include "kx4700fp_About.h"
-#include "kx4700fp_app.h"
-#include "kx4700fp_icons.h"
-#include "kx4700fp_picture.h"
-#include "kx4700fp_splashLabel.h"
+#include "about/kx4700fp_About.h"
+#include "frame/kx4700fp_app.h"
+#include "frame/kx4700fp_icons.h"
+#include "core/kx4700fp_picture.h"
+#include "core/kx4700fp_splashLabel.h"
 #include "kxtest_scaledRun.h"
 #include "kxtest_support.h"
 

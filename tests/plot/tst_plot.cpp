@@ -1,6 +1,6 @@
-#include "kx4700fp_curveDecimation.h"
-#include "kx4700fp_plotWindow.h"
-#include "kx4700fp_spectrum.h"
+#include "plot/kx4700fp_curveDecimation.h"
+#include "plot/kx4700fp_plotWindow.h"
+#include "plot/kx4700fp_spectrum.h"
 
 #include <QCheckBox>
 #include <QComboBox>

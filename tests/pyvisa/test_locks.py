@@ -87,10 +87,12 @@ def test_lock_guards_the_operations_of_others(rm, resource, operation, guarded):
         session.timeout = 0
     owner.lock_excl(timeout=0)
     try:
-        operation(other)
-    except pyvisa.errors.VisaIOError as error:
-        assert guarded == (error.error_code == constants.StatusCode.error_resource_locked)
-    else:
-        assert not guarded
-    owner.close()
-    other.close()
+        if guarded:
+            with pytest.raises(pyvisa.errors.VisaIOError) as error:
+                operation(other)
+            assert error.value.error_code == constants.StatusCode.error_resource_locked
+        else:
+            operation(other)  # a lock leaves it alone: any error at all fails the row
+    finally:
+        owner.close()
+        other.close()

@@ -213,32 +213,41 @@ void tst_sim::openAnswersUnknownAndBusy()
     viClose(rm);
 }
 
-// Discovery opens network resources in parallel: their delays must overlap.
+// Discovery opens network resources in parallel: their delays must overlap. Opens that took
+// turns would end at least one delay apart each, so the eight ends would span seven delays;
+// how fast the overlap is, bench/discovery measures.
 void tst_sim::networkOpensOverlapAcrossThreads()
 {
+    constexpr int opens = 8;
+    constexpr int delayMs = 200;
     std::string json = R"({"resources": [)";
-    for (int i = 0; i < 8; ++i)
+    for (int i = 0; i < opens; ++i)
         json += std::string(i ? "," : "") + R"({"descriptor": "TCPIP0::10.0.0.)" + std::to_string(i) +
-                R"(::inst0::INSTR", "openDelayMs": 200})";
+                R"(::inst0::INSTR", "openDelayMs": )" + std::to_string(delayMs) + "}";
     QVERIFY(kxsim::loadDescriptionText(json + "]}"));
     ViSession rm = 0;
     viOpenDefaultRM(&rm);
     std::atomic<int> opened{0};
+    std::vector<qint64> endedMs(opens, 0); // each thread writes its own element
     QElapsedTimer clock;
     clock.start();
     std::vector<std::thread> threads;
-    for (int i = 0; i < 8; ++i)
+    for (int i = 0; i < opens; ++i)
         threads.emplace_back([&, i] {
             ViSession session = 0;
             const std::string name = "TCPIP0::10.0.0." + std::to_string(i) + "::inst0::INSTR";
-            if (viOpen(rm, name.c_str(), VI_NULL, 0, &session) == VI_SUCCESS && viClose(session) == VI_SUCCESS)
+            const bool open = viOpen(rm, name.c_str(), VI_NULL, 0, &session) == VI_SUCCESS;
+            endedMs[size_t(i)] = clock.elapsed();
+            if (open && viClose(session) == VI_SUCCESS)
                 ++opened;
         });
     for (std::thread &thread : threads)
         thread.join();
-    QCOMPARE(opened.load(), 8);
-    QVERIFY2(clock.elapsed() >= 190, "an open returned before its delay");
-    QVERIFY2(clock.elapsed() < 4 * 200, "opens were serialised");
+    QCOMPARE(opened.load(), opens);
+    const auto [first, last] = std::minmax_element(endedMs.begin(), endedMs.end());
+    QVERIFY2(*first >= delayMs - 10, "an open returned before its delay");
+    QVERIFY2(*last - *first < (opens - 1) * delayMs,
+             qPrintable(QStringLiteral("opens took turns: their ends span %1 ms").arg(*last - *first)));
     viClose(rm);
 }
 

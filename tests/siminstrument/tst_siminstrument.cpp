@@ -5,7 +5,6 @@
 
 #include <QtTest>
 
-#include <chrono>
 #include <future>
 
 namespace {
@@ -356,17 +355,22 @@ void tst_siminstrument::writeWaitsForRoom()
         viSetAttribute(session, VI_ATTR_TMO_VALUE, timeout);
         return std::async(std::launch::async, [session] { return send(session, "*IDN?\n"); });
     };
-    const auto stillWaiting = [](std::future<ViStatus> &write) {
-        return write.wait_for(std::chrono::milliseconds(30)) == std::future_status::timeout;
+    // A write the simulator counts as waiting is sure to be ended by what follows; one that never
+    // waits is ended by closing the session, so a failure leaves no call waiting for ever.
+    const auto waitsForRoom = [session] {
+        const bool waiting = kxsim::waitForWaitingWrites(generator);
+        if (!waiting)
+            viClose(session);
+        return waiting;
     };
     std::future<ViStatus> write = waitingWrite(10000);
-    QVERIFY(stillWaiting(write));
+    QVERIFY(waitsForRoom());
     QCOMPARE(receive(session), identity + ";" + identity + ";" + identity + ";" + identity + "\n");
     QCOMPARE(write.get(), VI_SUCCESS);
 
     fillBuffers(session);
     write = waitingWrite(VI_TMO_INFINITE);
-    QVERIFY(stillWaiting(write));
+    QVERIFY(waitsForRoom());
     QCOMPARE(viClear(session), VI_SUCCESS);
     QCOMPARE(write.get(), VI_ERROR_ABORT);
     QCOMPARE(viSetAttribute(session, VI_ATTR_TMO_VALUE, 1000), VI_SUCCESS);
@@ -381,6 +385,7 @@ void tst_siminstrument::writeWaitsForRoom()
     ViEventType type = 0;
     ViEvent completion = VI_NULL;
     QCOMPARE(viWaitOnEvent(session, VI_EVENT_IO_COMPLETION, 30, &type, &completion), VI_ERROR_TMO);
+    QVERIFY(kxsim::waitForWaitingWrites(generator));
     QCOMPARE(viTerminate(session, VI_NULL, job), VI_SUCCESS);
     QCOMPARE(viWaitOnEvent(session, VI_EVENT_IO_COMPLETION, 10000, &type, &completion), VI_SUCCESS);
     ViStatus completed = VI_SUCCESS;
@@ -389,7 +394,7 @@ void tst_siminstrument::writeWaitsForRoom()
     QCOMPARE(viClose(completion), VI_SUCCESS);
 
     write = waitingWrite(VI_TMO_INFINITE);
-    QVERIFY(stillWaiting(write));
+    QVERIFY(waitsForRoom());
     QCOMPARE(viClose(session), VI_SUCCESS);
     QCOMPARE(write.get(), VI_ERROR_ABORT);
 }

@@ -1,8 +1,10 @@
-#include "kx4700fp_splashLabel.h"
+#include "core/kx4700fp_splashLabel.h"
+#include "kxtest_documentedValues.h"
 #include "kxtest_support.h"
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QJsonArray>
 #include <QPainter>
 #include <QtTest>
 
@@ -45,27 +47,56 @@ QFont boldFont(const QFont &base, int pointSize)
     return font;
 }
 
-// The splash as its layout rules describe it, drawn independently of the generator.
+// The splash layout and resources as docs/startup.md documents them.
+QJsonObject documentedLayout()
+{
+    return kxtest::fixtureJson(QStringLiteral("splash/layout.json"));
+}
+
+int documented(const QJsonObject &layout, const char *record, const char *member)
+{
+    return layout.value(QLatin1String(record)).toObject().value(QLatin1String(member)).toInt();
+}
+
+QSize documentedSize(const QJsonObject &record)
+{
+    return QSize(record.value(QStringLiteral("width")).toInt(), record.value(QStringLiteral("height")).toInt());
+}
+
+QRect devicePictureRect(const char *which)
+{
+    return kxtest::documentedRect(
+        documentedLayout().value(QStringLiteral("devicePicture")).toObject().value(QLatin1String(which)));
+}
+
+// The splash as its documented layout describes it, drawn independently of the generator.
 QImage referenceSplash(float scale, int margin, const QString &title, const QString &copyright,
                        const QString &description, const QString &devicePicture)
 {
-    QPixmap pixmap(QStringLiteral(":/fp_splash.png"));
+    const QJsonObject layout = documentedLayout();
+    const int left = documented(layout, "textColumn", "left") + margin;
+    const int width = documented(layout, "textColumn", "width") - 2 * margin;
+    const int top = documented(layout, "textColumn", "top");
+    const int bottom = documented(layout, "textColumn", "bottom");
+
+    QPixmap pixmap(layout.value(QStringLiteral("background")).toObject().value(QStringLiteral("path")).toString());
     QPainter painter(&pixmap);
-    const QFont titleFont = boldFont(painter.font(), int(scale * 18.0));
-    const QFont descriptionFont = boldFont(painter.font(), int(scale * 12.0));
-    const QFont copyrightFont = boldFont(painter.font(), 8);
+    const QFont titleFont = boldFont(painter.font(), int(scale * documented(layout, "pointSizes", "title")));
+    const QFont descriptionFont =
+        boldFont(painter.font(), int(scale * documented(layout, "pointSizes", "description")));
+    const QFont copyrightFont = boldFont(painter.font(), documented(layout, "pointSizes", "copyright"));
     const int hT = QFontMetrics(titleFont).height();
     const int hC = QFontMetrics(copyrightFont).height();
 
     painter.setFont(titleFont);
-    painter.drawText(QRect(margin + 67, 236 + hT / 2, 453 - 2 * margin, hT), Qt::AlignCenter, title);
+    painter.drawText(QRect(left, top + hT / 2, width, hT), Qt::AlignCenter, title);
     painter.setFont(descriptionFont);
-    painter.drawText(QRect(margin + 67, 236 + 2 * hT, 453 - 2 * margin, 164 - 2 * hT - 3 * hC),
+    painter.drawText(QRect(left, top + 2 * hT, width, bottom - top - 2 * hT - 3 * hC),
                      Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, description);
     painter.setFont(copyrightFont);
-    painter.drawText(QRect(margin + 67, 400 - 2 * hC, 453 - 2 * margin, hC), Qt::AlignCenter, copyright);
+    painter.drawText(QRect(left, bottom - 2 * hC, width, hC), Qt::AlignCenter, copyright);
     if (!devicePicture.isEmpty())
-        painter.drawPixmap(67, 43, QPixmap(devicePicture));
+        painter.drawPixmap(devicePictureRect("picture").topLeft(), QPixmap(devicePicture));
     painter.end();
     return pixmap.toImage().convertToFormat(QImage::Format_RGB32);
 }
@@ -106,12 +137,13 @@ private slots:
 void tst_splash::initTestCase()
 {
     kxtest::initResources();
-    const QImage background(QStringLiteral(":/fp_splash.png"));
-    QCOMPARE(background.size(), QSize(520, 400));
-    QCOMPARE(QImage(QStringLiteral(":/kx4750fp_splash.png")).size(), QSize(452, 194));
+    const QJsonObject background = documentedLayout().value(QStringLiteral("background")).toObject();
+    const QImage picture(background.value(QStringLiteral("path")).toString());
+    QCOMPARE(picture.size(), documentedSize(background));
+    QCOMPARE(QImage(QStringLiteral(":/kx4750fp_splash.png")).size(), devicePictureRect("picture").size());
     // The picture tests look for pure colours that the background must not contain.
     for (QRgb colour : {red, green, blue})
-        QCOMPARE(areaOf(background.convertToFormat(QImage::Format_RGB32), colour).count, 0);
+        QCOMPARE(areaOf(picture.convertToFormat(QImage::Format_RGB32), colour).count, 0);
 }
 
 void tst_splash::compiledInResources_data()
@@ -120,15 +152,13 @@ void tst_splash::compiledInResources_data()
     QTest::addColumn<QSize>("size");
     QTest::addColumn<int>("bitmapBits");
 
-    QTest::newRow("device picture") << ":/kx4750fp_splash.png" << QSize(452, 194) << 0;
-    QTest::newRow("splash background") << ":/fp_splash.png" << QSize(520, 400) << 0;
-    QTest::newRow("About picture") << ":/about.png" << QSize(110, 345) << 0;
-    QTest::newRow("maker logo") << ":/orvane-logo.bmp" << QSize(86, 84) << 24;
-    QTest::newRow("VXI logo") << ":/vxi-logo.bmp" << QSize(146, 84) << 24;
-    QTest::newRow("LXI logo") << ":/lxi-logo.bmp" << QSize(121, 84) << 24;
-    for (const char *text :
-         {":/qt-lgpl-license.txt", ":/qt5-lgpl-license.txt", ":/qwt-lgpl-license.txt", ":/kiss-fft-bsd-license.txt"})
-        QTest::newRow(text) << text << QSize() << 0;
+    for (const QJsonValue &entry : documentedLayout().value(QStringLiteral("resources")).toArray()) {
+        const QJsonObject resource = entry.toObject();
+        const QSize size = resource.contains(QStringLiteral("width")) ? documentedSize(resource) : QSize();
+        QTest::newRow(qPrintable(resource.value(QStringLiteral("name")).toString()))
+            << resource.value(QStringLiteral("path")).toString() << size
+            << resource.value(QStringLiteral("bitmapBits")).toInt();
+    }
 }
 
 void tst_splash::compiledInResources()
@@ -196,7 +226,7 @@ void tst_splash::layout()
     const QString copyright = QStringLiteral("\u00A9 2009-2026 Orvane Instruments");
     const Splash splash = makeSplash(scale, margin, modelNumber, hexadecimal, copyright, description);
     QCOMPARE(splash.console, console);
-    QCOMPARE(splash.image.size(), QSize(520, 400));
+    QCOMPARE(splash.image.size(), documentedSize(documentedLayout().value(QStringLiteral("background")).toObject()));
     const QImage expected = referenceSplash(scale, margin, title, copyright, description, devicePicture);
     QVERIFY(splash.image == expected);
 }
@@ -208,8 +238,8 @@ void tst_splash::devicePicture_data()
     QTest::addColumn<QRect>("drawnAt");
     QTest::addColumn<QString>("console");
 
-    const QRect window(67, 38, 453, 199);
-    const QRect device(67, 43, 452, 194);
+    const QRect window = devicePictureRect("fullSplashWindow");
+    const QRect device = devicePictureRect("picture");
     QTest::newRow("520 x 400 picture is cut to its window") << 9001 << green << window << "";
     QTest::newRow("452 x 194 picture") << 9002 << blue << device << "";
     QTest::newRow("wrongly sized picture") << 9003 << blue << QRect() << deviceSizeLine;

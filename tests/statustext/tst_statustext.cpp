@@ -2,7 +2,7 @@
 // whole 1024-byte buffer without a terminating NUL, and 8-bit characters.  This
 // program supplies its own kx4700_error_message in place of the library's.
 #include "kx4700.h"
-#include "kx4700fp_messages.h"
+#include "core/kx4700fp_messages.h"
 #include "kxtest_modalAnswerer.h"
 #include "kxtest_support.h"
 

@@ -2,8 +2,8 @@
 
 #include "kxtest_support.h"
 
-#include "kx4700fp_irqControl.h"
-#include "kx4700fp_irqLog.h"
+#include "interrupts/kx4700fp_irqControl.h"
+#include "interrupts/kx4700fp_irqLog.h"
 #include "kx4750.h"
 #include "kxsim.h"
 

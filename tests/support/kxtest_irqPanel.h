@@ -2,7 +2,7 @@
 #define KXTEST_IRQPANEL_H
 
 #include "kx4700.h"
-#include "kx4700fp_mbConnection.h"
+#include "core/kx4700fp_mbConnection.h"
 
 #include <QString>
 #include <QStringList>

@@ -8,6 +8,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
+#include <QtTest/QTest>
 
 namespace {
 QString plainText(QString text)
@@ -40,6 +41,12 @@ void kxtest_ModalAnswerer::act(const std::function<void(QWidget *)> &action)
 {
     m_answerTexts.append(QString());
     m_actions.append(action);
+}
+
+void kxtest_ModalAnswerer::expectDialog()
+{
+    m_answerTexts.append(QString());
+    m_actions.append(&kxtest_ModalAnswerer::reject);
 }
 
 void kxtest_ModalAnswerer::clear()
@@ -92,20 +99,34 @@ void kxtest_ModalAnswerer::handle(QPointer<QWidget> window)
         return;
     }
     if (m_actions.isEmpty()) {
-        m_seen.append(seen);
-        m_unexpected.append(seen);
-        qWarning("kxtest_ModalAnswerer: unexpected modal %s \"%s\": %s", qPrintable(seen.className),
-                 qPrintable(seen.title), qPrintable(seen.text));
-        if (auto *dialog = qobject_cast<QDialog *>(window))
-            dialog->reject();
-        else
-            window->close();
+        rejectUnexpected(window, seen);
         return;
     }
     const auto action = m_actions.takeFirst();
     seen.answeredWith = m_answerTexts.takeFirst();
     m_seen.append(seen);
     action(window);
+}
+
+void kxtest_ModalAnswerer::rejectUnexpected(QWidget *window, const Seen &seen)
+{
+    m_seen.append(seen);
+    m_unexpected.append(seen);
+    const QString message = QStringLiteral("unexpected modal %1 \"%2\": %3")
+                                .arg(seen.className, seen.title, seen.text);
+    reject(window);
+    if (m_allowUnexpected)
+        qWarning("kxtest_ModalAnswerer: %s", qPrintable(message));
+    else
+        QTest::qFail(qPrintable(message), __FILE__, __LINE__);
+}
+
+void kxtest_ModalAnswerer::reject(QWidget *window)
+{
+    if (auto *dialog = qobject_cast<QDialog *>(window))
+        dialog->reject();
+    else
+        window->close();
 }
 
 bool kxtest_ModalAnswerer::clickButton(QWidget *window, const QString &buttonText)

@@ -11,9 +11,11 @@
 #include <functional>
 
 // Answers modal boxes and dialogs as they are shown, in the order the answers
-// were queued.  Every modal window that appears is recorded; one for which no
-// answer is queued is recorded as unexpected and rejected, so a test never hangs
-// on it.  Progress dialogs are recorded but left alone: they close themselves.
+// were queued.  Every modal window that appears is recorded.  One for which no
+// answer is queued is unexpected: it is rejected, so the test never hangs on it,
+// and it fails the running test unless the test allowed unexpected windows.
+// A test that expects a window it does not answer says so with expectDialog().
+// Progress dialogs are recorded but left alone: they close themselves.
 class kxtest_ModalAnswerer : public QObject
 {
     Q_OBJECT
@@ -35,6 +37,11 @@ public:
     void answer(const QString &buttonText);
     // Run an action on the next modal window (fill a field, then accept, ...).
     void act(const std::function<void(QWidget *)> &action);
+    // The next modal window is expected and is rejected (closed as by Escape).
+    void expectDialog();
+    // Windows shown with no answer queued are recorded and rejected but do not
+    // fail the test: for tests that count or inspect them afterwards.
+    void allowUnexpected(bool allow = true) { m_allowUnexpected = allow; }
 
     QList<Seen> seen() const { return m_seen; }
     QList<Seen> unexpected() const { return m_unexpected; }
@@ -51,11 +58,14 @@ protected:
 private:
     void handle(QPointer<QWidget> window);
     Seen describe(QWidget *window) const;
+    void rejectUnexpected(QWidget *window, const Seen &seen);
+    static void reject(QWidget *window);
 
     QList<std::function<void(QWidget *)>> m_actions;
     QList<QString> m_answerTexts;
     QList<Seen> m_seen;
     QList<Seen> m_unexpected;
+    bool m_allowUnexpected = false;
 };
 
 #endif

@@ -1,7 +1,7 @@
 #ifndef KXTEST_NUMBERONLYMODEL_H
 #define KXTEST_NUMBERONLYMODEL_H
 
-#include "kx4700fp_genMB.h"
+#include "core/kx4700fp_genMB.h"
 
 // A model object of any number that cannot open anything: for the parts of
 // the panel that read only the model number.

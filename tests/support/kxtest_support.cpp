@@ -1,6 +1,6 @@
 #include "kxtest_support.h"
 
-#include "kx4700fp_messages.h"
+#include "core/kx4700fp_messages.h"
 
 #include <QComboBox>
 #include <QDir>

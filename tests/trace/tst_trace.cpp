@@ -1,10 +1,10 @@
-#include "kx4700fp_deviceCall.h"
-#include "kx4700fp_digitCtrl.h"
-#include "kx4700fp_irqControl.h"
-#include "kx4700fp_messages.h"
-#include "kx4700fp_trace.h"
-#include "kx4700fp_traceWriter.h"
-#include "kx4700fp_trgControl.h"
+#include "core/kx4700fp_deviceCall.h"
+#include "widgets/kx4700fp_digitCtrl.h"
+#include "interrupts/kx4700fp_irqControl.h"
+#include "core/kx4700fp_messages.h"
+#include "core/kx4700fp_trace.h"
+#include "core/kx4700fp_traceWriter.h"
+#include "triggers/kx4700fp_trgControl.h"
 #include "kx4750_mb.h"
 #include "kx4750fp_App.h"
 #include "kxsim.h"
@@ -284,7 +284,7 @@ private slots:
         ViUInt32 result = 0;
         for (ViUInt32 value : {1u, 1u, 1u, 2u, 2u, 1u}) {
             states = value;
-            kx4700fp_polledDeviceCall("readLineStates(>sourceStates:x)", read, &result);
+            kx4700fp_deviceCall<true>("readLineStates(>sourceStates:x)", read, &result);
         }
         kx4700fp_deviceCall(
             "driveLine(line)", [](int) { return VI_SUCCESS; }, 1);

@@ -1,5 +1,5 @@
-#include "kx4700fp_led.h"
-#include "kx4700fp_trgControl.h"
+#include "widgets/kx4700fp_led.h"
+#include "triggers/kx4700fp_trgControl.h"
 #include "kx4750.h"
 #include "kx4750_mb.h"
 #include "kxsim.h"

@@ -1,7 +1,9 @@
-#include "kx4700fp_trgGroups.h"
+#include "triggers/kx4700fp_trgGroups.h"
+#include "kxtest_documentedValues.h"
 
 #include <QComboBox>
 #include <QDialog>
+#include <QJsonArray>
 #include <QTranslator>
 #include <QtTest>
 
@@ -9,19 +11,12 @@
 
 namespace {
 
-using GroupTable = std::array<mbTrgGroupInfo_t, KX4700_TRG_GROUP_COUNT>;
+using GroupTable = kxtest::TrgGroupTable;
 
 // The model's built-in demo description: groups 0, 2, 3, 4, 5 and 9, all others zero.
 GroupTable demoGroups()
 {
-    GroupTable groups{};
-    groups[0] = {0xF, 8, 0x31};
-    groups[2] = {0x2, 8, 0x08};
-    groups[3] = {0x1, 17, 0x19};
-    groups[4] = {0xF, 8, 0x09};
-    groups[5] = {0x9, 2, 0x09};
-    groups[9] = {0x2, 1, 0x31};
-    return groups;
+    return kxtest::documentedDemoTriggerGroups();
 }
 
 QStringList texts(const QComboBox &list)
@@ -93,17 +88,25 @@ private slots:
 
 void tst_trggroups::nameTables()
 {
-    QCOMPARE(QString::fromLatin1(trgGroupNames[9]), QStringLiteral("IRQ"));
-    QCOMPARE(QString::fromLatin1(trgGroupNames[10]), QStringLiteral("SOFTIRQ"));
-    QCOMPARE(QString::fromLatin1(trgGroupNames[12]), QStringLiteral("FC_DE"));
-    for (int group = 13; group < 16; ++group) {
-        QCOMPARE(QString::fromLatin1(trgGroupNames[group]), QStringLiteral("-to old SFP-"));
-        QCOMPARE(QString::fromLatin1(trgLinePrefixes[group]), QStringLiteral("-unknown-"));
+    const QJsonObject names = kxtest::fixtureJson(QStringLiteral("triggers/names.json"));
+    const QJsonArray groups = names.value(QStringLiteral("groups")).toArray();
+    QCOMPARE(groups.size(), KX4700_TRG_GROUP_COUNT);
+    for (const QJsonValue &entry : groups) {
+        const QJsonObject group = entry.toObject();
+        const int number = group.value(QStringLiteral("group")).toInt();
+        const QString prefix = group.value(QStringLiteral("prefix")).toString();
+        const int firstLine = group.value(QStringLiteral("firstLine")).toInt();
+        QCOMPARE(QString::fromLatin1(trgGroupNames[number]), group.value(QStringLiteral("name")).toString());
+        QCOMPARE(QString::fromLatin1(trgLinePrefixes[number]), prefix);
+        QCOMPARE(trgLineNumberBase[number], firstLine);
+        // The label of line 0 and 9 is built from the same two facts.
+        QCOMPARE(trgLineLabel(number, 0), QStringLiteral("%1 %2").arg(prefix).arg(firstLine));
+        QCOMPARE(trgLineLabel(number, 9), QStringLiteral("%1 %2").arg(prefix).arg(firstLine + 9));
     }
-    QCOMPARE(QString::fromLatin1(trgClockLineNames[2]), QStringLiteral("2 Mhz"));
-    QCOMPARE(QString::fromLatin1(trgClockLineNames[5]), QStringLiteral("PTP"));
-    for (int line = 6; line < 16; ++line)
-        QCOMPARE(QString::fromLatin1(trgClockLineNames[line]), QString());
+    const QJsonArray clockLines = names.value(QStringLiteral("clockLines")).toArray();
+    QCOMPARE(clockLines.size(), KX4700_TRG_GROUP_COUNT);
+    for (int line = 0; line < clockLines.size(); ++line)
+        QCOMPARE(QString::fromLatin1(trgClockLineNames[line]), clockLines.at(line).toString());
 }
 
 void tst_trggroups::lineLabel_data()

@@ -1,8 +1,8 @@
 // Renders the panel frame, with stand-in content, and the About dialog into the
 // folder given on the command line, for the documentation.
-#include "kx4700fp_About.h"
-#include "kx4700fp_app.h"
-#include "kx4700fp_messages.h"
+#include "about/kx4700fp_About.h"
+#include "frame/kx4700fp_app.h"
+#include "core/kx4700fp_messages.h"
 
 #include <QApplication>
 #include <QDir>

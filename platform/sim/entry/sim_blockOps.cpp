@@ -9,7 +9,7 @@
 namespace {
 
 // The most elements one FIFO transfer may move; larger counts are refused before the buffer is touched.
-const ViUInt32 maxFifoCount = 0x10000;
+const ViUInt32 maxFifoCount = kx4700::fifoMaxCount;
 
 // The block operations are entry points: they find their module through the installation.
 std::shared_ptr<sim_module> moduleOf(const mbCommon_t *common)

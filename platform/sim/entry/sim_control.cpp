@@ -7,13 +7,30 @@
 #include "family/sim_module.h"
 #include "objects/sim_installation.h"
 
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 namespace {
 
 std::shared_ptr<sim_module> moduleNamed(const std::string &resource)
 {
     return sim_installation::instance().moduleByDescriptor(resource);
+}
+
+// Polled: the waiting calls themselves wait on the installation's condition, and a notification
+// for each of them would wake the others in turn.
+bool waitForWaitingMessageCalls(const std::string &resource, sim_installation::messageWait_t direction, int count,
+                                int timeoutMs)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        if (sim_installation::instance().waitingMessageCalls(resource, direction) >= count)
+            return true;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 } // namespace
@@ -162,6 +179,26 @@ bool handlerInstalled(const std::string &resource, int group, int line)
 int openSessionCount()
 {
     return sim_installation::instance().openSessionCount();
+}
+
+int waitingReads(const std::string &resource)
+{
+    return sim_installation::instance().waitingMessageCalls(resource, sim_installation::waitingRead);
+}
+
+int waitingWrites(const std::string &resource)
+{
+    return sim_installation::instance().waitingMessageCalls(resource, sim_installation::waitingWrite);
+}
+
+bool waitForWaitingReads(const std::string &resource, int count, int timeoutMs)
+{
+    return waitForWaitingMessageCalls(resource, sim_installation::waitingRead, count, timeoutMs);
+}
+
+bool waitForWaitingWrites(const std::string &resource, int count, int timeoutMs)
+{
+    return waitForWaitingMessageCalls(resource, sim_installation::waitingWrite, count, timeoutMs);
 }
 
 } // namespace kxsim

@@ -18,11 +18,11 @@ std::unique_ptr<sim_binding> sim_bindingTable::make(ViSession session, const std
         std::memset(&handle, 0, sizeof handle);
         handle.common = &binding->common;
         handle.modelNumber = 4750;
-        handle.sys = static_cast<mbSysBlock_t *>(module->block(0));
-        handle.fc = static_cast<mbFcBlock_t *>(module->block(1));
-        handle.vref = static_cast<mbVrefBlock_t *>(module->block(2));
-        handle.irq = static_cast<mbIrqBlock_t *>(module->block(3));
-        handle.trg = static_cast<mbTrgBlock_t *>(module->block(4));
+        handle.sys = static_cast<mbSysBlock_t *>(module->block(int(kx4700::blockKind::sys)));
+        handle.fc = static_cast<mbFcBlock_t *>(module->block(int(kx4700::blockKind::fc)));
+        handle.vref = static_cast<mbVrefBlock_t *>(module->block(int(kx4700::blockKind::vref)));
+        handle.irq = static_cast<mbIrqBlock_t *>(module->block(int(kx4700::blockKind::irq)));
+        handle.trg = static_cast<mbTrgBlock_t *>(module->block(int(kx4700::blockKind::trg)));
     }
     return binding;
 }

@@ -11,19 +11,12 @@ const size_t fifoDepth = 0x100000;
 // Register and FIFO access modes as the capability word numbers them.
 int accessMode(int width, int variant)
 {
-    switch (width) {
-    case 16:
-        return 0;
-    case 32:
-        return 1 + variant;
-    default:
-        return 3 + variant;
-    }
+    return kx4700::accessModeOf(width, variant);
 }
 
 uint64_t truncated(uint64_t value, int width)
 {
-    return width >= 64 ? value : value & ((uint64_t(1) << width) - 1);
+    return value & kx4700::widthMask(width);
 }
 
 bool sameVoltage(double a, double b)
@@ -88,15 +81,15 @@ ViStatus sim_module::fault(const std::string &operation) const
 void *sim_module::block(int kind)
 {
     switch (kind) {
-    case 0:
+    case int(kx4700::blockKind::sys):
         return &m_sys;
-    case 1:
+    case int(kx4700::blockKind::fc):
         return &m_fc;
-    case 2:
+    case int(kx4700::blockKind::vref):
         return &m_vref;
-    case 3:
+    case int(kx4700::blockKind::irq):
         return &m_irq;
-    case 4:
+    case int(kx4700::blockKind::trg):
         return &m_trg;
     default:
         return nullptr;

@@ -73,6 +73,15 @@ uint32_t destLineStates(const std::string &resource, int group);
 bool handlerInstalled(const std::string &resource, int group, int line);
 /* VISA sessions (instrument and resource-manager) not yet closed. */
 int openSessionCount();
+/* Message reads now waiting on the resource for an answer, and writes waiting for room in its
+ * input buffer (viRead, viWrite, their asynchronous and formatted forms).  Once a read is counted,
+ * a viClear or viClose from another thread is sure to end it. */
+int waitingReads(const std::string &resource);
+int waitingWrites(const std::string &resource);
+/* Wait up to timeoutMs until at least count reads (writes) wait on the resource; false if they
+ * did not in that time. */
+bool waitForWaitingReads(const std::string &resource, int count = 1, int timeoutMs = 10000);
+bool waitForWaitingWrites(const std::string &resource, int count = 1, int timeoutMs = 10000);
 
 } // namespace kxsim
 #pragma GCC visibility pop

@@ -657,21 +657,38 @@ ViStatus sim_installation::writeMessageUnless(ViSession session, const ViByte *b
             m_changed.notify_all();
         if (status != VI_ERROR_TMO || lastTry)
             return status;
-        lastTry = !waitForChangeLocked(lock, timeoutMs, deadline);
+        lastTry = !waitForChangeLocked(lock, *open, waitingWrite, timeoutMs, deadline);
         open = m_objects.find<sim_session>(session);
         if (!open || open->clears != clears || (aborted && *aborted))
             return VI_ERROR_ABORT;
     }
 }
 
-bool sim_installation::waitForChangeLocked(std::unique_lock<std::mutex> &lock, ViUInt32 timeoutMs,
+bool sim_installation::waitForChangeLocked(std::unique_lock<std::mutex> &lock, const sim_session &waiting,
+                                           messageWait_t direction, ViUInt32 timeoutMs,
                                            std::chrono::steady_clock::time_point deadline)
 {
+    // Counted under the lock that the wait then releases: whoever sees the count can clear or close
+    // and is sure to wake this wait. The session may be gone afterwards; its resource index is kept.
+    const std::pair<int, messageWait_t> key(waiting.resource, direction);
+    ++m_waitingMessages[key];
+    bool inTime = true;
     // Waiting on the condition releases the lock: other threads write, read, clear and close meanwhile.
     if (timeoutMs != VI_TMO_INFINITE)
-        return m_changed.wait_until(lock, deadline) != std::cv_status::timeout;
-    m_changed.wait(lock);
-    return true;
+        inTime = m_changed.wait_until(lock, deadline) != std::cv_status::timeout;
+    else
+        m_changed.wait(lock);
+    if (--m_waitingMessages[key] == 0)
+        m_waitingMessages.erase(key);
+    return inTime;
+}
+
+int sim_installation::waitingMessageCalls(const std::string &descriptor, messageWait_t direction)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    ensureLoaded();
+    const auto found = m_waitingMessages.find({m_description.indexOf(descriptor), direction});
+    return found == m_waitingMessages.end() ? 0 : found->second;
 }
 
 std::shared_ptr<sim_formattedIo> sim_installation::formattedIo(ViSession session, bool messageBased, ViStatus *status,
@@ -733,7 +750,7 @@ ViStatus sim_installation::readMessageUnless(ViSession session, ViByte *buffer, 
         }
         if (lastTry)
             return status;
-        lastTry = !waitForChangeLocked(lock, timeoutMs, deadline);
+        lastTry = !waitForChangeLocked(lock, *open, waitingRead, timeoutMs, deadline);
         open = m_objects.find<sim_session>(session);
         if (!open || open->clears != clears || (aborted && *aborted))
             return VI_ERROR_ABORT;

@@ -58,6 +58,10 @@ public:
     ViStatus parseResource(ViSession rm, const char *name, ViUInt16 *interfaceType, ViUInt16 *board,
                            ViChar *resourceClass, ViChar *expandedName, ViChar *alias);
     int openSessionCount();
+    // Message reads (writes) now waiting on the resource for an answer (for room in its input
+    // buffer), for tests: once counted, a clear or a close from another thread ends the wait.
+    enum messageWait_t { waitingRead, waitingWrite };
+    int waitingMessageCalls(const std::string &descriptor, messageWait_t direction);
 
     // Locks on resources, within this process. A lock that another session holds is waited
     // for up to timeout ms, without the installation's lock; then VI_ERROR_TMO.
@@ -172,7 +176,9 @@ private:
     ViStatus writeMessageUnless(ViSession session, const ViByte *buffer, ViUInt32 count, ViUInt32 *written,
                                 bool endOfMessage, const std::atomic<bool> *aborted);
     // Waits for m_changed until the deadline (VI_TMO_INFINITE: for ever); false once it has passed.
-    bool waitForChangeLocked(std::unique_lock<std::mutex> &lock, ViUInt32 timeoutMs,
+    // The wait is counted in m_waitingMessages for the session's resource meanwhile.
+    bool waitForChangeLocked(std::unique_lock<std::mutex> &lock, const sim_session &waiting,
+                             messageWait_t direction, ViUInt32 timeoutMs,
                              std::chrono::steady_clock::time_point deadline);
     ViStatus readMessageUnless(ViSession session, ViByte *buffer, ViUInt32 count, ViUInt32 *got,
                                const std::atomic<bool> *aborted);
@@ -206,6 +212,7 @@ private:
     std::mutex m_mutex;
     // Notified whenever a waiting read may have something new: input, a clear, a close.
     std::condition_variable m_changed;
+    std::map<std::pair<int, messageWait_t>, int> m_waitingMessages; // by resource index and direction
     bool m_loaded = false;
     sim_description m_description;
     std::string m_error;
