@@ -54,15 +54,15 @@ const char *const description = R"({"resources": [{"descriptor": "TCPIP0::10.0.0
     "errorQueue": {"capacity": 8}}}]})";
 
 // The settings whose answers must go back in unchanged.
-const char *const settings[] = {"PLAIN",          "FREQ",      "SOUR2:FREQ",  "VOLT",     "SOUR2:VOLT:OFFS",
-                                "FUNC",           "SOUR2:FUNC", "BURS:NCYC",  "BURS:GAP", "OUTP2",
-                                "DISP:TEXT",      "DATA:ARB",  "SOUR2:DATA:ARB", "SYST:LIM"};
+const char *const settings[] = {"PLAIN",     "FREQ",       "SOUR2:FREQ",     "VOLT",     "SOUR2:VOLT:OFFS",
+                                "FUNC",      "SOUR2:FUNC", "BURS:NCYC",      "BURS:GAP", "OUTP2",
+                                "DISP:TEXT", "DATA:ARB",   "SOUR2:DATA:ARB", "SYST:LIM"};
 
 void write(ViSession session, const std::string &message)
 {
     ViUInt32 written = 0xFFFFFFFF;
-    const ViStatus status = viWrite(session, reinterpret_cast<ViConstBuf>(message.data()),
-                                    static_cast<ViUInt32>(message.size()), &written);
+    const ViStatus status =
+        viWrite(session, reinterpret_cast<ViConstBuf>(message.data()), static_cast<ViUInt32>(message.size()), &written);
     KXFUZZ_REQUIRE(status == VI_SUCCESS || status == VI_ERROR_TMO);
     KXFUZZ_REQUIRE((status == VI_SUCCESS) == (written == message.size()));
 }
@@ -73,8 +73,8 @@ void drain(ViSession session)
     static std::vector<char> buffer(70 * 1024);
     for (;;) {
         ViUInt32 got = 0xFFFFFFFF;
-        const ViStatus status = viRead(session, reinterpret_cast<ViPBuf>(buffer.data()),
-                                       static_cast<ViUInt32>(buffer.size()), &got);
+        const ViStatus status =
+            viRead(session, reinterpret_cast<ViPBuf>(buffer.data()), static_cast<ViUInt32>(buffer.size()), &got);
         KXFUZZ_REQUIRE(status == VI_SUCCESS || status == VI_SUCCESS_MAX_CNT || status == VI_ERROR_TMO);
         if (status == VI_ERROR_TMO)
             return;

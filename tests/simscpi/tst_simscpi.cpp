@@ -97,16 +97,26 @@ void tst_simscpi::headers_data()
     QTest::addColumn<QString>("sent");
     QTest::addColumn<bool>("matches");
     QTest::addColumn<int>("channel");
-    QTest::newRow("short form") << "[SOURce#]:FREQuency[:CW]" << "FREQ" << true << 1;
-    QTest::newRow("long form, every node") << "[SOURce#]:FREQuency[:CW]" << "SOURCE:FREQUENCY:CW" << true << 1;
-    QTest::newRow("suffix names the channel") << "[SOURce#]:FREQuency[:CW]" << "SOUR2:FREQ" << true << 2;
-    QTest::newRow("a form in between is neither") << "[SOURce#]:FREQuency[:CW]" << "FREQU" << false << 0;
-    QTest::newRow("nodes out of order") << "[SOURce#]:FREQuency[:CW]" << "FREQ:SOUR" << false << 0;
-    QTest::newRow("a node too many") << "[SOURce#]:FREQuency[:CW]" << "FREQ:CW:CW" << false << 0;
-    QTest::newRow("optional node written before") << "[SENSe:]VOLTage[:DC]:RANGe" << "SENS:VOLT:RANG" << true << 0;
-    QTest::newRow("middle optional left out") << "[SENSe:]VOLTage[:DC]:RANGe" << "VOLT:RANG" << true << 0;
-    QTest::newRow("suffix on a node without one") << "SYSTem:BEEPer" << "SYST1:BEEP" << false << 0;
-    QTest::newRow("required suffixed node") << "OUTPut#[:STATe]" << "OUTP12:STAT" << true << 12;
+    QTest::newRow("short form") << "[SOURce#]:FREQuency[:CW]"
+                                << "FREQ" << true << 1;
+    QTest::newRow("long form, every node") << "[SOURce#]:FREQuency[:CW]"
+                                           << "SOURCE:FREQUENCY:CW" << true << 1;
+    QTest::newRow("suffix names the channel") << "[SOURce#]:FREQuency[:CW]"
+                                              << "SOUR2:FREQ" << true << 2;
+    QTest::newRow("a form in between is neither") << "[SOURce#]:FREQuency[:CW]"
+                                                  << "FREQU" << false << 0;
+    QTest::newRow("nodes out of order") << "[SOURce#]:FREQuency[:CW]"
+                                        << "FREQ:SOUR" << false << 0;
+    QTest::newRow("a node too many") << "[SOURce#]:FREQuency[:CW]"
+                                     << "FREQ:CW:CW" << false << 0;
+    QTest::newRow("optional node written before") << "[SENSe:]VOLTage[:DC]:RANGe"
+                                                  << "SENS:VOLT:RANG" << true << 0;
+    QTest::newRow("middle optional left out") << "[SENSe:]VOLTage[:DC]:RANGe"
+                                              << "VOLT:RANG" << true << 0;
+    QTest::newRow("suffix on a node without one") << "SYSTem:BEEPer"
+                                                  << "SYST1:BEEP" << false << 0;
+    QTest::newRow("required suffixed node") << "OUTPut#[:STATe]"
+                                            << "OUTP12:STAT" << true << 12;
 }
 
 void tst_simscpi::headers()
@@ -151,44 +161,68 @@ void tst_simscpi::numbers_data()
     QTest::addColumn<int>("error");
     QTest::addColumn<double>("value");
     const int real = sim_scpiParameter::realKind, integer = sim_scpiParameter::integerKind;
-    QTest::newRow("plain") << real << "HZ" << "2500" << 0 << 2500.0;
-    QTest::newRow("exponent with blanks") << real << "HZ" << "2.5 E 3" << 0 << 2500.0;
-    QTest::newRow("multiplier and unit") << real << "HZ" << "1 KHZ" << 0 << 1000.0;
-    QTest::newRow("no blank before the suffix") << real << "HZ" << "1khz" << 0 << 1000.0;
-    QTest::newRow("MHZ is mega") << real << "HZ" << "2.5MHZ" << 0 << 2.5e6;
-    QTest::newRow("MAHZ is mega too") << real << "HZ" << "2MAHZ" << 0 << 2e6;
-    QTest::newRow("MV is milli") << real << "V" << "250 MV" << 0 << 0.25;
-    QTest::newRow("MA of amperes is milli") << real << "A" << "10 MA" << 0 << 0.01;
-    QTest::newRow("MOHM is mega") << real << "OHM" << "1 MOHM" << 0 << 1e6;
-    QTest::newRow("exa is a suffix, not an exponent") << real << "HZ" << "1 EXHZ" << 0 << 1e18;
-    QTest::newRow("MIN") << real << "HZ" << "MIN" << 0 << 1e-3;
-    QTest::newRow("MAXimum in long form") << real << "HZ" << "maximum" << 0 << 1e20;
-    QTest::newRow("DEF") << real << "HZ" << "DEF" << 0 << 7.0;
-    QTest::newRow("hexadecimal") << integer << "" << "#H1F" << 0 << 31.0;
-    QTest::newRow("binary") << integer << "" << "#B101" << 0 << 5.0;
-    QTest::newRow("integer rounds half away from zero") << integer << "" << "3.5" << 0 << 4.0;
-    QTest::newRow("integer rounds down") << integer << "" << "3.49" << 0 << 3.0;
-    QTest::newRow("wrong unit") << real << "HZ" << "1 V" << int(sim_errorQueue::invalidSuffix) << 0.0;
-    QTest::newRow("unknown multiplier") << real << "HZ" << "1 QHZ" << int(sim_errorQueue::invalidSuffix) << 0.0;
-    QTest::newRow("suffix where none is taken")
-        << integer << "" << "3 HZ" << int(sim_errorQueue::suffixNotAllowed) << 0.0;
-    QTest::newRow("suffix too long")
-        << real << "HZ" << "1 ABCDEFGHIJKLM" << int(sim_errorQueue::suffixTooLong) << 0.0;
-    QTest::newRow("two points") << real << "HZ" << "1.2.3" << int(sim_errorQueue::invalidCharacterInNumber) << 0.0;
-    QTest::newRow("sign alone") << real << "HZ" << "-" << int(sim_errorQueue::invalidCharacterInNumber) << 0.0;
-    QTest::newRow("exponent too large") << real << "HZ" << "1E999999" << int(sim_errorQueue::exponentTooLarge)
-                                        << 0.0;
-    QTest::newRow("beyond the range") << real << "HZ" << "2E21" << int(sim_errorQueue::dataOutOfRange) << 0.0;
-    QTest::newRow("beyond a double") << real << "HZ" << "1E400" << int(sim_errorQueue::dataOutOfRange) << 0.0;
-    QTest::newRow("INF beyond the range") << real << "HZ" << "INF" << int(sim_errorQueue::dataOutOfRange) << 0.0;
-    QTest::newRow("a string for a number")
-        << real << "HZ" << "\"5\"" << int(sim_errorQueue::stringDataNotAllowed) << 0.0;
-    QTest::newRow("a block for a number") << real << "HZ" << "#15abcde" << int(sim_errorQueue::blockDataNotAllowed)
-                                          << 0.0;
-    QTest::newRow("a mnemonic a number does not take")
-        << real << "HZ" << "ON" << int(sim_errorQueue::illegalParameterValue) << 0.0;
-    QTest::newRow("malformed character data")
-        << real << "HZ" << "MA$" << int(sim_errorQueue::invalidCharacterData) << 0.0;
+    QTest::newRow("plain") << real << "HZ"
+                           << "2500" << 0 << 2500.0;
+    QTest::newRow("exponent with blanks") << real << "HZ"
+                                          << "2.5 E 3" << 0 << 2500.0;
+    QTest::newRow("multiplier and unit") << real << "HZ"
+                                         << "1 KHZ" << 0 << 1000.0;
+    QTest::newRow("no blank before the suffix") << real << "HZ"
+                                                << "1khz" << 0 << 1000.0;
+    QTest::newRow("MHZ is mega") << real << "HZ"
+                                 << "2.5MHZ" << 0 << 2.5e6;
+    QTest::newRow("MAHZ is mega too") << real << "HZ"
+                                      << "2MAHZ" << 0 << 2e6;
+    QTest::newRow("MV is milli") << real << "V"
+                                 << "250 MV" << 0 << 0.25;
+    QTest::newRow("MA of amperes is milli") << real << "A"
+                                            << "10 MA" << 0 << 0.01;
+    QTest::newRow("MOHM is mega") << real << "OHM"
+                                  << "1 MOHM" << 0 << 1e6;
+    QTest::newRow("exa is a suffix, not an exponent") << real << "HZ"
+                                                      << "1 EXHZ" << 0 << 1e18;
+    QTest::newRow("MIN") << real << "HZ"
+                         << "MIN" << 0 << 1e-3;
+    QTest::newRow("MAXimum in long form") << real << "HZ"
+                                          << "maximum" << 0 << 1e20;
+    QTest::newRow("DEF") << real << "HZ"
+                         << "DEF" << 0 << 7.0;
+    QTest::newRow("hexadecimal") << integer << ""
+                                 << "#H1F" << 0 << 31.0;
+    QTest::newRow("binary") << integer << ""
+                            << "#B101" << 0 << 5.0;
+    QTest::newRow("integer rounds half away from zero") << integer << ""
+                                                        << "3.5" << 0 << 4.0;
+    QTest::newRow("integer rounds down") << integer << ""
+                                         << "3.49" << 0 << 3.0;
+    QTest::newRow("wrong unit") << real << "HZ"
+                                << "1 V" << int(sim_errorQueue::invalidSuffix) << 0.0;
+    QTest::newRow("unknown multiplier") << real << "HZ"
+                                        << "1 QHZ" << int(sim_errorQueue::invalidSuffix) << 0.0;
+    QTest::newRow("suffix where none is taken") << integer << ""
+                                                << "3 HZ" << int(sim_errorQueue::suffixNotAllowed) << 0.0;
+    QTest::newRow("suffix too long") << real << "HZ"
+                                     << "1 ABCDEFGHIJKLM" << int(sim_errorQueue::suffixTooLong) << 0.0;
+    QTest::newRow("two points") << real << "HZ"
+                                << "1.2.3" << int(sim_errorQueue::invalidCharacterInNumber) << 0.0;
+    QTest::newRow("sign alone") << real << "HZ"
+                                << "-" << int(sim_errorQueue::invalidCharacterInNumber) << 0.0;
+    QTest::newRow("exponent too large") << real << "HZ"
+                                        << "1E999999" << int(sim_errorQueue::exponentTooLarge) << 0.0;
+    QTest::newRow("beyond the range") << real << "HZ"
+                                      << "2E21" << int(sim_errorQueue::dataOutOfRange) << 0.0;
+    QTest::newRow("beyond a double") << real << "HZ"
+                                     << "1E400" << int(sim_errorQueue::dataOutOfRange) << 0.0;
+    QTest::newRow("INF beyond the range") << real << "HZ"
+                                          << "INF" << int(sim_errorQueue::dataOutOfRange) << 0.0;
+    QTest::newRow("a string for a number") << real << "HZ"
+                                           << "\"5\"" << int(sim_errorQueue::stringDataNotAllowed) << 0.0;
+    QTest::newRow("a block for a number") << real << "HZ"
+                                          << "#15abcde" << int(sim_errorQueue::blockDataNotAllowed) << 0.0;
+    QTest::newRow("a mnemonic a number does not take") << real << "HZ"
+                                                       << "ON" << int(sim_errorQueue::illegalParameterValue) << 0.0;
+    QTest::newRow("malformed character data") << real << "HZ"
+                                              << "MA$" << int(sim_errorQueue::invalidCharacterData) << 0.0;
 }
 
 void tst_simscpi::numbers()
@@ -198,8 +232,8 @@ void tst_simscpi::numbers()
     QFETCH(QString, element);
     QFETCH(int, error);
     QFETCH(double, value);
-    const sim_scpiParameter type = numberType(static_cast<sim_scpiParameter::kind_t>(kind),
-                                              unit.toStdString().c_str(), 1e-3, 1e20);
+    const sim_scpiParameter type =
+        numberType(static_cast<sim_scpiParameter::kind_t>(kind), unit.toStdString().c_str(), 1e-3, 1e20);
     sim_scpiValue taken;
     taken.number = -1;
     QCOMPARE(int(type.accept(element.toStdString(), &taken)), error);
@@ -213,20 +247,30 @@ void tst_simscpi::canonicalAnswers_data()
     QTest::addColumn<QString>("element");
     QTest::addColumn<QString>("answer");
     const int nr1 = sim_scpiParameter::nr1, nr2 = sim_scpiParameter::nr2, nr3 = sim_scpiParameter::nr3;
-    QTest::newRow("boolean ON") << int(sim_scpiParameter::booleanKind) << nr1 << "on" << "1";
-    QTest::newRow("boolean OFF") << int(sim_scpiParameter::booleanKind) << nr1 << "OFF" << "0";
-    QTest::newRow("boolean from a number") << int(sim_scpiParameter::booleanKind) << nr1 << "5" << "1";
-    QTest::newRow("boolean rounds a fraction") << int(sim_scpiParameter::booleanKind) << nr1 << "0.4" << "0";
-    QTest::newRow("mnemonic in long form") << int(sim_scpiParameter::characterKind) << nr1 << "sinusoid" << "SIN";
-    QTest::newRow("mnemonic in short form") << int(sim_scpiParameter::characterKind) << nr1 << "Squ" << "SQU";
-    QTest::newRow("string keeps its doubled quote")
-        << int(sim_scpiParameter::stringKind) << nr1 << "'it''s \"x\"'" << "\"it's \"\"x\"\"\"";
+    QTest::newRow("boolean ON") << int(sim_scpiParameter::booleanKind) << nr1 << "on"
+                                << "1";
+    QTest::newRow("boolean OFF") << int(sim_scpiParameter::booleanKind) << nr1 << "OFF"
+                                 << "0";
+    QTest::newRow("boolean from a number") << int(sim_scpiParameter::booleanKind) << nr1 << "5"
+                                           << "1";
+    QTest::newRow("boolean rounds a fraction") << int(sim_scpiParameter::booleanKind) << nr1 << "0.4"
+                                               << "0";
+    QTest::newRow("mnemonic in long form") << int(sim_scpiParameter::characterKind) << nr1 << "sinusoid"
+                                           << "SIN";
+    QTest::newRow("mnemonic in short form") << int(sim_scpiParameter::characterKind) << nr1 << "Squ"
+                                            << "SQU";
+    QTest::newRow("string keeps its doubled quote") << int(sim_scpiParameter::stringKind) << nr1 << "'it''s \"x\"'"
+                                                    << "\"it's \"\"x\"\"\"";
     QTest::newRow("indefinite block answers definite") << int(sim_scpiParameter::blockKind) << nr1 << "#0ab;c"
                                                        << "#14ab;c";
-    QTest::newRow("real as NR3") << int(sim_scpiParameter::realKind) << nr3 << "1 KHZ" << "1.00000000000000E+03";
-    QTest::newRow("real as NR2") << int(sim_scpiParameter::realKind) << nr2 << "2.5" << "2.5";
-    QTest::newRow("real as NR1") << int(sim_scpiParameter::realKind) << nr1 << "2.5" << "3";
-    QTest::newRow("integer as NR1") << int(sim_scpiParameter::integerKind) << nr1 << "12.0" << "12";
+    QTest::newRow("real as NR3") << int(sim_scpiParameter::realKind) << nr3 << "1 KHZ"
+                                 << "1.00000000000000E+03";
+    QTest::newRow("real as NR2") << int(sim_scpiParameter::realKind) << nr2 << "2.5"
+                                 << "2.5";
+    QTest::newRow("real as NR1") << int(sim_scpiParameter::realKind) << nr1 << "2.5"
+                                 << "3";
+    QTest::newRow("integer as NR1") << int(sim_scpiParameter::integerKind) << nr1 << "12.0"
+                                    << "12";
     QTest::newRow("NAN as SCPI writes it") << int(sim_scpiParameter::realKind) << nr3 << "nan"
                                            << "9.91000000000000E+37";
     QTest::newRow("NINF as SCPI writes it") << int(sim_scpiParameter::realKind) << nr3 << "NINF"
@@ -312,8 +356,8 @@ void tst_simscpi::unitsOfTheTree_data()
     QTest::newRow("query with a number") << "FREQ? 5" << int(sim_errorQueue::illegalParameterValue) << 0 << true;
     QTest::newRow("property set without value") << "FREQ" << int(sim_errorQueue::missingParameter) << 0 << false;
     QTest::newRow("two values") << "FREQ 1,2" << int(sim_errorQueue::parameterNotAllowed) << 0 << false;
-    QTest::newRow("channel out of range") << "SOUR3:FREQ 5" << int(sim_errorQueue::headerSuffixOutOfRange) << 0
-                                          << false;
+    QTest::newRow("channel out of range")
+        << "SOUR3:FREQ 5" << int(sim_errorQueue::headerSuffixOutOfRange) << 0 << false;
     QTest::newRow("channel zero") << "SOUR0:FREQ 5" << int(sim_errorQueue::headerSuffixOutOfRange) << 0 << false;
     QTest::newRow("linked value set") << "VOLT:HIGH 1" << int(sim_errorQueue::undefinedHeader) << 0 << false;
     QTest::newRow("linked value with a parameter")
@@ -389,14 +433,22 @@ void tst_simscpi::refusedExpressions_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("unknown name") << "a + volts" << "refers to \"volts\", which is no value of this instrument";
-    QTest::newRow("unknown function") << "sqrt(a)" << "unknown function \"sqrt\"";
-    QTest::newRow("missing argument") << "min(a)" << "min() takes 2 arguments";
-    QTest::newRow("unclosed parenthesis") << "(a + 1" << "a '(' is not closed";
-    QTest::newRow("condition without else") << "a ? 1" << "a condition's '?' needs its ':'";
-    QTest::newRow("trailing text") << "a b" << "unexpected 'b' at character 3";
-    QTest::newRow("assignment") << "a = 1" << "unexpected '=' at character 3";
-    QTest::newRow("empty") << "" << "the expression ends early";
+    QTest::newRow("unknown name") << "a + volts"
+                                  << "refers to \"volts\", which is no value of this instrument";
+    QTest::newRow("unknown function") << "sqrt(a)"
+                                      << "unknown function \"sqrt\"";
+    QTest::newRow("missing argument") << "min(a)"
+                                      << "min() takes 2 arguments";
+    QTest::newRow("unclosed parenthesis") << "(a + 1"
+                                          << "a '(' is not closed";
+    QTest::newRow("condition without else") << "a ? 1"
+                                            << "a condition's '?' needs its ':'";
+    QTest::newRow("trailing text") << "a b"
+                                   << "unexpected 'b' at character 3";
+    QTest::newRow("assignment") << "a = 1"
+                                << "unexpected '=' at character 3";
+    QTest::newRow("empty") << ""
+                           << "the expression ends early";
     QTest::newRow("too deep") << QString(17, '(') + "a" + QString(17, ')') << "nested deeper than 16 levels";
     QTest::newRow("too long") << "a" + QString(1024, ' ') << "longer than 1024 characters";
 }

@@ -43,9 +43,9 @@ bool isMnemonic(const std::string &text)
 
 bool sim_scpiReader::readProperty(const QJsonObject &object, const std::string &path)
 {
-    if (!m_in.onlyKnownKeys(object, path,
-                            {"scpi", "name", "type", "unit", "minimum", "maximum", "values", "format", "default",
-                             "channels", "value"}))
+    if (!m_in.onlyKnownKeys(
+            object, path,
+            {"scpi", "name", "type", "unit", "minimum", "maximum", "values", "format", "default", "channels", "value"}))
         return false;
     sim_scpiEntry entry;
     const bool linked = object.contains(QLatin1String("value"));
@@ -54,8 +54,8 @@ bool sim_scpiReader::readProperty(const QJsonObject &object, const std::string &
         m_in.fail(path + ".default", "a linked value follows its expression and has no default");
         return false;
     }
-    if (!readHeader(object, path, false, &entry) || !readChannels(object, path, &entry) ||
-        !readName(object, path) || !readType(object, path, !linked, &entry.type))
+    if (!readHeader(object, path, false, &entry) || !readChannels(object, path, &entry) || !readName(object, path) ||
+        !readType(object, path, !linked, &entry.type))
         return false;
     if (linked) {
         if (!entry.type.isNumber()) {
@@ -83,12 +83,11 @@ bool sim_scpiReader::readQuery(const QJsonObject &object, const std::string &pat
 {
     sim_scpiEntry entry;
     entry.kind = sim_scpiEntry::queryKind;
-    return m_in.onlyKnownKeys(object, path,
-                              {"scpi", "parameters", "channels", "answer", "value", "type", "format", "unit",
-                               "noise", "seed"}) &&
+    return m_in.onlyKnownKeys(
+               object, path,
+               {"scpi", "parameters", "channels", "answer", "value", "type", "format", "unit", "noise", "seed"}) &&
            readHeader(object, path, true, &entry) && readChannels(object, path, &entry) &&
-           readParameters(object, path, &entry) && readMeasurement(object, path, &entry) &&
-           add(std::move(entry), path);
+           readParameters(object, path, &entry) && readMeasurement(object, path, &entry) && add(std::move(entry), path);
 }
 
 bool sim_scpiReader::readHeader(const QJsonObject &object, const std::string &path, bool query, sim_scpiEntry *out)
@@ -161,11 +160,11 @@ bool sim_scpiReader::readType(const QJsonObject &object, const std::string &path
 bool sim_scpiReader::readKind(const QJsonObject &object, const std::string &path, sim_scpiParameter *out)
 {
     std::string kind = "real";
-    if (object.contains(QLatin1String("type")) && !m_in.text(object.value(QLatin1String("type")), path + ".type", &kind))
+    if (object.contains(QLatin1String("type")) &&
+        !m_in.text(object.value(QLatin1String("type")), path + ".type", &kind))
         return false;
     if (!sim_scpiParameter::kindOf(kind, &out->kind)) {
-        m_in.fail(path + ".type",
-                  "unknown type \"" + kind + "\" (real, integer, boolean, character, string or block)");
+        m_in.fail(path + ".type", "unknown type \"" + kind + "\" (real, integer, boolean, character, string or block)");
         return false;
     }
     out->format = out->kind == sim_scpiParameter::integerKind ? sim_scpiParameter::nr1 : sim_scpiParameter::nr3;
@@ -209,7 +208,7 @@ bool sim_scpiReader::readNumberKeys(const QJsonObject &object, const std::string
             m_in.fail(path + ".format", "unknown format \"" + format + "\" (NR1, NR2 or NR3)");
             return false;
         }
-        out->format = format == "NR1" ? sim_scpiParameter::nr1
+        out->format = format == "NR1"   ? sim_scpiParameter::nr1
                       : format == "NR2" ? sim_scpiParameter::nr2
                                         : sim_scpiParameter::nr3;
     }
@@ -355,7 +354,8 @@ bool sim_scpiReader::add(sim_scpiEntry entry, const std::string &path)
         if (query ? !entry.answersQuery() : !entry.takesCommand())
             continue;
         if (m_tree->find(shortest, query) >= 0) {
-            m_in.fail(path + ".scpi", "\"" + shortest + (query ? "?" : "") + "\" is answered already by an earlier entry");
+            m_in.fail(path + ".scpi",
+                      "\"" + shortest + (query ? "?" : "") + "\" is answered already by an earlier entry");
             return false;
         }
     }
@@ -406,8 +406,8 @@ bool sim_scpiReader::bind(const expression_t &expression)
     for (int name : entry.value.references()) {
         const sim_scpiEntry &named = m_tree->entries[static_cast<size_t>(name)];
         if (named.channels != 1 && named.channels < entry.channels) {
-            m_in.fail(expression.path, "has " + std::to_string(entry.channels) + " channels but refers to a value with " +
-                                           std::to_string(named.channels));
+            m_in.fail(expression.path, "has " + std::to_string(entry.channels) +
+                                           " channels but refers to a value with " + std::to_string(named.channels));
             return false;
         }
     }

@@ -191,9 +191,11 @@ bool sim_instrument::executeTree(const sim_programUnit &unit, sim_messageChannel
 }
 
 // Drivers send the same few headers again and again: each is matched against the tree once.
-// The cache is bounded, as what a controller sends is not.
+// The cache is bounded in entries and in length, as what a controller sends is not.
 sim_scpiMatch sim_instrument::matchOf(const std::string &absolute, bool query)
 {
+    if (absolute.size() > longestCachedHeader)
+        return m_description.tree.match(absolute, query);
     std::string key = absolute;
     key += query ? '?' : ' ';
     const auto known = m_headerMatches.find(key);

@@ -57,6 +57,7 @@ private:
     sim_scpiMatch matchOf(const std::string &absolute, bool query);
 
     static constexpr size_t largestHeaderCache = 512;
+    static constexpr size_t longestCachedHeader = 128;
     void reset();
     ViUInt8 deviceBits(bool messageAvailable) const;
 

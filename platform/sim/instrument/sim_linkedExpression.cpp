@@ -51,7 +51,8 @@ private:
         if (m_text.compare(m_at, length, token) != 0)
             return false;
         // "<" must not take the first character of "<=", nor "!" that of "!=".
-        if (length == 1 && m_at + 1 < m_text.size() && m_text[m_at + 1] == '=' && std::string("<>!=").find(token[0]) != std::string::npos)
+        if (length == 1 && m_at + 1 < m_text.size() && m_text[m_at + 1] == '=' &&
+            std::string("<>!=").find(token[0]) != std::string::npos)
             return false;
         m_at += length;
         return true;
@@ -112,14 +113,14 @@ private:
     bool logicalAnd() { return binaryLevel(&sim_linkedExpressionParser::comparison, {{"&&", op_t::logicalAnd}}); }
     bool comparison()
     {
-        return binaryLevel(&sim_linkedExpressionParser::sum,
-                           {{"<=", op_t::lessOrEqual}, {">=", op_t::greaterOrEqual}, {"==", op_t::equal},
-                            {"!=", op_t::notEqual}, {"<", op_t::less}, {">", op_t::greater}});
+        return binaryLevel(&sim_linkedExpressionParser::sum, {{"<=", op_t::lessOrEqual},
+                                                              {">=", op_t::greaterOrEqual},
+                                                              {"==", op_t::equal},
+                                                              {"!=", op_t::notEqual},
+                                                              {"<", op_t::less},
+                                                              {">", op_t::greater}});
     }
-    bool sum()
-    {
-        return binaryLevel(&sim_linkedExpressionParser::product, {{"+", op_t::add}, {"-", op_t::subtract}});
-    }
+    bool sum() { return binaryLevel(&sim_linkedExpressionParser::product, {{"+", op_t::add}, {"-", op_t::subtract}}); }
     bool product()
     {
         return binaryLevel(&sim_linkedExpressionParser::unary, {{"*", op_t::multiply}, {"/", op_t::divide}});
@@ -160,9 +161,9 @@ private:
             return number();
         if (m_at < m_text.size() && (std::isalpha(static_cast<unsigned char>(m_text[m_at])) || m_text[m_at] == '_'))
             return nameOrCall();
-        m_reason = m_at < m_text.size() ? "unexpected '" + std::string(1, m_text[m_at]) + "' at character " +
-                                              std::to_string(m_at + 1)
-                                        : "the expression ends early";
+        m_reason = m_at < m_text.size()
+                       ? "unexpected '" + std::string(1, m_text[m_at]) + "' at character " + std::to_string(m_at + 1)
+                       : "the expression ends early";
         return false;
     }
 
@@ -229,8 +230,7 @@ private:
     std::string m_reason;
 };
 
-bool sim_linkedExpression::compile(const std::string &text,
-                                   const std::function<int(const std::string &)> &indexOfName,
+bool sim_linkedExpression::compile(const std::string &text, const std::function<int(const std::string &)> &indexOfName,
                                    sim_linkedExpression *out, std::string *reason)
 {
     out->m_program.clear();
@@ -245,10 +245,10 @@ bool sim_linkedExpression::compile(const std::string &text,
     }
     long depth = 0, deepest = 0;
     for (const step_t &step : out->m_program) {
-        depth += step.op == pushNumber || step.op == pushName ? 1
+        depth += step.op == pushNumber || step.op == pushName                        ? 1
                  : step.op == negate || step.op == logicalNot || step.op == absolute ? 0
-                 : step.op == select ? -2
-                                     : -1;
+                 : step.op == select                                                 ? -2
+                                                                                     : -1;
         deepest = std::max(deepest, depth);
     }
     out->m_stackDepth = static_cast<size_t>(deepest);
@@ -294,21 +294,50 @@ double sim_linkedExpression::evaluate(const std::function<double(int)> &valueOf)
         stack.pop_back();
         double &left = stack.back();
         switch (step.op) {
-        case add: left = left + right; break;
-        case subtract: left = left - right; break;
-        case multiply: left = left * right; break;
-        case divide: left = left / right; break;
-        case less: left = left < right; break;
-        case lessOrEqual: left = left <= right; break;
-        case greater: left = left > right; break;
-        case greaterOrEqual: left = left >= right; break;
-        case equal: left = left == right; break;
-        case notEqual: left = left != right; break;
-        case logicalAnd: left = left != 0 && right != 0; break;
-        case logicalOr: left = left != 0 || right != 0; break;
-        case minimum: left = std::min(left, right); break;
-        case maximum: left = std::max(left, right); break;
-        default: break;
+        case add:
+            left = left + right;
+            break;
+        case subtract:
+            left = left - right;
+            break;
+        case multiply:
+            left = left * right;
+            break;
+        case divide:
+            left = left / right;
+            break;
+        case less:
+            left = left < right;
+            break;
+        case lessOrEqual:
+            left = left <= right;
+            break;
+        case greater:
+            left = left > right;
+            break;
+        case greaterOrEqual:
+            left = left >= right;
+            break;
+        case equal:
+            left = left == right;
+            break;
+        case notEqual:
+            left = left != right;
+            break;
+        case logicalAnd:
+            left = left != 0 && right != 0;
+            break;
+        case logicalOr:
+            left = left != 0 || right != 0;
+            break;
+        case minimum:
+            left = std::min(left, right);
+            break;
+        case maximum:
+            left = std::max(left, right);
+            break;
+        default:
+            break;
         }
     }
     return stack.empty() ? 0 : stack.back();

@@ -30,9 +30,28 @@ public:
     bool empty() const { return m_program.empty(); }
 
 private:
-    enum op_t { pushNumber, pushName, negate, logicalNot, add, subtract, multiply, divide, less, lessOrEqual,
-                greater, greaterOrEqual, equal, notEqual, logicalAnd, logicalOr, select, minimum, maximum,
-                absolute };
+    enum op_t {
+        pushNumber,
+        pushName,
+        negate,
+        logicalNot,
+        add,
+        subtract,
+        multiply,
+        divide,
+        less,
+        lessOrEqual,
+        greater,
+        greaterOrEqual,
+        equal,
+        notEqual,
+        logicalAnd,
+        logicalOr,
+        select,
+        minimum,
+        maximum,
+        absolute
+    };
     struct step_t {
         op_t op;
         double number;

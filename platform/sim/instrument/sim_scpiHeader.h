@@ -9,9 +9,9 @@
 // One program mnemonic of a received header, upper case: "SOUR1" is the text "SOUR" with the
 // numeric suffix 1. A mnemonic without digits at its end has no suffix (suffix < 0).
 struct sim_scpiMnemonic {
-    std::string text;   // with the suffix digits
-    size_t stemLength;  // text without the suffix digits
-    long long suffix;   // -1: none
+    std::string text;  // with the suffix digits
+    size_t stemLength; // text without the suffix digits
+    long long suffix;  // -1: none
 };
 
 // A header of the SCPI command tree as a description declares it, "[SOURce#]:FREQuency[:CW]":

@@ -182,8 +182,8 @@ bool multiplierOf(const std::string &prefix, double *out)
     static const struct {
         const char *prefix;
         double factor;
-    } multipliers[] = {{"EX", 1e18}, {"PE", 1e15}, {"T", 1e12}, {"G", 1e9},   {"MA", 1e6}, {"K", 1e3}, {"M", 1e-3},
-                       {"U", 1e-6},  {"N", 1e-9},  {"P", 1e-12}, {"F", 1e-15}, {"A", 1e-18}};
+    } multipliers[] = {{"EX", 1e18}, {"PE", 1e15}, {"T", 1e12}, {"G", 1e9},   {"MA", 1e6},  {"K", 1e3},
+                       {"M", 1e-3},  {"U", 1e-6},  {"N", 1e-9}, {"P", 1e-12}, {"F", 1e-15}, {"A", 1e-18}};
     for (const auto &multiplier : multipliers) {
         if (prefix == multiplier.prefix) {
             *out = multiplier.factor;

@@ -43,7 +43,6 @@ public:
     // A query's MINimum, MAXimum or DEFault: the value it names.
     sim_errorQueue::code_t bound(const std::string &element, sim_scpiValue *out) const;
     std::string answer(const sim_scpiValue &value) const;
-    std::string answerNumber(double number) const;
 
     // Splits a unit's parameter text into elements at commas outside strings and blocks, white
     // space around them removed. An empty text gives no element.
@@ -60,6 +59,7 @@ private:
     sim_errorQueue::code_t acceptNumberMnemonic(const std::string &mnemonic, sim_scpiValue *out) const;
     sim_errorQueue::code_t scaled(double number, const std::string &suffix, double *out) const;
     sim_errorQueue::code_t inRange(double number, sim_scpiValue *out) const;
+    std::string answerNumber(double number) const;
 };
 
 #endif

@@ -23,13 +23,13 @@ struct sim_scpiEntry {
 
     kind_t kind = propertyKind;
     sim_scpiHeader header;
-    std::string name;            // how expressions refer to it; may be empty
-    sim_scpiParameter type;      // of the value: properties, linked values and measured queries
-    long long channels = 1;      // the numeric suffixes 1..channels each keep their own value
+    std::string name;                          // how expressions refer to it; may be empty
+    sim_scpiParameter type;                    // of the value: properties, linked values and measured queries
+    long long channels = 1;                    // the numeric suffixes 1..channels each keep their own value
     std::vector<sim_scpiParameter> parameters; // commands and queries, each optional
-    std::string answer;          // a query's fixed answer
-    sim_linkedExpression value;  // linked values and measured queries
-    double noise = 0;            // standard deviation added to a measured query
+    std::string answer;                        // a query's fixed answer
+    sim_linkedExpression value;                // linked values and measured queries
+    double noise = 0;                          // standard deviation added to a measured query
     std::uint64_t seed = 1;
 
     bool answersQuery() const { return kind != commandKind; }
