@@ -107,8 +107,8 @@ void roundTrips(ViSession instrument, ViSession generator, ViSession board)
     });
     kxbench_figure("instrument, set and query round trip", "1/s", queries, "register reads (viIn16)", registerReads,
                    "value >= 100000");
-    kxbench_figure("instrument, set and query through the SCPI tree", "1/s", treeQueries,
-                   "the same with exact forms", queries, "ratio >= 0.5");
+    kxbench_figure("instrument, set and query through the SCPI tree", "1/s", treeQueries, "the same with exact forms",
+                   queries, "ratio >= 0.5");
 }
 
 } // namespace

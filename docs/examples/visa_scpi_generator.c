@@ -76,7 +76,8 @@ static int canonicalAnswers(ViSession instrument)
 /* Each channel keeps its own settings; a suffix beyond the declared ones is refused. */
 static int channels(ViSession instrument)
 {
-    return expect(instrument, "SOUR2:FREQ 5 KHZ;:SOUR2:FREQ?;:SOUR1:FREQ?", "5.00000000000000E+03;1.00000000000000E+03") &&
+    return expect(instrument, "SOUR2:FREQ 5 KHZ;:SOUR2:FREQ?;:SOUR1:FREQ?",
+                  "5.00000000000000E+03;1.00000000000000E+03") &&
            expect(instrument, "OUTP2 ON;:OUTP2?;:OUTP?", "1;0") &&
            expect(instrument, "SOUR3:FREQ 1;:SYST:ERR?", "-114,\"Header suffix out of range\"");
 }
@@ -92,7 +93,8 @@ static int refusals(ViSession instrument)
 
 static int masks(ViSession instrument)
 {
-    return expect(instrument, "*SRE 3.5;*SRE?;*ESE 255.4;*ESE?", "4;255") && expect(instrument, "*SRE 0;*ESE 0;*SRE?", "0");
+    return expect(instrument, "*SRE 3.5;*SRE?;*ESE 255.4;*ESE?", "4;255") &&
+           expect(instrument, "*SRE 0;*ESE 0;*SRE?", "0");
 }
 
 /* 70 000 bytes in one message: reported as an input overrun and dropped; the link goes on. */

@@ -121,8 +121,8 @@ void tst_siminstrument::answers_data()
     QTest::newRow("integer property") << QByteArray("BURS:NCYC 12;BURS:NCYC?") << QByteArray("12\n");
     QTest::newRow("text property takes its listed form") << QByteArray("FUNC squ;FUNC?") << QByteArray("SQU\n");
     QTest::newRow("quoted text") << QByteArray("FUNC \"RAMP\";FUNC?") << QByteArray("RAMP\n");
-    QTest::newRow("decimal data for a mask is rounded") << QByteArray("*SRE 3.5;*SRE?;*ESE 254.5;*ESE?")
-                                                        << QByteArray("4;255\n");
+    QTest::newRow("decimal data for a mask is rounded")
+        << QByteArray("*SRE 3.5;*SRE?;*ESE 254.5;*ESE?") << QByteArray("4;255\n");
     QTest::newRow("several queries, one response") << QByteArray("*IDN?;*OPC?") << identity + ";1\n";
     QTest::newRow("commands between queries")
         << QByteArray("VOLT 2;VOLT?;*CLS;FREQ?;OUTP ON;OUTP?") << QByteArray("2;1000;ON\n");

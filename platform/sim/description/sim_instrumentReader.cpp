@@ -66,10 +66,10 @@ bool sim_instrumentReader::readSection(const QJsonObject &section, const std::st
                           &out->dialogues[static_cast<size_t>(i)]))
             return false;
     if (!(readProperties(properties, path + ".properties", out) &&
-           readTreeList(section.value(QLatin1String("commands")), path + ".commands", "commands",
-                        &sim_scpiReader::readCommand) &&
-           readTreeList(section.value(QLatin1String("queries")), path + ".queries", "queries",
-                        &sim_scpiReader::readQuery) &&
+          readTreeList(section.value(QLatin1String("commands")), path + ".commands", "commands",
+                       &sim_scpiReader::readCommand) &&
+          readTreeList(section.value(QLatin1String("queries")), path + ".queries", "queries",
+                       &sim_scpiReader::readQuery) &&
           m_scpi.finish()))
         return false;
     if (sim_programMessage::normalised(out->errorQuery) == "SYST:ERR?")

@@ -1,5 +1,7 @@
 #include "description/sim_scpiReader.h"
 
+#include "instrument/sim_programMessage.h"
+
 #include <QJsonArray>
 #include <QString>
 
@@ -11,13 +13,6 @@ namespace {
 const int maxChannels = 64;
 const int maxParameters = 16;
 const int maxMnemonics = 256;
-
-std::string upperCase(std::string text)
-{
-    for (char &c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
 
 bool isIdentifier(const std::string &name)
 {
@@ -182,7 +177,7 @@ bool sim_scpiReader::readNumberKeys(const QJsonObject &object, const std::string
     if (object.contains(QLatin1String("unit"))) {
         if (!m_in.text(object.value(QLatin1String("unit")), path + ".unit", &out->unit))
             return false;
-        out->unit = upperCase(out->unit);
+        out->unit = sim_programMessage::upperCase(out->unit);
         if (!isMnemonic(out->unit)) {
             m_in.fail(path + ".unit", "a unit is a suffix of letters, as \"HZ\" or \"V\"");
             return false;
@@ -263,7 +258,7 @@ bool sim_scpiReader::readDefault(const QJsonValue &value, const std::string &pat
         text = QString::number(value.toDouble(), 'g', 17).toStdString();
     else if (!m_in.text(value, path, &text))
         return false;
-    if (out->isNumeric() && sim_scpiParameter::mnemonicMatches("DEFault", upperCase(text))) {
+    if (out->isNumeric() && sim_scpiParameter::mnemonicMatches("DEFault", sim_programMessage::upperCase(text))) {
         m_in.fail(path, "a default cannot be DEFault itself");
         return false;
     }

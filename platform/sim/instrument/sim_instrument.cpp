@@ -120,7 +120,7 @@ void sim_instrument::setMask(const sim_programUnit &unit, void (sim_statusRegist
     sim_errorQueue::code_t refusal = sim_scpiParameter::split(unit.parameter, &elements);
     sim_scpiValue mask;
     if (refusal == sim_errorQueue::noError)
-        refusal = elements.empty()       ? sim_errorQueue::missingParameter
+        refusal = elements.empty()      ? sim_errorQueue::missingParameter
                   : elements.size() > 1 ? sim_errorQueue::parameterNotAllowed
                                         : maskType.accept(elements[0], &mask);
     if (refusal != sim_errorQueue::noError) {

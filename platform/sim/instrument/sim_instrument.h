@@ -68,8 +68,8 @@ private:
     std::map<std::string, size_t> m_propertyCommands; // header -> property
     std::string m_errorQuery;                         // normalised
     std::vector<std::string> m_values;                // by property
-    std::vector<std::vector<sim_scpiValue>> m_treeValues; // by tree entry, then channel - 1
-    std::vector<sim_seededNoise> m_noise;                 // by tree entry
+    std::vector<std::vector<sim_scpiValue>> m_treeValues;           // by tree entry, then channel - 1
+    std::vector<sim_seededNoise> m_noise;                           // by tree entry
     std::unordered_map<std::string, sim_scpiMatch> m_headerMatches; // header from the root, '?' or ' '
 
     sim_statusRegisters m_status;

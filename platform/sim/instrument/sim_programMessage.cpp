@@ -17,12 +17,6 @@ std::string trimmed(const std::string &text)
     return first < last ? std::string(first, last) : std::string();
 }
 
-std::string upperCase(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
-    return text;
-}
-
 std::string collapsedBlanks(const std::string &text)
 {
     std::string collapsed;
@@ -39,7 +33,7 @@ std::string collapsedBlanks(const std::string &text)
 
 std::string sim_programUnit::normalised() const
 {
-    return parameter.empty() ? header : header + ' ' + upperCase(collapsedBlanks(parameter));
+    return parameter.empty() ? header : header + ' ' + sim_programMessage::upperCase(collapsedBlanks(parameter));
 }
 
 size_t sim_programMessage::pastBlock(const std::string &text, size_t at)
@@ -117,7 +111,7 @@ sim_programUnit sim_programMessage::parseUnit(const std::string &unit)
     const std::string text = trimmed(unit);
     const auto headerEnd = std::find_if(text.begin(), text.end(), isBlank);
     sim_programUnit parsed;
-    parsed.header = upperCase(std::string(text.begin(), headerEnd));
+    parsed.header = sim_programMessage::upperCase(std::string(text.begin(), headerEnd));
     if (!parsed.header.empty() && parsed.header.front() == ':') {
         parsed.header.erase(0, 1);
         parsed.rooted = true;
@@ -131,4 +125,12 @@ const std::vector<std::string> &sim_programMessage::commonHeaders()
     static const std::vector<std::string> headers = {"*IDN?", "*ESE?", "*ESR?", "*SRE?", "*STB?", "*OPC?", "*TST?",
                                                      "*CLS",  "*ESE",  "*SRE",  "*OPC",  "*RST",  "*WAI",  "*TRG"};
     return headers;
+}
+
+std::string sim_programMessage::upperCase(std::string text)
+{
+    for (char &c : text)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return text;
 }

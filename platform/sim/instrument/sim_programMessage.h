@@ -31,6 +31,8 @@ public:
     static const std::vector<std::string> &commonHeaders();
     // A described query or command as a unit would be written, normalised for matching.
     static std::string normalised(const std::string &text) { return parseUnit(text).normalised(); }
+    // Headers, mnemonics and suffixes are matched in upper case (ASCII only, whatever the locale).
+    static std::string upperCase(std::string text);
     // Past the definite-length block (#<digits><length><bytes>) at `at`; npos when the text does
     // not hold all of it yet, at + 1 when what starts there is no definite-length block.
     static size_t pastBlock(const std::string &text, size_t at);

@@ -1,5 +1,7 @@
 #include "instrument/sim_scpiHeader.h"
 
+#include "instrument/sim_programMessage.h"
+
 #include <cctype>
 
 namespace {
@@ -12,13 +14,6 @@ bool isMnemonicCharacter(char c)
 bool isLetter(char c)
 {
     return std::isalpha(static_cast<unsigned char>(c)) != 0;
-}
-
-std::string upperCase(std::string text)
-{
-    for (char &c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
 }
 
 // The largest suffix taken: beyond it a suffix is out of range for every channel list.
@@ -120,7 +115,7 @@ bool sim_scpiHeader::parseNode(const std::string &text, bool optional, node_t *o
         return false;
     }
     out->shortForm = shortForm;
-    out->longForm = upperCase(name);
+    out->longForm = sim_programMessage::upperCase(name);
     return true;
 }
 

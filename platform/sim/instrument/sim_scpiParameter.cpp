@@ -35,13 +35,6 @@ bool isBlank(char c)
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
-std::string upperCase(std::string text)
-{
-    for (char &c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
 element_t kindOfElement(const std::string &element)
 {
     if (element.empty())
@@ -137,7 +130,7 @@ code_t parseDecimal(const std::string &element, double *number, std::string *suf
     }
     while (at < element.size() && isBlank(element[at]))
         ++at;
-    *suffix = upperCase(element.substr(at));
+    *suffix = sim_programMessage::upperCase(element.substr(at));
     if (!suffix->empty()) {
         if (!isLetter((*suffix)[0]))
             return sim_errorQueue::invalidCharacterInNumber;
@@ -314,7 +307,7 @@ std::string sim_scpiParameter::shortForm(const std::string &mnemonic)
 
 bool sim_scpiParameter::mnemonicMatches(const std::string &pattern, const std::string &sent)
 {
-    return sent == shortForm(pattern) || sent == upperCase(pattern);
+    return sent == shortForm(pattern) || sent == sim_programMessage::upperCase(pattern);
 }
 
 sim_errorQueue::code_t sim_scpiParameter::accept(const std::string &element, sim_scpiValue *out) const
@@ -363,7 +356,7 @@ sim_errorQueue::code_t sim_scpiParameter::acceptNumberMnemonic(const std::string
     const code_t malformed = checkCharacterData(mnemonic);
     if (malformed != sim_errorQueue::noError)
         return malformed;
-    const std::string sent = upperCase(mnemonic);
+    const std::string sent = sim_programMessage::upperCase(mnemonic);
     if (mnemonicMatches("MINimum", sent) || mnemonicMatches("MAXimum", sent) || mnemonicMatches("DEFault", sent))
         return bound(sent, out);
     if (kind == realKind && (sent == "INF" || sent == "NINF" || sent == "NAN")) {
@@ -375,7 +368,7 @@ sim_errorQueue::code_t sim_scpiParameter::acceptNumberMnemonic(const std::string
 
 sim_errorQueue::code_t sim_scpiParameter::bound(const std::string &element, sim_scpiValue *out) const
 {
-    const std::string sent = upperCase(element);
+    const std::string sent = sim_programMessage::upperCase(element);
     if (mnemonicMatches("DEFault", sent)) {
         *out = defaultValue;
         return sim_errorQueue::noError;
@@ -433,7 +426,7 @@ sim_errorQueue::code_t sim_scpiParameter::acceptBoolean(const std::string &eleme
         const code_t malformed = checkCharacterData(element);
         if (malformed != sim_errorQueue::noError)
             return malformed;
-        const std::string sent = upperCase(element);
+        const std::string sent = sim_programMessage::upperCase(element);
         if (sent != "ON" && sent != "OFF")
             return sim_errorQueue::illegalParameterValue;
         out->number = sent == "ON" ? 1 : 0;
@@ -462,7 +455,7 @@ sim_errorQueue::code_t sim_scpiParameter::acceptCharacter(const std::string &ele
     const code_t malformed = checkCharacterData(element);
     if (malformed != sim_errorQueue::noError)
         return malformed;
-    const std::string sent = upperCase(element);
+    const std::string sent = sim_programMessage::upperCase(element);
     for (size_t i = 0; i < mnemonics.size(); ++i) {
         if (mnemonicMatches(mnemonics[i], sent)) {
             out->number = static_cast<double>(i);
