@@ -11,8 +11,9 @@
 #include <string>
 
 // Reads the "instrument" section of a resource: dialogues, properties and the error queue of a
-// message instrument. Every query and command must be one the instrument can tell from all
-// others and from the common commands it answers itself; a clash is refused like any mistake.
+// message instrument, and (through sim_scpiReader) the headers it declares by their SCPI form.
+// Every query and command must be one the instrument can tell from all others and from the
+// common commands it answers itself; a clash is refused like any mistake.
 class sim_instrumentReader
 {
 public:

@@ -3,10 +3,7 @@
 #include "instrument/sim_messageChannel.h"
 #include "objects/sim_attributes.h"
 
-#include <QString>
-
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 
 sim_instrument::sim_instrument(std::string identity, sim_instrumentDesc description)

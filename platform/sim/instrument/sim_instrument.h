@@ -19,8 +19,8 @@
 class sim_messageChannel;
 
 // A message-based instrument as IEEE 488.2 describes one: it executes the units its sessions'
-// links parse, answers the common commands, the described dialogues and properties, and keeps the
-// status model and an error queue. This state belongs to the device, so every session on it sees
+// links parse, answers the common commands, the described dialogues and properties and the headers
+// of its SCPI command tree (a value per channel), and keeps the status model and an error queue. This state belongs to the device, so every session on it sees
 // the same settings, status and errors; each session's link (sim_messageChannel) has its own
 // buffers. MAV in the status byte is the asking session's: an answer waits for it. Not
 // thread-safe: the installation's lock guards it.
@@ -55,11 +55,11 @@ private:
     std::string answerOf(const sim_scpiEntry &entry, const sim_scpiCall &call);
     double numberOf(size_t entry, long long channel) const;
     sim_scpiMatch matchOf(const std::string &absolute, bool query);
+    void reset();
+    ViUInt8 deviceBits(bool messageAvailable) const;
 
     static constexpr size_t largestHeaderCache = 512;
     static constexpr size_t longestCachedHeader = 128;
-    void reset();
-    ViUInt8 deviceBits(bool messageAvailable) const;
 
     std::string m_identity;
     sim_instrumentDesc m_description;
