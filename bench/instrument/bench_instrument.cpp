@@ -69,7 +69,7 @@ void unreadQueries(ViSession instrument)
     viClear(instrument);
 }
 
-template <typename Call> double callsPerSecondOnce(Call call)
+template <typename Call> double callsPerSecond(Call call)
 {
     const int calls = 20000;
     const auto start = Clock::now();
@@ -78,37 +78,32 @@ template <typename Call> double callsPerSecondOnce(Call call)
     return calls / std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// Median of five runs: the two paths are compared, so neither may draw a slow moment alone.
-template <typename Call> double callsPerSecond(Call call)
+void setAndQuery(ViSession instrument, const char *message)
 {
-    std::vector<double> rates;
-    for (int run = 0; run < 5; ++run)
-        rates.push_back(callsPerSecondOnce(call));
-    return kxbench_median(rates);
+    char answer[64];
+    ViUInt32 count = 0;
+    viWrite(instrument, reinterpret_cast<ViConstBuf>(message), static_cast<ViUInt32>(std::strlen(message)), &count);
+    viRead(instrument, reinterpret_cast<ViPBuf>(answer), sizeof answer, &count);
 }
 
-double setAndQuery(ViSession instrument, const char *message)
-{
-    return callsPerSecond([instrument, message] {
-        char answer[64];
-        ViUInt32 count = 0;
-        viWrite(instrument, reinterpret_cast<ViConstBuf>(message), static_cast<ViUInt32>(std::strlen(message)), &count);
-        viRead(instrument, reinterpret_cast<ViPBuf>(answer), sizeof answer, &count);
-    });
-}
-
+// The exact and the tree forms take turns, five rounds each, and each reports its median: a slow
+// moment of the machine falls on both alike.
 void roundTrips(ViSession instrument, ViSession generator, ViSession board)
 {
-    const double queries = setAndQuery(instrument, "FREQ 5;FREQ?");
-    const double treeQueries = setAndQuery(generator, "SOURce2:FREQuency 5 KHZ;FREQ?");
+    std::vector<double> exact, tree;
+    for (int round = 0; round < 5; ++round) {
+        exact.push_back(callsPerSecond([instrument] { setAndQuery(instrument, "FREQ 5;FREQ?"); }));
+        tree.push_back(callsPerSecond([generator] { setAndQuery(generator, "SOURce2:FREQuency 5 KHZ;FREQ?"); }));
+    }
+    const double queries = kxbench_median(exact);
     const double registerReads = callsPerSecond([board] {
         ViUInt16 value = 0;
         viIn16(board, VI_A16_SPACE, 0, &value);
     });
     kxbench_figure("instrument, set and query round trip", "1/s", queries, "register reads (viIn16)", registerReads,
                    "value >= 100000");
-    kxbench_figure("instrument, set and query through the SCPI tree", "1/s", treeQueries, "the same with exact forms",
-                   queries, "ratio >= 0.5");
+    kxbench_figure("instrument, set and query through the SCPI tree", "1/s", kxbench_median(tree),
+                   "the same with exact forms", queries, "ratio >= 0.5");
 }
 
 } // namespace
