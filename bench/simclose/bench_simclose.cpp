@@ -2,6 +2,9 @@
 // meanwhile the latency of another resource manager's viOpen+viClose against the same
 // pair on an idle library. A close costs what the session owns: ten times the contexts
 // should cost at most fifteen times the time, and the other session should not wait for it.
+// Then an IO_COMPLETION handler that blocks while 100 000 viMoveAsync calls complete: the
+// growth of the resident set (the pending calls are bounded by the queue length) and how
+// soon the session closes once the handler is released.
 
 #include "kxbench_figure.h"
 #include "kxsim.h"
@@ -10,6 +13,9 @@
 #include <QElapsedTimer>
 
 #include <atomic>
+#include <condition_variable>
+#include <fstream>
+#include <mutex>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -65,6 +71,61 @@ double idleLatencyUs(ViSession rm)
     return latency;
 }
 
+double residentMiB()
+{
+    std::ifstream statm("/proc/self/statm");
+    double pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * 4096 / (1024 * 1024);
+}
+
+struct blockedHandler {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool called = false;
+    bool released = false;
+
+    static ViStatus _VI_FUNCH call(ViSession, ViEventType, ViEvent, ViAddr user)
+    {
+        auto *self = static_cast<blockedHandler *>(user);
+        std::unique_lock<std::mutex> lock(self->mutex);
+        self->called = true;
+        self->changed.notify_all();
+        self->changed.wait(lock, [self] { return self->released; });
+        return VI_SUCCESS;
+    }
+};
+
+void measureBlockedHandler(ViSession rm)
+{
+    ViSession vxi = VI_NULL;
+    viOpen(rm, "VXI0::16::INSTR", VI_NO_LOCK, 0, &vxi);
+    blockedHandler handler;
+    viInstallHandler(vxi, VI_EVENT_IO_COMPLETION, blockedHandler::call, &handler);
+    viEnableEvent(vxi, VI_EVENT_IO_COMPLETION, VI_HNDLR, VI_NULL);
+    const double before = residentMiB();
+    for (int i = 0; i < 100000; ++i) {
+        ViJobId job = VI_NULL;
+        viMoveAsync(vxi, VI_A16_SPACE, 0x20, VI_WIDTH_16, VI_A16_SPACE, 0x06, VI_WIDTH_16, 1, &job);
+    }
+    const double after = residentMiB();
+    {
+        std::lock_guard<std::mutex> lock(handler.mutex);
+        handler.released = true;
+        handler.changed.notify_all();
+    }
+    QElapsedTimer clock;
+    clock.start();
+    viClose(vxi);
+    const double closeMs = double(clock.nsecsElapsed()) / 1e6;
+    kxsim::waitForEventHandlers();
+    std::printf("blocking handler, 100000 viMoveAsync: resident set %.1f -> %.1f MiB; viClose %.2f ms after release\n",
+                before, after, closeMs);
+    kxbench_figure("resident set growth, blocking handler, 100000 viMoveAsync", "MiB", after - before, "none", 0,
+                   "value <= 8");
+    kxbench_figure("viClose after the blocking handler is released", "ms", closeMs, "none", 0, "value <= 1000");
+}
+
 struct closeFigures {
     double closeMs;
     double otherUs;
@@ -118,6 +179,7 @@ int main()
         previousMs = figures.closeMs;
         previousCount = contexts;
     }
+    measureBlockedHandler(rm);
     viClose(other);
     viClose(rm);
     return 0;

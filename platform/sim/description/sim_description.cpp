@@ -2,7 +2,7 @@
 
 #include "description/sim_instrumentReader.h"
 #include "description/sim_jsonReader.h"
-#include "objects/sim_resourceName.h"
+#include "description/sim_resourceName.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -477,11 +477,16 @@ bool sim_description::parse(const std::string &text, const std::string &sourceNa
     return true;
 }
 
+std::string sim_description::descriptorKey(const std::string &descriptor)
+{
+    return lowerCase(descriptor);
+}
+
 int sim_description::indexOf(const std::string &descriptor) const
 {
-    const std::string wanted = lowerCase(descriptor);
+    const std::string wanted = descriptorKey(descriptor);
     for (size_t i = 0; i < resources.size(); ++i)
-        if (lowerCase(resources[i].descriptor) == wanted)
+        if (descriptorKey(resources[i].descriptor) == wanted)
             return static_cast<int>(i);
     return -1;
 }
@@ -503,4 +508,34 @@ const std::vector<std::string> &sim_description::operationNames()
         "writeFifo64",    "setReference",   "selectIrqLine",  "installHandler",  "uninstallHandler", "connectLines",
         "driveLine",      "readLineStates"};
     return names;
+}
+
+sim_deviceDesc sim_description::deviceOf(int index) const
+{
+    const sim_resourceDesc &resource = resources[static_cast<size_t>(index)];
+    // A second name for a module (sameModuleAs) reaches the same device: what it leaves unset, its owner says.
+    sim_deviceDesc device = resource.device;
+    if (resource.moduleOwner >= 0 && resource.moduleOwner != index) {
+        const sim_deviceDesc &owner = resources[static_cast<size_t>(resource.moduleOwner)].device;
+        if (!device.manufacturerId)
+            device.manufacturerId = owner.manufacturerId;
+        if (!device.modelCode)
+            device.modelCode = owner.modelCode;
+        for (auto field : {&sim_deviceDesc::manufacturerName, &sim_deviceDesc::modelName, &sim_deviceDesc::idn})
+            if ((device.*field).empty())
+                device.*field = owner.*field;
+    }
+    const sim_moduleDesc *module = moduleOf(index);
+    if (!device.manufacturerId)
+        device.manufacturerId = simulatedManufacturerId;
+    if (!device.modelCode)
+        device.modelCode = static_cast<ViUInt16>(module ? module->modelCode & 0x0FFF : 0);
+    if (module && device.manufacturerName.empty())
+        device.manufacturerName = "Zentrio";
+    if (module && device.modelName.empty())
+        device.modelName = std::to_string(module->modelCode) + " motherboard";
+    if (module && device.idn.empty())
+        device.idn = "Zentrio," + std::to_string(module->modelCode) + ",0," +
+                     (module->instrumentRevision.empty() ? std::string("1.0") : module->instrumentRevision);
+    return device;
 }

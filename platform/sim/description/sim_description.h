@@ -16,8 +16,17 @@ public:
 
     // Index of the resource with this descriptor (compared case-insensitively), -1 if none.
     int indexOf(const std::string &descriptor) const;
+    // What descriptors are compared by: two that differ only in case are the same.
+    static std::string descriptorKey(const std::string &descriptor);
     // The module a resource reaches (its own or that of the resource it aliases), or null.
     const sim_moduleDesc *moduleOf(int index) const;
+    // What the resource's device tells a client: as described, what it leaves unset from the
+    // resource whose module it shares, then the simulator's defaults for the module it reaches.
+    sim_deviceDesc deviceOf(int index) const;
+
+    // Manufacturer ID the simulator gives devices whose description names none (its own choice,
+    // outside any assigned range it claims).
+    static constexpr ViUInt16 simulatedManufacturerId = 0xF5E;
 
     std::vector<sim_resourceDesc> resources;
     std::string sourceName;

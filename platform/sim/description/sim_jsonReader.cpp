@@ -1,6 +1,6 @@
 #include "description/sim_jsonReader.h"
 
-#include "family/sim_statusTable.h"
+#include "description/sim_statusTable.h"
 
 #include <QRegularExpression>
 

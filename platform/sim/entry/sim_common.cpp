@@ -1,8 +1,8 @@
 // The family's common library on the simulated installation.
+#include "description/sim_statusTable.h"
 #include "entry/sim_blockOps.h"
 #include "family/sim_call.h"
 #include "family/sim_module.h"
-#include "family/sim_statusTable.h"
 #include "objects/sim_installation.h"
 
 #include <cstdio>

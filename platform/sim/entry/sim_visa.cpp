@@ -1,5 +1,5 @@
 // The VISA entry points of the simulated installation.
-#include "family/sim_statusTable.h"
+#include "description/sim_statusTable.h"
 #include "objects/sim_installation.h"
 
 #include <algorithm>

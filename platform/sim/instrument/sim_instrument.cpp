@@ -1,7 +1,6 @@
 #include "instrument/sim_instrument.h"
 
 #include "instrument/sim_messageChannel.h"
-#include "objects/sim_attributes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -26,8 +25,8 @@ std::vector<std::shared_ptr<sim_instrument>> sim_instrument::ofDescription(const
     for (size_t i = 0; i < resources.size(); ++i) {
         const int owner = resources[i].moduleOwner;
         if (!resources[i].isVxiDevice() && (owner < 0 || owner == static_cast<int>(i)))
-            instruments[i] = std::make_shared<sim_instrument>(
-                sim_attributes::deviceOf(description, static_cast<int>(i)).idn, resources[i].instrument);
+            instruments[i] = std::make_shared<sim_instrument>(description.deviceOf(static_cast<int>(i)).idn,
+                                                              resources[i].instrument);
     }
     for (size_t i = 0; i < resources.size(); ++i) {
         const int owner = resources[i].moduleOwner;

@@ -1,6 +1,6 @@
 #include "objects/sim_attributes.h"
 
-#include "objects/sim_resourceName.h"
+#include "description/sim_resourceName.h"
 
 #include <algorithm>
 #include <cstring>
@@ -284,10 +284,6 @@ template <typename T> ViStatus put(void *state, T value)
     return VI_SUCCESS;
 }
 
-// Manufacturer ID the simulator gives devices whose description names none (its own choice,
-// outside any assigned range it claims).
-constexpr ViUInt16 simulatedManufacturerId = 0xF5E;
-
 } // namespace
 
 const char *sim_attributes::manufacturerName()
@@ -297,7 +293,7 @@ const char *sim_attributes::manufacturerName()
 
 ViUInt16 sim_attributes::manufacturerId()
 {
-    return simulatedManufacturerId;
+    return sim_description::simulatedManufacturerId;
 }
 
 ViVersion sim_attributes::implementationVersion()
@@ -333,36 +329,6 @@ bool sim_attributes::libraryValue(ViAttr attribute, sim_attributeValue *value)
     }
 }
 
-sim_deviceDesc sim_attributes::deviceOf(const sim_description &description, int index)
-{
-    const sim_resourceDesc &resource = description.resources[static_cast<size_t>(index)];
-    // A second name for a module (sameModuleAs) reaches the same device: what it leaves unset, its owner says.
-    sim_deviceDesc device = resource.device;
-    if (resource.moduleOwner >= 0 && resource.moduleOwner != index) {
-        const sim_deviceDesc &owner = description.resources[static_cast<size_t>(resource.moduleOwner)].device;
-        if (!device.manufacturerId)
-            device.manufacturerId = owner.manufacturerId;
-        if (!device.modelCode)
-            device.modelCode = owner.modelCode;
-        for (auto field : {&sim_deviceDesc::manufacturerName, &sim_deviceDesc::modelName, &sim_deviceDesc::idn})
-            if ((device.*field).empty())
-                device.*field = owner.*field;
-    }
-    const sim_moduleDesc *module = description.moduleOf(index);
-    if (!device.manufacturerId)
-        device.manufacturerId = simulatedManufacturerId;
-    if (!device.modelCode)
-        device.modelCode = static_cast<ViUInt16>(module ? module->modelCode & 0x0FFF : 0);
-    if (module && device.manufacturerName.empty())
-        device.manufacturerName = "Zentrio";
-    if (module && device.modelName.empty())
-        device.modelName = std::to_string(module->modelCode) + " motherboard";
-    if (module && device.idn.empty())
-        device.idn = "Zentrio," + std::to_string(module->modelCode) + ",0," +
-                     (module->instrumentRevision.empty() ? std::string("1.0") : module->instrumentRevision);
-    return device;
-}
-
 bool sim_attributes::resourceValue(const sim_description &description, int index, ViAttr attribute,
                                    sim_attributeValue *value)
 {
@@ -383,13 +349,13 @@ bool sim_attributes::resourceValue(const sim_description &description, int index
     case VI_ATTR_VXI_LA:
         return !network && resource.logicalAddress && number(*resource.logicalAddress, value);
     case VI_ATTR_MANF_ID:
-        return resource.isVxiDevice() && number(*deviceOf(description, index).manufacturerId, value);
+        return resource.isVxiDevice() && number(*description.deviceOf(index).manufacturerId, value);
     case VI_ATTR_MODEL_CODE:
-        return resource.isVxiDevice() && number(*deviceOf(description, index).modelCode, value);
+        return resource.isVxiDevice() && number(*description.deviceOf(index).modelCode, value);
     case VI_ATTR_MANF_NAME:
-        return resource.isVxiDevice() && text(deviceOf(description, index).manufacturerName, value);
+        return resource.isVxiDevice() && text(description.deviceOf(index).manufacturerName, value);
     case VI_ATTR_MODEL_NAME:
-        return resource.isVxiDevice() && text(deviceOf(description, index).modelName, value);
+        return resource.isVxiDevice() && text(description.deviceOf(index).modelName, value);
     case VI_ATTR_TCPIP_ADDR:
         return network && text(resource.address, value);
     case VI_ATTR_TCPIP_HOSTNAME:

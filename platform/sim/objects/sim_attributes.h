@@ -97,9 +97,6 @@ public:
     static ViStatus store(ViAttr attribute, const sim_attributeValue &value, void *state);
     // A text into a VISA name buffer: at most VI_FIND_BUFLEN bytes with its NUL, cut to fit.
     static void copyText(const std::string &text, ViChar *buffer);
-
-    // The device identity of a resource, with the defaults its module gives.
-    static sim_deviceDesc deviceOf(const sim_description &description, int index);
 };
 
 #endif

@@ -1,6 +1,7 @@
 #include "objects/sim_installation.h"
 
 #include "description/sim_descriptionSource.h"
+#include "description/sim_resourceName.h"
 #include "events/sim_eventObject.h"
 #include "family/sim_interrupts.h"
 #include "family/sim_journal.h"
@@ -9,7 +10,6 @@
 #include "objects/sim_findList.h"
 #include "objects/sim_resourceExpression.h"
 #include "objects/sim_resourceManager.h"
-#include "objects/sim_resourceName.h"
 #include "objects/sim_session.h"
 #include "objects/sim_vxiMemory.h"
 #include "objects/sim_vxiRegisters.h"
@@ -60,10 +60,10 @@ void sim_installation::install(sim_description description, std::string error)
             m_memories[i] = std::make_shared<sim_vxiMemory>(m_description.resources[i].device);
     for (size_t i = 0; i < m_description.resources.size(); ++i)
         if (m_description.resources[i].isVxiDevice())
-            m_registers[i] =
-                std::make_shared<sim_vxiRegisters>(sim_attributes::deviceOf(m_description, static_cast<int>(i)),
-                                                   m_description.moduleOf(static_cast<int>(i)));
+            m_registers[i] = std::make_shared<sim_vxiRegisters>(m_description.deviceOf(static_cast<int>(i)),
+                                                                m_description.moduleOf(static_cast<int>(i)));
     m_instruments = sim_instrument::ofDescription(m_description);
+    indexResourceNames();
 }
 
 bool sim_installation::loadText(const std::string &text, const std::string &sourceName, std::string *error)
@@ -246,10 +246,13 @@ void sim_installation::forgetClosedLocked(const sim_object &closed, std::vector<
 
 void sim_installation::closeOwnedBy(ViObject owner, std::vector<std::unique_ptr<sim_binding>> *freed)
 {
-    // Between batches every other call gets the table, however much the owner held.
-    const size_t batch = 512;
+    // Between batches every other call gets the table, however much the owner held: the
+    // thread pauses with the lock let go, as a lock taken again at once starves its waiters.
+    const size_t batch = 128;
     std::vector<ViObject> owners{owner};
-    while (!owners.empty()) {
+    for (bool first = true; !owners.empty(); first = false) {
+        if (!first)
+            std::this_thread::sleep_for(std::chrono::microseconds(1));
         std::lock_guard<std::mutex> lock(m_mutex);
         const std::vector<std::unique_ptr<sim_object>> closed = m_objects.removeChildren(owners.back(), batch);
         if (closed.empty())
@@ -385,22 +388,42 @@ int sim_installation::indexOfNameLocked(const char *name, ViStatus *refusal) con
 {
     const sim_resourceName wanted = sim_resourceName::parse(name);
     if (!wanted.isValid()) {
-        const int asWritten = m_description.indexOf(name);
+        const int asWritten = indexOfDescriptorLocked(name);
         if (asWritten < 0)
             *refusal = VI_ERROR_INV_RSRC_NAME;
         return asWritten;
     }
-    int primaryOnly = -1;
+    const auto exact = m_resourceByKey.find(wanted.key());
+    if (exact != m_resourceByKey.end())
+        return exact->second;
+    const auto primary = m_resourceByPrimaryKey.find(wanted.primaryKey());
+    if (primary != m_resourceByPrimaryKey.end())
+        return primary->second;
+    *refusal = VI_ERROR_RSRC_NFOUND;
+    return -1;
+}
+
+int sim_installation::indexOfDescriptorLocked(const std::string &descriptor) const
+{
+    const auto found = m_resourceByDescriptor.find(sim_description::descriptorKey(descriptor));
+    return found == m_resourceByDescriptor.end() ? -1 : found->second;
+}
+
+// Every open and parse looks a name up: the described names are parsed once, here.
+void sim_installation::indexResourceNames()
+{
+    m_resourceByKey.clear();
+    m_resourceByPrimaryKey.clear();
+    m_resourceByDescriptor.clear();
     for (size_t i = 0; i < m_description.resources.size(); ++i) {
         const sim_resourceName described = sim_resourceName::parse(m_description.resources[i].descriptor);
-        if (described.key() == wanted.key())
-            return static_cast<int>(i);
-        if (primaryOnly < 0 && described.key() == described.primaryKey() && described.key() == wanted.primaryKey())
-            primaryOnly = static_cast<int>(i);
+        const int index = static_cast<int>(i);
+        m_resourceByDescriptor.emplace(sim_description::descriptorKey(m_description.resources[i].descriptor), index);
+        m_resourceByKey.emplace(described.key(), index);
+        // A name with no secondary address is also found by a name that gives one.
+        if (described.key() == described.primaryKey())
+            m_resourceByPrimaryKey.emplace(described.key(), index);
     }
-    if (primaryOnly < 0)
-        *refusal = VI_ERROR_RSRC_NFOUND;
-    return primaryOnly;
 }
 
 ViStatus sim_installation::parseResource(ViSession rm, const char *name, ViUInt16 *interfaceType, ViUInt16 *board,
@@ -657,6 +680,8 @@ ViStatus sim_installation::writeMessageUnless(ViSession session, const ViByte *b
             m_changed.notify_all();
         if (status != VI_ERROR_TMO || lastTry)
             return status;
+        if (aborted && *aborted)
+            return VI_ERROR_ABORT;
         lastTry = !waitForChangeLocked(lock, *open, waitingWrite, timeoutMs, deadline);
         open = m_objects.find<sim_session>(session);
         if (!open || open->clears != clears || (aborted && *aborted))
@@ -750,6 +775,9 @@ ViStatus sim_installation::readMessageUnless(ViSession session, ViByte *buffer, 
         }
         if (lastTry)
             return status;
+        // The flag is set under the lock: seen here, or its notification wakes the wait.
+        if (aborted && *aborted)
+            return VI_ERROR_ABORT;
         lastTry = !waitForChangeLocked(lock, *open, waitingRead, timeoutMs, deadline);
         open = m_objects.find<sim_session>(session);
         if (!open || open->clears != clears || (aborted && *aborted))
@@ -1009,7 +1037,7 @@ std::shared_ptr<sim_module> sim_installation::moduleByDescriptor(const std::stri
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     ensureLoaded();
-    return moduleOfResourceLocked(m_description.indexOf(descriptor));
+    return moduleOfResourceLocked(indexOfDescriptorLocked(descriptor));
 }
 
 // The events each kind of resource has, as the standard lists them for INSTR sessions.
@@ -1038,7 +1066,7 @@ bool sim_installation::requestService(const std::string &descriptor)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     ensureLoaded();
-    const int index = m_description.indexOf(descriptor);
+    const int index = indexOfDescriptorLocked(descriptor);
     if (index < 0)
         return false;
     sim_eventRecord record;
@@ -1154,19 +1182,20 @@ ViStatus sim_installation::startJob(ViSession session, const char *operation, vo
         *jobId = VI_NULL;
     ViJobId job = VI_NULL;
     sim_asyncJobs::abortFlag_t aborted;
+    // Posted under the lock: the session's I/O thread is one of the tables the lock guards.
     const ViStatus status = operateOnResource(session, [&](sim_session &) {
         job = m_jobs.add(session, &aborted);
+        m_jobs.run(session, [this, session, job, operation, buffer, transfer, aborted] {
+            ViUInt32 moved = 0;
+            const ViStatus result = *aborted ? VI_ERROR_ABORT : transfer(*aborted, &moved);
+            completeJob(session, job, operation, buffer, *aborted ? VI_ERROR_ABORT : result, moved);
+        });
         return VI_SUCCESS;
     });
     if (status != VI_SUCCESS)
         return status;
     if (jobId)
         *jobId = job;
-    m_jobs.run(session, [this, session, job, operation, buffer, transfer, aborted] {
-        ViUInt32 moved = 0;
-        const ViStatus result = *aborted ? VI_ERROR_ABORT : transfer(*aborted, &moved);
-        completeJob(session, job, operation, buffer, *aborted ? VI_ERROR_ABORT : result, moved);
-    });
     return VI_SUCCESS;
 }
 

@@ -188,6 +188,9 @@ private:
                      ViUInt32 moved);
     bool replace(sim_loadedDescription loaded, std::string *error);
     void install(sim_description description, std::string error);
+    void indexResourceNames();
+    // m_description.indexOf without walking the resources.
+    int indexOfDescriptorLocked(const std::string &descriptor) const;
     void closeLocked(ViObject object, std::vector<std::unique_ptr<sim_binding>> *freed);
     // What a closed object leaves behind besides its table entry: a session's locks and common objects.
     void forgetClosedLocked(const sim_object &closed, std::vector<std::unique_ptr<sim_binding>> *freed);
@@ -215,6 +218,9 @@ private:
     std::map<std::pair<int, messageWait_t>, int> m_waitingMessages; // by resource index and direction
     bool m_loaded = false;
     sim_description m_description;
+    std::map<std::string, int> m_resourceByKey;        // a described name's key -> the first resource with it
+    std::map<std::string, int> m_resourceByPrimaryKey; // the same for names without a secondary address
+    std::map<std::string, int> m_resourceByDescriptor; // a descriptor's key -> the first resource with it
     std::string m_error;
     unsigned m_generation = 0;
     std::vector<std::shared_ptr<sim_module>> m_modules;         // by resource index; null for non-modules

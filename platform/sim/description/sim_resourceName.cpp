@@ -1,4 +1,4 @@
-#include "objects/sim_resourceName.h"
+#include "description/sim_resourceName.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "family/sim_statusTable.h"
+#include "description/sim_statusTable.h"
 
 #include "kx4750.h"
 
