@@ -478,6 +478,10 @@ void tst_siminstrument::refusedDescriptions_data()
         << QByteArray(R"({"properties": [{"scpi": "SOURce#:VOLTage", "channels": 2, "name": "v", "default": 0}],
                           "queries": [{"scpi": "MEASure#:VOLTage?", "channels": 3, "value": "v"}]})")
         << "instrument.queries[0].value: has 3 channels but refers to a value with 2";
+    QTest::newRow("expression reading a string")
+        << QByteArray(R"({"properties": [{"scpi": "DISPlay:TEXT", "name": "text", "type": "string", "default": "x"}],
+                          "queries": [{"scpi": "MEASure?", "value": "text + 1"}]})")
+        << "instrument.queries[0].value: refers to \"text\", a string or block, which has no number";
     QTest::newRow("header declared twice")
         << QByteArray(R"({"properties": [{"scpi": "[SOURce]:FREQuency", "default": 1},
                           {"scpi": "FREQuency[:CW]", "default": 2}]})")

@@ -356,6 +356,7 @@ bool sim_scpiReader::add(sim_scpiEntry entry, const std::string &path)
     }
     if (!m_pendingName.empty())
         m_names[m_pendingName] = m_tree->entries.size();
+    entry.name = m_pendingName;
     m_pendingName.clear();
     m_places.push_back(path);
     m_tree->entries.push_back(std::move(entry));
@@ -400,6 +401,10 @@ bool sim_scpiReader::bind(const expression_t &expression)
     }
     for (int name : entry.value.references()) {
         const sim_scpiEntry &named = m_tree->entries[static_cast<size_t>(name)];
+        if (!named.type.isNumber()) {
+            m_in.fail(expression.path, "refers to \"" + named.name + "\", a string or block, which has no number");
+            return false;
+        }
         if (named.channels != 1 && named.channels < entry.channels) {
             m_in.fail(expression.path, "has " + std::to_string(entry.channels) +
                                            " channels but refers to a value with " + std::to_string(named.channels));
