@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 
 namespace {
 
@@ -84,7 +85,7 @@ size_t sim_programMessage::messageEnd(const std::string &text, size_t from)
 {
     // Most messages hold no block: the first newline ends them.
     const size_t newline = text.find('\n', from);
-    if (newline == std::string::npos || text.find('#', from) > newline)
+    if (newline == std::string::npos || !std::memchr(text.data() + from, '#', newline - from))
         return newline;
     char quote = 0;
     for (size_t i = from; i < text.size(); ++i) {
