@@ -78,78 +78,97 @@ code_t checkCharacterData(const std::string &element)
     return element.size() > 12 ? sim_errorQueue::characterDataTooLong : sim_errorQueue::noError;
 }
 
-// Decimal numeric program data (IEEE 488.2 7.7.2): sign, mantissa, optional exponent, then an
-// optional suffix after optional white space.
-code_t parseDecimal(const std::string &element, double *number, std::string *suffix)
+size_t skipBlanks(const std::string &text, size_t at)
 {
-    size_t at = 0;
-    std::string digits;
-    if (element[at] == '+' || element[at] == '-')
-        digits += element[at++];
+    while (at < text.size() && isBlank(text[at]))
+        ++at;
+    return at;
+}
+
+// The sign and mantissa from *at into digits; *at moves past them.
+code_t takeMantissa(const std::string &element, size_t *at, std::string *digits)
+{
+    if (element[*at] == '+' || element[*at] == '-')
+        *digits += element[(*at)++];
     size_t mantissaDigits = 0;
     bool point = false;
-    for (; at < element.size(); ++at) {
-        const char c = element[at];
-        if (isDigit(c)) {
+    for (; *at < element.size(); ++*at) {
+        const char c = element[*at];
+        if (isDigit(c))
             ++mantissaDigits;
-        } else if (c == '.' && !point) {
+        else if (c == '.' && !point)
             point = true;
-        } else {
+        else
             break;
-        }
-        digits += c;
+        *digits += c;
     }
     if (mantissaDigits == 0)
         return sim_errorQueue::invalidCharacterInNumber;
-    if (mantissaDigits > mostMantissaDigits)
-        return sim_errorQueue::tooManyDigits;
-    size_t afterMantissa = at;
-    while (afterMantissa < element.size() && isBlank(element[afterMantissa]))
-        ++afterMantissa;
-    if (afterMantissa < element.size() && (element[afterMantissa] == 'E' || element[afterMantissa] == 'e')) {
-        size_t exponentAt = afterMantissa + 1;
-        while (exponentAt < element.size() && isBlank(element[exponentAt]))
-            ++exponentAt;
-        std::string exponent;
-        if (exponentAt < element.size() && (element[exponentAt] == '+' || element[exponentAt] == '-'))
-            exponent += element[exponentAt++];
-        size_t exponentDigits = 0;
-        for (; exponentAt < element.size() && isDigit(element[exponentAt]); ++exponentAt, ++exponentDigits)
-            exponent += element[exponentAt];
-        // "1 EX" is a suffix (exa), "1 E5" an exponent.
-        if (exponentDigits > 0) {
-            const auto firstDigit = exponent.find_first_not_of("+-0");
-            if (firstDigit != std::string::npos &&
-                (exponent.size() - firstDigit > 5 || std::abs(std::stoi(exponent)) > largestExponent))
-                return sim_errorQueue::exponentTooLarge;
-            digits += 'e' + exponent;
-            at = exponentAt;
-        } else if (!exponent.empty()) {
-            return sim_errorQueue::invalidCharacterInNumber;
-        }
-    }
-    while (at < element.size() && isBlank(element[at]))
-        ++at;
-    *suffix = sim_programMessage::upperCase(element.substr(at));
-    if (!suffix->empty()) {
-        if (!isLetter((*suffix)[0]))
-            return sim_errorQueue::invalidCharacterInNumber;
-        for (char c : *suffix)
-            if (!isLetter(c) && c != '/')
-                return sim_errorQueue::suffixError;
-        if (suffix->size() > 12)
-            return sim_errorQueue::suffixTooLong;
-    }
+    return mantissaDigits > mostMantissaDigits ? sim_errorQueue::tooManyDigits : sim_errorQueue::noError;
+}
+
+// An exponent after optional white space, if one follows: "1 E5" has one, "1 EX" (exa) a suffix.
+code_t takeExponent(const std::string &element, size_t *at, std::string *digits)
+{
+    const size_t letter = skipBlanks(element, *at);
+    if (letter >= element.size() || (element[letter] != 'E' && element[letter] != 'e'))
+        return sim_errorQueue::noError;
+    size_t from = skipBlanks(element, letter + 1);
+    std::string exponent;
+    if (from < element.size() && (element[from] == '+' || element[from] == '-'))
+        exponent += element[from++];
+    const size_t firstDigit = from;
+    for (; from < element.size() && isDigit(element[from]); ++from)
+        exponent += element[from];
+    if (from == firstDigit)
+        return exponent.empty() ? sim_errorQueue::noError : sim_errorQueue::invalidCharacterInNumber;
+    const auto significant = exponent.find_first_not_of("+-0");
+    if (significant != std::string::npos &&
+        (exponent.size() - significant > 5 || std::abs(std::stoi(exponent)) > largestExponent))
+        return sim_errorQueue::exponentTooLarge;
+    *digits += 'e' + exponent;
+    *at = from;
+    return sim_errorQueue::noError;
+}
+
+code_t takeSuffix(const std::string &element, size_t at, std::string *suffix)
+{
+    *suffix = sim_programMessage::upperCase(element.substr(skipBlanks(element, at)));
+    if (suffix->empty())
+        return sim_errorQueue::noError;
+    if (!isLetter((*suffix)[0]))
+        return sim_errorQueue::invalidCharacterInNumber;
+    for (char c : *suffix)
+        if (!isLetter(c) && c != '/')
+            return sim_errorQueue::suffixError;
+    return suffix->size() > 12 ? sim_errorQueue::suffixTooLong : sim_errorQueue::noError;
+}
+
+code_t toNumber(const std::string &digits, double *number)
+{
     const char *begin = digits.c_str() + (digits[0] == '+' ? 1 : 0);
     const auto parsed = std::from_chars(begin, digits.c_str() + digits.size(), *number);
     if (parsed.ec == std::errc::result_out_of_range) {
         // Too small is zero; too large is beyond every range.
         const bool tiny = digits.find("e-") != std::string::npos;
         *number = tiny ? 0.0 : (digits[0] == '-' ? -HUGE_VAL : HUGE_VAL);
-    } else if (parsed.ec != std::errc()) {
-        return sim_errorQueue::invalidCharacterInNumber;
+        return sim_errorQueue::noError;
     }
-    return sim_errorQueue::noError;
+    return parsed.ec == std::errc() ? sim_errorQueue::noError : sim_errorQueue::invalidCharacterInNumber;
+}
+
+// Decimal numeric program data (IEEE 488.2 7.7.2): sign, mantissa, optional exponent, then an
+// optional suffix after optional white space.
+code_t parseDecimal(const std::string &element, double *number, std::string *suffix)
+{
+    size_t at = 0;
+    std::string digits;
+    code_t code = takeMantissa(element, &at, &digits);
+    if (code == sim_errorQueue::noError)
+        code = takeExponent(element, &at, &digits);
+    if (code == sim_errorQueue::noError)
+        code = takeSuffix(element, at, suffix);
+    return code == sim_errorQueue::noError ? toNumber(digits, number) : code;
 }
 
 // Non-decimal numeric program data: #H, #Q or #B and the digits of that base.
