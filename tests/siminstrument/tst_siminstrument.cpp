@@ -100,6 +100,7 @@ private slots:
     void refusedDescriptions_data();
     void refusedDescriptions();
     void vxiDevicesTakeNoInstrument();
+    void linkedValuesAreReadOnceEach();
 };
 
 void tst_siminstrument::init()
@@ -535,6 +536,25 @@ void tst_siminstrument::vxiDevicesTakeNoInstrument()
     QCOMPARE(QString::fromStdString(error),
              QStringLiteral("bench.json: resources[0].instrument: VXI devices here are register-based and take no "
                             "messages"));
+}
+
+// Each of 300 linked values reads the one before it four times: evaluated naively that is 4^300
+// evaluations, so the answer only comes because each value is evaluated once per query.
+void tst_siminstrument::linkedValuesAreReadOnceEach()
+{
+    std::string properties = R"({"scpi": "LEVel0", "name": "a0", "default": 1})";
+    for (int i = 1; i <= 300; ++i) {
+        const std::string before = "a" + std::to_string(i - 1);
+        properties += R"(, {"scpi": "LEVel)" + std::to_string(i) + R"(", "name": "a)" + std::to_string(i) +
+                      R"(", "value": ")" + before + " + " + before + " - " + before + " * 2 + " + before + R"("})";
+    }
+    const std::string text = R"({"resources": [{"descriptor": "TCPIP0::10.0.0.9::inst0::INSTR", "instrument":
+        {"properties": [)" + properties + "]}}]}";
+    std::string error;
+    QVERIFY2(kxsim::loadDescriptionText(text, "bench.json", &error), error.c_str());
+    resourceManager rm;
+    const ViSession session = rm.open("TCPIP0::10.0.0.9::inst0::INSTR");
+    QCOMPARE(query(session, "LEV0 3;LEV300?\n"), QByteArray("3.00000000000000E+00\n"));
 }
 
 QTEST_GUILESS_MAIN(tst_siminstrument)

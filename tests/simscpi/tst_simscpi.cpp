@@ -115,6 +115,8 @@ void tst_simscpi::headers_data()
                                               << "VOLT:RANG" << true << 0;
     QTest::newRow("suffix on a node without one") << "SYSTem:BEEPer"
                                                   << "SYST1:BEEP" << false << 0;
+    QTest::newRow("digits ending a node belong to its short form") << "INPut:LEVel1" << "INP:LEV1" << true << 0;
+    QTest::newRow("the short form without them is another node") << "INPut:LEVel1" << "INP:LEV" << false << 0;
     QTest::newRow("required suffixed node") << "OUTPut#[:STATe]"
                                             << "OUTP12:STAT" << true << 12;
 }
@@ -287,7 +289,7 @@ void tst_simscpi::canonicalAnswers()
     type.kind = static_cast<sim_scpiParameter::kind_t>(kind);
     type.format = static_cast<sim_scpiParameter::format_t>(format);
     type.unit = "HZ";
-    type.mnemonics = {"SINusoid", "SQUare", "RAMP"};
+    type.mnemonics = {"SINusoid", "SQUare", "RAMP", "EXTernal2"};
     sim_scpiValue taken;
     QCOMPARE(type.accept(element.toStdString(), &taken), sim_errorQueue::noError);
     QCOMPARE(QString::fromStdString(type.answer(taken)), answer);

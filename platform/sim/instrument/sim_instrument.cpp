@@ -238,15 +238,28 @@ std::string sim_instrument::answerOf(const sim_scpiEntry &entry, const sim_scpiC
 }
 
 // A value an expression reads, on the channel asked for: a value without channels is the same on
-// every one. The description holds no cycles, and expressions are bounded in depth, so this
-// recursion ends.
+// every one. The description holds no cycles, so the recursion ends; each linked value is
+// evaluated once per answer, so values that many others read cost no more than once each.
 double sim_instrument::numberOf(size_t entry, long long channel) const
+{
+    std::map<std::pair<size_t, long long>, double> known;
+    return numberOf(entry, channel, &known);
+}
+
+double sim_instrument::numberOf(size_t entry, long long channel,
+                                std::map<std::pair<size_t, long long>, double> *known) const
 {
     const sim_scpiEntry &described = m_description.tree.entries[entry];
     const long long own = std::min(channel, described.channels);
     if (described.holdsValue())
         return m_treeValues[entry][static_cast<size_t>(own - 1)].number;
-    return described.value.evaluate([this, own](int name) { return numberOf(static_cast<size_t>(name), own); });
+    const auto found = known->find({entry, own});
+    if (found != known->end())
+        return found->second;
+    const double value = described.value.evaluate(
+        [this, own, known](int name) { return numberOf(static_cast<size_t>(name), own, known); });
+    known->emplace(std::make_pair(entry, own), value);
+    return value;
 }
 
 // The standard event register tells the class of an error by its hundreds: command, execution,

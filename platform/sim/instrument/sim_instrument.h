@@ -54,6 +54,7 @@ private:
     void executeCall(const sim_scpiCall &call, sim_messageChannel &channel);
     std::string answerOf(const sim_scpiEntry &entry, const sim_scpiCall &call);
     double numberOf(size_t entry, long long channel) const;
+    double numberOf(size_t entry, long long channel, std::map<std::pair<size_t, long long>, double> *known) const;
     sim_scpiMatch matchOf(const std::string &absolute, bool query);
     void reset();
     ViUInt8 deviceBits(bool messageAvailable) const;

@@ -100,20 +100,24 @@ bool sim_scpiHeader::parseNode(const std::string &text, bool optional, node_t *o
         *reason = "a node is at most 12 characters long: \"" + text + "\"";
         return false;
     }
-    // The short form is the leading upper-case part; digits after it belong to both forms.
+    // The short form is the leading upper-case part; digits ending the name belong to both forms.
+    size_t digits = name.size();
+    while (digits > 0 && std::isdigit(static_cast<unsigned char>(name[digits - 1])))
+        --digits;
     size_t shortLength = 0;
-    while (shortLength < name.size() && !std::islower(static_cast<unsigned char>(name[shortLength])))
+    while (shortLength < digits && !std::islower(static_cast<unsigned char>(name[shortLength])))
         ++shortLength;
-    std::string shortForm = name.substr(0, shortLength);
-    for (size_t i = shortLength; i < name.size(); ++i)
+    for (size_t i = shortLength; i < digits; ++i) {
         if (std::isupper(static_cast<unsigned char>(name[i]))) {
             *reason = "the short form is the leading upper-case part: \"" + text + "\"";
             return false;
         }
-    if (out->suffixed && std::isdigit(static_cast<unsigned char>(name.back()))) {
+    }
+    if (out->suffixed && digits < name.size()) {
         *reason = "a node with a numeric suffix cannot end with a digit: \"" + text + "\"";
         return false;
     }
+    const std::string shortForm = name.substr(0, shortLength) + name.substr(digits);
     out->shortForm = shortForm;
     out->longForm = sim_programMessage::upperCase(name);
     return true;

@@ -316,12 +316,16 @@ sim_errorQueue::code_t sim_scpiParameter::split(const std::string &text, std::ve
     return sim_errorQueue::noError;
 }
 
+// Digits ending a mnemonic belong to both forms, as in headers: "TTL1" and "EXTernal2" give "EXT2".
 std::string sim_scpiParameter::shortForm(const std::string &mnemonic)
 {
+    size_t digits = mnemonic.size();
+    while (digits > 0 && isDigit(mnemonic[digits - 1]))
+        --digits;
     size_t length = 0;
-    while (length < mnemonic.size() && !std::islower(static_cast<unsigned char>(mnemonic[length])))
+    while (length < digits && !std::islower(static_cast<unsigned char>(mnemonic[length])))
         ++length;
-    return mnemonic.substr(0, length);
+    return mnemonic.substr(0, length) + mnemonic.substr(digits);
 }
 
 bool sim_scpiParameter::mnemonicMatches(const std::string &pattern, const std::string &sent)
