@@ -25,15 +25,15 @@ SUPPLY = "TCPIP0::192.168.10.42::inst0::INSTR"
 MULTIMETER = "TCPIP0::192.168.10.43::inst0::INSTR"
 
 
-def bench_library(library, directory, description):
-    """A copy of the simulator library whose installation is the given example."""
+def bench_library(library, directory, description, resource):
+    """A copy of the simulator library whose installation is the given example; opening its
+    resource once makes the copy read the description while KX4700_SIM_CONFIG names it."""
     copy = directory / "libkx4700sim-pymeasure.so"
     shutil.copyfile(library, copy)
     before = os.environ.get("KX4700_SIM_CONFIG")
     os.environ["KX4700_SIM_CONFIG"] = str(EXAMPLES / description)
     try:
-        VISAAdapter(GENERATOR if "generator" in description else SUPPLY if "supply" in description
-                    else MULTIMETER, visa_library=str(copy)).connection.close()
+        VISAAdapter(resource, visa_library=str(copy)).connection.close()
     finally:
         if before is None:
             del os.environ["KX4700_SIM_CONFIG"]
@@ -57,17 +57,17 @@ def adapter(library, resource):
 
 @pytest.fixture(scope="module")
 def generator_library(library, tmp_path_factory):
-    return bench_library(library, tmp_path_factory.mktemp("generator"), "function_generator.json")
+    return bench_library(library, tmp_path_factory.mktemp("generator"), "function_generator.json", GENERATOR)
 
 
 @pytest.fixture(scope="module")
 def supply_library(library, tmp_path_factory):
-    return bench_library(library, tmp_path_factory.mktemp("supply"), "dc_supply.json")
+    return bench_library(library, tmp_path_factory.mktemp("supply"), "dc_supply.json", SUPPLY)
 
 
 @pytest.fixture(scope="module")
 def multimeter_library(library, tmp_path_factory):
-    return bench_library(library, tmp_path_factory.mktemp("multimeter"), "multimeter.json")
+    return bench_library(library, tmp_path_factory.mktemp("multimeter"), "multimeter.json", MULTIMETER)
 
 
 @pytest.fixture
