@@ -1,6 +1,7 @@
 // The SCPI parser fed arbitrary program messages against an instrument that declares every
 // construct of the command tree: optional nodes, a channel suffix, each parameter type, a linked
-// value, a measured query with noise, commands and queries with parameters, beside exact forms.
+// value, a measured query with noise, commands and queries with parameters, a command that sets
+// values, beside exact forms.
 // Every write and read answers a documented status, every complete response ends with its
 // newline, and afterwards every setting answers in a canonical form that, sent back, is taken
 // without an error and answered the same: whatever the input did, the state stays one the
@@ -45,6 +46,8 @@ const char *const description = R"({"resources": [{"descriptor": "TCPIP0::10.0.0
     "commands": [
       {"scpi": "SYSTem:BEEPer[:IMMediate]", "parameters": [{"unit": "HZ"}, {"unit": "S"}]},
       {"scpi": "INITiate[:IMMediate]"},
+      {"scpi": "[SOURce#]:APPLy:SQUare", "channels": 2, "parameters": [{"unit": "HZ"}],
+       "sets": {"output": "ON"}},
       {"scpi": "SYSTem:COMMunicate:RLSTate", "parameters": [{"type": "character", "values": ["LOCal", "REMote"]}]}],
     "queries": [
       {"scpi": "SYSTem:VERSion?", "answer": "1999.0"},

@@ -221,7 +221,21 @@ def test_multimeter_ranges(meter):
     assert meter.ask(":SYST:ERR?").startswith("0,")
 
 
+def test_multimeter_measurement_function_follows_the_configure_commands(meter):
+    assert meter.mode == "voltage"
+    meter.measure_current(max_current=0.01, ac=True)
+    assert meter.mode == "current ac"
+    meter.measure_resistance(wires=4)
+    assert meter.mode == "resistance 4W"
+    meter.measure_voltage(max_voltage=10)
+    assert meter.mode == "voltage"
+    assert meter.voltage_range == 10
+    assert meter.ask(":SYST:ERR?").startswith("0,")
+
+
 def test_multimeter_reset_returns_to_defaults(meter):
     meter.voltage_range = 10
+    meter.mode = "frequency"
     meter.reset()
     assert meter.voltage_range == 1000
+    assert meter.mode == "voltage"

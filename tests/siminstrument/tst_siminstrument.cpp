@@ -101,6 +101,7 @@ private slots:
     void refusedDescriptions();
     void vxiDevicesTakeNoInstrument();
     void linkedValuesAreReadOnceEach();
+    void commandsSetOnTheirChannel();
 };
 
 void tst_siminstrument::init()
@@ -483,6 +484,13 @@ void tst_siminstrument::refusedDescriptions_data()
         << QByteArray(R"({"properties": [{"scpi": "DISPlay:TEXT", "name": "text", "type": "string", "default": "x"}],
                           "queries": [{"scpi": "MEASure?", "value": "text + 1"}]})")
         << "instrument.queries[0].value: refers to \"text\", a string or block, which has no number";
+    QTest::newRow("command setting nothing")
+        << QByteArray(R"({"commands": [{"scpi": "CONFigure:VOLTage", "sets": {"function": "VOLT"}}]})")
+        << "instrument.commands[0].sets.function: \"function\" names no setting of this instrument";
+    QTest::newRow("command setting a refused value")
+        << QByteArray(R"({"properties": [{"scpi": "OUTPut", "name": "output", "type": "boolean", "default": 0}],
+                          "commands": [{"scpi": "APPLy", "sets": {"output": "MAYBE"}}]})")
+        << "instrument.commands[0].sets.output: \"MAYBE\" is refused by its type: Illegal parameter value";
     QTest::newRow("header declared twice")
         << QByteArray(R"({"properties": [{"scpi": "[SOURce]:FREQuency", "default": 1},
                           {"scpi": "FREQuency[:CW]", "default": 2}]})")
@@ -555,6 +563,22 @@ void tst_siminstrument::linkedValuesAreReadOnceEach()
     resourceManager rm;
     const ViSession session = rm.open("TCPIP0::10.0.0.9::inst0::INSTR");
     QCOMPARE(query(session, "LEV0 3;LEV300?\n"), QByteArray("3.00000000000000E+00\n"));
+}
+
+// APPLy:SQUare sets the shape of the channel it names; a refused parameter sets nothing.
+void tst_siminstrument::commandsSetOnTheirChannel()
+{
+    const std::string text = R"({"resources": [{"descriptor": "TCPIP0::10.0.0.9::inst0::INSTR", "instrument": {
+        "properties": [{"scpi": "[SOURce#]:FUNCtion", "channels": 2, "name": "shape", "type": "character",
+                        "values": ["SINusoid", "SQUare"], "default": "SIN"}],
+        "commands": [{"scpi": "[SOURce#]:APPLy:SQUare", "channels": 2, "parameters": [{"unit": "HZ"}],
+                      "sets": {"shape": "SQU"}}]}}]})";
+    std::string error;
+    QVERIFY2(kxsim::loadDescriptionText(text, "bench.json", &error), error.c_str());
+    resourceManager rm;
+    const ViSession session = rm.open("TCPIP0::10.0.0.9::inst0::INSTR");
+    QCOMPARE(query(session, "SOUR2:APPL:SQU 1 KHZ;:SOUR2:FUNC?;:SOUR1:FUNC?\n"), QByteArray("SQU;SIN\n"));
+    QCOMPARE(query(session, "APPL:SQU 1 V;:FUNC?;:SYST:ERR?\n"), QByteArray("SIN;-131,\"Invalid suffix\"\n"));
 }
 
 QTEST_GUILESS_MAIN(tst_siminstrument)

@@ -69,9 +69,27 @@ bool sim_scpiReader::readCommand(const QJsonObject &object, const std::string &p
 {
     sim_scpiEntry entry;
     entry.kind = sim_scpiEntry::commandKind;
-    return m_in.onlyKnownKeys(object, path, {"scpi", "parameters", "channels"}) &&
+    return m_in.onlyKnownKeys(object, path, {"scpi", "parameters", "channels", "sets"}) &&
            readHeader(object, path, false, &entry) && readChannels(object, path, &entry) &&
-           readParameters(object, path, &entry) && add(std::move(entry), path);
+           readParameters(object, path, &entry) && readSettings(object, path) && add(std::move(entry), path);
+}
+
+// "sets": {"function": "VOLT:DC"}: the names are bound, and the values checked by their types,
+// once every entry is read.
+bool sim_scpiReader::readSettings(const QJsonObject &object, const std::string &path)
+{
+    const QJsonValue value = object.value(QLatin1String("sets"));
+    if (value.isUndefined())
+        return true;
+    if (!value.isObject()) {
+        m_in.fail(path + ".sets", "expected an object of names and the values the command sets");
+        return false;
+    }
+    const QJsonObject settings = value.toObject();
+    for (auto setting = settings.begin(); setting != settings.end(); ++setting)
+        m_settings.push_back({m_tree->entries.size(), setting.key().toStdString(), setting.value(),
+                              sim_jsonReader::place(path + ".sets", setting.key())});
+    return true;
 }
 
 bool sim_scpiReader::readQuery(const QJsonObject &object, const std::string &path)
@@ -379,6 +397,9 @@ bool sim_scpiReader::finish()
     for (const expression_t &expression : m_expressions)
         if (!bind(expression))
             return false;
+    for (const setting_t &setting : m_settings)
+        if (!bindSetting(setting))
+            return false;
     std::vector<int> state(m_tree->entries.size(), 0);
     std::vector<size_t> trail;
     for (size_t i = 0; i < m_tree->entries.size(); ++i)
@@ -411,6 +432,27 @@ bool sim_scpiReader::bind(const expression_t &expression)
             return false;
         }
     }
+    return true;
+}
+
+bool sim_scpiReader::bindSetting(const setting_t &setting)
+{
+    const auto found = m_names.find(setting.name);
+    if (found == m_names.end() || !m_tree->entries[found->second].holdsValue()) {
+        m_in.fail(setting.path, "\"" + setting.name + "\" names no setting of this instrument");
+        return false;
+    }
+    sim_scpiEntry &command = m_tree->entries[setting.entry];
+    const sim_scpiEntry &target = m_tree->entries[found->second];
+    if (target.channels != 1 && target.channels < command.channels) {
+        m_in.fail(setting.path, "the command has " + std::to_string(command.channels) + " channels but the setting " +
+                                    std::to_string(target.channels));
+        return false;
+    }
+    sim_scpiParameter type = target.type;
+    if (!readDefault(setting.value, setting.path, &type))
+        return false;
+    command.sets.emplace_back(found->second, type.defaultValue);
     return true;
 }
 

@@ -33,6 +33,12 @@ private:
         std::string text;
         std::string path;
     };
+    struct setting_t {
+        size_t entry;
+        std::string name;
+        QJsonValue value;
+        std::string path;
+    };
 
     bool readHeader(const QJsonObject &object, const std::string &path, bool query, sim_scpiEntry *out);
     bool readChannels(const QJsonObject &object, const std::string &path, sim_scpiEntry *out);
@@ -46,12 +52,15 @@ private:
     bool readMeasurement(const QJsonObject &object, const std::string &path, sim_scpiEntry *out);
     bool add(sim_scpiEntry entry, const std::string &path);
     bool bind(const expression_t &expression);
+    bool readSettings(const QJsonObject &object, const std::string &path);
+    bool bindSetting(const setting_t &setting);
     bool refuseCycle(size_t entry, std::vector<int> *state, std::vector<size_t> *trail);
 
     sim_jsonReader &m_in;
     sim_scpiTree *m_tree;
     std::map<std::string, size_t> m_names; // name -> entry
     std::vector<expression_t> m_expressions;
+    std::vector<setting_t> m_settings;
     std::vector<std::string> m_places; // by entry
     std::string m_pendingName;
 };

@@ -212,6 +212,10 @@ void sim_instrument::executeCall(const sim_scpiCall &call, sim_messageChannel &c
         channel.answer(answerOf(entry, call));
     else if (entry.holdsValue())
         m_treeValues[call.entry][static_cast<size_t>(call.channel - 1)] = call.values[0];
+    for (const auto &setting : entry.sets) {
+        const long long own = std::min(call.channel, m_description.tree.entries[setting.first].channels);
+        m_treeValues[setting.first][static_cast<size_t>(own - 1)] = setting.second;
+    }
 }
 
 std::string sim_instrument::answerOf(const sim_scpiEntry &entry, const sim_scpiCall &call)

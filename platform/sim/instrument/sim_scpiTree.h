@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 // One header of an instrument's SCPI command tree and what it does.
@@ -31,6 +32,8 @@ struct sim_scpiEntry {
     sim_linkedExpression value;                // linked values and measured queries
     double noise = 0;                          // standard deviation added to a measured query
     std::uint64_t seed = 1;
+    // What a command sets when it runs ("CONF:VOLT:DC" sets the function): entry and value.
+    std::vector<std::pair<size_t, sim_scpiValue>> sets;
 
     bool answersQuery() const { return kind != commandKind; }
     bool takesCommand() const { return kind == propertyKind || kind == commandKind; }
