@@ -59,6 +59,9 @@ struct kx4700fp_spectrum::tables {
     std::vector<kiss_fft_scalar> realInput;
     std::vector<kiss_fft_cpx> complexInput;
     std::vector<kiss_fft_cpx> output;
+    // Handed out shared: while the caller lets it go before the next block, no block
+    // allocates (and faults in) a new quarter of a megabyte.
+    QVector<double> amplitudes;
 
     explicit tables(int count) : valueCount(count), length(transformLength(count)), output(std::size_t(length))
     {
@@ -85,12 +88,21 @@ struct kx4700fp_spectrum::tables {
             weights.clear();
     }
 
-    void setInput(int i, double value)
+    // The values less their mean, weighted, as the transform's input: one plain loop per
+    // case, as this is most of the spectrum's work besides the transform itself.
+    void fillInput(const double *values, double mean)
     {
-        if (real)
-            realInput[std::size_t(i)] = static_cast<kiss_fft_scalar>(value);
-        else
-            complexInput[std::size_t(i)] = kiss_fft_cpx{static_cast<kiss_fft_scalar>(value), 0};
+        const double *weight = weights.empty() ? nullptr : weights.data();
+        if (real) {
+            kiss_fft_scalar *input = realInput.data();
+            for (int i = 0; i < valueCount; ++i)
+                input[i] = static_cast<kiss_fft_scalar>(weight ? (values[i] - mean) * weight[i] : values[i] - mean);
+        } else {
+            kiss_fft_cpx *input = complexInput.data();
+            for (int i = 0; i < valueCount; ++i)
+                input[i] = {static_cast<kiss_fft_scalar>(weight ? (values[i] - mean) * weight[i] : values[i] - mean),
+                            0};
+        }
     }
 
     void transform()
@@ -185,26 +197,24 @@ QVector<double> kx4700fp_spectrum::amplitudes(const QVector<double> &values) con
     tables &forCount = tablesFor(count);
     // In double before the float transform: a small signal on a large offset keeps its digits.
     const double mean = m_meanRemoved ? std::accumulate(values.cbegin(), values.cend(), 0.0) / count : 0.0;
-    if (forCount.weights.empty()) {
-        for (int i = 0; i < count; ++i)
-            forCount.setInput(i, values[i] - mean);
-    } else {
-        for (int i = 0; i < count; ++i)
-            forCount.setInput(i, (values[i] - mean) * forCount.weights[std::size_t(i)]);
-    }
+    forCount.fillInput(values.constData(), mean);
     forCount.transform();
 
     // The window's sum is its gain for a sine on a bin; the single-sided view folds the
     // negative frequencies onto the positive ones, except at 0 and at half the length.
     const int length = forCount.length;
-    QVector<double> result(length / 2 + 1);
-    const double scale = 1.0 / forCount.weightSum;
-    for (int bin = 0; bin < result.size(); ++bin) {
-        const bool unfolded = bin == 0 || 2 * bin == length;
-        const kiss_fft_cpx &value = forCount.output[std::size_t(bin)];
-        const double magnitude = std::sqrt(double(value.r) * value.r + double(value.i) * value.i);
-        result[bin] = magnitude * scale * (unfolded ? 1.0 : 2.0);
-    }
+    QVector<double> &result = forCount.amplitudes;
+    result.resize(length / 2 + 1);
+    // Through plain pointers: QVector's operator[] checks for sharing at every element.
+    const double folded = 2.0 / forCount.weightSum;
+    const kiss_fft_cpx *bins = forCount.output.data();
+    double *out = result.data();
+    const int binCount = result.size();
+    for (int bin = 0; bin < binCount; ++bin)
+        out[bin] = folded * std::sqrt(double(bins[bin].r) * bins[bin].r + double(bins[bin].i) * bins[bin].i);
+    out[0] /= 2;
+    if (length % 2 == 0)
+        out[binCount - 1] /= 2;
     return result;
 }
 

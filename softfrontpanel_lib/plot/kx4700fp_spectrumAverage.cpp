@@ -7,9 +7,7 @@ void kx4700fp_spectrumAverage::setCount(int count)
 {
     m_count = std::max(count, 1);
     while (int(m_spectra.size()) > m_count) {
-        const QVector<double> &oldest = m_spectra.front();
-        for (int bin = 0; bin < m_sum.size(); ++bin)
-            m_sum[bin] -= oldest[bin];
+        subtract(m_spectra.front());
         m_spectra.pop_front();
     }
 }
@@ -27,17 +25,22 @@ QVector<double> kx4700fp_spectrumAverage::add(const QVector<double> &amplitudes,
         m_window = kind;
         m_sum.fill(0.0, amplitudes.size());
     }
-    QVector<double> power(amplitudes.size());
-    for (int bin = 0; bin < power.size(); ++bin)
-        power[bin] = amplitudes[bin] * amplitudes[bin];
+    // The oldest spectrum's storage is taken for the new one: no allocation per block.
+    QVector<double> power;
     if (int(m_spectra.size()) == m_count) {
-        const QVector<double> &oldest = m_spectra.front();
-        for (int bin = 0; bin < m_sum.size(); ++bin)
-            m_sum[bin] -= oldest[bin];
+        power = std::move(m_spectra.front());
         m_spectra.pop_front();
+        subtract(power);
     }
-    for (int bin = 0; bin < m_sum.size(); ++bin)
-        m_sum[bin] += power[bin];
+    power.resize(amplitudes.size());
+    // Through plain pointers: QVector's operator[] checks for sharing at every element.
+    const double *amplitude = amplitudes.constData();
+    double *squared = power.data();
+    double *sum = m_sum.data();
+    for (int bin = 0; bin < power.size(); ++bin) {
+        squared[bin] = amplitude[bin] * amplitude[bin];
+        sum[bin] += squared[bin];
+    }
     m_spectra.push_back(std::move(power));
     return mean();
 }
@@ -47,7 +50,17 @@ QVector<double> kx4700fp_spectrumAverage::mean() const
     // A running sum drifts by rounding; no bin is let below zero by it.
     QVector<double> result(m_sum.size());
     const double held = std::max(double(m_spectra.size()), 1.0);
+    const double *sum = m_sum.constData();
+    double *out = result.data();
     for (int bin = 0; bin < result.size(); ++bin)
-        result[bin] = std::sqrt(std::max(m_sum[bin], 0.0) / held);
+        out[bin] = std::sqrt(std::max(sum[bin], 0.0) / held);
     return result;
+}
+
+void kx4700fp_spectrumAverage::subtract(const QVector<double> &power)
+{
+    const double *leaving = power.constData();
+    double *sum = m_sum.data();
+    for (int bin = 0; bin < m_sum.size(); ++bin)
+        sum[bin] -= leaving[bin];
 }

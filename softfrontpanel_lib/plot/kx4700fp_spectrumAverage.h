@@ -25,6 +25,8 @@ public:
     QVector<double> mean() const;
 
 private:
+    void subtract(const QVector<double> &power);
+
     int m_count = 1;
     kx4700fp_spectrum::window m_window = kx4700fp_spectrum::window::rectangular;
     std::deque<QVector<double>> m_spectra; // powers, oldest first
