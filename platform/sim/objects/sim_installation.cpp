@@ -2,7 +2,7 @@
 
 #include "description/sim_descriptionSource.h"
 #include "description/sim_resourceName.h"
-#include "events/sim_eventObject.h"
+#include "objects/sim_eventObject.h"
 #include "family/sim_interrupts.h"
 #include "family/sim_journal.h"
 #include "family/sim_module.h"
@@ -24,7 +24,13 @@ sim_installation &sim_installation::instance()
     return *installation;
 }
 
-sim_installation::sim_installation() : m_events(m_objects, m_changed, [this](ViEvent event) { close(event); })
+sim_installation::sim_installation()
+    : m_events(
+          m_changed,
+          [this](ViSession session, const sim_eventRecord &record) {
+              return m_objects.add(std::make_unique<sim_eventObject>(session, record));
+          },
+          [this](ViEvent event) { close(event); })
 {
     // A module's interrupts reach the VXI sessions on it as VISA events.
     sim_interrupts::instance().setObserver([this](const std::shared_ptr<sim_module> &module, int group, int line) {

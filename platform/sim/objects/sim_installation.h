@@ -11,7 +11,7 @@
 #include "objects/sim_attributes.h"
 #include "objects/sim_lockTable.h"
 #include "objects/sim_objectTable.h"
-#include "objects/sim_workerThread.h"
+#include "events/sim_workerThread.h"
 
 #include <atomic>
 #include <chrono>
