@@ -2,7 +2,6 @@
 
 #include "description/sim_descriptionSource.h"
 #include "description/sim_resourceName.h"
-#include "objects/sim_eventObject.h"
 #include "family/sim_interrupts.h"
 #include "family/sim_journal.h"
 #include "family/sim_module.h"
@@ -27,9 +26,7 @@ sim_installation &sim_installation::instance()
 sim_installation::sim_installation()
     : m_events(
           m_changed,
-          [this](ViSession session, const sim_eventRecord &record) {
-              return m_objects.add(std::make_unique<sim_eventObject>(session, record));
-          },
+          [this](ViSession session, const sim_eventRecord &record) { return openContextLocked(session, record); },
           [this](ViEvent event) { close(event); })
 {
     // A module's interrupts reach the VXI sessions on it as VISA events.
@@ -91,14 +88,14 @@ void sim_installation::reset()
 // no interrupt holds them, drop pending interrupts, clear the journal.
 bool sim_installation::replace(sim_loadedDescription loaded, std::string *error)
 {
-    std::vector<std::unique_ptr<sim_binding>> freed;
+    leftovers_t left;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        closeAllLocked(&freed);
+        closeAllLocked(&left);
         install(std::move(loaded.description), loaded.error);
     }
     m_changed.notify_all();
-    release(std::move(freed));
+    release(std::move(left));
     sim_interrupts::instance().drain();
     sim_journal::instance().clear();
     if (error)
@@ -191,7 +188,7 @@ ViStatus sim_installation::open(ViSession rm, const char *name, ViSession *sessi
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         ViStatus refusal = VI_SUCCESS;
-        if (!m_objects.find<sim_resourceManager>(rm, &refusal))
+        if (!findLocked<sim_resourceManager>(rm, &refusal))
             return refusal;
         index = indexOfNameLocked(name, &refusal);
         if (index < 0)
@@ -229,20 +226,30 @@ ViStatus sim_installation::open(ViSession rm, const char *name, ViSession *sessi
     return fault;
 }
 
-void sim_installation::closeLocked(ViObject object, std::vector<std::unique_ptr<sim_binding>> *freed)
+ViEvent sim_installation::openContextLocked(ViSession session, sim_eventRecord record)
+{
+    if (sim_session *open = m_objects.find<sim_session>(session))
+        open->holdsContexts = true;
+    return m_contexts.add(session, std::move(record));
+}
+
+void sim_installation::closeLocked(ViObject object, leftovers_t *left)
 {
     const std::unique_ptr<sim_object> closed = m_objects.remove(object);
     if (!closed)
         return;
-    // A resource manager takes its sessions and find lists along, a session its events.
+    // A resource manager takes its sessions and find lists along.
     for (ViObject child : m_objects.childrenOf(object))
-        closeLocked(child, freed);
-    forgetClosedLocked(*closed, freed);
+        closeLocked(child, left);
+    forgetClosedLocked(*closed, left);
 }
 
-void sim_installation::forgetClosedLocked(const sim_object &closed, std::vector<std::unique_ptr<sim_binding>> *freed)
+void sim_installation::forgetClosedLocked(const sim_object &closed, leftovers_t *left)
 {
     if (closed.kind() == sim_object::session) {
+        std::vector<std::unique_ptr<sim_binding>> *freed = &left->bindings;
+        if (static_cast<const sim_session &>(closed).holdsContexts)
+            left->contextOwners.push_back(closed.handle());
         m_locks.sessionClosed(static_cast<const sim_session &>(closed).resource, closed.handle());
         m_bindings.sessionClosed(closed.handle(), freed);
         if (std::unique_ptr<sim_workerThread> thread = m_jobs.sessionClosed(closed.handle()))
@@ -250,7 +257,7 @@ void sim_installation::forgetClosedLocked(const sim_object &closed, std::vector<
     }
 }
 
-void sim_installation::closeOwnedBy(ViObject owner, std::vector<std::unique_ptr<sim_binding>> *freed)
+void sim_installation::closeOwnedBy(ViObject owner, leftovers_t *left)
 {
     // Between batches every other call gets the table, however much the owner held: the
     // thread pauses with the lock let go, as a lock taken again at once starves its waiters.
@@ -264,24 +271,29 @@ void sim_installation::closeOwnedBy(ViObject owner, std::vector<std::unique_ptr<
         if (closed.empty())
             owners.pop_back();
         for (const std::unique_ptr<sim_object> &child : closed) {
-            forgetClosedLocked(*child, freed);
+            forgetClosedLocked(*child, left);
             if (m_objects.hasChildren(child->handle()))
                 owners.push_back(child->handle());
         }
     }
 }
 
-void sim_installation::closeAllLocked(std::vector<std::unique_ptr<sim_binding>> *freed)
+void sim_installation::closeAllLocked(leftovers_t *left)
 {
     while (m_objects.any() != VI_NULL)
-        closeLocked(m_objects.any(), freed);
+        closeLocked(m_objects.any(), left);
+    m_contexts.clear();
+    left->contextOwners.clear();
 }
 
 // An interrupt being delivered may still hold a common object that is going away; a closed
-// session's I/O thread ends once its job has seen the close, which needs the lock.
-void sim_installation::release(std::vector<std::unique_ptr<sim_binding>> freed)
+// session's I/O thread ends once its job has seen the close, which needs the lock. The event
+// contexts of the closed sessions go without that lock, however many there are.
+void sim_installation::release(leftovers_t left)
 {
-    if (!freed.empty())
+    for (ViSession owner : left.contextOwners)
+        m_contexts.closeAllOf(owner);
+    if (!left.bindings.empty())
         sim_interrupts::instance().waitIdle();
     std::vector<std::unique_ptr<sim_workerThread>> stopped;
     {
@@ -294,17 +306,18 @@ ViStatus sim_installation::close(ViObject object)
 {
     if (object == VI_NULL)
         return VI_WARN_NULL_OBJECT;
-    std::vector<std::unique_ptr<sim_binding>> freed;
+    leftovers_t left;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         const std::unique_ptr<sim_object> closed = m_objects.remove(object);
+        // An event context is closed in its own table.
         if (!closed)
-            return VI_ERROR_INV_OBJECT;
-        forgetClosedLocked(*closed, &freed);
+            return m_contexts.close(object) ? VI_SUCCESS : VI_ERROR_INV_OBJECT;
+        forgetClosedLocked(*closed, &left);
     }
-    closeOwnedBy(object, &freed);
+    closeOwnedBy(object, &left);
     m_changed.notify_all();
-    release(std::move(freed));
+    release(std::move(left));
     return VI_SUCCESS;
 }
 
@@ -439,7 +452,7 @@ ViStatus sim_installation::parseResource(ViSession rm, const char *name, ViUInt1
         return VI_ERROR_INV_RSRC_NAME;
     std::lock_guard<std::mutex> lock(m_mutex);
     ViStatus refusal = VI_SUCCESS;
-    if (!m_objects.find<sim_resourceManager>(rm, &refusal))
+    if (!findLocked<sim_resourceManager>(rm, &refusal))
         return refusal;
     // By the syntax alone: a well-formed name parses whether or not the installation has it.
     const sim_resourceName parsed = sim_resourceName::parse(name);
@@ -504,7 +517,7 @@ ViStatus sim_installation::eventCall(ViSession session, eventAction_t action, Vi
 
 sim_vxiRegisters *sim_installation::registersLocked(ViSession session, ViStatus *status, sim_session **open)
 {
-    sim_session *found = m_objects.find<sim_session>(session, status);
+    sim_session *found = findLocked<sim_session>(session, status);
     if (open)
         *open = found;
     sim_vxiRegisters *registers = found ? m_registers[static_cast<size_t>(found->resource)].get() : nullptr;
@@ -639,7 +652,7 @@ void sim_installation::poke(ViSession session, ViAddr address, int width, ViUInt
 
 sim_session *sim_installation::messageSessionLocked(ViSession session, ViStatus *status)
 {
-    sim_session *open = m_objects.find<sim_session>(session, status);
+    sim_session *open = findLocked<sim_session>(session, status);
     if (!open)
         return nullptr;
     if (m_registers[static_cast<size_t>(open->resource)]) {
@@ -727,7 +740,7 @@ std::shared_ptr<sim_formattedIo> sim_installation::formattedIo(ViSession session
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     sim_session *open =
-        messageBased ? messageSessionLocked(session, status) : m_objects.find<sim_session>(session, status);
+        messageBased ? messageSessionLocked(session, status) : findLocked<sim_session>(session, status);
     if (open && settings)
         *settings = *open->settings();
     return open ? open->formatted : nullptr;
@@ -922,13 +935,16 @@ ViStatus sim_installation::lock(ViSession session, ViAccessMode type, ViUInt32 t
 {
     if (accessKey)
         accessKey[0] = '\0';
-    if (type != VI_EXCLUSIVE_LOCK && type != VI_SHARED_LOCK)
-        return m_objects.contains(session) ? VI_ERROR_INV_LOCK_TYPE : VI_ERROR_INV_OBJECT;
+    if (type != VI_EXCLUSIVE_LOCK && type != VI_SHARED_LOCK) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_objects.contains(session) || m_contexts.contains(session) ? VI_ERROR_INV_LOCK_TYPE
+                                                                           : VI_ERROR_INV_OBJECT;
+    }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout);
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
         ViStatus status = VI_SUCCESS;
-        sim_session *open = m_objects.find<sim_session>(session, &status);
+        sim_session *open = findLocked<sim_session>(session, &status);
         if (!open)
             return status;
         std::string key;
@@ -1120,7 +1136,8 @@ ViStatus sim_installation::waitOnEvent(ViSession session, ViEventType type, ViUI
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout);
     std::unique_lock<std::mutex> lock(m_mutex);
     ViStatus status = VI_SUCCESS;
-    sim_object *open = m_objects.find<sim_object>(session, &status);
+    // An event context has no events of its own: findLocked answers VI_ERROR_NSUP_OPER for it.
+    sim_object *open = findLocked<sim_object>(session, &status);
     if (!open)
         return status;
     if (!open->events())
@@ -1143,7 +1160,7 @@ ViStatus sim_installation::waitOnEvent(ViSession session, ViEventType type, ViUI
             const bool more = instrument->queue.holds(type);
             // Without a place for the context the event is closed at once.
             if (outContext)
-                *outContext = m_objects.add(std::make_unique<sim_eventObject>(session, std::move(record)));
+                *outContext = openContextLocked(session, std::move(record));
             return sim_eventHub::lossReported(instrument, more ? VI_SUCCESS_QUEUE_NEMPTY : VI_SUCCESS);
         }
         if (timeout == VI_TMO_INFINITE)

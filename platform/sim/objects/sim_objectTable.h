@@ -3,6 +3,7 @@
 
 #include "objects/sim_object.h"
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <set>
@@ -58,7 +59,8 @@ private:
     std::map<ViObject, std::unique_ptr<sim_object>> m_objects;
     std::map<ViObject, std::set<ViObject>> m_children;                // parent -> its open children
     std::map<sim_object::kind_t, std::set<ViObject>> m_handlesByKind; // kind -> its open objects
-    ViObject m_next = 0x1000;
+    // One count for every table: a handle names one object in the whole process.
+    static std::atomic<ViObject> s_next;
 };
 
 #endif

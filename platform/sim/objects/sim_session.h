@@ -33,6 +33,7 @@ public:
     const std::shared_ptr<sim_formattedIo> formatted = std::make_shared<sim_formattedIo>();
     unsigned clears = 0;        // viClear calls so far: a read waiting across one is aborted
     bool remoteEnabled = false; // GPIB: REN as this session last drove it
+    bool holdsContexts = false; // an event context was ever opened on it
 
 private:
     sim_sessionSettings m_settings;
