@@ -27,6 +27,8 @@
 
 class sim_formattedIo;
 class sim_instrument;
+class sim_messageSession;
+class sim_registerSession;
 class sim_session;
 class sim_vxiMemory;
 class sim_vxiRegisters;
@@ -230,15 +232,14 @@ private:
     // The resource a name reaches, -1 for none; then refusal says why: VI_ERROR_RSRC_NFOUND
     // for a well-formed name, VI_ERROR_INV_RSRC_NAME for any other.
     int indexOfNameLocked(const char *name, ViStatus *refusal) const;
-    // The registers a session reaches, null (and why in status) for none; open: the session, if found.
-    sim_vxiRegisters *registersLocked(ViSession session, ViStatus *status, sim_session **open = nullptr);
+    // A new session of the kind the resource takes.
+    std::unique_ptr<sim_session> openSessionLocked(ViSession rm, int index) const;
+    // The register-based session a register access goes to, null (and why in status) for none.
+    sim_registerSession *registerSessionLocked(ViSession session, ViStatus *status);
     // The instrument session a message goes to or comes from, null (and why in status) for none.
-    sim_session *messageSessionLocked(ViSession session, ViStatus *status);
-    // The session whose mapped window holds the address, with the offset it stands for; null if none.
-    sim_session *windowOffsetLocked(ViSession session, ViAddr address, int width, ViBusAddress *offset);
-    ViStatus deviceAccessLocked(const sim_session &open, ViUInt16 space, ViBusAddress offset, int width,
-                                ViUInt64 *value, bool write);
-    ViBusSize spaceSizeLocked(const sim_session &open, ViUInt16 space) const;
+    sim_messageSession *messageSessionLocked(ViSession session, ViStatus *status);
+    // The message-based session again after a wait; null once it was closed.
+    sim_messageSession *stillOpenLocked(ViSession session);
 
     std::mutex m_mutex;
     // Notified whenever a waiting read may have something new: input, a clear, a close.
