@@ -13,7 +13,7 @@
 // The open VISA objects by their handles.  Handles are never reused while the
 // process runs.  Each object's children and each kind's handles are kept beside
 // it, so a close costs what the closed object owns, not the size of the table.
-// Not thread-safe: the installation's lock guards it.
+// Not thread-safe: the lock of the table's owner (the installation, the context table) guards it.
 class sim_objectTable
 {
 public:
