@@ -9,7 +9,6 @@
 #include "objects/sim_findList.h"
 #include "objects/sim_messageSession.h"
 #include "objects/sim_registerSession.h"
-#include "objects/sim_resourceExpression.h"
 #include "objects/sim_resourceManager.h"
 #include "objects/sim_session.h"
 #include "objects/sim_vxiMemory.h"
@@ -134,20 +133,11 @@ ViStatus sim_installation::find(ViSession rm, const char *expression, ViFindList
         *count = 0;
     if (description)
         description[0] = '\0';
-    return operate<sim_resourceManager>(rm, [&](sim_resourceManager &) {
-        const sim_resourceExpression matcher(expression);
-        if (!matcher.isValid())
-            return VI_ERROR_INV_EXPR;
+    return operate<sim_resourceManager>(rm, [&](sim_resourceManager &manager) {
         std::vector<std::string> found;
-        for (size_t i = 0; i < m_description.resources.size(); ++i) {
-            const auto attributes = [this, i](ViAttr attribute, sim_attributeValue *value) {
-                return sim_attributes::resourceValue(m_description, static_cast<int>(i), attribute, value);
-            };
-            if (matcher.matches(m_description.resources[i].descriptor, attributes))
-                found.push_back(m_description.resources[i].descriptor);
-        }
-        if (found.empty())
-            return VI_ERROR_RSRC_NFOUND;
+        const ViStatus searched = manager.find(m_description, expression, &found);
+        if (searched != VI_SUCCESS)
+            return searched;
         if (count)
             *count = static_cast<ViUInt32>(found.size());
         if (description)
