@@ -34,9 +34,11 @@ class sim_vxiMemory;
 class sim_vxiRegisters;
 
 // The process-wide simulated installation: the description in force, its
-// modules, the open VISA objects and the common objects.  The description is
-// loaded on first use.  One mutex guards the tables; it is never held while
-// an open waits out its delay or while an interrupt handler runs.
+// modules, the open VISA objects and the common objects, and the dispatch of
+// every call to the session class it names.  The description is loaded on
+// first use.  One mutex guards the tables; it is never held while an open
+// waits out its delay, while an interrupt handler runs or while a closed
+// session's event contexts (a table with its own lock) are closed.
 class sim_installation
 {
 public:
