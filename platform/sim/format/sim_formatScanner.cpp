@@ -145,7 +145,9 @@ ViStatus sim_formatScanner::scan(const char *format, sim_formatArgs &args)
             sim_formatConversion conversion;
             sim_formatConversion::parse(&cursor, sim_formatConversion::scanning, &conversion);
             matching = scanConversion(conversion, args);
-            converted = converted || (matching && conversion.code != '%' && conversion.code != 'n');
+            // Counted as C's scanf counts: assignments, not suppressed matches.
+            converted = converted || (matching && !conversion.suppress && conversion.code != '%' &&
+                                      conversion.code != 'n');
         }
     }
     if (m_input.status() != VI_SUCCESS)
