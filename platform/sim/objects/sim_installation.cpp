@@ -854,7 +854,13 @@ void sim_installation::backplaneTriggered(const std::shared_ptr<sim_module> &mod
 ViStatus sim_installation::gpibControlRen(ViSession session, ViUInt16 mode)
 {
     return operateOnResource(session, [this, mode](sim_session &open) {
-        if (m_description.resources[static_cast<size_t>(open.resource)].interfaceType != VI_INTF_GPIB)
+        // GPIB instruments, and the network and USB instruments whose protocols carry remote enable
+        // (VXI-11's, USB488's); a socket or a raw USB link has no such message.
+        const sim_resourceDesc &resource = m_description.resources[static_cast<size_t>(open.resource)];
+        const sim_resourceName name = sim_resourceName::parse(resource.descriptor);
+        const bool instrument = !name.isValid() || name.resourceClass() == "INSTR";
+        const ViUInt16 type = resource.interfaceType;
+        if (!instrument || (type != VI_INTF_GPIB && type != VI_INTF_TCPIP && type != VI_INTF_USB))
             return VI_ERROR_NSUP_OPER;
         switch (mode) {
         case VI_GPIB_REN_DEASSERT:
