@@ -167,6 +167,11 @@ bool descriptionParser::parseResource(const QJsonObject &object, const std::stri
         return false;
     }
     // The installation names a resource as VISA expands it: "VXI::1" is listed as "VXI0::1::INSTR".
+    if (name.isValid() && name.canonical().size() >= VI_FIND_BUFLEN) {
+        m_in.fail(path + ".descriptor", "\"" + resource->descriptor + "\" expands to " +
+                                            std::to_string(name.canonical().size()) + " characters, more than 255");
+        return false;
+    }
     if (name.isValid())
         resource->descriptor = name.canonical();
     if (!text(object, "alias", path, &resource->alias))

@@ -289,6 +289,10 @@ void tst_simvisa_objects::badAliasesAreRefused_data()
     QTest::newRow("another's descriptor") << R"({"descriptor": "bench", "interface": "TCPIP"},
                                                {"descriptor": "VXI0::2::INSTR", "alias": "Bench"})"
                                           << "resources[1].alias: \"Bench\" names another resource already";
+    const std::string longHost(255 - 15, 'h');
+    QTest::newRow("expands too long") << QString::fromStdString(R"({"descriptor": "TCPIP0::)" + longHost + R"(::INSTR"})")
+                                      << "resources[0].descriptor: \"TCPIP0::" + QString::fromStdString(longHost) +
+                                             "::INSTR\" expands to 262 characters, more than 255";
     // Two ways of writing one name are one resource.
     QTest::newRow("same name twice") << R"({"descriptor": "VXI::1"}, {"descriptor": "vxi0::1::instr"})"
                                      << "resources[1].descriptor: duplicate descriptor";
