@@ -2,7 +2,7 @@
 #define SIM_FORMATTEDIO_H
 
 #include "format/sim_formatArgs.h"
-#include "objects/sim_attributes.h"
+#include "description/sim_attributeValue.h"
 
 #include <visa.h>
 
