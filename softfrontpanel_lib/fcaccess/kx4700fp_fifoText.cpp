@@ -4,6 +4,7 @@
 #include "kx4700.h"
 
 #include <QIODevice>
+#include <QtEndian>
 
 #include <charconv>
 #include <cstring>
@@ -413,12 +414,32 @@ const char *plainHexadecimal(const char *place, const char *end, quint64 *magnit
     return place;
 }
 
+// Eight decimal digits at once, if the eight bytes at `place` are all digits: the
+// bytes' tests and products run side by side in one 64-bit word.
+bool eightDigits(const char *place, quint64 *value)
+{
+    quint64 word = qFromLittleEndian<quint64>(place);
+    const quint64 highNibbles = 0xF0F0F0F0F0F0F0F0;
+    const quint64 zeros = 0x3030303030303030;
+    // '0'...'9' keep their high nibble 3 when 6 is added; ':' and above do not.
+    if ((word & highNibbles) != zeros || ((word + 0x0606060606060606) & highNibbles) != zeros)
+        return false;
+    word -= zeros;
+    word = word * 10 + (word >> 8);
+    *value = ((word & 0x000000FF000000FF) * (100 + (quint64(1000000) << 32)) +
+              ((word >> 16) & 0x000000FF000000FF) * (1 + (quint64(10000) << 32))) >>
+             32;
+    return true;
+}
+
 // At most 20 decimal digits; the 20th is checked for overflow.
 const char *plainDecimal(const char *place, const char *end, quint64 *magnitude)
 {
     const char *digits = place;
     const char *safeEnd = place + std::min<std::ptrdiff_t>(end - place, 19);
     quint64 value = 0;
+    for (quint64 chunk = 0; end - place >= 8 && place - digits <= 11 && eightDigits(place, &chunk); place += 8)
+        value = value * 100000000 + chunk;
     for (; place < safeEnd && isDigit(*place); ++place)
         value = value * 10 + quint64(*place - '0');
     if (place == digits)

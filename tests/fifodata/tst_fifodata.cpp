@@ -315,8 +315,9 @@ private slots:
         QTest::newRow("plain lines beside lines of the full rules")
             << csv << 64
             << QByteArray("0,5\n01,-1\n2,0xffffFFFFffffFFFF\n3,18446744073709551615\n4,-9223372036854775808\n"
-                          "5,+7\r\n6,0x00000000000000000008\r7,9 # c\n8,1e1\n9,-0\n")
-            << QVector<quint64>{5, ~quint64(0), ~quint64(0), ~quint64(0), 0x8000000000000000, 7, 8, 9, 10, 0};
+                          "5,+7\r\n6,0x00000000000000000008\r7,9 # c\n8,1e1\n9,-0\n10,0000000012345678\n11,98765432\n")
+            << QVector<quint64>{5, ~quint64(0), ~quint64(0), ~quint64(0), 0x8000000000000000, 7, 8, 9, 10, 0, 12345678,
+                                98765432};
         QTest::newRow("comment longer than the reader's block")
             << csv << 16 << QByteArray("0,5 # ") + QByteArray(0x9000, 'x') + QByteArray("\r\n1,6\r\n") << fiveSix;
     }
