@@ -475,6 +475,12 @@ const char *plainValue(const char *place, const char *end, int widthBits, quint6
 
 const char *plainIndex(const char *place, const char *end, int expected)
 {
+    // Nearly every index is the expected one in its shortest digits: compared as text.
+    char expectedDigits[16];
+    const std::size_t length =
+        std::size_t(std::to_chars(expectedDigits, expectedDigits + sizeof expectedDigits, expected).ptr - expectedDigits);
+    if (std::size_t(end - place) > length && std::memcmp(place, expectedDigits, length) == 0 && !isDigit(place[length]))
+        return place + length;
     quint64 index = 0;
     place = plainDecimal(place, end, &index);
     return place && index == quint64(expected) ? place : nullptr;
