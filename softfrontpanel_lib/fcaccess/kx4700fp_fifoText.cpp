@@ -6,6 +6,7 @@
 #include <QIODevice>
 #include <QtEndian>
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <limits>
@@ -340,15 +341,20 @@ private:
         }
     }
 
+    // The unread rest moved to the front and the next block read in behind it, in
+    // place: one copy of the file's bytes, as in reading it whole.
     void refill()
     {
-        m_block.remove(0, m_position);
+        const int kept = m_block.size() - m_position;
+        m_block.resize(m_position + kept + blockSize);
+        char *data = m_block.data();
+        std::memmove(data, data + m_position, std::size_t(kept));
+        const qint64 got = m_device.read(data + kept, blockSize);
+        m_block.resize(kept + int(std::max<qint64>(got, 0)));
+        if (got <= 0)
+            m_atEnd = true;
         m_position = 0;
         m_nextNewline = nullptr;
-        const QByteArray more = m_device.read(blockSize);
-        if (more.isEmpty())
-            m_atEnd = true;
-        m_block.append(more);
         skipByteOrderMark();
     }
 
