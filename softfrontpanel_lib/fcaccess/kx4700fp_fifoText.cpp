@@ -479,18 +479,40 @@ const char *plainValue(const char *place, const char *end, int widthBits, quint6
     return place;
 }
 
-const char *plainIndex(const char *place, const char *end, int expected)
+// An index in decimal digits, counted up a line at a time without a conversion.
+class indexText
 {
-    // Nearly every index is the expected one in its shortest digits: compared as text.
-    char expectedDigits[16];
-    const std::size_t length =
-        std::size_t(std::to_chars(expectedDigits, expectedDigits + sizeof expectedDigits, expected).ptr - expectedDigits);
-    if (std::size_t(end - place) > length && std::memcmp(place, expectedDigits, length) == 0 && !isDigit(place[length]))
-        return place + length;
-    quint64 index = 0;
-    place = plainDecimal(place, end, &index);
-    return place && index == quint64(expected) ? place : nullptr;
-}
+public:
+    explicit indexText(int value) : m_length(int(std::to_chars(m_digits, m_digits + sizeof m_digits, value).ptr - m_digits)) {}
+
+    void increment()
+    {
+        int place = m_length - 1;
+        for (; place >= 0 && m_digits[place] == '9'; --place)
+            m_digits[place] = '0';
+        if (place >= 0) {
+            ++m_digits[place];
+            return;
+        }
+        std::memmove(m_digits + 1, m_digits, std::size_t(m_length++));
+        m_digits[0] = '1';
+    }
+
+    // The place after the index at `place` if it is this one, in its shortest digits or not.
+    const char *match(const char *place, const char *end, int value) const
+    {
+        if (end - place > m_length && std::memcmp(place, m_digits, std::size_t(m_length)) == 0 &&
+            !isDigit(place[m_length]))
+            return place + m_length;
+        quint64 index = 0;
+        place = plainDecimal(place, end, &index);
+        return place && index == quint64(value) ? place : nullptr;
+    }
+
+private:
+    char m_digits[16];
+    int m_length;
+};
 
 bool isPlainSeparator(char c, separator cut)
 {
@@ -579,10 +601,11 @@ private:
         const textSpan rest = m_reader.unread();
         const char *taken = rest.begin;
         int count = 0;
-        for (const int room = m_maximumElements - m_elements.size(); count < room; ++count) {
+        indexText expected(m_elements.size());
+        for (const int room = m_maximumElements - m_elements.size(); count < room; ++count, expected.increment()) {
             const char *place = taken;
             if (m_layout.columns == 2) {
-                place = plainIndex(place, rest.end, m_elements.size());
+                place = expected.match(place, rest.end, m_elements.size());
                 if (!place || place == rest.end || !isPlainSeparator(*place, m_layout.cut))
                     break;
                 ++place;

@@ -377,6 +377,11 @@ private slots:
             manyLines += QByteArray::number(i) + ",1\n";
         QTest::newRow("csv refusal blocks into the file")
             << csv << 16 << manyLines + "5000,70000\n" << "data, line 5001, column 6: 70000 does not fit in 16 bits";
+        QByteArray hundredLines;
+        for (int i = 0; i < 100; ++i)
+            hundredLines += QByteArray::number(i) + ",1\n";
+        QTest::newRow("csv index repeated after a carry")
+            << csv << 16 << hundredLines + "99,1\n" << "data, line 101, column 1: index \"99\" where 100 was expected";
         QTest::newRow("csv row without its value")
             << csv << 16 << QByteArray("0,5\n1\n") << "data, line 2: line 1 has 2 columns, this one 1";
         // A CR LF split across the reader's blocks is one line end: the line count stays right.
