@@ -10,23 +10,23 @@ namespace {
 
 const char *const recentFilesKey = "FifoBuffer/recentFiles";
 
+void store(const QStringList &files)
+{
+    kx4700fp_fifoRecentFiles::userSettings()->setValue(QLatin1String(recentFilesKey), files);
+}
+
+} // namespace
+
 // One file per program in the user's configuration folder.
-std::unique_ptr<QSettings> userSettings()
+std::unique_ptr<QSettings> kx4700fp_fifoRecentFiles::userSettings()
 {
     const QString program = QCoreApplication::applicationName();
     return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, program, program);
 }
 
-void store(const QStringList &files)
-{
-    userSettings()->setValue(QLatin1String(recentFilesKey), files);
-}
-
-} // namespace
-
 QStringList kx4700fp_fifoRecentFiles::files()
 {
-    QStringList files = userSettings()->value(QLatin1String(recentFilesKey)).toStringList();
+    QStringList files = kx4700fp_fifoRecentFiles::userSettings()->value(QLatin1String(recentFilesKey)).toStringList();
     files.removeAll(QString());
     return files.mid(0, maximumCount);
 }
@@ -49,4 +49,18 @@ void kx4700fp_fifoRecentFiles::remove(const QString &path)
     QStringList list = files();
     list.removeAll(QFileInfo(path).absoluteFilePath());
     store(list);
+}
+
+QStringList kx4700fp_fifoRecentFiles::offered()
+{
+    const QStringList all = files();
+    QStringList kept;
+    for (const QString &path : all) {
+        const QFileInfo file(path);
+        if (!file.exists() || file.isFile())
+            kept.append(path);
+    }
+    if (kept.size() != all.size())
+        store(kept);
+    return kept;
 }

@@ -447,6 +447,9 @@ void sim_installation::indexResourceNames()
         const sim_resourceName described = sim_resourceName::parse(m_description.resources[i].descriptor);
         const int index = static_cast<int>(i);
         m_resourceByDescriptor.emplace(sim_description::descriptorKey(m_description.resources[i].descriptor), index);
+        // An alias is no resource name, so it is found as a name of its own kind is.
+        if (!m_description.resources[i].alias.empty())
+            m_resourceByDescriptor.emplace(sim_description::descriptorKey(m_description.resources[i].alias), index);
         m_resourceByKey.emplace(described.key(), index);
         // A name with no secondary address is also found by a name that gives one.
         if (described.key() == described.primaryKey())
@@ -466,40 +469,24 @@ ViStatus sim_installation::parseResource(ViSession rm, const char *name, ViUInt1
     // By the syntax alone: a well-formed name parses whether or not the installation has it.
     const sim_resourceName parsed = sim_resourceName::parse(name);
     const int index = indexOfNameLocked(name, &refusal);
-    if (!parsed.isValid()) {
-        if (index < 0)
-            return VI_ERROR_INV_RSRC_NAME;
-        // A described name of its own kind, found as written.
-        const sim_resourceDesc &resource = m_description.resources[static_cast<size_t>(index)];
-        if (interfaceType)
-            *interfaceType = resource.interfaceType;
-        if (board)
-            *board = 0;
-        if (resourceClass)
-            sim_attributes::copyText("INSTR", resourceClass);
-        if (expandedName)
-            sim_attributes::copyText(resource.descriptor, expandedName);
-        if (alias)
-            alias[0] = '\0';
-        return VI_SUCCESS;
-    }
+    if (!parsed.isValid() && index < 0)
+        return VI_ERROR_INV_RSRC_NAME;
+    const sim_resourceDesc *resource = index >= 0 ? &m_description.resources[static_cast<size_t>(index)] : nullptr;
+    const sim_resourceName described = resource ? sim_resourceName::parse(resource->descriptor) : parsed;
+    // A present resource is expanded as the installation lists it; a name reaching it only through
+    // a secondary address it ignores keeps that address.
+    const bool asDescribed = resource && (!parsed.isValid() || described.key() == parsed.key());
+    const sim_resourceName &shown = asDescribed ? described : parsed;
     if (interfaceType)
-        *interfaceType = parsed.interfaceType();
+        *interfaceType = shown.isValid() ? shown.interfaceType() : resource->interfaceType;
     if (board)
-        *board = parsed.board();
+        *board = shown.isValid() ? shown.board() : 0;
     if (resourceClass)
-        sim_attributes::copyText(parsed.resourceClass(), resourceClass);
-    // A present resource is expanded as the installation lists it.
+        sim_attributes::copyText(shown.isValid() ? shown.resourceClass() : std::string("INSTR"), resourceClass);
     if (expandedName)
-        sim_attributes::copyText(
-            index >= 0 &&
-                    sim_resourceName::parse(m_description.resources[static_cast<size_t>(index)].descriptor).key() ==
-                        parsed.key()
-                ? m_description.resources[static_cast<size_t>(index)].descriptor
-                : parsed.canonical(),
-            expandedName);
+        sim_attributes::copyText(asDescribed ? resource->descriptor : parsed.canonical(), expandedName);
     if (alias)
-        alias[0] = '\0';
+        sim_attributes::copyText(resource ? resource->alias : std::string(), alias);
     return VI_SUCCESS;
 }
 
@@ -882,7 +869,13 @@ void sim_installation::backplaneTriggered(const std::shared_ptr<sim_module> &mod
 ViStatus sim_installation::gpibControlRen(ViSession session, ViUInt16 mode)
 {
     return operateOnResource(session, [this, mode](sim_session &open) {
-        if (m_description.resources[static_cast<size_t>(open.resource)].interfaceType != VI_INTF_GPIB)
+        // GPIB instruments, and the network and USB instruments whose protocols carry remote enable
+        // (VXI-11's, USB488's); a socket or a raw USB link has no such message.
+        const sim_resourceDesc &resource = m_description.resources[static_cast<size_t>(open.resource)];
+        const sim_resourceName name = sim_resourceName::parse(resource.descriptor);
+        const bool instrument = !name.isValid() || name.resourceClass() == "INSTR";
+        const ViUInt16 type = resource.interfaceType;
+        if (!instrument || (type != VI_INTF_GPIB && type != VI_INTF_TCPIP && type != VI_INTF_USB))
             return VI_ERROR_NSUP_OPER;
         switch (mode) {
         case VI_GPIB_REN_DEASSERT:
