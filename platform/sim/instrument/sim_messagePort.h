@@ -33,7 +33,7 @@ public:
     // service; the poll takes the request back. Const as a handle: the device's state changes.
     ViUInt8 statusByte() const;
     // Called when the device's status byte newly requests service, during write() or read().
-    // It runs under the installation's lock, so it may only queue the event, never deliver it.
+    // It runs under the instrument's lock, so it may only note the request, never deliver it.
     void setServiceRequestHandler(std::function<void()> handler);
 
 private:

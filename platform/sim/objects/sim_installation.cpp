@@ -67,7 +67,21 @@ void sim_installation::install(sim_description description, std::string error)
             m_registers[i] = std::make_shared<sim_vxiRegisters>(m_description.deviceOf(static_cast<int>(i)),
                                                                 m_description.moduleOf(static_cast<int>(i)));
     m_instruments = sim_instrument::ofDescription(m_description);
+    linkInstruments();
     indexResourceNames();
+}
+
+// One link (lock and waits) per instrument, shared by the resources that reach the same one.
+void sim_installation::linkInstruments()
+{
+    std::map<const sim_instrument *, std::shared_ptr<sim_instrumentLock>> byInstrument;
+    m_links.assign(m_instruments.size(), nullptr);
+    for (size_t i = 0; i < m_instruments.size(); ++i) {
+        std::shared_ptr<sim_instrumentLock> &link = byInstrument[m_instruments[i].get()];
+        if (!link || !m_instruments[i])
+            link = std::make_shared<sim_instrumentLock>();
+        m_links[i] = link;
+    }
 }
 
 bool sim_installation::loadText(const std::string &text, const std::string &sourceName, std::string *error)
@@ -202,7 +216,8 @@ ViStatus sim_installation::open(ViSession rm, const char *name, ViSession *sessi
     if (fault < 0)
         return fault;
     const ViSession handle = m_objects.add(openSessionLocked(rm, index));
-    wireServiceRequestLocked(handle);
+    if (sim_messageSession *messageBased = m_objects.find<sim_session>(handle)->messageBased())
+        messageBased->wireServiceRequests();
     lock.unlock();
     if (lockType != VI_NO_LOCK) {
         // The lock on open is the one viLock takes; a resource another session keeps locked is refused.
@@ -230,7 +245,7 @@ std::unique_ptr<sim_session> sim_installation::openSessionLocked(ViSession rm, i
     if (m_registers[at])
         return std::make_unique<sim_registerSession>(rm, index, m_registers[at], m_memories[at]);
     return std::make_unique<sim_messageSession>(rm, index, m_description.resources[at].interfaceType,
-                                                m_instruments[at]);
+                                                m_instruments[at], m_links[at]);
 }
 
 void sim_installation::closeLocked(ViObject object, leftovers_t *left)
@@ -244,7 +259,7 @@ void sim_installation::closeLocked(ViObject object, leftovers_t *left)
     forgetClosedLocked(*closed, left);
 }
 
-void sim_installation::forgetClosedLocked(const sim_object &closed, leftovers_t *left)
+void sim_installation::forgetClosedLocked(sim_object &closed, leftovers_t *left)
 {
     if (closed.kind() == sim_object::session) {
         std::vector<std::unique_ptr<sim_binding>> *freed = &left->bindings;
@@ -254,6 +269,8 @@ void sim_installation::forgetClosedLocked(const sim_object &closed, leftovers_t 
         m_bindings.sessionClosed(closed.handle(), freed);
         if (std::unique_ptr<sim_workerThread> thread = m_jobs.sessionClosed(closed.handle()))
             m_stoppedIoThreads.push_back(std::move(thread));
+        if (sim_messageSession *messageBased = static_cast<sim_session &>(closed).messageBased())
+            unlinkClosed(*messageBased);
     }
 }
 
@@ -583,10 +600,48 @@ sim_messageSession *sim_installation::messageSessionLocked(ViSession session, Vi
     return open;
 }
 
-sim_messageSession *sim_installation::stillOpenLocked(ViSession session)
+// Under the installation's lock: the closed session is out of its link, so a call that waited
+// on the instrument no longer touches it, and the waits wake.
+void sim_installation::unlinkClosed(sim_messageSession &closed)
 {
-    sim_session *open = m_objects.find<sim_session>(session);
-    return open ? open->messageBased() : nullptr;
+    {
+        std::lock_guard<std::mutex> lock(closed.instrumentLock()->mutex);
+        closed.instrumentLock()->closed(closed.handle());
+    }
+    closed.instrumentLock()->changed.notify_all();
+}
+
+ViStatus sim_installation::beginMessageCall(ViSession session, messageCall_t *call)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    ViStatus status = VI_SUCCESS;
+    call->session = messageSessionLocked(session, &status);
+    if (call->session) {
+        call->settings = *call->session->settings();
+        call->link = call->session->instrumentLock();
+    }
+    return status;
+}
+
+// The service requests the instruments raised during a call, now as events.
+void sim_installation::deliverServiceRequests(sim_instrumentLock &link)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    deliverServiceRequestsLocked(link);
+}
+
+void sim_installation::deliverServiceRequestsLocked(sim_instrumentLock &link)
+{
+    std::vector<ViSession> requesting;
+    {
+        std::lock_guard<std::mutex> linkLock(link.mutex);
+        requesting = link.takeServiceRequests();
+    }
+    sim_eventRecord record;
+    record.type = VI_EVENT_SERVICE_REQ;
+    for (ViSession handle : requesting)
+        if (sim_session *open = m_objects.find<sim_session>(handle))
+            m_events.raise(*open, record);
 }
 
 ViStatus sim_installation::writeMessage(ViSession session, const ViByte *buffer, ViUInt32 count, ViUInt32 *written,
@@ -602,59 +657,61 @@ ViStatus sim_installation::writeMessageUnless(ViSession session, const ViByte *b
 {
     if (written)
         *written = 0;
-    std::unique_lock<std::mutex> lock(m_mutex);
-    ViStatus status = VI_SUCCESS;
-    sim_messageSession *open = messageSessionLocked(session, &status);
-    if (!open)
+    messageCall_t call;
+    ViStatus status = beginMessageCall(session, &call);
+    if (!call.session)
         return status;
-    const ViUInt32 timeoutMs = open->settings()->timeout;
+    const ViUInt32 timeoutMs = call.settings.timeout;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    const unsigned clears = open->clears();
-    ViUInt32 total = 0;
-    for (bool lastTry = timeoutMs == VI_TMO_IMMEDIATE;;) {
-        ViUInt32 taken = 0;
-        status = open->writeStep(buffer ? buffer + total : buffer, count - total, endOfMessage, &taken);
-        total += taken;
-        if (written)
-            *written = total;
-        if (taken > 0)
-            m_changed.notify_all();
-        if (status != VI_ERROR_TMO || lastTry)
-            return status;
-        if (aborted && *aborted)
-            return VI_ERROR_ABORT;
-        lastTry = !waitForChangeLocked(lock, *open, waitingWrite, timeoutMs, deadline);
-        open = stillOpenLocked(session);
-        if (!open || open->clears() != clears || (aborted && *aborted))
-            return VI_ERROR_ABORT;
+    sim_instrumentLock &link = *call.link;
+    {
+        std::unique_lock<std::mutex> lock(link.mutex);
+        // Closed between the look-up and here: as if the close had come first.
+        if (!link.isOpen(session))
+            return VI_ERROR_INV_OBJECT;
+        const unsigned clears = call.session->clears();
+        ViUInt32 total = 0;
+        for (bool lastTry = timeoutMs == VI_TMO_IMMEDIATE;;) {
+            ViUInt32 taken = 0;
+            status = call.session->writeStep(buffer ? buffer + total : buffer, count - total, endOfMessage,
+                                             call.settings, &taken);
+            total += taken;
+            if (written)
+                *written = total;
+            if (taken > 0)
+                link.changed.notify_all();
+            if (status != VI_ERROR_TMO || lastTry)
+                break;
+            if (aborted && *aborted) {
+                status = VI_ERROR_ABORT;
+                break;
+            }
+            lastTry = !link.waitForChange(lock, call.session->resource, sim_instrumentLock::writing, timeoutMs, deadline);
+            // A closed session is not looked at again: it may be gone.
+            if (!link.isOpen(session) || call.session->clears() != clears || (aborted && *aborted)) {
+                status = VI_ERROR_ABORT;
+                break;
+            }
+        }
     }
-}
-
-bool sim_installation::waitForChangeLocked(std::unique_lock<std::mutex> &lock, const sim_session &waiting,
-                                           messageWait_t direction, ViUInt32 timeoutMs,
-                                           std::chrono::steady_clock::time_point deadline)
-{
-    // Counted under the lock that the wait then releases: whoever sees the count can clear or close
-    // and is sure to wake this wait. The session may be gone afterwards; its resource index is kept.
-    const std::pair<int, messageWait_t> key(waiting.resource, direction);
-    ++m_waitingMessages[key];
-    bool inTime = true;
-    // Waiting on the condition releases the lock: other threads write, read, clear and close meanwhile.
-    if (timeoutMs != VI_TMO_INFINITE)
-        inTime = m_changed.wait_until(lock, deadline) != std::cv_status::timeout;
-    else
-        m_changed.wait(lock);
-    if (--m_waitingMessages[key] == 0)
-        m_waitingMessages.erase(key);
-    return inTime;
+    deliverServiceRequests(link);
+    return status;
 }
 
 int sim_installation::waitingMessageCalls(const std::string &descriptor, messageWait_t direction)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    ensureLoaded();
-    const auto found = m_waitingMessages.find({m_description.indexOf(descriptor), direction});
-    return found == m_waitingMessages.end() ? 0 : found->second;
+    std::shared_ptr<sim_instrumentLock> link;
+    int index = -1;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        ensureLoaded();
+        index = m_description.indexOf(descriptor);
+        if (index < 0 || !m_links[static_cast<size_t>(index)])
+            return 0;
+        link = m_links[static_cast<size_t>(index)];
+    }
+    std::lock_guard<std::mutex> lock(link->mutex);
+    return link->waiting(index, direction == waitingRead ? sim_instrumentLock::reading : sim_instrumentLock::writing);
 }
 
 std::shared_ptr<sim_formattedIo> sim_installation::formattedIo(ViSession session, bool messageBased, ViStatus *status,
@@ -691,41 +748,56 @@ ViStatus sim_installation::readMessageUnless(ViSession session, ViByte *buffer, 
 {
     if (got)
         *got = 0;
-    std::unique_lock<std::mutex> lock(m_mutex);
-    ViStatus status = VI_SUCCESS;
-    sim_messageSession *open = messageSessionLocked(session, &status);
-    if (!open)
+    messageCall_t call;
+    ViStatus status = beginMessageCall(session, &call);
+    if (!call.session)
         return status;
     if (!buffer && count > 0)
         return VI_ERROR_USER_BUF;
     // A read of no bytes is complete at once: the count is reached, nothing is taken.
     if (count == 0)
         return VI_SUCCESS_MAX_CNT;
-    const ViUInt32 timeoutMs = open->settings()->timeout;
+    const ViUInt32 timeoutMs = call.settings.timeout;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    const unsigned clears = open->clears();
-    for (bool lastTry = timeoutMs == VI_TMO_IMMEDIATE;;) {
-        status = open->readStep(buffer, count, got);
-        if (status != VI_ERROR_TMO) {
-            // What was read made room for a waiting write.
-            m_changed.notify_all();
-            return status;
+    sim_instrumentLock &link = *call.link;
+    {
+        std::unique_lock<std::mutex> lock(link.mutex);
+        if (!link.isOpen(session))
+            return VI_ERROR_INV_OBJECT;
+        const unsigned clears = call.session->clears();
+        for (bool lastTry = timeoutMs == VI_TMO_IMMEDIATE;;) {
+            status = call.session->readStep(buffer, count, call.settings, got);
+            if (status != VI_ERROR_TMO) {
+                // What was read made room for a waiting write.
+                link.changed.notify_all();
+                break;
+            }
+            if (lastTry)
+                break;
+            // viTerminate sets the flag, then notifies under the instrument's lock: seen here, or the wait wakes.
+            if (aborted && *aborted) {
+                status = VI_ERROR_ABORT;
+                break;
+            }
+            lastTry = !link.waitForChange(lock, call.session->resource, sim_instrumentLock::reading, timeoutMs, deadline);
+            if (!link.isOpen(session) || call.session->clears() != clears || (aborted && *aborted)) {
+                status = VI_ERROR_ABORT;
+                break;
+            }
         }
-        if (lastTry)
-            return status;
-        // The flag is set under the lock: seen here, or its notification wakes the wait.
-        if (aborted && *aborted)
-            return VI_ERROR_ABORT;
-        lastTry = !waitForChangeLocked(lock, *open, waitingRead, timeoutMs, deadline);
-        open = stillOpenLocked(session);
-        if (!open || open->clears() != clears || (aborted && *aborted))
-            return VI_ERROR_ABORT;
     }
+    deliverServiceRequests(link);
+    return status;
 }
 
 ViStatus sim_installation::clear(ViSession session)
 {
-    const ViStatus status = operateOnResource(session, [](sim_session &open) { return open.clear(); });
+    const ViStatus status = operateOnResource(session, [this](sim_session &open) {
+        const ViStatus cleared = open.clear();
+        if (sim_messageSession *messageBased = open.messageBased())
+            deliverServiceRequestsLocked(*messageBased->instrumentLock());
+        return cleared;
+    });
     m_changed.notify_all();
     return status;
 }
@@ -734,7 +806,12 @@ ViStatus sim_installation::readStatusByte(ViSession session, ViUInt16 *status)
 {
     if (!status)
         return VI_ERROR_USER_BUF;
-    return operateOnResource(session, [status](sim_session &open) { return open.readStatusByte(status); });
+    return operateOnResource(session, [this, status](sim_session &open) {
+        const ViStatus polled = open.readStatusByte(status);
+        if (sim_messageSession *messageBased = open.messageBased())
+            deliverServiceRequestsLocked(*messageBased->instrumentLock());
+        return polled;
+    });
 }
 
 // A message instrument is triggered as a 488.2 device is, whichever way its interface
@@ -745,8 +822,11 @@ ViStatus sim_installation::readStatusByte(ViSession session, ViUInt16 *status)
 ViStatus sim_installation::assertTrigger(ViSession session, ViUInt16 protocol)
 {
     return operateOnResource(session, [this, protocol](sim_session &open) {
-        if (sim_messageSession *messageBased = open.messageBased())
-            return messageBased->trigger(protocol);
+        if (sim_messageSession *messageBased = open.messageBased()) {
+            const ViStatus triggered = messageBased->trigger(protocol);
+            deliverServiceRequestsLocked(*messageBased->instrumentLock());
+            return triggered;
+        }
         // The backplane line reaches every other VXI session on the interface.
         if (protocol != VI_TRIG_PROT_DEFAULT && protocol != VI_TRIG_PROT_ON && protocol != VI_TRIG_PROT_OFF &&
             protocol != VI_TRIG_PROT_SYNC)
@@ -972,22 +1052,6 @@ bool sim_installation::hasEventLocked(const sim_object &object, ViEventType type
     return sim_eventHub::resourceHas(interfaceOfLocked(static_cast<const sim_session *>(&object)), type);
 }
 
-void sim_installation::wireServiceRequestLocked(ViSession handle)
-{
-    sim_messageSession *session = m_objects.find<sim_session>(handle)->messageBased();
-    if (!session)
-        return;
-    // Called by the port during a write, under the lock: it only queues and posts.
-    session->port().setServiceRequestHandler([this, handle] {
-        sim_session *requesting = m_objects.find<sim_session>(handle);
-        if (requesting) {
-            sim_eventRecord record;
-            record.type = VI_EVENT_SERVICE_REQ;
-            m_events.raise(*requesting, record);
-        }
-    });
-}
-
 bool sim_installation::requestService(const std::string &descriptor)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -1180,11 +1244,20 @@ void sim_installation::completeAtOnce(ViSession session, const char *operation, 
 
 ViStatus sim_installation::terminate(ViObject object, ViUInt16 degree, ViJobId jobId)
 {
-    const ViStatus status = operate<sim_object>(object, [&](sim_object &) {
+    const ViStatus status = operate<sim_object>(object, [&](sim_object &found) {
         if (degree != VI_NULL)
             return VI_ERROR_INV_DEGREE;
-        const bool found = m_jobs.abort(object, jobId);
-        return found || jobId == VI_NULL ? VI_SUCCESS : VI_ERROR_INV_JOB_ID;
+        const bool aborted = m_jobs.abort(object, jobId);
+        // A job waiting on the instrument sees the flag once it holds the instrument's lock.
+        sim_session *session = found.kind() == sim_object::session ? static_cast<sim_session *>(&found) : nullptr;
+        if (sim_messageSession *messageBased = session ? session->messageBased() : nullptr) {
+            sim_instrumentLock &instrument = *messageBased->instrumentLock();
+            // Taking the lock once orders the flag before the job's next look at it.
+            instrument.mutex.lock();
+            instrument.mutex.unlock();
+            instrument.changed.notify_all();
+        }
+        return aborted || jobId == VI_NULL ? VI_SUCCESS : VI_ERROR_INV_JOB_ID;
     });
     m_changed.notify_all();
     return status;

@@ -11,6 +11,7 @@
 #include "objects/sim_attributes.h"
 #include "objects/sim_contextTable.h"
 #include "objects/sim_lockTable.h"
+#include "objects/sim_instrumentLock.h"
 #include "objects/sim_objectTable.h"
 #include "events/sim_workerThread.h"
 
@@ -37,8 +38,10 @@ class sim_vxiRegisters;
 // modules, the open VISA objects and the common objects, and the dispatch of
 // every call to the session class it names.  The description is loaded on
 // first use.  One mutex guards the tables; it is never held while an open
-// waits out its delay, while an interrupt handler runs or while a closed
-// session's event contexts (a table with its own lock) are closed.
+// waits out its delay, while an interrupt handler runs, while a closed
+// session's event contexts (a table with its own lock) are closed or while a
+// message call works with its instrument (under the instrument's own lock,
+// sim_instrumentLock, taken after this one when both are held).
 class sim_installation
 {
 public:
@@ -102,8 +105,8 @@ public:
 
     // Message-based I/O with the instruments that are not VXI devices. A read waits up to the
     // session's VI_ATTR_TMO_VALUE for an answer, a write as long for room in the instrument's
-    // full input buffer, without the lock; either ends early, with VI_ERROR_ABORT, when the
-    // session is cleared or closed meanwhile.
+    // full input buffer, under the instrument's lock only; either ends early, with VI_ERROR_ABORT,
+    // when the session is cleared or closed meanwhile. Its settings are those it began with.
     // endOfMessage false: END is held back (a formatted write buffer going out because it is full).
     ViStatus writeMessage(ViSession session, const ViByte *buffer, ViUInt32 count, ViUInt32 *written,
                           bool endOfMessage = true);
@@ -193,16 +196,22 @@ private:
     ViUInt16 interfaceOfLocked(const sim_session *session) const;
     // Whether the object's resource has the event type at all.
     bool hasEventLocked(const sim_object &object, ViEventType type) const;
-    void wireServiceRequestLocked(ViSession handle);
     void moduleInterrupted(const std::shared_ptr<sim_module> &module, int group, int line);
     void triggerBackplaneLocked(int sourceResource, ViObject sourceSession, ViInt16 line);
     ViStatus writeMessageUnless(ViSession session, const ViByte *buffer, ViUInt32 count, ViUInt32 *written,
                                 bool endOfMessage, const std::atomic<bool> *aborted);
-    // Waits for m_changed until the deadline (VI_TMO_INFINITE: for ever); false once it has passed.
-    // The wait is counted in m_waitingMessages for the session's resource meanwhile.
-    bool waitForChangeLocked(std::unique_lock<std::mutex> &lock, const sim_session &waiting,
-                             messageWait_t direction, ViUInt32 timeoutMs,
-                             std::chrono::steady_clock::time_point deadline);
+    // What a message call takes from the installation's lock to the instrument's: the session
+    // (to be used only while it is open on the instrument's lock), its settings as the call began and that lock.
+    struct messageCall_t {
+        sim_messageSession *session = nullptr;
+        sim_sessionSettings settings;
+        std::shared_ptr<sim_instrumentLock> link;
+    };
+    ViStatus beginMessageCall(ViSession session, messageCall_t *call);
+    void unlinkClosed(sim_messageSession &closed);
+    void deliverServiceRequests(sim_instrumentLock &link);
+    void deliverServiceRequestsLocked(sim_instrumentLock &link);
+    void linkInstruments();
     ViStatus readMessageUnless(ViSession session, ViByte *buffer, ViUInt32 count, ViUInt32 *got,
                                const std::atomic<bool> *aborted);
     using asyncTransfer_t = std::function<ViStatus(const std::atomic<bool> &aborted, ViUInt32 *moved)>;
@@ -225,7 +234,7 @@ private:
     void closeLocked(ViObject object, leftovers_t *left);
     // What a closed object leaves behind besides its table entry: a session's locks, common
     // objects and event contexts.
-    void forgetClosedLocked(const sim_object &closed, leftovers_t *left);
+    void forgetClosedLocked(sim_object &closed, leftovers_t *left);
     // The objects the closed owner held, closed a batch at a time under the lock.
     void closeOwnedBy(ViObject owner, leftovers_t *left);
     void closeAllLocked(leftovers_t *left);
@@ -240,13 +249,10 @@ private:
     sim_registerSession *registerSessionLocked(ViSession session, ViStatus *status);
     // The instrument session a message goes to or comes from, null (and why in status) for none.
     sim_messageSession *messageSessionLocked(ViSession session, ViStatus *status);
-    // The message-based session again after a wait; null once it was closed.
-    sim_messageSession *stillOpenLocked(ViSession session);
 
     std::mutex m_mutex;
-    // Notified whenever a waiting read may have something new: input, a clear, a close.
+    // Notified whenever an event or lock wait may have something new: an event, a close, an unlock.
     std::condition_variable m_changed;
-    std::map<std::pair<int, messageWait_t>, int> m_waitingMessages; // by resource index and direction
     bool m_loaded = false;
     sim_description m_description;
     std::map<std::string, int> m_resourceByKey;        // a described name's key -> the first resource with it
@@ -258,6 +264,7 @@ private:
     std::vector<std::shared_ptr<sim_vxiRegisters>> m_registers; // by resource index; null but for VXI devices
     std::vector<std::shared_ptr<sim_vxiMemory>> m_memories;     // by resource index; null but for VXI memory
     std::vector<std::shared_ptr<sim_instrument>> m_instruments; // by resource index; null for VXI devices
+    std::vector<std::shared_ptr<sim_instrumentLock>> m_links;      // by resource index; one per instrument
     sim_objectTable m_objects; // resource managers, sessions, find lists
     sim_contextTable m_contexts;
     sim_lockTable m_locks;

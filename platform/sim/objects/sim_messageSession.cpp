@@ -3,33 +3,48 @@
 #include "format/sim_formattedIo.h"
 
 sim_messageSession::sim_messageSession(ViSession resourceManager, int resource, ViUInt16 interfaceType,
-                                       std::shared_ptr<sim_instrument> instrument)
-    : sim_session(resourceManager, resource), m_interfaceType(interfaceType), m_messages(std::move(instrument))
+                                       std::shared_ptr<sim_instrument> instrument,
+                                       std::shared_ptr<sim_instrumentLock> link)
+    : sim_session(resourceManager, resource), m_interfaceType(interfaceType), m_link(std::move(link)),
+      m_messages(std::move(instrument))
 {
+}
+
+void sim_messageSession::wireServiceRequests()
+{
+    std::lock_guard<std::mutex> lock(m_link->mutex);
+    m_link->opened(handle());
+    // The instrument calls this under the instrument's lock, during another session's write as well.
+    m_messages.setServiceRequestHandler([link = m_link, session = handle()] { link->requestService(session); });
 }
 
 ViStatus sim_messageSession::clear()
 {
-    m_messages.clear();
+    {
+        std::lock_guard<std::mutex> lock(m_link->mutex);
+        m_messages.clear();
+        ++m_clears;
+    }
+    m_link->changed.notify_all();
     formatted->requestClear();
-    ++m_clears;
     return VI_SUCCESS;
 }
 
 ViStatus sim_messageSession::readStatusByte(ViUInt16 *status)
 {
+    std::lock_guard<std::mutex> lock(m_link->mutex);
     *status = m_messages.statusByte();
     return VI_SUCCESS;
 }
 
-ViStatus sim_messageSession::writeStep(const ViByte *buffer, ViUInt32 count, bool endOfMessage, ViUInt32 *taken)
+ViStatus sim_messageSession::writeStep(const ViByte *buffer, ViUInt32 count, bool endOfMessage,
+                                       const sim_sessionSettings &settings, ViUInt32 *taken)
 {
-    return m_messages.write(buffer, count, endOfMessage && settings()->sendEnd != VI_FALSE, taken);
+    return m_messages.write(buffer, count, endOfMessage && settings.sendEnd != VI_FALSE, taken);
 }
 
-ViStatus sim_messageSession::readStep(ViByte *buffer, ViUInt32 count, ViUInt32 *got)
+ViStatus sim_messageSession::readStep(ViByte *buffer, ViUInt32 count, const sim_sessionSettings &now, ViUInt32 *got)
 {
-    const sim_sessionSettings &now = *settings();
     // A serial line has no END: its reads end where VI_ATTR_ASRL_END_IN says.
     const bool serialEnd = m_interfaceType == VI_INTF_ASRL && now.endIn == VI_ASRL_END_TERMCHAR;
     const int termChar = now.termCharEnabled || serialEnd ? now.termChar : -1;
@@ -42,5 +57,6 @@ ViStatus sim_messageSession::trigger(ViUInt16 protocol)
         return VI_ERROR_INV_PROT;
     static const ViByte command[] = "*TRG\n";
     ViUInt32 written = 0;
+    std::lock_guard<std::mutex> lock(m_link->mutex);
     return m_messages.write(command, sizeof command - 1, true, &written);
 }
