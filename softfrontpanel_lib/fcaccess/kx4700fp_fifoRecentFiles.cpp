@@ -1,32 +1,23 @@
 #include "fcaccess/kx4700fp_fifoRecentFiles.h"
 
-#include <QCoreApplication>
-#include <QFileInfo>
-#include <QSettings>
+#include "core/kx4700fp_userSettings.h"
 
-#include <memory>
+#include <QFileInfo>
 
 namespace {
 
 const char *const recentFilesKey = "FifoBuffer/recentFiles";
 
-// One file per program in the user's configuration folder.
-std::unique_ptr<QSettings> userSettings()
-{
-    const QString program = QCoreApplication::applicationName();
-    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, program, program);
-}
-
 void store(const QStringList &files)
 {
-    userSettings()->setValue(QLatin1String(recentFilesKey), files);
+    kx4700fp_userSettings::open()->setValue(QLatin1String(recentFilesKey), files);
 }
 
 } // namespace
 
 QStringList kx4700fp_fifoRecentFiles::files()
 {
-    QStringList files = userSettings()->value(QLatin1String(recentFilesKey)).toStringList();
+    QStringList files = kx4700fp_userSettings::open()->value(QLatin1String(recentFilesKey)).toStringList();
     files.removeAll(QString());
     return files.mid(0, maximumCount);
 }

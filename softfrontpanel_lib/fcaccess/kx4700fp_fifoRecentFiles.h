@@ -5,8 +5,8 @@
 #include <QStringList>
 
 // The buffer files the user loaded or saved last, newest first, shared by every
-// tab. They live in the user's own settings (QSettings, INI format, in the
-// user's configuration folder), never in the all-users descriptor file.
+// tab. They live in the user's own settings (kx4700fp_userSettings), never in
+// the all-users descriptor file.
 class kx4700fp_fifoRecentFiles
 {
 public:

@@ -14,6 +14,7 @@
 #include "core/kx4700fp_messages.h"
 #include "frame/kx4700fp_statusLine.h"
 #include "triggers/kx4700fp_trgControl.h"
+#include "mainwindow/kx4700fp_panelPlacement.h"
 #include "mainwindow/kx4700fp_windowState.h"
 
 #include <QAction>
@@ -22,12 +23,15 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QShowEvent>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -81,6 +85,7 @@ kx4700fp_AppMB::kx4700fp_AppMB(kx4700fp_genMB *model, const kx4700fp_connectRequ
     m_connection.demoMode = selection->demoMode;
     m_connection.session = selection->session;
     const QString descriptor = selection->descriptor;
+    m_descriptor = descriptor;
 
     ViInt16 slot = 0;
     ViUInt16 interfaceType = 0;
@@ -167,25 +172,28 @@ QList<QPair<QDialog *, QString>> kx4700fp_AppMB::namedPanels() const
     return {{m_trgPanel, QLatin1String(triggersPanelName)}, {m_irqPanel, QLatin1String(interruptsPanelName)}};
 }
 
+// Another module's remembered tab may name a slot this one leaves empty: the
+// window then stays on the last occupied slot it opened on.
 void kx4700fp_AppMB::restoreWindowState()
 {
-    kx4700fp_windowState state(m_model->modelNumber);
+    kx4700fp_windowState state;
     state.restoreGeometry(this, QLatin1String(mainWindowName));
-    const int tab = state.currentTab();
-    if (tab >= 0 && tab < m_tabs->count())
+    const int tab = state.currentTab(m_descriptor);
+    if (tab >= 0 && tab < m_tabs->count() && tabHoldsCard(tab))
         m_tabs->setCurrentIndex(tab);
     for (const auto &[panel, name] : namedPanels()) {
-        state.restoreGeometry(panel, name);
+        const bool placed = state.restoreGeometry(panel, name);
+        // After the window itself is on show, so the panel comes up above it.
         if (state.wasOpen(name))
-            panel->show();
+            QTimer::singleShot(0, panel, [this, panel = panel, placed] { showPanel(panel, placed); });
     }
 }
 
 void kx4700fp_AppMB::saveWindowState()
 {
-    kx4700fp_windowState state(m_model->modelNumber);
+    kx4700fp_windowState state;
     state.saveGeometry(this, QLatin1String(mainWindowName));
-    state.setCurrentTab(m_tabs->currentIndex());
+    state.setCurrentTab(m_descriptor, m_tabs->currentIndex());
     for (const auto &[panel, name] : namedPanels()) {
         state.setOpen(name, panel->isVisible());
         if (panel->isVisible())
@@ -198,7 +206,7 @@ void kx4700fp_AppMB::saveWindowState()
 void kx4700fp_AppMB::rememberPanelPlace(QDialog *panel, const QString &name)
 {
     connect(panel, &QDialog::finished, this, [this, panel, name] {
-        kx4700fp_windowState state(m_model->modelNumber);
+        kx4700fp_windowState state;
         state.saveGeometry(panel, name);
     });
 }
@@ -326,9 +334,41 @@ void kx4700fp_AppMB::createCardTabs(QVBoxLayout *mainColumn)
         const ViUInt16 cardId = info->cardIds[i];
         auto *tab = new kx4700fp_fcAccess(m_connection, i + 1, cardId, m_tabs);
         const int index = m_tabs->addTab(tab, tr("FC %1").arg(i + 1));
-        if (m_connection.demoMode != 0 || cardId != 0)
+        if (tabHoldsCard(index))
             m_tabs->setCurrentIndex(index);
     }
+}
+
+bool kx4700fp_AppMB::tabHoldsCard(int index) const
+{
+    if (m_connection.demoMode != 0)
+        return true;
+    const mbDeviceInfo_t *info = m_connection.handle->common->deviceInfo;
+    return index >= 0 && index < KX4700_MAX_SLOTS && info->cardIds[index] != 0;
+}
+
+// A panel comes up in front of the main window and takes the keyboard, also when
+// it is open already behind it. Where it has no place of its own yet it goes beside
+// the main window, or, where the screen has no room there, below its title so the
+// status line stays in sight.
+void kx4700fp_AppMB::showPanel(QDialog *panel, bool placed)
+{
+    if (!panel->isVisible() && !placed && !m_placedPanels.contains(panel)) {
+        m_placedPanels.insert(panel);
+        panel->adjustSize();
+        const int statusTop = statusLabel()->mapToGlobal(QPoint(0, 0)).y();
+        panel->move(kx4700fp_panelPlacement::besideWindow(frameGeometry(), panel->frameGeometry().size(),
+                                                         availableScreenRect(), statusTop));
+    }
+    panel->show();
+    panel->raise();
+    panel->activateWindow();
+}
+
+QRect kx4700fp_AppMB::availableScreenRect() const
+{
+    const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
 }
 
 QHBoxLayout *kx4700fp_AppMB::createButtonsRow()
@@ -338,8 +378,8 @@ QHBoxLayout *kx4700fp_AppMB::createButtonsRow()
     auto *interrupts = new QPushButton(QStringLiteral("&Interrupts..."));
     row->addWidget(triggers);
     row->addWidget(interrupts);
-    connect(triggers, &QPushButton::clicked, m_trgPanel, &QWidget::show);
-    connect(interrupts, &QPushButton::clicked, m_irqPanel, &QWidget::show);
+    connect(triggers, &QPushButton::clicked, this, [this] { showPanel(m_trgPanel); });
+    connect(interrupts, &QPushButton::clicked, this, [this] { showPanel(m_irqPanel); });
     return row;
 }
 
