@@ -1,5 +1,6 @@
 #include "interrupts/kx4700fp_irqControl.h"
 
+#include "widgets/kx4700fp_deviceList.h"
 #include "core/kx4700fp_deviceCall.h"
 #include "core/kx4700fp_helpText.h"
 #include "core/kx4700fp_messages.h"
@@ -108,7 +109,7 @@ QLayout *kx4700fp_irqControl::createBottomRow()
     auto *row = new QHBoxLayout;
     const mbIrqBlock_t *irq = irqBlock();
     if (irq && (irq->flags & KX4700_IRQ_CAP_VXI_LINE)) {
-        m_vxiLineList = new QComboBox;
+        m_vxiLineList = new kx4700fp_deviceList;
         m_vxiLineList->setObjectName(QStringLiteral("irqVxiLineList"));
         m_vxiLineList->setWhatsThis(tr("VXI interrupt line the motherboard uses"));
         m_vxiLineList->addItem(QStringLiteral("NONE"));

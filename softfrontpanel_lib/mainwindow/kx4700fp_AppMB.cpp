@@ -4,6 +4,7 @@
 #include "core/kx4700fp_busyCursor.h"
 #include "core/kx4700fp_deviceCall.h"
 #include "core/kx4700fp_deviceFeedback.h"
+#include "widgets/kx4700fp_deviceList.h"
 #include "widgets/kx4700fp_digitCtrl.h"
 #include "widgets/kx4700fp_elidedLabel.h"
 #include "fcaccess/kx4700fp_fcAccess.h"
@@ -387,7 +388,7 @@ QHBoxLayout *kx4700fp_AppMB::createVrefRow()
 {
     auto *row = new QHBoxLayout;
     m_vrefLabel = new QLabel(QStringLiteral("V&oltage Ref:"));
-    m_vrefList = new QComboBox;
+    m_vrefList = new kx4700fp_deviceList;
     m_vrefLabel->setBuddy(m_vrefList);
     m_vrefList->setWhatsThis(QStringLiteral(
         "Sets the output of on-board Voltage Reference module\nto the selected value (expressed in Volts)"));
