@@ -1,6 +1,7 @@
 #include "fcaccess/kx4700fp_fcAccess.h"
 
 #include "widgets/kx4700fp_digitCtrl.h"
+#include "widgets/kx4700fp_inputFeedback.h"
 #include "fcaccess/kx4700fp_fifoFillDialog.h"
 #include "fcaccess/kx4700fp_fifoRecentFiles.h"
 #include "core/kx4700fp_helpText.h"
@@ -211,6 +212,7 @@ QGroupBox *kx4700fp_fcAccess::createFifoGroup()
     m_countBox->setObjectName(QStringLiteral("count"));
     m_countBox->setRange(1, int(kx4700::fifoMaxCount));
     m_countBox->setValue(0x1000);
+    kx4700fp_inputFeedback::watch(m_countBox);
     // The count is in elements of the chosen mode, not in 16-bit words.
     kx4700fp_setHelpText(m_countBox, QStringLiteral("Specifies the number of elements to be transferred\n"
                                                     "to / from Function Card FIFO\n"
@@ -237,6 +239,7 @@ QGroupBox *kx4700fp_fcAccess::createFifoGroup()
     m_idxBox = new QSpinBox(group);
     m_idxBox->setObjectName(QStringLiteral("idx"));
     m_idxBox->setRange(0, m_countBox->value() - 1);
+    kx4700fp_inputFeedback::watch(m_idxBox);
     kx4700fp_setHelpText(m_idxBox, QStringLiteral("Selects the index of value from the FIFO buffer\nto be displayed"));
     m_elementCtrl = kx4700fp_digitCtrl::createHex16(group);
     m_elementCtrl->setObjectName(QStringLiteral("element"));

@@ -99,6 +99,9 @@ public:
     // Empty in floating mode for the last two.
     QString hexadecimalText() const;
     QString decimalText() const;
+    // The limits as a refused digit's tool tip names them: in the base shown
+    // and, where that is not decimal, in decimal too.
+    QString limitsText() const;
     // The text field's editing menu, then "Copy" of the value as shown, in
     // hexadecimal and in decimal (each once). Parented to the control.
     QMenu *createContextMenu();
@@ -175,6 +178,7 @@ private slots:
     void setBase_slot();
     void menuClicked_slot(QAction *id);
     void retPressed_slot();
+    void refuseInput();
 
 private:
     void buildParts();
@@ -187,6 +191,10 @@ private:
     intXXL powerOfTwo(int n) const;
     int digitCount(int base) const;
     int widestAdvance(QLatin1String characters) const;
+    QString floatingText(double value) const;
+    QString integerText(const intXXL &value) const;
+    QString decimalOf(const intXXL &value) const;
+    void updateClippedToolTip();
 
     QMenu *m_menu = nullptr;
     QFontMetrics m_fontMetrics;

@@ -1,4 +1,5 @@
 #include "widgets/kx4700fp_digitCtrl.h"
+#include "widgets/kx4700fp_inputFeedback.h"
 #include "widgets/kx4700fp_newPushButton.h"
 #include "widgets/kx4700fp_newlineEdit.h"
 
@@ -12,6 +13,8 @@
 #include <QMenu>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
+#include <QSpinBox>
+#include <QToolTip>
 #include <QtTest>
 
 #include <algorithm>
@@ -142,6 +145,9 @@ private slots:
     void displayOfMinusOne();
 
     void typingFFFFGivesMinusOne();
+    void refusedDigitsSayTheLimits_data();
+    void refusedDigitsSayTheLimits();
+    void spinBoxRefusalSaysTheLimits();
     void typing8000GivesTheMinimum();
     void enterCommitsBeforeReturnPressed();
     void decimalKeepsTheValueAndClampsTypedText();
@@ -520,6 +526,73 @@ void tst_digitCtrl::typingFFFFGivesMinusOne()
     QCOMPARE(w.control->intValue.toInt64(), qint64(-1));
     QCOMPARE(w.control->intValue, intXXL(-1));
     QCOMPARE(w.field()->text(), QStringLiteral("FFFF"));
+}
+
+// A digit the field refuses, or a number held at a limit, is never lost
+// without a sign: the field's tool tip names its limits in its base and decimal.
+void tst_digitCtrl::refusedDigitsSayTheLimits_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<qint64>("value");
+    QTest::addColumn<QString>("limits");
+    QTest::addColumn<bool>("whileTyping");
+    const QString hexLimits = QStringLiteral("Limits: 8000 to 7FFF (-32768 to 32767 in decimal)");
+    QTest::newRow("fifth hex digit") << int(Row::RowHexadecimalUpper) << "12345" << "1234" << qint64(0x1234)
+                                     << hexLimits << true;
+    QTest::newRow("no such digit in binary") << int(Row::RowBinary) << "102" << "10" << qint64(2)
+                                             << "Limits: 1000000000000000 to 111111111111111 (-32768 to 32767 in "
+                                                "decimal)"
+                                             << true;
+    QTest::newRow("decimal beyond the maximum is held at it")
+        << int(Row::RowDecimal) << "99999" << "32767" << qint64(32767) << "Limits: -32768 to 32767" << false;
+}
+
+void tst_digitCtrl::refusedDigitsSayTheLimits()
+{
+    QFETCH(int, row);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(qint64, value);
+    QFETCH(QString, limits);
+    QFETCH(bool, whileTyping);
+    QToolTip::hideText();
+    auto *control = panelControl().release();
+    control->setBase(row);
+    window w(control);
+    QVERIFY(w.active);
+    QVERIFY(w.enterByTab());
+    QTest::keyClicks(w.field(), typed);
+    QCOMPARE(QToolTip::isVisible(), whileTyping);
+    if (whileTyping)
+        QCOMPARE(QToolTip::text(), limits);
+    QVERIFY(w.leaveByTab());
+    QCOMPARE(w.field()->text(), shown);
+    QCOMPARE(control->intValue.toInt64(), value);
+    if (!whileTyping) {
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), limits);
+    }
+    QCOMPARE(control->limitsText(), limits);
+}
+
+void tst_digitCtrl::spinBoxRefusalSaysTheLimits()
+{
+    QToolTip::hideText();
+    QSpinBox box;
+    box.setRange(1, 0x10000);
+    kx4700fp_inputFeedback::watch(&box);
+    box.show();
+    box.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&box));
+    box.selectAll();
+    QTest::keyClicks(&box, QStringLiteral("70000"));
+    QCOMPARE(box.text(), QStringLiteral("7000"));
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), QStringLiteral("Limits: 1 to 65536"));
+    box.setDisplayIntegerBase(16);
+    QCOMPARE(kx4700fp_inputFeedback::limitsOf(&box), QStringLiteral("Limits: 1 to 10000 (1 to 65536 in decimal)"));
 }
 
 void tst_digitCtrl::typing8000GivesTheMinimum()
@@ -1310,7 +1383,9 @@ void tst_digitCtrl::widestValueFitsAtMinimumWidth_data()
 }
 
 // A layout gives a field no more than its minimum width; every character of
-// the widest value must still show after the base tag.
+// the widest value must still show after the base tag, up to the sixteen
+// digits of a 64-bit value in hexadecimal. A wider text scrolls, and the
+// field's tool tip shows all of it.
 void tst_digitCtrl::widestValueFitsAtMinimumWidth()
 {
     QFETCH(int, bits);
@@ -1333,8 +1408,16 @@ void tst_digitCtrl::widestValueFitsAtMinimumWidth()
     const QMargins margins = field->textMargins();
     const int lineEditSideMargins = 2 * 2; // QLineEdit keeps two pixels on each side of its text
     const int room = field->contentsRect().width() - margins.left() - margins.right() - lineEditSideMargins;
+    if (text.size() > 16) {
+        QVERIFY(metrics.horizontalAdvance(text) > room);
+        QVERIFY2(field->toolTip().startsWith(text), qPrintable(field->toolTip()));
+        control.setBase(int(Row::RowHexadecimal));
+        QCOMPARE(field->toolTip(), QString());
+        return;
+    }
     QVERIFY2(metrics.horizontalAdvance(text) <= room,
              qPrintable(QStringLiteral("text %1, room %2").arg(metrics.horizontalAdvance(text)).arg(room)));
+    QCOMPARE(field->toolTip(), QString());
 }
 
 void tst_digitCtrl::slotClearEmptiesTheField()
