@@ -2,7 +2,12 @@
 // the same resources one after another. Prints wall time / D (ideal: 1 up to 128
 // resources, 2 at 256, as at most 128 are queried at once) and the speed-up.
 //
+// Then, each in a fresh process of its own with a 10 ms open delay, 128, 256 and 512
+// resources: the time above the ideal (ceil(N / 128) x D), per resource. It should stay
+// flat as N grows: an excess that grows faster than the work is a cost of the library.
+//
 //   bench_discovery [D in ms, default 200]
+//   bench_discovery excess N      (the child: prints the wall time of one discovery, in ms)
 
 #include "connection/kx4700fp_discovery.h"
 #include "kxbench_figure.h"
@@ -10,6 +15,7 @@
 #include "kxtest_numberOnlyModel.h"
 
 #include <QApplication>
+#include <QProcess>
 #include <QElapsedTimer>
 #include <QThread>
 
@@ -76,6 +82,41 @@ double serialSeconds(kxtest_numberOnlyModel &model, int count)
     return elapsed;
 }
 
+constexpr int excessDelayMs = 10;
+
+// The child's part: one discovery of count resources in this fresh process.
+int runExcessChild(int count)
+{
+    kxtest_numberOnlyModel model(4750);
+    std::string error;
+    if (!kxsim::loadDescriptionText(description(count, excessDelayMs), "bench", &error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    std::printf("%.6f\n", parallelSeconds(model, count) * 1e3);
+    return 0;
+}
+
+void reportExcess()
+{
+    std::printf("excess above the ideal, fresh process each, D = %d ms\n", excessDelayMs);
+    for (int count : {128, 256, 512}) {
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), {"excess", QString::number(count)});
+        if (!child.waitForFinished(120000) || child.exitCode() != 0) {
+            std::fprintf(stderr, "the child for %d resources failed\n", count);
+            continue;
+        }
+        const double wallMs = child.readAllStandardOutput().trimmed().toDouble();
+        const double idealMs = double((count + 127) / 128 * excessDelayMs);
+        const double perResourceMs = (wallMs - idealMs) / count;
+        std::printf("%5d  wall %8.2f ms  ideal %6.1f ms  excess %.3f ms per resource\n", count, wallMs, idealMs,
+                    perResourceMs);
+        const std::string name = "discovery excess per resource, " + std::to_string(count) + " resources";
+        kxbench_figure(name.c_str(), "ms", perResourceMs, "ideal wall time", idealMs, "value <= 0.2");
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -83,6 +124,8 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+    if (argc > 2 && std::string(argv[1]) == "excess")
+        return runExcessChild(std::atoi(argv[2]));
     const int delayMs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
     const double delay = delayMs / 1000.0;
     kxtest_numberOnlyModel model(4750);
@@ -109,5 +152,6 @@ int main(int argc, char **argv)
         }
         std::fflush(stdout);
     }
+    reportExcess();
     return 0;
 }

@@ -4,10 +4,12 @@
 #include "connection/kx4700fp_iniValue.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QSaveFile>
+#include <QThread>
 #include <QVector>
 
 #include <cerrno>
@@ -438,13 +440,35 @@ QMap<QString, QString> kx4700fp_descriptorFile::readGroup(const QString &group) 
     return values;
 }
 
+namespace {
+
+// The toolkit's own waits double their pause up to seconds, so beside writers that
+// take the lock again and again a few tries at growing distances can all find it
+// taken. Every writer holds it only for one read and write: trying every few
+// milliseconds until the time-out gets a turn.
+bool takeLock(QLockFile &lock)
+{
+    constexpr int pauseMilliseconds = 5;
+    QElapsedTimer waited;
+    waited.start();
+    while (!lock.tryLock(0)) {
+        if (lock.error() != QLockFile::LockFailedError ||
+            waited.hasExpired(kx4700fp_descriptorFile::lockTimeoutMilliseconds))
+            return false;
+        QThread::msleep(pauseMilliseconds);
+    }
+    return true;
+}
+
+} // namespace
+
 bool kx4700fp_descriptorFile::writeGroup(const QString &group, const QList<QPair<QString, QString>> &values)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     // The toolkit's writers take this lock around their read, merge and write: with it,
     // a save of theirs and one of ours never overwrite each other's groups.
     QLockFile lock(path + QStringLiteral(".lock"));
-    if (!lock.tryLock(lockTimeoutMilliseconds)) {
+    if (!takeLock(lock)) {
         lastError = lockFailure(lock);
         return false;
     }

@@ -1,8 +1,8 @@
 // The simulator's format engine on its own, without a session: VISA format
 // strings printed into bytes and scanned back into values.  ANSI C's own
 // conversions are checked against the C library's printf and scanf.
-#include "sim_formatPrinter.h"
-#include "sim_formatScanner.h"
+#include "format/sim_formatPrinter.h"
+#include "format/sim_formatScanner.h"
 
 #include <QtTest>
 

@@ -1,0 +1,186 @@
+// viClose of a session that holds 1 000, 10 000 and 100 000 open event contexts, and
+// meanwhile the latency of another resource manager's viOpen+viClose against the same
+// pair on an idle library. A close costs what the session owns: ten times the contexts
+// should cost at most fifteen times the time, and the other session should not wait for it.
+// Then an IO_COMPLETION handler that blocks while 100 000 viMoveAsync calls complete: the
+// growth of the resident set (the pending calls are bounded by the queue length) and how
+// soon the session closes once the handler is released.
+
+#include "kxbench_figure.h"
+#include "kxsim.h"
+#include "visa.h"
+
+#include <QElapsedTimer>
+
+#include <atomic>
+#include <condition_variable>
+#include <fstream>
+#include <mutex>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+const char *const instrumentName = "TCPIP0::10.0.0.5::inst0::INSTR";
+const char *const lab = R"({"resources": [
+  {"descriptor": "VXI0::16::INSTR", "slot": 3, "logicalAddress": 16, "module": {"modelCode": 4750}},
+  {"descriptor": "TCPIP0::10.0.0.5::inst0::INSTR", "device": {"idn": "Maker,5120,77,1.0"}}]})";
+
+// A session on the instrument holding count event contexts, each left open by its wait.
+ViSession sessionWithContexts(ViSession rm, int count)
+{
+    ViSession session = VI_NULL;
+    viOpen(rm, instrumentName, VI_NO_LOCK, 0, &session);
+    viEnableEvent(session, VI_EVENT_SERVICE_REQ, VI_QUEUE, VI_NULL);
+    for (int i = 0; i < count; ++i) {
+        kxsim::requestService(instrumentName);
+        ViEventType type = 0;
+        ViEvent context = VI_NULL;
+        viWaitOnEvent(session, VI_EVENT_SERVICE_REQ, 0, &type, &context);
+    }
+    return session;
+}
+
+// Mean microseconds of one viOpen+viClose on the VXI device while keepGoing holds (at least once).
+double openCloseLatencyUs(ViSession rm, const std::atomic<bool> &keepGoing)
+{
+    QElapsedTimer clock;
+    clock.start();
+    int rounds = 0;
+    do {
+        ViSession session = VI_NULL;
+        viOpen(rm, "VXI0::16::INSTR", VI_NO_LOCK, 0, &session);
+        viClose(session);
+        ++rounds;
+    } while (keepGoing.load());
+    return double(clock.nsecsElapsed()) / 1e3 / rounds;
+}
+
+double idleLatencyUs(ViSession rm)
+{
+    std::atomic<bool> keepGoing{true};
+    std::thread stopper([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        keepGoing = false;
+    });
+    const double latency = openCloseLatencyUs(rm, keepGoing);
+    stopper.join();
+    return latency;
+}
+
+double residentMiB()
+{
+    std::ifstream statm("/proc/self/statm");
+    double pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * 4096 / (1024 * 1024);
+}
+
+struct blockedHandler {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool called = false;
+    bool released = false;
+
+    static ViStatus _VI_FUNCH call(ViSession, ViEventType, ViEvent, ViAddr user)
+    {
+        auto *self = static_cast<blockedHandler *>(user);
+        std::unique_lock<std::mutex> lock(self->mutex);
+        self->called = true;
+        self->changed.notify_all();
+        self->changed.wait(lock, [self] { return self->released; });
+        return VI_SUCCESS;
+    }
+};
+
+void measureBlockedHandler(ViSession rm)
+{
+    ViSession vxi = VI_NULL;
+    viOpen(rm, "VXI0::16::INSTR", VI_NO_LOCK, 0, &vxi);
+    blockedHandler handler;
+    viInstallHandler(vxi, VI_EVENT_IO_COMPLETION, blockedHandler::call, &handler);
+    viEnableEvent(vxi, VI_EVENT_IO_COMPLETION, VI_HNDLR, VI_NULL);
+    const double before = residentMiB();
+    for (int i = 0; i < 100000; ++i) {
+        ViJobId job = VI_NULL;
+        viMoveAsync(vxi, VI_A16_SPACE, 0x20, VI_WIDTH_16, VI_A16_SPACE, 0x06, VI_WIDTH_16, 1, &job);
+    }
+    const double after = residentMiB();
+    {
+        std::lock_guard<std::mutex> lock(handler.mutex);
+        handler.released = true;
+        handler.changed.notify_all();
+    }
+    QElapsedTimer clock;
+    clock.start();
+    viClose(vxi);
+    const double closeMs = double(clock.nsecsElapsed()) / 1e6;
+    kxsim::waitForEventHandlers();
+    std::printf("blocking handler, 100000 viMoveAsync: resident set %.1f -> %.1f MiB; viClose %.2f ms after release\n",
+                before, after, closeMs);
+    kxbench_figure("resident set growth, blocking handler, 100000 viMoveAsync", "MiB", after - before, "none", 0,
+                   "value <= 8");
+    kxbench_figure("viClose after the blocking handler is released", "ms", closeMs, "none", 0, "value <= 1000");
+}
+
+struct closeFigures {
+    double closeMs;
+    double otherUs;
+};
+
+closeFigures measureClose(ViSession rm, ViSession other, int contexts)
+{
+    const ViSession session = sessionWithContexts(rm, contexts);
+    std::atomic<bool> closing{true};
+    std::atomic<bool> started{false};
+    double otherUs = 0;
+    std::thread neighbour([&] {
+        started = true;
+        otherUs = openCloseLatencyUs(other, closing);
+    });
+    while (!started.load())
+        std::this_thread::yield();
+    QElapsedTimer clock;
+    clock.start();
+    viClose(session);
+    const double closeMs = double(clock.nsecsElapsed()) / 1e6;
+    closing = false;
+    neighbour.join();
+    return {closeMs, otherUs};
+}
+
+} // namespace
+
+int main()
+{
+    kxsim::loadDescriptionText(lab, "lab.json");
+    ViSession rm = VI_NULL, other = VI_NULL;
+    viOpenDefaultRM(&rm);
+    viOpenDefaultRM(&other);
+
+    const double idleUs = idleLatencyUs(other);
+    std::printf("idle library: viOpen+viClose %.2f us\n", idleUs);
+    double previousMs = 0;
+    int previousCount = 0;
+    for (int contexts : {1000, 10000, 100000}) {
+        const closeFigures figures = measureClose(rm, other, contexts);
+        std::printf("%6d event contexts: viClose %.2f ms; another session's viOpen+viClose meanwhile %.2f us\n",
+                    contexts, figures.closeMs, figures.otherUs);
+        const std::string count = std::to_string(contexts);
+        kxbench_figure(("viClose, " + count + " event contexts").c_str(), "ms", figures.closeMs,
+                       previousCount ? ("viClose, " + std::to_string(previousCount) + " event contexts").c_str()
+                                     : "none",
+                       previousMs, previousCount ? "ratio <= 15" : "");
+        kxbench_figure(("other session's viOpen+viClose during that close (" + count + ")").c_str(), "us",
+                       figures.otherUs, "idle library", idleUs, "ratio <= 2");
+        previousMs = figures.closeMs;
+        previousCount = contexts;
+    }
+    measureBlockedHandler(rm);
+    viClose(other);
+    viClose(rm);
+    return 0;
+}

@@ -1,0 +1,41 @@
+#ifndef SIM_INSTRUMENTREADER_H
+#define SIM_INSTRUMENTREADER_H
+
+#include "description/sim_jsonReader.h"
+#include "description/sim_resourceDesc.h"
+
+#include <QJsonObject>
+
+#include <set>
+#include <string>
+
+// Reads the "instrument" section of a resource: dialogues, properties and the error queue of a
+// message instrument. Every query and command must be one the instrument can tell from all
+// others and from the common commands it answers itself; a clash is refused like any mistake.
+class sim_instrumentReader
+{
+public:
+    // resource: the resource's JSON object, read for its "instrument" key; path: the resource's place.
+    static bool read(sim_jsonReader &in, const QJsonObject &resource, const std::string &path, sim_resourceDesc *out);
+
+private:
+    explicit sim_instrumentReader(sim_jsonReader &in) : m_in(in) {}
+
+    bool readSection(const QJsonObject &section, const std::string &path, sim_instrumentDesc *out);
+    bool readErrorQueue(const QJsonValue &value, const std::string &path, sim_instrumentDesc *out);
+    bool readDialogue(const QJsonValue &value, const std::string &path, sim_dialogueDesc *out);
+    bool readProperty(const QJsonValue &value, const std::string &path, sim_propertyDesc *out);
+    bool readType(const QJsonObject &object, const std::string &path, sim_propertyDesc *out);
+    bool readRange(const QJsonObject &object, const std::string &path, sim_propertyDesc *out);
+    bool readValues(const QJsonObject &object, const std::string &path, sim_propertyDesc *out);
+    bool readDefault(const QJsonObject &object, const std::string &path, sim_propertyDesc *out);
+    bool requiredText(const QJsonObject &object, const char *key, const std::string &path, std::string *out);
+    // A query (ends with '?') or a command header (no '?'), not taken yet.
+    bool claim(const std::string &text, bool query, const std::string &path);
+    bool object(const QJsonValue &value, const std::string &path, QJsonObject *out);
+
+    sim_jsonReader &m_in;
+    std::set<std::string> m_claimed; // normalised queries and command headers in use
+};
+
+#endif

@@ -1,0 +1,1264 @@
+#include "objects/sim_installation.h"
+
+#include "description/sim_descriptionSource.h"
+#include "description/sim_resourceName.h"
+#include "events/sim_eventObject.h"
+#include "family/sim_interrupts.h"
+#include "family/sim_journal.h"
+#include "family/sim_module.h"
+#include "instrument/sim_instrument.h"
+#include "objects/sim_findList.h"
+#include "objects/sim_resourceExpression.h"
+#include "objects/sim_resourceManager.h"
+#include "objects/sim_session.h"
+#include "objects/sim_vxiMemory.h"
+#include "objects/sim_vxiRegisters.h"
+
+#include <chrono>
+#include <thread>
+
+sim_installation &sim_installation::instance()
+{
+    // Never destroyed: sessions may still be closed from other static destructors at exit.
+    static sim_installation *installation = new sim_installation;
+    return *installation;
+}
+
+sim_installation::sim_installation() : m_events(m_objects, m_changed, [this](ViEvent event) { close(event); })
+{
+    // A module's interrupts reach the VXI sessions on it as VISA events.
+    sim_interrupts::instance().setObserver([this](const std::shared_ptr<sim_module> &module, int group, int line) {
+        moduleInterrupted(module, group, line);
+    });
+}
+
+void sim_installation::ensureLoaded()
+{
+    if (m_loaded)
+        return;
+    sim_loadedDescription loaded = sim_descriptionSource::fromEnvironment();
+    install(std::move(loaded.description), loaded.error);
+}
+
+void sim_installation::install(sim_description description, std::string error)
+{
+    m_loaded = true;
+    ++m_generation;
+    m_error = std::move(error);
+    m_description = m_error.empty() ? std::move(description) : sim_description();
+    m_modules.assign(m_description.resources.size(), nullptr);
+    for (size_t i = 0; i < m_description.resources.size(); ++i) {
+        const sim_resourceDesc &resource = m_description.resources[i];
+        if (resource.module && resource.moduleOwner == static_cast<int>(i))
+            m_modules[i] = std::make_shared<sim_module>(resource.descriptor, *resource.module);
+    }
+    m_locks.clear();
+    m_registers.assign(m_description.resources.size(), nullptr);
+    m_memories.assign(m_description.resources.size(), nullptr);
+    for (size_t i = 0; i < m_description.resources.size(); ++i)
+        if (m_description.resources[i].device.memorySpace)
+            m_memories[i] = std::make_shared<sim_vxiMemory>(m_description.resources[i].device);
+    for (size_t i = 0; i < m_description.resources.size(); ++i)
+        if (m_description.resources[i].isVxiDevice())
+            m_registers[i] = std::make_shared<sim_vxiRegisters>(m_description.deviceOf(static_cast<int>(i)),
+                                                                m_description.moduleOf(static_cast<int>(i)));
+    m_instruments = sim_instrument::ofDescription(m_description);
+    indexResourceNames();
+}
+
+bool sim_installation::loadText(const std::string &text, const std::string &sourceName, std::string *error)
+{
+    return replace(sim_descriptionSource::fromText(text, sourceName), error);
+}
+
+bool sim_installation::loadFile(const std::string &path, std::string *error)
+{
+    return replace(sim_descriptionSource::fromFile(path), error);
+}
+
+void sim_installation::reset()
+{
+    replace(sim_descriptionSource::fromEnvironment(), nullptr);
+}
+
+// Every way to a new installation: close everything, install, free the common objects once
+// no interrupt holds them, drop pending interrupts, clear the journal.
+bool sim_installation::replace(sim_loadedDescription loaded, std::string *error)
+{
+    std::vector<std::unique_ptr<sim_binding>> freed;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        closeAllLocked(&freed);
+        install(std::move(loaded.description), loaded.error);
+    }
+    m_changed.notify_all();
+    release(std::move(freed));
+    sim_interrupts::instance().drain();
+    sim_journal::instance().clear();
+    if (error)
+        *error = loaded.error;
+    return loaded.error.empty();
+}
+
+std::string sim_installation::configurationError()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    ensureLoaded();
+    return m_error;
+}
+
+ViStatus sim_installation::openResourceManager(ViSession *rm)
+{
+    if (!rm)
+        return VI_ERROR_INV_PARAMETER;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    ensureLoaded();
+    *rm = 0;
+    if (!m_error.empty())
+        return KX4700_ERROR_CONFIGURATION;
+    *rm = m_objects.add(std::make_unique<sim_resourceManager>());
+    return VI_SUCCESS;
+}
+
+ViStatus sim_installation::find(ViSession rm, const char *expression, ViFindList *list, ViUInt32 *count,
+                                ViChar *description)
+{
+    if (list)
+        *list = 0;
+    if (count)
+        *count = 0;
+    if (description)
+        description[0] = '\0';
+    return operate<sim_resourceManager>(rm, [&](sim_resourceManager &) {
+        const sim_resourceExpression matcher(expression);
+        if (!matcher.isValid())
+            return VI_ERROR_INV_EXPR;
+        std::vector<std::string> found;
+        for (size_t i = 0; i < m_description.resources.size(); ++i) {
+            const auto attributes = [this, i](ViAttr attribute, sim_attributeValue *value) {
+                return sim_attributes::resourceValue(m_description, static_cast<int>(i), attribute, value);
+            };
+            if (matcher.matches(m_description.resources[i].descriptor, attributes))
+                found.push_back(m_description.resources[i].descriptor);
+        }
+        if (found.empty())
+            return VI_ERROR_RSRC_NFOUND;
+        if (count)
+            *count = static_cast<ViUInt32>(found.size());
+        if (description)
+            sim_attributes::copyText(found.front(), description);
+        if (list)
+            *list = m_objects.add(std::make_unique<sim_findList>(rm, std::move(found)));
+        return VI_SUCCESS;
+    });
+}
+
+ViStatus sim_installation::findNext(ViFindList list, ViChar *description)
+{
+    return operate<sim_findList>(list, [&](sim_findList &found) {
+        std::string next;
+        if (!found.takeNext(&next))
+            return VI_ERROR_RSRC_NFOUND;
+        if (description)
+            sim_attributes::copyText(next, description);
+        return VI_SUCCESS;
+    });
+}
+
+// Waits out the resource's open delay without the lock, so that opens from
+// several threads overlap as they do on a network.
+ViStatus sim_installation::open(ViSession rm, const char *name, ViSession *session, ViAccessMode mode,
+                                ViUInt32 lockTimeout)
+{
+    if (!session)
+        return VI_ERROR_INV_PARAMETER;
+    *session = 0;
+    if (!name)
+        return VI_ERROR_INV_RSRC_NAME;
+    const ViAccessMode lockType = mode & (VI_EXCLUSIVE_LOCK | VI_SHARED_LOCK);
+    if ((mode & ~ViAccessMode(VI_EXCLUSIVE_LOCK | VI_SHARED_LOCK | VI_LOAD_CONFIG)) ||
+        lockType == (VI_EXCLUSIVE_LOCK | VI_SHARED_LOCK))
+        return VI_ERROR_INV_ACC_MODE;
+    int index = -1;
+    int delayMs = 0;
+    unsigned generation = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        ViStatus refusal = VI_SUCCESS;
+        if (!m_objects.find<sim_resourceManager>(rm, &refusal))
+            return refusal;
+        index = indexOfNameLocked(name, &refusal);
+        if (index < 0)
+            return refusal;
+        delayMs = m_description.resources[static_cast<size_t>(index)].openDelayMs;
+        generation = m_generation;
+    }
+    if (delayMs > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+    std::unique_lock<std::mutex> lock(m_mutex);
+    // The resource manager may have been closed, or the installation replaced, meanwhile.
+    if (generation != m_generation || !m_objects.find<sim_resourceManager>(rm))
+        return VI_ERROR_INV_OBJECT;
+    const sim_resourceDesc &resource = m_description.resources[static_cast<size_t>(index)];
+    if (resource.busy)
+        return VI_ERROR_RSRC_BUSY;
+    const std::shared_ptr<sim_module> module = moduleOfResourceLocked(index);
+    const ViStatus fault = module ? module->fault("viOpen") : VI_SUCCESS;
+    if (fault < 0)
+        return fault;
+    auto opened = std::make_unique<sim_session>(rm, index);
+    opened->messages = sim_messagePort(m_instruments[static_cast<size_t>(index)]);
+    const ViSession handle = m_objects.add(std::move(opened));
+    wireServiceRequestLocked(handle);
+    lock.unlock();
+    if (lockType != VI_NO_LOCK) {
+        // The lock on open is the one viLock takes; a resource another session keeps locked is refused.
+        const ViStatus locked = this->lock(handle, lockType, lockTimeout, nullptr, nullptr);
+        if (locked < VI_SUCCESS) {
+            close(handle);
+            return locked == VI_ERROR_TMO ? VI_ERROR_RSRC_LOCKED : locked;
+        }
+    }
+    *session = handle;
+    return fault;
+}
+
+void sim_installation::closeLocked(ViObject object, std::vector<std::unique_ptr<sim_binding>> *freed)
+{
+    const std::unique_ptr<sim_object> closed = m_objects.remove(object);
+    if (!closed)
+        return;
+    // A resource manager takes its sessions and find lists along, a session its events.
+    for (ViObject child : m_objects.childrenOf(object))
+        closeLocked(child, freed);
+    forgetClosedLocked(*closed, freed);
+}
+
+void sim_installation::forgetClosedLocked(const sim_object &closed, std::vector<std::unique_ptr<sim_binding>> *freed)
+{
+    if (closed.kind() == sim_object::session) {
+        m_locks.sessionClosed(static_cast<const sim_session &>(closed).resource, closed.handle());
+        m_bindings.sessionClosed(closed.handle(), freed);
+        if (std::unique_ptr<sim_workerThread> thread = m_jobs.sessionClosed(closed.handle()))
+            m_stoppedIoThreads.push_back(std::move(thread));
+    }
+}
+
+void sim_installation::closeOwnedBy(ViObject owner, std::vector<std::unique_ptr<sim_binding>> *freed)
+{
+    // Between batches every other call gets the table, however much the owner held: the
+    // thread pauses with the lock let go, as a lock taken again at once starves its waiters.
+    const size_t batch = 128;
+    std::vector<ViObject> owners{owner};
+    for (bool first = true; !owners.empty(); first = false) {
+        if (!first)
+            std::this_thread::sleep_for(std::chrono::microseconds(1));
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const std::vector<std::unique_ptr<sim_object>> closed = m_objects.removeChildren(owners.back(), batch);
+        if (closed.empty())
+            owners.pop_back();
+        for (const std::unique_ptr<sim_object> &child : closed) {
+            forgetClosedLocked(*child, freed);
+            if (m_objects.hasChildren(child->handle()))
+                owners.push_back(child->handle());
+        }
+    }
+}
+
+void sim_installation::closeAllLocked(std::vector<std::unique_ptr<sim_binding>> *freed)
+{
+    while (m_objects.any() != VI_NULL)
+        closeLocked(m_objects.any(), freed);
+}
+
+// An interrupt being delivered may still hold a common object that is going away; a closed
+// session's I/O thread ends once its job has seen the close, which needs the lock.
+void sim_installation::release(std::vector<std::unique_ptr<sim_binding>> freed)
+{
+    if (!freed.empty())
+        sim_interrupts::instance().waitIdle();
+    std::vector<std::unique_ptr<sim_workerThread>> stopped;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        stopped.swap(m_stoppedIoThreads);
+    }
+}
+
+ViStatus sim_installation::close(ViObject object)
+{
+    if (object == VI_NULL)
+        return VI_WARN_NULL_OBJECT;
+    std::vector<std::unique_ptr<sim_binding>> freed;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const std::unique_ptr<sim_object> closed = m_objects.remove(object);
+        if (!closed)
+            return VI_ERROR_INV_OBJECT;
+        forgetClosedLocked(*closed, &freed);
+    }
+    closeOwnedBy(object, &freed);
+    m_changed.notify_all();
+    release(std::move(freed));
+    return VI_SUCCESS;
+}
+
+int sim_installation::openSessionCount()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_objects.sessionCount();
+}
+
+ViStatus sim_installation::getAttribute(ViObject object, ViAttr attribute, void *state)
+{
+    return operate<sim_object>(object, [&](sim_object &found) {
+        if (!state)
+            return VI_ERROR_USER_BUF;
+        sim_attributeValue value;
+        if (found.kind() == sim_object::event)
+            return static_cast<const sim_eventObject &>(found).value(attribute, &value)
+                       ? sim_attributes::store(attribute, value, state)
+                       : VI_ERROR_NSUP_ATTR;
+        const sim_sessionSettings *settings = found.settings();
+        if (!settings)
+            return VI_ERROR_NSUP_ATTR;
+        const auto *session = found.kind() == sim_object::session ? static_cast<const sim_session *>(&found) : nullptr;
+        bool known = sim_attributes::sessionValue(*settings, interfaceOfLocked(session), attribute, &value);
+        if (!known && session)
+            known = sessionStateValue(*session, attribute, &value);
+        if (!known)
+            known = session ? sim_attributes::resourceValue(m_description, session->resource, attribute, &value)
+                            : sim_attributes::libraryValue(attribute, &value);
+        return known ? sim_attributes::store(attribute, value, state) : VI_ERROR_NSUP_ATTR;
+    });
+}
+
+// The interface an attribute of the session is looked up for; 0 for a resource-manager session.
+ViUInt16 sim_installation::interfaceOfLocked(const sim_session *session) const
+{
+    return session ? m_description.resources[static_cast<size_t>(session->resource)].interfaceType : 0;
+}
+
+// What an instrument session's own state answers, beyond its settings.
+bool sim_installation::sessionStateValue(const sim_session &session, ViAttr attribute, sim_attributeValue *value) const
+{
+    value->isText = false;
+    switch (attribute) {
+    case VI_ATTR_RM_SESSION:
+        value->number = session.parent();
+        return true;
+    case VI_ATTR_RSRC_LOCK_STATE:
+        value->number = m_locks.stateOf(session.resource);
+        return true;
+    case VI_ATTR_WIN_ACCESS:
+        value->number = session.window.empty() ? VI_NMAPPED : VI_USE_OPERS;
+        return m_registers[static_cast<size_t>(session.resource)] != nullptr;
+    case VI_ATTR_WIN_BASE_ADDR:
+    case VI_ATTR_WIN_SIZE:
+        value->number =
+            static_cast<long long>(attribute == VI_ATTR_WIN_SIZE ? session.window.size() : session.windowBase);
+        return m_registers[static_cast<size_t>(session.resource)] && !session.window.empty();
+    case VI_ATTR_GPIB_REN_STATE:
+        value->number = session.remoteEnabled ? VI_STATE_ASSERTED : VI_STATE_UNASSERTED;
+        return m_description.resources[static_cast<size_t>(session.resource)].interfaceType == VI_INTF_GPIB;
+    default:
+        return false;
+    }
+}
+
+ViStatus sim_installation::setAttribute(ViObject object, ViAttr attribute, ViAttrState state)
+{
+    return operate<sim_object>(object, [&](sim_object &found) {
+        sim_sessionSettings *settings = found.settings();
+        const auto *session = found.kind() == sim_object::session ? static_cast<const sim_session *>(&found) : nullptr;
+        if (!settings)
+            return VI_ERROR_NSUP_ATTR;
+        const ViUInt16 interfaceType = interfaceOfLocked(session);
+        // Local attributes stay the session's own to set whoever holds the lock.
+        if (session && sim_attributes::isGlobal(attribute) && sim_attributes::appliesTo(attribute, interfaceType) &&
+            !accessibleLocked(*session))
+            return VI_ERROR_RSRC_LOCKED;
+        return sim_attributes::setSessionValue(settings, interfaceType, attribute, state);
+    });
+}
+
+// Names are compared in their expanded form ("VXI::16" is "VXI0::16::INSTR"). A GPIB device
+// described without a secondary address answers at any secondary address, as a device without
+// extended addressing does on the bus.
+int sim_installation::indexOfNameLocked(const char *name, ViStatus *refusal) const
+{
+    const sim_resourceName wanted = sim_resourceName::parse(name);
+    if (!wanted.isValid()) {
+        const int asWritten = indexOfDescriptorLocked(name);
+        if (asWritten < 0)
+            *refusal = VI_ERROR_INV_RSRC_NAME;
+        return asWritten;
+    }
+    const auto exact = m_resourceByKey.find(wanted.key());
+    if (exact != m_resourceByKey.end())
+        return exact->second;
+    const auto primary = m_resourceByPrimaryKey.find(wanted.primaryKey());
+    if (primary != m_resourceByPrimaryKey.end())
+        return primary->second;
+    *refusal = VI_ERROR_RSRC_NFOUND;
+    return -1;
+}
+
+int sim_installation::indexOfDescriptorLocked(const std::string &descriptor) const
+{
+    const auto found = m_resourceByDescriptor.find(sim_description::descriptorKey(descriptor));
+    return found == m_resourceByDescriptor.end() ? -1 : found->second;
+}
+
+// Every open and parse looks a name up: the described names are parsed once, here.
+void sim_installation::indexResourceNames()
+{
+    m_resourceByKey.clear();
+    m_resourceByPrimaryKey.clear();
+    m_resourceByDescriptor.clear();
+    for (size_t i = 0; i < m_description.resources.size(); ++i) {
+        const sim_resourceName described = sim_resourceName::parse(m_description.resources[i].descriptor);
+        const int index = static_cast<int>(i);
+        m_resourceByDescriptor.emplace(sim_description::descriptorKey(m_description.resources[i].descriptor), index);
+        m_resourceByKey.emplace(described.key(), index);
+        // A name with no secondary address is also found by a name that gives one.
+        if (described.key() == described.primaryKey())
+            m_resourceByPrimaryKey.emplace(described.key(), index);
+    }
+}
+
+ViStatus sim_installation::parseResource(ViSession rm, const char *name, ViUInt16 *interfaceType, ViUInt16 *board,
+                                         ViChar *resourceClass, ViChar *expandedName, ViChar *alias)
+{
+    if (!name)
+        return VI_ERROR_INV_RSRC_NAME;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    ViStatus refusal = VI_SUCCESS;
+    if (!m_objects.find<sim_resourceManager>(rm, &refusal))
+        return refusal;
+    // By the syntax alone: a well-formed name parses whether or not the installation has it.
+    const sim_resourceName parsed = sim_resourceName::parse(name);
+    const int index = indexOfNameLocked(name, &refusal);
+    if (!parsed.isValid()) {
+        if (index < 0)
+            return VI_ERROR_INV_RSRC_NAME;
+        // A described name of its own kind, found as written.
+        const sim_resourceDesc &resource = m_description.resources[static_cast<size_t>(index)];
+        if (interfaceType)
+            *interfaceType = resource.interfaceType;
+        if (board)
+            *board = 0;
+        if (resourceClass)
+            sim_attributes::copyText("INSTR", resourceClass);
+        if (expandedName)
+            sim_attributes::copyText(resource.descriptor, expandedName);
+        if (alias)
+            alias[0] = '\0';
+        return VI_SUCCESS;
+    }
+    if (interfaceType)
+        *interfaceType = parsed.interfaceType();
+    if (board)
+        *board = parsed.board();
+    if (resourceClass)
+        sim_attributes::copyText(parsed.resourceClass(), resourceClass);
+    // A present resource is expanded as the installation lists it.
+    if (expandedName)
+        sim_attributes::copyText(
+            index >= 0 &&
+                    sim_resourceName::parse(m_description.resources[static_cast<size_t>(index)].descriptor).key() ==
+                        parsed.key()
+                ? m_description.resources[static_cast<size_t>(index)].descriptor
+                : parsed.canonical(),
+            expandedName);
+    if (alias)
+        alias[0] = '\0';
+    return VI_SUCCESS;
+}
+
+ViStatus sim_installation::eventCall(ViSession session, eventAction_t action, ViEventType event, ViUInt16 mechanism)
+{
+    return operate<sim_object>(session, [&](sim_object &open) {
+        sim_eventSwitch *events = open.events();
+        if (!events)
+            return VI_ERROR_NSUP_OPER;
+        if (event != VI_ALL_ENABLED_EVENTS && sim_eventSwitch::isKnown(event) && !hasEventLocked(open, event))
+            return VI_ERROR_INV_EVENT;
+        auto *instrument = open.kind() == sim_object::session ? static_cast<sim_session *>(&open) : nullptr;
+        switch (action) {
+        case enableEvent:
+            return m_events.enable(*events, instrument, event, mechanism);
+        case disableEvent:
+            return events->disable(event, mechanism);
+        case discardEvents:
+            return m_events.discard(*events, instrument, event, mechanism);
+        }
+        return VI_ERROR_NSUP_OPER;
+    });
+}
+
+sim_vxiRegisters *sim_installation::registersLocked(ViSession session, ViStatus *status, sim_session **open)
+{
+    sim_session *found = m_objects.find<sim_session>(session, status);
+    if (open)
+        *open = found;
+    sim_vxiRegisters *registers = found ? m_registers[static_cast<size_t>(found->resource)].get() : nullptr;
+    if (found && !registers)
+        *status = VI_ERROR_NSUP_OPER;
+    if (registers && !accessibleLocked(*found)) {
+        *status = VI_ERROR_RSRC_LOCKED;
+        return nullptr;
+    }
+    return registers;
+}
+
+// One access to a VXI device: A16 reaches its configuration registers, the space of its
+// memory (if it has any) the memory; any other space answers VI_ERROR_INV_SPACE.
+ViStatus sim_installation::deviceAccessLocked(const sim_session &open, ViUInt16 space, ViBusAddress offset, int width,
+                                              ViUInt64 *value, bool write)
+{
+    const size_t index = static_cast<size_t>(open.resource);
+    sim_vxiMemory *memory = m_memories[index].get();
+    if (space != VI_A16_SPACE && memory && space == memory->space())
+        return write ? memory->write(space, offset, width, *value) : memory->read(space, offset, width, value);
+    sim_vxiRegisters &registers = *m_registers[index];
+    return write ? registers.write(space, offset, width, *value) : registers.read(space, offset, width, value);
+}
+
+// How many bytes of the space the device decodes; 0 for a space it does not.
+ViBusSize sim_installation::spaceSizeLocked(const sim_session &open, ViUInt16 space) const
+{
+    if (space == VI_A16_SPACE)
+        return sim_vxiRegisters::size;
+    const sim_vxiMemory *memory = m_memories[static_cast<size_t>(open.resource)].get();
+    return memory && memory->space() == space ? memory->size() : 0;
+}
+
+ViStatus sim_installation::registerRead(ViSession session, ViUInt16 space, ViBusAddress offset, int width,
+                                        ViUInt64 *value)
+{
+    if (!value)
+        return VI_ERROR_USER_BUF;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    ViStatus status = VI_SUCCESS;
+    sim_session *open = nullptr;
+    if (!registersLocked(session, &status, &open))
+        return status;
+    return deviceAccessLocked(*open, space, offset, width, value, false);
+}
+
+ViStatus sim_installation::registerWrite(ViSession session, ViUInt16 space, ViBusAddress offset, int width,
+                                         ViUInt64 value)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    ViStatus status = VI_SUCCESS;
+    sim_session *open = nullptr;
+    if (!registersLocked(session, &status, &open))
+        return status;
+    return deviceAccessLocked(*open, space, offset, width, &value, true);
+}
+
+ViStatus sim_installation::mapAddress(ViSession session, ViUInt16 space, ViBusAddress offset, ViBusSize size,
+                                      ViAddr *address)
+{
+    if (!address)
+        return VI_ERROR_INV_PARAMETER;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    ViStatus status = VI_SUCCESS;
+    sim_session *open = nullptr;
+    if (!registersLocked(session, &status, &open))
+        return status;
+    if (!open->window.empty())
+        return VI_ERROR_WINDOW_MAPPED;
+    const ViBusSize spaceSize = spaceSizeLocked(*open, space);
+    if (spaceSize == 0)
+        return VI_ERROR_INV_SPACE;
+    if (offset >= spaceSize)
+        return VI_ERROR_INV_OFFSET;
+    if (size == 0 || size > spaceSize - offset)
+        return VI_ERROR_INV_SIZE;
+    open->window.assign(static_cast<size_t>(size), 0xFF);
+    open->windowSpace = space;
+    open->windowBase = offset;
+    *address = open->window.data();
+    return VI_SUCCESS;
+}
+
+ViStatus sim_installation::unmapAddress(ViSession session)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    ViStatus status = VI_SUCCESS;
+    sim_session *open = nullptr;
+    if (!registersLocked(session, &status, &open))
+        return status;
+    if (open->window.empty())
+        return VI_ERROR_WINDOW_NMAPPED;
+    open->window.clear();
+    open->window.shrink_to_fit();
+    return VI_SUCCESS;
+}
+
+sim_session *sim_installation::windowOffsetLocked(ViSession session, ViAddr address, int width, ViBusAddress *offset)
+{
+    ViStatus status = VI_SUCCESS;
+    sim_session *open = nullptr;
+    if (!registersLocked(session, &status, &open))
+        return nullptr;
+    const auto at = reinterpret_cast<uintptr_t>(address);
+    const auto base = reinterpret_cast<uintptr_t>(open->window.data());
+    if (open->window.empty() || at < base || at - base + static_cast<uintptr_t>(width) > open->window.size())
+        return nullptr;
+    *offset = open->windowBase + (at - base);
+    return open;
+}
+
+void sim_installation::peek(ViSession session, ViAddr address, int width, ViUInt64 *value)
+{
+    if (!value)
+        return;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    ViBusAddress offset = 0;
+    const sim_session *open = windowOffsetLocked(session, address, width, &offset);
+    if (!open || deviceAccessLocked(*open, open->windowSpace, offset, width, value, false) != VI_SUCCESS)
+        *value = ~ViUInt64(0) >> (64 - 8 * width);
+}
+
+void sim_installation::poke(ViSession session, ViAddr address, int width, ViUInt64 value)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    ViBusAddress offset = 0;
+    const sim_session *open = windowOffsetLocked(session, address, width, &offset);
+    if (open)
+        deviceAccessLocked(*open, open->windowSpace, offset, width, &value, true);
+}
+
+sim_session *sim_installation::messageSessionLocked(ViSession session, ViStatus *status)
+{
+    sim_session *open = m_objects.find<sim_session>(session, status);
+    if (!open)
+        return nullptr;
+    if (m_registers[static_cast<size_t>(open->resource)]) {
+        *status = VI_ERROR_NSUP_OPER; // VXI devices here are register-based
+        return nullptr;
+    }
+    if (!accessibleLocked(*open)) {
+        *status = VI_ERROR_RSRC_LOCKED;
+        return nullptr;
+    }
+    return open;
+}
+
+ViStatus sim_installation::writeMessage(ViSession session, const ViByte *buffer, ViUInt32 count, ViUInt32 *written,
+                                        bool endOfMessage)
+{
+    return writeMessageUnless(session, buffer, count, written, endOfMessage, nullptr);
+}
+
+// A write that an abort flag (set by viTerminate) may end as well. A full input buffer is
+// waited on as a read waits for an answer: reads, clears and closes wake it.
+ViStatus sim_installation::writeMessageUnless(ViSession session, const ViByte *buffer, ViUInt32 count,
+                                              ViUInt32 *written, bool endOfMessage, const std::atomic<bool> *aborted)
+{
+    if (written)
+        *written = 0;
+    std::unique_lock<std::mutex> lock(m_mutex);
+    ViStatus status = VI_SUCCESS;
+    sim_session *open = messageSessionLocked(session, &status);
+    if (!open)
+        return status;
+    const ViUInt32 timeoutMs = open->settings()->timeout;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    const unsigned clears = open->clears;
+    ViUInt32 total = 0;
+    for (bool lastTry = timeoutMs == VI_TMO_IMMEDIATE;;) {
+        ViUInt32 taken = 0;
+        status = open->messages.write(buffer ? buffer + total : buffer, count - total,
+                                      endOfMessage && open->settings()->sendEnd != VI_FALSE, &taken);
+        total += taken;
+        if (written)
+            *written = total;
+        if (taken > 0)
+            m_changed.notify_all();
+        if (status != VI_ERROR_TMO || lastTry)
+            return status;
+        if (aborted && *aborted)
+            return VI_ERROR_ABORT;
+        lastTry = !waitForChangeLocked(lock, *open, waitingWrite, timeoutMs, deadline);
+        open = m_objects.find<sim_session>(session);
+        if (!open || open->clears != clears || (aborted && *aborted))
+            return VI_ERROR_ABORT;
+    }
+}
+
+bool sim_installation::waitForChangeLocked(std::unique_lock<std::mutex> &lock, const sim_session &waiting,
+                                           messageWait_t direction, ViUInt32 timeoutMs,
+                                           std::chrono::steady_clock::time_point deadline)
+{
+    // Counted under the lock that the wait then releases: whoever sees the count can clear or close
+    // and is sure to wake this wait. The session may be gone afterwards; its resource index is kept.
+    const std::pair<int, messageWait_t> key(waiting.resource, direction);
+    ++m_waitingMessages[key];
+    bool inTime = true;
+    // Waiting on the condition releases the lock: other threads write, read, clear and close meanwhile.
+    if (timeoutMs != VI_TMO_INFINITE)
+        inTime = m_changed.wait_until(lock, deadline) != std::cv_status::timeout;
+    else
+        m_changed.wait(lock);
+    if (--m_waitingMessages[key] == 0)
+        m_waitingMessages.erase(key);
+    return inTime;
+}
+
+int sim_installation::waitingMessageCalls(const std::string &descriptor, messageWait_t direction)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    ensureLoaded();
+    const auto found = m_waitingMessages.find({m_description.indexOf(descriptor), direction});
+    return found == m_waitingMessages.end() ? 0 : found->second;
+}
+
+std::shared_ptr<sim_formattedIo> sim_installation::formattedIo(ViSession session, bool messageBased, ViStatus *status,
+                                                               sim_sessionSettings *settings)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    sim_session *open =
+        messageBased ? messageSessionLocked(session, status) : m_objects.find<sim_session>(session, status);
+    if (open && settings)
+        *settings = *open->settings();
+    return open ? open->formatted : nullptr;
+}
+
+ViStatus sim_installation::setBuffer(ViSession session, ViUInt16 mask, ViUInt32 size)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    ViStatus status = VI_SUCCESS;
+    sim_session *open = messageSessionLocked(session, &status);
+    if (!open)
+        return status;
+    const bool serial = m_description.resources[static_cast<size_t>(open->resource)].interfaceType == VI_INTF_ASRL;
+    return sim_formattedIo::setBuffer(open->settings(), mask, size, serial);
+}
+
+ViStatus sim_installation::readMessage(ViSession session, ViByte *buffer, ViUInt32 count, ViUInt32 *got)
+{
+    return readMessageUnless(session, buffer, count, got, nullptr);
+}
+
+// A read that an abort flag (set by viTerminate) may end as well.
+ViStatus sim_installation::readMessageUnless(ViSession session, ViByte *buffer, ViUInt32 count, ViUInt32 *got,
+                                             const std::atomic<bool> *aborted)
+{
+    if (got)
+        *got = 0;
+    std::unique_lock<std::mutex> lock(m_mutex);
+    ViStatus status = VI_SUCCESS;
+    sim_session *open = messageSessionLocked(session, &status);
+    if (!open)
+        return status;
+    if (!buffer && count > 0)
+        return VI_ERROR_USER_BUF;
+    // A read of no bytes is complete at once: the count is reached, nothing is taken.
+    if (count == 0)
+        return VI_SUCCESS_MAX_CNT;
+    const ViUInt32 timeoutMs = open->settings()->timeout;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    const unsigned clears = open->clears;
+    for (bool lastTry = timeoutMs == VI_TMO_IMMEDIATE;;) {
+        const sim_sessionSettings &settings = *open->settings();
+        // A serial line has no END: its reads end where VI_ATTR_ASRL_END_IN says.
+        const bool serialEnd = interfaceOfLocked(open) == VI_INTF_ASRL && settings.endIn == VI_ASRL_END_TERMCHAR;
+        const int termChar = settings.termCharEnabled || serialEnd ? settings.termChar : -1;
+        status = open->messages.read(buffer, count, termChar, got);
+        if (status != VI_ERROR_TMO) {
+            // What was read made room for a waiting write.
+            m_changed.notify_all();
+            return status;
+        }
+        if (lastTry)
+            return status;
+        // The flag is set under the lock: seen here, or its notification wakes the wait.
+        if (aborted && *aborted)
+            return VI_ERROR_ABORT;
+        lastTry = !waitForChangeLocked(lock, *open, waitingRead, timeoutMs, deadline);
+        open = m_objects.find<sim_session>(session);
+        if (!open || open->clears != clears || (aborted && *aborted))
+            return VI_ERROR_ABORT;
+    }
+}
+
+ViStatus sim_installation::clear(ViSession session)
+{
+    const ViStatus status = operateOnResource(session, [this](sim_session &open) {
+        if (m_registers[static_cast<size_t>(open.resource)])
+            return VI_ERROR_NSUP_OPER; // a register-based device takes no device clear
+        open.messages.clear();
+        open.formatted->requestClear();
+        ++open.clears;
+        return VI_SUCCESS;
+    });
+    m_changed.notify_all();
+    return status;
+}
+
+ViStatus sim_installation::readStatusByte(ViSession session, ViUInt16 *status)
+{
+    if (!status)
+        return VI_ERROR_USER_BUF;
+    return operateOnResource(session, [this, status](sim_session &open) {
+        if (m_registers[static_cast<size_t>(open.resource)])
+            return VI_ERROR_NSUP_OPER;
+        *status = open.messages.statusByte();
+        return VI_SUCCESS;
+    });
+}
+
+// A message instrument is triggered as a 488.2 device is, whichever way its interface
+// carries it (GPIB's GET, a network device_trigger, a USB TRIGGER message, "*TRG" on a
+// serial line): it takes a *TRG command. A VXI device is triggered on the backplane line
+// VI_ATTR_TRIG_ID names; a software trigger needs a message-based device, which the
+// simulated VXI devices are not.
+ViStatus sim_installation::assertTrigger(ViSession session, ViUInt16 protocol)
+{
+    return operateOnResource(session, [this, protocol](sim_session &open) {
+        if (m_registers[static_cast<size_t>(open.resource)]) {
+            if (protocol != VI_TRIG_PROT_DEFAULT && protocol != VI_TRIG_PROT_ON && protocol != VI_TRIG_PROT_OFF &&
+                protocol != VI_TRIG_PROT_SYNC)
+                return VI_ERROR_INV_PROT;
+            if (open.settings()->triggerId == VI_TRIG_SW)
+                return VI_ERROR_NSUP_OPER;
+            triggerBackplaneLocked(open.resource, open.handle(), open.settings()->triggerId);
+            return VI_SUCCESS;
+        }
+        if (protocol != VI_TRIG_PROT_DEFAULT)
+            return VI_ERROR_INV_PROT;
+        static const ViByte command[] = "*TRG\n";
+        ViUInt32 written = 0;
+        return open.messages.write(command, sizeof command - 1, true, &written);
+    });
+}
+
+// A trigger line of the backplane fires: every VXI session on the same interface but the
+// one that drove it receives VI_EVENT_TRIG with the line.
+void sim_installation::triggerBackplaneLocked(int sourceResource, ViObject sourceSession, ViInt16 line)
+{
+    const ViUInt16 board =
+        sim_resourceName::parse(m_description.resources[static_cast<size_t>(sourceResource)].descriptor).board();
+    sim_eventRecord record;
+    record.type = VI_EVENT_TRIG;
+    record.attributes[VI_ATTR_RECV_TRIG_ID].number = line;
+    for (ViObject handle : m_objects.handlesOf(sim_object::session)) {
+        sim_session *session = m_objects.find<sim_session>(handle);
+        const sim_resourceDesc &resource = m_description.resources[static_cast<size_t>(session->resource)];
+        if (handle != sourceSession && resource.isVxiDevice() &&
+            sim_resourceName::parse(resource.descriptor).board() == board)
+            m_events.raise(*session, record);
+    }
+}
+
+void sim_installation::backplaneTriggered(const std::shared_ptr<sim_module> &module, ViInt16 triggerId)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (size_t i = 0; i < m_description.resources.size(); ++i)
+        if (m_description.resources[i].isVxiDevice() && moduleOfResourceLocked(static_cast<int>(i)) == module) {
+            triggerBackplaneLocked(static_cast<int>(i), VI_NULL, triggerId);
+            return;
+        }
+}
+
+ViStatus sim_installation::gpibControlRen(ViSession session, ViUInt16 mode)
+{
+    return operateOnResource(session, [this, mode](sim_session &open) {
+        if (m_description.resources[static_cast<size_t>(open.resource)].interfaceType != VI_INTF_GPIB)
+            return VI_ERROR_NSUP_OPER;
+        switch (mode) {
+        case VI_GPIB_REN_DEASSERT:
+        case VI_GPIB_REN_DEASSERT_GTL:
+            open.remoteEnabled = false;
+            return VI_SUCCESS;
+        case VI_GPIB_REN_ASSERT:
+        case VI_GPIB_REN_ASSERT_ADDRESS:
+        case VI_GPIB_REN_ASSERT_LLO:
+        case VI_GPIB_REN_ASSERT_ADDRESS_LLO:
+        case VI_GPIB_REN_ADDRESS_GTL:
+            open.remoteEnabled = true;
+            return VI_SUCCESS;
+        default:
+            return VI_ERROR_INV_MODE;
+        }
+    });
+}
+
+ViStatus sim_installation::memoryAllocate(ViSession session, ViBusSize size, ViBusAddress64 *offset)
+{
+    if (!offset)
+        return VI_ERROR_USER_BUF;
+    return operateOnResource(session, [this, size](sim_session &open) {
+        if (!m_registers[static_cast<size_t>(open.resource)])
+            return VI_ERROR_NSUP_OPER;
+        return size == 0 ? VI_ERROR_INV_SIZE : VI_ERROR_MEM_NSHARED;
+    });
+}
+
+ViStatus sim_installation::memoryFree(ViSession session)
+{
+    return operateOnResource(session, [this](sim_session &open) {
+        // Nothing was ever allocated, so no offset names an allocation.
+        return m_registers[static_cast<size_t>(open.resource)] ? VI_ERROR_WINDOW_NMAPPED : VI_ERROR_NSUP_OPER;
+    });
+}
+
+bool sim_installation::accessibleLocked(const sim_session &session) const
+{
+    return m_locks.mayAccess(session.resource, session.handle());
+}
+
+ViStatus sim_installation::lock(ViSession session, ViAccessMode type, ViUInt32 timeout, const char *requestedKey,
+                                ViChar *accessKey)
+{
+    if (accessKey)
+        accessKey[0] = '\0';
+    if (type != VI_EXCLUSIVE_LOCK && type != VI_SHARED_LOCK)
+        return m_objects.contains(session) ? VI_ERROR_INV_LOCK_TYPE : VI_ERROR_INV_OBJECT;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout);
+    std::unique_lock<std::mutex> lock(m_mutex);
+    for (;;) {
+        ViStatus status = VI_SUCCESS;
+        sim_session *open = m_objects.find<sim_session>(session, &status);
+        if (!open)
+            return status;
+        std::string key;
+        status = m_locks.lock(open->resource, session, type, requestedKey, &key);
+        if (status != VI_ERROR_RSRC_LOCKED) {
+            if (status >= VI_SUCCESS && accessKey && type == VI_SHARED_LOCK)
+                sim_attributes::copyText(key, accessKey);
+            return status;
+        }
+        // An unlock or a close notifies; the wait releases the lock meanwhile.
+        if (timeout == VI_TMO_INFINITE)
+            m_changed.wait(lock);
+        else if (std::chrono::steady_clock::now() >= deadline)
+            return VI_ERROR_TMO;
+        else
+            m_changed.wait_until(lock, deadline);
+    }
+}
+
+ViStatus sim_installation::unlock(ViSession session)
+{
+    const ViStatus status = operate<sim_session>(
+        session, [this, session](sim_session &open) { return m_locks.unlock(open.resource, session); });
+    m_changed.notify_all();
+    return status;
+}
+
+ViStatus sim_installation::unsupported(ViObject object)
+{
+    return operate<sim_object>(object, [](sim_object &) { return VI_ERROR_NSUP_OPER; });
+}
+
+std::shared_ptr<sim_module> sim_installation::moduleOfResourceLocked(int index) const
+{
+    if (index < 0 || index >= static_cast<int>(m_description.resources.size()))
+        return nullptr;
+    const int owner = m_description.resources[static_cast<size_t>(index)].moduleOwner;
+    return owner < 0 ? nullptr : m_modules[static_cast<size_t>(owner)];
+}
+
+bool sim_installation::sessionResource(ViSession session, sim_resourceDesc *resource,
+                                       std::shared_ptr<sim_module> *module)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const sim_session *open = m_objects.find<sim_session>(session);
+    if (!open)
+        return false;
+    *resource = m_description.resources[static_cast<size_t>(open->resource)];
+    *module = moduleOfResourceLocked(open->resource);
+    return true;
+}
+
+ViSession sim_installation::parentOf(ViSession session)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const sim_session *open = m_objects.find<sim_session>(session);
+    return open ? open->parent() : 0;
+}
+
+namespace {
+
+void *lookupBlock(mbCommon_t *common, ViInt32 kind, ViInt32 instance)
+{
+    if (instance != 1)
+        return nullptr;
+    const std::shared_ptr<sim_module> module = sim_installation::instance().moduleOf(common);
+    return module ? module->block(kind) : nullptr;
+}
+
+} // namespace
+
+mbCommon_t *sim_installation::bind(ViSession session, const std::shared_ptr<sim_module> &module, bool withHandle,
+                                   sim_module::operationsFiller_t fill)
+{
+    module->publishOperations(fill);
+    std::unique_ptr<sim_binding> binding = sim_bindingTable::make(session, module, withHandle, lookupBlock);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const sim_session *open = m_objects.find<sim_session>(session);
+    binding->live = open != nullptr;
+    if (binding->handle)
+        binding->handle->rmSession = open ? open->parent() : 0;
+    return m_bindings.add(std::move(binding));
+}
+
+mbHandle_t *sim_installation::driverHandle(ViSession session)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_bindings.handleOf(session);
+}
+
+void sim_installation::unbind(const mbCommon_t *common)
+{
+    std::unique_ptr<sim_binding> binding;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        binding = m_bindings.takeAttachRecord(common);
+    }
+    if (!binding)
+        return;
+    binding->module->dropHandlersOf(&binding->common);
+    sim_interrupts::instance().waitIdle();
+}
+
+std::shared_ptr<sim_module> sim_installation::moduleOf(const mbCommon_t *common)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const sim_binding *binding = m_bindings.live(common);
+    return binding ? binding->module : nullptr;
+}
+
+std::shared_ptr<sim_module> sim_installation::moduleByDescriptor(const std::string &descriptor)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    ensureLoaded();
+    return moduleOfResourceLocked(indexOfDescriptorLocked(descriptor));
+}
+
+// The events each kind of resource has, as the standard lists them for INSTR sessions.
+bool sim_installation::hasEventLocked(const sim_object &object, ViEventType type) const
+{
+    if (object.kind() != sim_object::session)
+        return type == VI_EVENT_EXCEPTION;
+    return sim_eventHub::resourceHas(interfaceOfLocked(static_cast<const sim_session *>(&object)), type);
+}
+
+void sim_installation::wireServiceRequestLocked(ViSession handle)
+{
+    sim_session *session = m_objects.find<sim_session>(handle);
+    // Called by the port during a write, under the lock: it only queues and posts.
+    session->messages.setServiceRequestHandler([this, handle] {
+        sim_session *requesting = m_objects.find<sim_session>(handle);
+        if (requesting) {
+            sim_eventRecord record;
+            record.type = VI_EVENT_SERVICE_REQ;
+            m_events.raise(*requesting, record);
+        }
+    });
+}
+
+bool sim_installation::requestService(const std::string &descriptor)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    ensureLoaded();
+    const int index = indexOfDescriptorLocked(descriptor);
+    if (index < 0)
+        return false;
+    sim_eventRecord record;
+    record.type = VI_EVENT_SERVICE_REQ;
+    for (ViObject handle : m_objects.handlesOf(sim_object::session)) {
+        sim_session *session = m_objects.find<sim_session>(handle);
+        if (session->resource == index)
+            m_events.raise(*session, record);
+    }
+    return true;
+}
+
+// An interrupt of a module, on the interrupt thread: every VXI session on a resource that
+// reaches the module receives it as a signal and as a VME interrupt. The status/ID word
+// carries the device's logical address in its low byte and the source line in the next.
+void sim_installation::moduleInterrupted(const std::shared_ptr<sim_module> &module, int group, int line)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (ViObject handle : m_objects.handlesOf(sim_object::session)) {
+        sim_session *session = m_objects.find<sim_session>(handle);
+        const sim_resourceDesc &resource = m_description.resources[static_cast<size_t>(session->resource)];
+        if (!resource.isVxiDevice() || moduleOfResourceLocked(session->resource) != module)
+            continue;
+        const long long statusId = (resource.logicalAddress ? (*resource.logicalAddress & 0xFF) : 0) |
+                                   ((static_cast<long long>(group) << 8 | line) << 8);
+        sim_eventRecord signal;
+        signal.type = VI_EVENT_VXI_SIGP;
+        signal.attributes[VI_ATTR_SIGP_STATUS_ID].number = statusId & 0xFFFF;
+        m_events.raise(*session, signal);
+        sim_eventRecord interrupt;
+        interrupt.type = VI_EVENT_VXI_VME_INTR;
+        interrupt.attributes[VI_ATTR_INTR_STATUS_ID].number = statusId;
+        interrupt.attributes[VI_ATTR_RECV_INTR_LEVEL].number = module->irqLine();
+        m_events.raise(*session, interrupt);
+    }
+}
+
+ViStatus sim_installation::waitOnEvent(ViSession session, ViEventType type, ViUInt32 timeout, ViEventType *outType,
+                                       ViEvent *outContext)
+{
+    if (outType)
+        *outType = 0;
+    if (outContext)
+        *outContext = VI_NULL;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout);
+    std::unique_lock<std::mutex> lock(m_mutex);
+    ViStatus status = VI_SUCCESS;
+    sim_object *open = m_objects.find<sim_object>(session, &status);
+    if (!open)
+        return status;
+    if (!open->events())
+        return VI_ERROR_NSUP_OPER;
+    if (type != VI_ALL_ENABLED_EVENTS && !sim_eventSwitch::isKnown(type))
+        return VI_ERROR_INV_EVENT;
+    if (open->kind() != sim_object::session || (type != VI_ALL_ENABLED_EVENTS && !hasEventLocked(*open, type)))
+        return hasEventLocked(*open, type) ? VI_ERROR_NENABLED : VI_ERROR_INV_EVENT;
+    auto *instrument = static_cast<sim_session *>(open);
+    const auto queued = [instrument](ViEventType candidate) {
+        return instrument->events()->isEnabled(candidate, VI_QUEUE);
+    };
+    if (type != VI_ALL_ENABLED_EVENTS && !queued(type) && !instrument->queue.holds(type))
+        return VI_ERROR_NENABLED;
+    for (;;) {
+        sim_eventRecord record;
+        if (instrument->queue.take(type, queued, &record)) {
+            if (outType)
+                *outType = record.type;
+            const bool more = instrument->queue.holds(type);
+            // Without a place for the context the event is closed at once.
+            if (outContext)
+                *outContext = m_objects.add(std::make_unique<sim_eventObject>(session, std::move(record)));
+            return sim_eventHub::lossReported(instrument, more ? VI_SUCCESS_QUEUE_NEMPTY : VI_SUCCESS);
+        }
+        if (timeout == VI_TMO_INFINITE)
+            m_changed.wait(lock);
+        else if (std::chrono::steady_clock::now() >= deadline)
+            return VI_ERROR_TMO;
+        else
+            m_changed.wait_until(lock, deadline);
+        instrument = m_objects.find<sim_session>(session);
+        if (!instrument)
+            return VI_ERROR_ABORT;
+    }
+}
+
+ViStatus sim_installation::installHandler(ViSession session, ViEventType type, ViHndlr handler, ViAddr userHandle)
+{
+    return operate<sim_session>(session, [&](sim_session &open) {
+        if (!sim_eventSwitch::isKnown(type) || !hasEventLocked(open, type))
+            return VI_ERROR_INV_EVENT;
+        return sim_eventHub::install(open, type, handler, userHandle);
+    });
+}
+
+ViStatus sim_installation::uninstallHandler(ViSession session, ViEventType type, ViHndlr handler, ViAddr userHandle)
+{
+    return operate<sim_session>(session, [&](sim_session &open) {
+        if (!sim_eventSwitch::isKnown(type) || !hasEventLocked(open, type))
+            return VI_ERROR_INV_EVENT;
+        return sim_eventHub::uninstall(open, type, handler, userHandle);
+    });
+}
+
+void sim_installation::waitForHandlers()
+{
+    m_events.waitForHandlers();
+}
+
+ViStatus sim_installation::startJob(ViSession session, const char *operation, void *buffer, asyncTransfer_t transfer,
+                                    ViJobId *jobId)
+{
+    if (jobId)
+        *jobId = VI_NULL;
+    ViJobId job = VI_NULL;
+    sim_asyncJobs::abortFlag_t aborted;
+    // Posted under the lock: the session's I/O thread is one of the tables the lock guards.
+    const ViStatus status = operateOnResource(session, [&](sim_session &) {
+        job = m_jobs.add(session, &aborted);
+        m_jobs.run(session, [this, session, job, operation, buffer, transfer, aborted] {
+            ViUInt32 moved = 0;
+            const ViStatus result = *aborted ? VI_ERROR_ABORT : transfer(*aborted, &moved);
+            completeJob(session, job, operation, buffer, *aborted ? VI_ERROR_ABORT : result, moved);
+        });
+        return VI_SUCCESS;
+    });
+    if (status != VI_SUCCESS)
+        return status;
+    if (jobId)
+        *jobId = job;
+    return VI_SUCCESS;
+}
+
+void sim_installation::completeJob(ViSession session, ViJobId job, const char *operation, void *buffer, ViStatus status,
+                                   ViUInt32 moved)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_jobs.remove(job);
+    sim_session *open = m_objects.find<sim_session>(session);
+    if (!open)
+        return;
+    sim_eventRecord record;
+    record.type = VI_EVENT_IO_COMPLETION;
+    record.attributes[VI_ATTR_STATUS].number = status;
+    record.attributes[VI_ATTR_JOB_ID].number = job;
+    record.attributes[VI_ATTR_RET_COUNT_32].number = moved;
+    record.attributes[VI_ATTR_RET_COUNT_64].number = moved;
+    record.attributes[VI_ATTR_BUFFER].number = static_cast<long long>(reinterpret_cast<uintptr_t>(buffer));
+    record.attributes[VI_ATTR_OPER_NAME].isText = true;
+    record.attributes[VI_ATTR_OPER_NAME].text = operation;
+    m_events.raise(*open, record);
+}
+
+ViStatus sim_installation::readAsync(ViSession session, ViByte *buffer, ViUInt32 count, ViJobId *jobId)
+{
+    return startJob(
+        session, "viReadAsync", buffer,
+        [this, session, buffer, count](const std::atomic<bool> &aborted, ViUInt32 *moved) {
+            return readMessageUnless(session, buffer, count, moved, &aborted);
+        },
+        jobId);
+}
+
+ViStatus sim_installation::writeAsync(ViSession session, const ViByte *buffer, ViUInt32 count, ViJobId *jobId)
+{
+    return startJob(
+        session, "viWriteAsync", const_cast<ViByte *>(buffer),
+        [this, session, buffer, count](const std::atomic<bool> &aborted, ViUInt32 *moved) {
+            return writeMessageUnless(session, buffer, count, moved, true, &aborted);
+        },
+        jobId);
+}
+
+void sim_installation::completeAtOnce(ViSession session, const char *operation, ViStatus status, ViJobId *jobId)
+{
+    ViJobId job = VI_NULL;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        job = m_jobs.nextId();
+    }
+    if (jobId)
+        *jobId = job;
+    completeJob(session, job, operation, nullptr, status, 0);
+}
+
+ViStatus sim_installation::terminate(ViObject object, ViUInt16 degree, ViJobId jobId)
+{
+    const ViStatus status = operate<sim_object>(object, [&](sim_object &) {
+        if (degree != VI_NULL)
+            return VI_ERROR_INV_DEGREE;
+        const bool found = m_jobs.abort(object, jobId);
+        return found || jobId == VI_NULL ? VI_SUCCESS : VI_ERROR_INV_JOB_ID;
+    });
+    m_changed.notify_all();
+    return status;
+}

@@ -1,0 +1,238 @@
+#ifndef SIM_INSTALLATION_H
+#define SIM_INSTALLATION_H
+
+#include "description/sim_description.h"
+#include "description/sim_descriptionSource.h"
+#include "events/sim_eventHub.h"
+#include "events/sim_eventQueue.h"
+#include "family/sim_bindingTable.h"
+#include "family/sim_module.h"
+#include "objects/sim_asyncJobs.h"
+#include "objects/sim_attributes.h"
+#include "objects/sim_lockTable.h"
+#include "objects/sim_objectTable.h"
+#include "objects/sim_workerThread.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+class sim_formattedIo;
+class sim_instrument;
+class sim_session;
+class sim_vxiMemory;
+class sim_vxiRegisters;
+
+// The process-wide simulated installation: the description in force, its
+// modules, the open VISA objects and the common objects.  The description is
+// loaded on first use.  One mutex guards the tables; it is never held while
+// an open waits out its delay or while an interrupt handler runs.
+class sim_installation
+{
+public:
+    static sim_installation &instance();
+
+    // Descriptions; a refused one leaves the installation refusing to open anything.
+    bool loadText(const std::string &text, const std::string &sourceName, std::string *error);
+    bool loadFile(const std::string &path, std::string *error);
+    void reset();
+    std::string configurationError();
+
+    // VISA
+    ViStatus openResourceManager(ViSession *rm);
+    ViStatus find(ViSession rm, const char *expression, ViFindList *list, ViUInt32 *count, ViChar *description);
+    ViStatus findNext(ViFindList list, ViChar *description);
+    // mode: VI_NO_LOCK, VI_EXCLUSIVE_LOCK or VI_SHARED_LOCK, with VI_LOAD_CONFIG or not; a lock
+    // that another session holds is waited for up to lockTimeout ms.
+    ViStatus open(ViSession rm, const char *name, ViSession *session, ViAccessMode mode = VI_NO_LOCK,
+                  ViUInt32 lockTimeout = 0);
+    ViStatus close(ViObject object);
+    ViStatus getAttribute(ViObject object, ViAttr attribute, void *state);
+    ViStatus setAttribute(ViObject object, ViAttr attribute, ViAttrState state);
+    ViStatus parseResource(ViSession rm, const char *name, ViUInt16 *interfaceType, ViUInt16 *board,
+                           ViChar *resourceClass, ViChar *expandedName, ViChar *alias);
+    int openSessionCount();
+    // Message reads (writes) now waiting on the resource for an answer (for room in its input
+    // buffer), for tests: once counted, a clear or a close from another thread ends the wait.
+    enum messageWait_t { waitingRead, waitingWrite };
+    int waitingMessageCalls(const std::string &descriptor, messageWait_t direction);
+
+    // Locks on resources, within this process. A lock that another session holds is waited
+    // for up to timeout ms, without the installation's lock; then VI_ERROR_TMO.
+    ViStatus lock(ViSession session, ViAccessMode type, ViUInt32 timeout, const char *requestedKey, ViChar *accessKey);
+    ViStatus unlock(ViSession session);
+
+    // VISA events: enable, disable, discard; a type the resource does not have answers
+    // VI_ERROR_INV_EVENT. Queued occurrences wait for viWaitOnEvent; handlers are called on
+    // the library's handler thread, never under the installation's lock.
+    enum eventAction_t { enableEvent, disableEvent, discardEvents };
+    ViStatus eventCall(ViSession session, eventAction_t action, ViEventType event, ViUInt16 mechanism);
+    ViStatus waitOnEvent(ViSession session, ViEventType type, ViUInt32 timeout, ViEventType *outType,
+                         ViEvent *outContext);
+    ViStatus installHandler(ViSession session, ViEventType type, ViHndlr handler, ViAddr userHandle);
+    ViStatus uninstallHandler(ViSession session, ViEventType type, ViHndlr handler, ViAddr userHandle);
+    // A service request from the instrument behind the resource, to every session on it; false
+    // if no resource has that descriptor.
+    bool requestService(const std::string &descriptor);
+    // A module drove a VXI backplane trigger line: VI_EVENT_TRIG on the VXI sessions of its backplane.
+    void backplaneTriggered(const std::shared_ptr<sim_module> &module, ViInt16 triggerId);
+    // Blocks until the handlers of every event raised so far have returned (at most ten seconds).
+    void waitForHandlers();
+
+    // Register access to the A16 configuration registers of VXI devices (width in bytes).
+    ViStatus registerRead(ViSession session, ViUInt16 space, ViBusAddress offset, int width, ViUInt64 *value);
+    ViStatus registerWrite(ViSession session, ViUInt16 space, ViBusAddress offset, int width, ViUInt64 value);
+    ViStatus mapAddress(ViSession session, ViUInt16 space, ViBusAddress offset, ViBusSize size, ViAddr *address);
+    ViStatus unmapAddress(ViSession session);
+    // Peek and poke have no status: outside a mapped window a peek reads all ones and a poke is lost.
+    void peek(ViSession session, ViAddr address, int width, ViUInt64 *value);
+    void poke(ViSession session, ViAddr address, int width, ViUInt64 value);
+
+    // Message-based I/O with the instruments that are not VXI devices. A read waits up to the
+    // session's VI_ATTR_TMO_VALUE for an answer, a write as long for room in the instrument's
+    // full input buffer, without the lock; either ends early, with VI_ERROR_ABORT, when the
+    // session is cleared or closed meanwhile.
+    // endOfMessage false: END is held back (a formatted write buffer going out because it is full).
+    ViStatus writeMessage(ViSession session, const ViByte *buffer, ViUInt32 count, ViUInt32 *written,
+                          bool endOfMessage = true);
+    ViStatus readMessage(ViSession session, ViByte *buffer, ViUInt32 count, ViUInt32 *got);
+    ViStatus clear(ViSession session);
+    // Asynchronous I/O on the library's I/O thread, one job at a time; each ends with
+    // VI_EVENT_IO_COMPLETION on its session. viTerminate aborts a job, or all of a session's
+    // (jobId VI_NULL): it completes with VI_ERROR_ABORT.
+    ViStatus readAsync(ViSession session, ViByte *buffer, ViUInt32 count, ViJobId *jobId);
+    ViStatus writeAsync(ViSession session, const ViByte *buffer, ViUInt32 count, ViJobId *jobId);
+    ViStatus terminate(ViObject object, ViUInt16 degree, ViJobId jobId);
+    // A completion for an operation done at once (VI_SUCCESS_SYNC), such as viMoveAsync.
+    void completeAtOnce(ViSession session, const char *operation, ViStatus status, ViJobId *jobId);
+    ViStatus readStatusByte(ViSession session, ViUInt16 *status);
+    ViStatus assertTrigger(ViSession session, ViUInt16 protocol);
+    ViStatus gpibControlRen(ViSession session, ViUInt16 mode);
+    // Shared memory: the simulated devices export none.
+    ViStatus memoryAllocate(ViSession session, ViBusSize size, ViBusAddress64 *offset);
+    ViStatus memoryFree(ViSession session);
+    // An operation no simulated resource performs: VI_ERROR_INV_OBJECT or VI_ERROR_NSUP_OPER.
+    ViStatus unsupported(ViObject object);
+
+    // The formatted-I/O buffers of an instrument session and its settings now, null (and why in
+    // status) for none; messageBased: only of a session that takes viWrite and viRead.
+    std::shared_ptr<sim_formattedIo> formattedIo(ViSession session, bool messageBased, ViStatus *status,
+                                                 sim_sessionSettings *settings = nullptr);
+    // viSetBuf: the buffer sizes are attributes that only it sets.
+    ViStatus setBuffer(ViSession session, ViUInt16 mask, ViUInt32 size);
+
+    // The resource an instrument session is open on, and the module it reaches (null if none).
+    bool sessionResource(ViSession session, sim_resourceDesc *resource, std::shared_ptr<sim_module> *module);
+    // The resource-manager session an instrument session was opened from, 0 if none.
+    ViSession parentOf(ViSession session);
+
+    // Common objects
+    // A common object for the session on the module, whose blocks then carry the operations fill sets.
+    mbCommon_t *bind(ViSession session, const std::shared_ptr<sim_module> &module, bool withHandle,
+                     sim_module::operationsFiller_t fill);
+    mbHandle_t *driverHandle(ViSession session);
+    void unbind(const mbCommon_t *common);
+    std::shared_ptr<sim_module> moduleOf(const mbCommon_t *common);
+
+    // Modules by the descriptor of any resource that reaches them.
+    std::shared_ptr<sim_module> moduleByDescriptor(const std::string &descriptor);
+
+private:
+    sim_installation();
+
+    // The opening steps of every operation on an object: take the lock, find the object
+    // and check its kind (VI_ERROR_INV_OBJECT, VI_ERROR_NSUP_OPER), then run the body on it.
+    template <typename Object, typename Body> ViStatus operate(ViObject handle, Body &&body)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        ViStatus status = VI_SUCCESS;
+        Object *object = m_objects.find<Object>(handle, &status);
+        return object ? body(*object) : status;
+    }
+    // The same for an operation on a session's resource, which another session's lock refuses
+    // with VI_ERROR_RSRC_LOCKED.
+    template <typename Body> ViStatus operateOnResource(ViSession handle, Body &&body)
+    {
+        return operate<sim_session>(handle, [&](sim_session &session) {
+            return accessibleLocked(session) ? body(session) : VI_ERROR_RSRC_LOCKED;
+        });
+    }
+    bool accessibleLocked(const sim_session &session) const;
+
+    void ensureLoaded();
+    bool sessionStateValue(const sim_session &session, ViAttr attribute, sim_attributeValue *value) const;
+    ViUInt16 interfaceOfLocked(const sim_session *session) const;
+    // Whether the object's resource has the event type at all.
+    bool hasEventLocked(const sim_object &object, ViEventType type) const;
+    void wireServiceRequestLocked(ViSession handle);
+    void moduleInterrupted(const std::shared_ptr<sim_module> &module, int group, int line);
+    void triggerBackplaneLocked(int sourceResource, ViObject sourceSession, ViInt16 line);
+    ViStatus writeMessageUnless(ViSession session, const ViByte *buffer, ViUInt32 count, ViUInt32 *written,
+                                bool endOfMessage, const std::atomic<bool> *aborted);
+    // Waits for m_changed until the deadline (VI_TMO_INFINITE: for ever); false once it has passed.
+    // The wait is counted in m_waitingMessages for the session's resource meanwhile.
+    bool waitForChangeLocked(std::unique_lock<std::mutex> &lock, const sim_session &waiting,
+                             messageWait_t direction, ViUInt32 timeoutMs,
+                             std::chrono::steady_clock::time_point deadline);
+    ViStatus readMessageUnless(ViSession session, ViByte *buffer, ViUInt32 count, ViUInt32 *got,
+                               const std::atomic<bool> *aborted);
+    using asyncTransfer_t = std::function<ViStatus(const std::atomic<bool> &aborted, ViUInt32 *moved)>;
+    ViStatus startJob(ViSession session, const char *operation, void *buffer, asyncTransfer_t transfer, ViJobId *jobId);
+    void completeJob(ViSession session, ViJobId job, const char *operation, void *buffer, ViStatus status,
+                     ViUInt32 moved);
+    bool replace(sim_loadedDescription loaded, std::string *error);
+    void install(sim_description description, std::string error);
+    void indexResourceNames();
+    // m_description.indexOf without walking the resources.
+    int indexOfDescriptorLocked(const std::string &descriptor) const;
+    void closeLocked(ViObject object, std::vector<std::unique_ptr<sim_binding>> *freed);
+    // What a closed object leaves behind besides its table entry: a session's locks and common objects.
+    void forgetClosedLocked(const sim_object &closed, std::vector<std::unique_ptr<sim_binding>> *freed);
+    // The objects the closed owner held, closed a batch at a time under the lock.
+    void closeOwnedBy(ViObject owner, std::vector<std::unique_ptr<sim_binding>> *freed);
+    void closeAllLocked(std::vector<std::unique_ptr<sim_binding>> *freed);
+    void release(std::vector<std::unique_ptr<sim_binding>> freed);
+    std::shared_ptr<sim_module> moduleOfResourceLocked(int index) const;
+    // The resource a name reaches, -1 for none; then refusal says why: VI_ERROR_RSRC_NFOUND
+    // for a well-formed name, VI_ERROR_INV_RSRC_NAME for any other.
+    int indexOfNameLocked(const char *name, ViStatus *refusal) const;
+    // The registers a session reaches, null (and why in status) for none; open: the session, if found.
+    sim_vxiRegisters *registersLocked(ViSession session, ViStatus *status, sim_session **open = nullptr);
+    // The instrument session a message goes to or comes from, null (and why in status) for none.
+    sim_session *messageSessionLocked(ViSession session, ViStatus *status);
+    // The session whose mapped window holds the address, with the offset it stands for; null if none.
+    sim_session *windowOffsetLocked(ViSession session, ViAddr address, int width, ViBusAddress *offset);
+    ViStatus deviceAccessLocked(const sim_session &open, ViUInt16 space, ViBusAddress offset, int width,
+                                ViUInt64 *value, bool write);
+    ViBusSize spaceSizeLocked(const sim_session &open, ViUInt16 space) const;
+
+    std::mutex m_mutex;
+    // Notified whenever a waiting read may have something new: input, a clear, a close.
+    std::condition_variable m_changed;
+    std::map<std::pair<int, messageWait_t>, int> m_waitingMessages; // by resource index and direction
+    bool m_loaded = false;
+    sim_description m_description;
+    std::map<std::string, int> m_resourceByKey;        // a described name's key -> the first resource with it
+    std::map<std::string, int> m_resourceByPrimaryKey; // the same for names without a secondary address
+    std::map<std::string, int> m_resourceByDescriptor; // a descriptor's key -> the first resource with it
+    std::string m_error;
+    unsigned m_generation = 0;
+    std::vector<std::shared_ptr<sim_module>> m_modules;         // by resource index; null for non-modules
+    std::vector<std::shared_ptr<sim_vxiRegisters>> m_registers; // by resource index; null but for VXI devices
+    std::vector<std::shared_ptr<sim_vxiMemory>> m_memories;     // by resource index; null but for VXI memory
+    std::vector<std::shared_ptr<sim_instrument>> m_instruments; // by resource index; null for VXI devices
+    sim_objectTable m_objects;
+    sim_lockTable m_locks;
+    sim_eventHub m_events;
+    sim_asyncJobs m_jobs;
+    std::vector<std::unique_ptr<sim_workerThread>> m_stoppedIoThreads; // of closed sessions, joined by release
+    sim_bindingTable m_bindings;
+};
+
+#endif

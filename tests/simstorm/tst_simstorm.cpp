@@ -1,0 +1,251 @@
+// Many sessions at once on the simulated installation: sixteen threads that open and close,
+// do message and formatted I/O, start asynchronous reads and terminate them, wait on events,
+// install handlers that uninstall themselves or close their own session, and take locks with
+// time-outs, for KXTEST_STORM_SECONDS (3 s unless set; the ThreadSanitizer stage sets 20).
+// Every call must answer one of the statuses its case allows, and nothing may be left open.
+#include "kxsim.h"
+
+#include <QtTest>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <future>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+const char *const lab = R"({"resources": [
+  {"descriptor": "VXI0::16::INSTR", "slot": 3, "logicalAddress": 16, "module": {"modelCode": 4750}},
+  {"descriptor": "TCPIP0::10.0.0.5::inst0::INSTR", "device": {"idn": "Maker,5120,77,1.0"}},
+  {"descriptor": "TCPIP0::10.0.0.6::inst0::INSTR", "device": {"idn": "Maker,5121,78,1.0"}}]})";
+
+const char *const vxiDevice = "VXI0::16::INSTR";
+const char *const talker = "TCPIP0::10.0.0.5::inst0::INSTR";
+const char *const signaller = "TCPIP0::10.0.0.6::inst0::INSTR";
+constexpr int threadCount = 16;
+
+// The first unexpected answer of any thread, and how many there were.
+class failures
+{
+public:
+    void expect(bool ok, const std::string &what)
+    {
+        if (ok)
+            return;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_count++ == 0)
+            m_first = what;
+    }
+    void expectOneOf(ViStatus status, std::initializer_list<ViStatus> allowed, const std::string &call)
+    {
+        bool ok = false;
+        for (ViStatus one : allowed)
+            ok = ok || status == one;
+        expect(ok, call + " answered " + std::to_string(status));
+    }
+    int count() const { return m_count; }
+    std::string first() const { return m_first; }
+
+private:
+    std::mutex m_mutex;
+    std::atomic<int> m_count{0};
+    std::string m_first;
+};
+
+int stormSeconds()
+{
+    const char *set = std::getenv("KXTEST_STORM_SECONDS");
+    const int seconds = set ? std::atoi(set) : 0;
+    return seconds > 0 ? seconds : 3;
+}
+
+// One thread's share of the storm, on a resource manager of its own.
+class stormer
+{
+public:
+    stormer(failures &failed, int index) : m_failed(failed), m_index(index) {}
+
+    void run(std::chrono::steady_clock::time_point until)
+    {
+        m_failed.expectOneOf(viOpenDefaultRM(&m_rm), {VI_SUCCESS}, "viOpenDefaultRM");
+        for (int round = m_index; std::chrono::steady_clock::now() < until; ++round)
+            oneCase(round % 7);
+        m_failed.expectOneOf(viClose(m_rm), {VI_SUCCESS}, "viClose(rm)");
+    }
+
+private:
+    ViSession open(const char *name)
+    {
+        ViSession session = VI_NULL;
+        m_failed.expectOneOf(viOpen(m_rm, name, VI_NO_LOCK, 0, &session), {VI_SUCCESS}, std::string("viOpen ") + name);
+        return session;
+    }
+
+    void oneCase(int which)
+    {
+        switch (which) {
+        case 0:
+            return openAndClose();
+        case 1:
+            return messageIo();
+        case 2:
+            return formattedIo();
+        case 3:
+            return asyncReadTerminated();
+        case 4:
+            return eventWait();
+        case 5:
+            return handlerThatLeaves();
+        default:
+            return lockWithTimeout();
+        }
+    }
+
+    void openAndClose()
+    {
+        const ViSession session = open(m_index % 2 ? vxiDevice : talker);
+        m_failed.expectOneOf(viClose(session), {VI_SUCCESS}, "viClose");
+    }
+
+    void messageIo()
+    {
+        const ViSession session = open(talker);
+        ViUInt32 count = 0;
+        m_failed.expectOneOf(viWrite(session, reinterpret_cast<ViConstBuf>("*IDN?\n"), 6, &count), {VI_SUCCESS},
+                             "viWrite");
+        ViByte answer[64] = {};
+        m_failed.expectOneOf(viRead(session, answer, sizeof answer, &count), {VI_SUCCESS}, "viRead");
+        m_failed.expect(std::string(reinterpret_cast<char *>(answer), count) == "Maker,5120,77,1.0\n",
+                        "viRead's answer");
+        viClose(session);
+    }
+
+    void formattedIo()
+    {
+        const ViSession session = open(talker);
+        ViChar answer[64] = {};
+        m_failed.expectOneOf(viQueryf(session, "*IDN?\n", "%63[^\n]", answer), {VI_SUCCESS}, "viQueryf");
+        m_failed.expect(std::string(answer) == "Maker,5120,77,1.0", "viQueryf's answer");
+        viClose(session);
+    }
+
+    // Terminated, or closed under it: either way the session goes without waiting for the read.
+    void asyncReadTerminated()
+    {
+        const ViSession session = open(talker);
+        viSetAttribute(session, VI_ATTR_TMO_VALUE, VI_TMO_INFINITE);
+        viEnableEvent(session, VI_EVENT_IO_COMPLETION, VI_QUEUE, VI_NULL);
+        ViByte buffer[16];
+        ViJobId job = VI_NULL;
+        m_failed.expectOneOf(viReadAsync(session, buffer, sizeof buffer, &job), {VI_SUCCESS}, "viReadAsync");
+        if (m_index % 2) {
+            m_failed.expectOneOf(viTerminate(session, VI_NULL, job), {VI_SUCCESS}, "viTerminate");
+            ViEventType type = 0;
+            m_failed.expectOneOf(viWaitOnEvent(session, VI_EVENT_IO_COMPLETION, 10000, &type, nullptr),
+                                 {VI_SUCCESS, VI_SUCCESS_QUEUE_NEMPTY}, "viWaitOnEvent(IO_COMPLETION)");
+        }
+        m_failed.expectOneOf(viClose(session), {VI_SUCCESS}, "viClose after viReadAsync");
+    }
+
+    // Other threads raise the same service request: a wait may find several, or none in time.
+    void eventWait()
+    {
+        const ViSession session = open(signaller);
+        viEnableEvent(session, VI_EVENT_SERVICE_REQ, VI_QUEUE, VI_NULL);
+        kxsim::requestService(signaller);
+        ViEventType type = 0;
+        ViEvent event = VI_NULL;
+        const ViStatus waited = viWaitOnEvent(session, VI_EVENT_SERVICE_REQ, 1000, &type, &event);
+        m_failed.expectOneOf(waited, {VI_SUCCESS, VI_SUCCESS_QUEUE_NEMPTY, VI_WARN_QUEUE_OVERFLOW},
+                             "viWaitOnEvent(SERVICE_REQ)");
+        if (waited >= VI_SUCCESS)
+            m_failed.expectOneOf(viClose(event), {VI_SUCCESS}, "viClose(event)");
+        viClose(session);
+    }
+
+    struct handlerCall {
+        std::promise<ViStatus> done;
+        std::atomic<bool> answered{false};
+        bool closesSession = false;
+    };
+
+    static ViStatus _VI_FUNCH leave(ViSession session, ViEventType type, ViEvent, ViAddr user)
+    {
+        auto *call = static_cast<handlerCall *>(user);
+        const ViStatus status = call->closesSession ? viClose(session) : viUninstallHandler(session, type, leave, user);
+        if (!call->answered.exchange(true))
+            call->done.set_value(status);
+        return VI_SUCCESS;
+    }
+
+    // The handler uninstalls itself or closes its session, from the handler thread.
+    void handlerThatLeaves()
+    {
+        const ViSession session = open(signaller);
+        handlerCall call;
+        call.closesSession = m_index % 2;
+        m_failed.expectOneOf(viInstallHandler(session, VI_EVENT_SERVICE_REQ, leave, &call), {VI_SUCCESS},
+                             "viInstallHandler");
+        viEnableEvent(session, VI_EVENT_SERVICE_REQ, VI_HNDLR, VI_NULL);
+        kxsim::requestService(signaller);
+        std::future<ViStatus> done = call.done.get_future();
+        const bool called = done.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+        m_failed.expect(called, "a handler was never called");
+        if (called)
+            m_failed.expectOneOf(done.get(), {VI_SUCCESS},
+                                 call.closesSession ? "viClose in a handler" : "viUninstallHandler in a handler");
+        m_failed.expectOneOf(viClose(session), {call.closesSession ? VI_ERROR_INV_OBJECT : VI_SUCCESS},
+                             "viClose after the handler");
+        // The handler's event object must be gone before call does.
+        kxsim::waitForEventHandlers();
+    }
+
+    void lockWithTimeout()
+    {
+        const ViSession session = open(vxiDevice);
+        const ViStatus locked = viLock(session, VI_EXCLUSIVE_LOCK, 5, nullptr, nullptr);
+        m_failed.expectOneOf(locked, {VI_SUCCESS, VI_ERROR_TMO}, "viLock");
+        if (locked == VI_SUCCESS)
+            m_failed.expectOneOf(viUnlock(session), {VI_SUCCESS}, "viUnlock");
+        viClose(session);
+    }
+
+    failures &m_failed;
+    const int m_index;
+    ViSession m_rm = VI_NULL;
+};
+
+} // namespace
+
+class tst_simstorm : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void sixteenThreadsOfMixedWorkLeaveNothingBehind();
+};
+
+void tst_simstorm::sixteenThreadsOfMixedWorkLeaveNothingBehind()
+{
+    QVERIFY(kxsim::loadDescriptionText(lab, "lab.json"));
+    const int openBefore = kxsim::openSessionCount();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(stormSeconds());
+    failures failed;
+    std::vector<std::thread> threads;
+    for (int i = 0; i < threadCount; ++i)
+        threads.emplace_back([&failed, until, i] { stormer(failed, i).run(until); });
+    for (std::thread &thread : threads)
+        thread.join();
+    kxsim::waitForEventHandlers();
+    QVERIFY2(failed.count() == 0, qPrintable(QString::number(failed.count()) +
+                                             " failures, the first: " + QString::fromStdString(failed.first())));
+    QCOMPARE(kxsim::openSessionCount(), openBefore);
+}
+
+QTEST_GUILESS_MAIN(tst_simstorm)
+#include "tst_simstorm.moc"
