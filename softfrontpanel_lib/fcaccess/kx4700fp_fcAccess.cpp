@@ -7,6 +7,7 @@
 #include "core/kx4700fp_helpText.h"
 #include "core/kx4700fp_messages.h"
 #include "plot/kx4700fp_plotWindow.h"
+#include "widgets/kx4700fp_mnemonics.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -288,6 +289,7 @@ QToolButton *kx4700fp_fcAccess::createDataButton(QWidget *parent)
     }
     menu->addSeparator();
     m_recentMenu = menu->addMenu(tr("&Recent Files"));
+    kx4700fp_mnemonics::assignInMenu(menu);
     m_recentMenu->setObjectName(QStringLiteral("recentFiles"));
     // Other tabs add to the list too, so it is read each time the menu opens (and
     // not while the eight tabs are built).

@@ -1,6 +1,7 @@
 #include "fcaccess/kx4700fp_fifoFillDialog.h"
 
 #include "kx4700.h"
+#include "widgets/kx4700fp_mnemonics.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -50,6 +51,8 @@ kx4700fp_fifoFillDialog::kx4700fp_fifoFillDialog(const kx4700fp_fifoFill::Parame
     connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(m_patternBox, qOverload<int>(&QComboBox::currentIndexChanged), this,
             &kx4700fp_fifoFillDialog::patternChanged);
+    // Before the fields of the other patterns are hidden: each keeps its letter when it shows.
+    kx4700fp_mnemonics::assignInWindow(this);
     patternChanged();
 }
 

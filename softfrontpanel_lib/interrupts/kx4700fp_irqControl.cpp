@@ -5,6 +5,7 @@
 #include "core/kx4700fp_helpText.h"
 #include "core/kx4700fp_messages.h"
 #include "triggers/kx4700fp_trgGroups.h"
+#include "widgets/kx4700fp_mnemonics.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -56,6 +57,7 @@ kx4700fp_irqControl::kx4700fp_irqControl(const kx4700fp_mbConnection &connection
 
     fillGroupList(m_groupList, trgGroups(), trgGroupRole::Interrupt);
     irqGroupChanged(0);
+    kx4700fp_mnemonics::assignInWindow(this);
 
     m_timer = new QTimer(this);
     connect(m_timer, &QTimer::timeout, this, &kx4700fp_irqControl::timerCallback);

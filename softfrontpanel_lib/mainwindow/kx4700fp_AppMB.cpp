@@ -17,6 +17,7 @@
 #include "triggers/kx4700fp_trgControl.h"
 #include "mainwindow/kx4700fp_panelPlacement.h"
 #include "mainwindow/kx4700fp_windowState.h"
+#include "widgets/kx4700fp_mnemonics.h"
 
 #include <QAction>
 #include <QApplication>
@@ -141,6 +142,7 @@ kx4700fp_AppMB::kx4700fp_AppMB(kx4700fp_genMB *model, const kx4700fp_connectRequ
 
     // The first focus would otherwise fall on "Reset Device", where a Space resets the motherboard.
     m_tabs->setFocus();
+    kx4700fp_mnemonics::assignInWindow(this);
 }
 
 kx4700fp_AppMB::~kx4700fp_AppMB()

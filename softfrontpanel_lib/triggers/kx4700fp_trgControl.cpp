@@ -3,6 +3,7 @@
 #include "core/kx4700fp_deviceCall.h"
 #include "widgets/kx4700fp_led.h"
 #include "triggers/kx4700fp_trgGroups.h"
+#include "widgets/kx4700fp_mnemonics.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -61,6 +62,7 @@ kx4700fp_trgControl::kx4700fp_trgControl(const kx4700fp_mbConnection &connection
     srcGroupChanged(0);
     trgGroupChanged(0);
     monGroupChanged(0);
+    kx4700fp_mnemonics::assignInWindow(this);
 
     m_monitorTimer = new QTimer(this);
     connect(m_monitorTimer, &QTimer::timeout, this, &kx4700fp_trgControl::timerCallback);

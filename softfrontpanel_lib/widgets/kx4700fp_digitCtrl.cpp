@@ -1,10 +1,12 @@
 #include "widgets/kx4700fp_digitCtrl.h"
 
 #include "core/kx4700fp_messages.h"
+#include "core/kx4700fp_statusMessage.h"
 #include "widgets/kx4700fp_inputFeedback.h"
 #include "widgets/kx4700fp_newDoubleValidator.h"
 #include "widgets/kx4700fp_newPushButton.h"
 #include "widgets/kx4700fp_newlineEdit.h"
+#include "widgets/kx4700fp_mnemonics.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -245,6 +247,7 @@ void kx4700fp_digitCtrl::buildMenu()
     }
     if (rowOffered(m_currentRow))
         m_menuActions[m_positionOfRow[m_currentRow]]->setChecked(true);
+    kx4700fp_mnemonics::assignInMenu(m_menu);
     connect(m_menu, &QMenu::triggered, this, &kx4700fp_digitCtrl::menuClicked_slot);
 }
 
@@ -452,6 +455,25 @@ QString kx4700fp_digitCtrl::hexadecimalText() const
            QString::number(static_cast<quint64>((intValue & widthMask()).toInt64()), 16).toUpper();
 }
 
+QString kx4700fp_digitCtrl::unsignedDecimalText() const
+{
+    if (m_mode == FloatingMode)
+        return QString();
+    return QString::number(static_cast<quint64>((intValue & widthMask()).toInt64()));
+}
+
+// The width's bit pattern read as a signed number, whatever the control is.
+QString kx4700fp_digitCtrl::signedDecimalText() const
+{
+    if (m_mode == FloatingMode)
+        return QString();
+    const intXXL mask = widthMask();
+    intXXL pattern = intValue & mask;
+    if ((pattern & (intXXL(1) << (m_bitWidth - 1))) != intXXL())
+        pattern = pattern | ~mask;
+    return QString::number(pattern.toInt64());
+}
+
 QString kx4700fp_digitCtrl::decimalText() const
 {
     if (m_mode == FloatingMode)
@@ -465,13 +487,17 @@ QMenu *kx4700fp_digitCtrl::createContextMenu()
     menu->setParent(this, menu->windowFlags());
     menu->addSeparator();
     QStringList offered;
-    for (const QString &text : {displayText(), hexadecimalText(), decimalText()}) {
+    for (const QString &text : {displayText(), hexadecimalText(), unsignedDecimalText(), signedDecimalText()}) {
         if (text.isEmpty() || offered.contains(text))
             continue;
         offered << text;
         QAction *copy = menu->addAction(tr("Copy %1").arg(text));
-        connect(copy, &QAction::triggered, this, [text] { QApplication::clipboard()->setText(text); });
+        connect(copy, &QAction::triggered, this, [this, text] {
+            QApplication::clipboard()->setText(text);
+            kx4700fp_statusMessage::show(this, tr("Copied %1").arg(text));
+        });
     }
+    kx4700fp_mnemonics::assignInMenu(menu);
     return menu;
 }
 

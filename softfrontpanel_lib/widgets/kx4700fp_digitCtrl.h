@@ -99,11 +99,15 @@ public:
     // Empty in floating mode for the last two.
     QString hexadecimalText() const;
     QString decimalText() const;
+    // The width's bit pattern as an unsigned and as a signed decimal number.
+    QString unsignedDecimalText() const;
+    QString signedDecimalText() const;
     // The limits as a refused digit's tool tip names them: in the base shown
     // and, where that is not decimal, in decimal too.
     QString limitsText() const;
     // The text field's editing menu, then "Copy" of the value as shown, in
-    // hexadecimal and in decimal (each once). Parented to the control.
+    // hexadecimal, unsigned and signed decimal (each text once), each saying
+    // "Copied ..." on the window's status line. Parented to the control.
     QMenu *createContextMenu();
 
     Mode mode() const { return m_mode; }

@@ -1,5 +1,6 @@
 #include "widgets/kx4700fp_digitCtrl.h"
 #include "widgets/kx4700fp_inputFeedback.h"
+#include "widgets/kx4700fp_mnemonics.h"
 #include "widgets/kx4700fp_newPushButton.h"
 #include "widgets/kx4700fp_newlineEdit.h"
 
@@ -256,9 +257,14 @@ void tst_digitCtrl::menuOffersTheBasesOfTheKind()
     else
         control = std::make_unique<kx4700fp_digitCtrl>(0, 100, 1, kind == 0, 16, "%d");
     QStringList texts;
+    QSet<QChar> keys;
     for (QAction *action : control->baseMenu()->actions()) {
         QVERIFY(action->isCheckable());
-        texts << action->text();
+        texts << kx4700fp_mnemonics::withoutMark(action->text());
+        // Each base is chosen by a key of its own.
+        const QChar key = kx4700fp_mnemonics::marked(action->text());
+        QVERIFY2(!key.isNull() && !keys.contains(key), qPrintable(action->text()));
+        keys.insert(key);
     }
     QCOMPARE(texts, entries);
     QCOMPARE(control->baseActions(), control->baseMenu()->actions());
@@ -272,7 +278,7 @@ void tst_digitCtrl::menuBuiltAfterBaseChangesChecksTheCurrentBase()
     QStringList checked;
     for (QAction *action : control->baseActions()) {
         if (action->isChecked())
-            checked << action->text();
+            checked << kx4700fp_mnemonics::withoutMark(action->text());
     }
     QCOMPARE(checked, QStringList{"octal"});
     QCOMPARE(control->baseButton()->popupMenu(), control->baseMenu());
@@ -1213,15 +1219,20 @@ void tst_digitCtrl::contextMenuCopiesTheValue_data()
     QTest::addColumn<qint64>("value");
     QTest::addColumn<QStringList>("copies");
     QTest::newRow("signed 16-bit register in hex")
-        << true << 16 << int(Row::RowHexadecimalUpper) << qint64(-16657) << QStringList{"BEEF", "0xBEEF", "-16657"};
+        << true << 16 << int(Row::RowHexadecimalUpper) << qint64(-16657)
+        << QStringList{"BEEF", "0xBEEF", "48879", "-16657"};
     QTest::newRow("shown in decimal: offered once")
-        << true << 16 << int(Row::RowDecimal) << qint64(-2) << QStringList{"-2", "0xFFFE"};
+        << true << 16 << int(Row::RowDecimal) << qint64(-2) << QStringList{"-2", "0xFFFE", "65534"};
+    QTest::newRow("positive: one decimal")
+        << true << 16 << int(Row::RowHexadecimalUpper) << qint64(0x1234) << QStringList{"1234", "0x1234", "4660"};
     QTest::newRow("unsigned 32-bit in binary")
         << false << 32 << int(Row::RowBinary) << qint64(0xFFFFFFFF)
-        << QStringList{QString(32, QLatin1Char('1')), "0xFFFFFFFF", "4294967295"};
+        << QStringList{QString(32, QLatin1Char('1')), "0xFFFFFFFF", "4294967295", "-1"};
+    QTest::newRow("32-bit register") << true << 32 << int(Row::RowHexadecimalUpper) << qint64(-889262065)
+                                     << QStringList{"CAFEF00F", "0xCAFEF00F", "3405705231", "-889262065"};
     QTest::newRow("64-bit pattern") << true << 64 << int(Row::RowOctal) << qint64(std::numeric_limits<qint64>::min())
                                     << QStringList{"1000000000000000000000", "0x8000000000000000",
-                                                   "-9223372036854775808"};
+                                                   "9223372036854775808", "-9223372036854775808"};
 }
 
 // The field's own editing menu stays; the value's copies follow it.
@@ -1238,16 +1249,25 @@ void tst_digitCtrl::contextMenuCopiesTheValue()
     control.setValue(value);
     std::unique_ptr<QMenu> menu(control.createContextMenu());
     QStringList offered;
+    QSet<QChar> keys;
     for (QAction *action : menu->actions()) {
-        if (action->text().startsWith(QLatin1String("Copy ")))
-            offered << action->text().mid(5);
+        // Every entry of the menu has a key of its own.
+        if (!action->isSeparator()) {
+            const QChar key = kx4700fp_mnemonics::marked(action->text());
+            QVERIFY2(!key.isNull() && !keys.contains(key), qPrintable(action->text()));
+            keys.insert(key);
+        }
+        const QString text = kx4700fp_mnemonics::withoutMark(action->text());
+        if (text.startsWith(QLatin1String("Copy ")))
+            offered << text.mid(5);
     }
     QCOMPARE(offered, copies);
     for (QAction *action : menu->actions()) {
-        if (!action->text().startsWith(QLatin1String("Copy ")))
+        const QString text = kx4700fp_mnemonics::withoutMark(action->text());
+        if (!text.startsWith(QLatin1String("Copy ")))
             continue;
         action->trigger();
-        QCOMPARE(QApplication::clipboard()->text(), action->text().mid(5));
+        QCOMPARE(QApplication::clipboard()->text(), text.mid(5));
     }
     QVERIFY(menu->actions().size() > copies.size() + 1);
 }
@@ -1264,7 +1284,7 @@ void tst_digitCtrl::rightClickShowsTheCopyMenu()
     QWidget *popup = QApplication::activePopupWidget();
     QStringList texts;
     for (QAction *action : popup->actions())
-        texts << action->text();
+        texts << kx4700fp_mnemonics::withoutMark(action->text());
     popup->close();
     QVERIFY2(texts.contains(QStringLiteral("Copy 0x1234")), qPrintable(texts.join(QLatin1Char('|'))));
 }

@@ -2,6 +2,8 @@
 #include "interrupts/kx4700fp_irqControl.h"
 #include "connection/kx4700fp_mbEnterAddress.h"
 #include "connection/kx4700fp_mbSelect.h"
+#include "fcaccess/kx4700fp_fifoFillDialog.h"
+#include "widgets/kx4700fp_mnemonics.h"
 #include "triggers/kx4700fp_trgControl.h"
 #include "kx4750_mb.h"
 #include "kx4750fp_App.h"
@@ -39,33 +41,44 @@ template <typename T> QList<T *> shownControls(QWidget *window)
     return controls;
 }
 
-// Every button with words and every labelled field has a mnemonic; two
-// different names never share one. The same name in two groups ("Access Mode"
-// of the registers and of the FIFO) may: the key then moves between them.
+// No two controls on show share a mnemonic, not even two of the same name in
+// two groups; a button with words or a labelled field goes without one only
+// when every letter of its name is another control's.
 void verifyMnemonics(QWidget *window)
 {
     QMap<QString, QString> nameOfKey;
-    auto take = [&](const QString &text, const QString &what) {
+    QStringList without;
+    auto take = [&](const QString &text) {
         const QKeySequence key = QKeySequence::mnemonic(text);
-        QVERIFY2(!key.isEmpty(),
-                 qPrintable(what + QStringLiteral(" \"") + text + QStringLiteral("\" has no mnemonic")));
         const QString name = kxtest::withoutMnemonic(text);
+        if (key.isEmpty()) {
+            without << name;
+            return;
+        }
         const QString keyText = key.toString();
-        QVERIFY2(!nameOfKey.contains(keyText) || nameOfKey[keyText] == name,
+        QVERIFY2(!nameOfKey.contains(keyText),
                  qPrintable(QStringLiteral("%1 is both \"%2\" and \"%3\" in %4")
                                 .arg(keyText, nameOfKey[keyText], name, window->windowTitle())));
         nameOfKey[keyText] = name;
     };
     for (QAbstractButton *button : shownControls<QAbstractButton>(window)) {
         if (!button->text().isEmpty())
-            take(button->text(), QStringLiteral("button"));
+            take(button->text());
     }
     QList<QWidget *> labelled;
     // A read-only value's name (the About dialog's form rows) has nothing to take the focus to.
     for (QLabel *label : shownControls<QLabel>(window)) {
         if (label->buddy() && (label->buddy()->focusPolicy() & Qt::TabFocus)) {
-            take(label->text(), QStringLiteral("label"));
+            take(label->text());
             labelled << label->buddy();
+        }
+    }
+    for (const QString &name : without) {
+        for (const QChar c : name) {
+            if (c.isLetterOrNumber())
+                QVERIFY2(nameOfKey.contains(QStringLiteral("Alt+") + c.toUpper()),
+                         qPrintable(QStringLiteral("\"%1\" has no mnemonic, though %2 is free in %3 (%4)")
+                                        .arg(name, c, window->windowTitle(), nameOfKey.keys().join(QLatin1Char(' ')))));
         }
     }
     for (QWidget *field : shownControls<QComboBox>(window))
@@ -135,6 +148,14 @@ private slots:
             panel->hide();
         }
 
+        // Every pattern's fields at once: each keeps its letter when its pattern shows it.
+        kx4700fp_fifoFillDialog fill(kx4700fp_fifoFill::Parameters(), 16, 16);
+        fill.show();
+        for (QWidget *field : fill.findChildren<QWidget *>())
+            field->show();
+        verifyMnemonics(&fill);
+        fill.hide();
+
         kx4700fp_mbSelect select(&model);
         select.findModules();
         select.show();
@@ -145,6 +166,33 @@ private slots:
         kx4700fp_mbEnterAddress enterAddress(&model);
         enterAddress.show();
         verifyMnemonics(&enterAddress);
+    }
+
+    // Letters by weight: a text keeps the letter it marks while it is free, then
+    // takes the first free first letter of a word, then any free letter.
+    void mnemonicAssignment_data()
+    {
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QStringList>("assigned");
+        QTest::newRow("same name twice") << QStringList{"&Read", "&Write", "&Write"}
+                                         << QStringList{"&Read", "&Write", "Wr&ite"};
+        QTest::newRow("a word's first letter before other letters")
+            << QStringList{"&Access Mode", "Access &Mode", "Access &Mode", "Fifo Port Address"}
+            << QStringList{"&Access Mode", "Access &Mode", "A&ccess Mode", "&Fifo Port Address"};
+        QTest::newRow("unmarked texts get one, case does not matter") << QStringList{"Group", "group", "GROUP"}
+                                                                      << QStringList{"&Group", "g&roup", "GR&OUP"};
+        QTest::newRow("letters run out") << QStringList{"&Ab", "&Ab", "&Ab", "B&a"}
+                                         << QStringList{"&Ab", "A&b", "Ab", "Ba"};
+        QTest::newRow("a literal ampersand stays") << QStringList{"R&&D", "&Run"} << QStringList{"R&&&D", "&Run"};
+        QTest::newRow("a menu entry's shortcut is not its text")
+            << QStringList{"&Copy\tCtrl+C", "Copy 0x12\tCtrl+T"} << QStringList{"&Copy\tCtrl+C", "Copy &0x12\tCtrl+T"};
+    }
+
+    void mnemonicAssignment()
+    {
+        QFETCH(QStringList, texts);
+        QFETCH(QStringList, assigned);
+        QCOMPARE(kx4700fp_mnemonics::assign(texts), assigned);
     }
 
     // The first question, before any window, is answered from the keyboard too.
