@@ -6,6 +6,7 @@
 #include "fcaccess/kx4700fp_fifoRecentFiles.h"
 #include "core/kx4700fp_helpText.h"
 #include "core/kx4700fp_messages.h"
+#include "core/kx4700fp_statusMessage.h"
 #include "plot/kx4700fp_plotWindow.h"
 #include "widgets/kx4700fp_mnemonics.h"
 
@@ -128,6 +129,8 @@ kx4700fp_fcAccess::kx4700fp_fcAccess(const kx4700fp_mbConnection &connection, in
 
     if (!m_demoMode)
         connectButtons();
+    else
+        connectDemoButtons();
 }
 
 QGroupBox *kx4700fp_fcAccess::createRegisterGroup()
@@ -322,6 +325,22 @@ void kx4700fp_fcAccess::connectButtons()
     connect(m_writeBlockButton, &QPushButton::clicked, this, &kx4700fp_fcAccess::fcWriteBlock);
 }
 
+// Nothing reaches a device in demo mode; each button says so instead of doing nothing without a word.
+void kx4700fp_fcAccess::connectDemoButtons()
+{
+    const QList<QPair<QPushButton *, QString>> buttons{
+        {m_readButton, tr("Demo mode: nothing was read")},
+        {m_writeButton, tr("Demo mode: nothing was written")},
+        {m_resetButton, tr("Demo mode: nothing was reset")},
+        {m_readBlockButton, tr("Demo mode: nothing was read")},
+        {m_writeBlockButton, tr("Demo mode: nothing was written")}};
+    for (const auto &[button, words] : buttons) {
+        if (button)
+            connect(button, &QPushButton::clicked, this,
+                    [this, words = words] { kx4700fp_statusMessage::show(this, words); });
+    }
+}
+
 int kx4700fp_fcAccess::blockMode() const
 {
     return m_blkModeBox->currentData().toInt();
@@ -493,6 +512,9 @@ void kx4700fp_fcAccess::loadFile(const QString &path)
     m_countBox->setValue(elements.size());
     kx4700fp_fifoRecentFiles::add(path);
     bufferChanged();
+    kx4700fp_statusMessage::show(this, tr("Loaded %1 elements from %2")
+                                           .arg(elements.size())
+                                           .arg(QDir::toNativeSeparators(path)));
 }
 
 void kx4700fp_fcAccess::saveBlockFile()
@@ -518,6 +540,8 @@ void kx4700fp_fcAccess::saveBlockFile()
         return;
     }
     kx4700fp_fifoRecentFiles::add(path);
+    kx4700fp_statusMessage::show(
+        this, tr("Saved %1 elements to %2").arg(m_countBox->value()).arg(QDir::toNativeSeparators(path)));
 }
 
 void kx4700fp_fcAccess::fillBlock()
@@ -533,6 +557,9 @@ void kx4700fp_fcAccess::fillBlock()
     for (int i = 0; i < values.size(); ++i)
         fifoBuffer.setElement(width, i, qint64(values[i]));
     bufferChanged();
+    kx4700fp_statusMessage::show(this, tr("Filled %1 elements with %2")
+                                           .arg(values.size())
+                                           .arg(kx4700fp_fifoFill::patternName(m_fillParameters.pattern)));
 }
 
 bool kx4700fp_fcAccess::eventFilter(QObject *watched, QEvent *event)

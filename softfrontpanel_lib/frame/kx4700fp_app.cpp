@@ -6,6 +6,7 @@
 #include "widgets/kx4700fp_led.h"
 #include "core/kx4700fp_messages.h"
 #include "core/kx4700fp_picture.h"
+#include "core/kx4700fp_statusMessage.h"
 #include "frame/kx4700fp_statusLine.h"
 
 #include <QApplication>
@@ -122,6 +123,17 @@ void kx4700fp_app::showEvent(QShowEvent *event)
         centreOnScreen(this);
     }
     QWidget::showEvent(event);
+}
+
+bool kx4700fp_app::event(QEvent *event)
+{
+    if (event->type() == kx4700fp_statusMessage::eventType()) {
+        m_statusLabel->showMessage(static_cast<kx4700fp_statusMessage *>(event)->text());
+        m_statusLabel->show();
+        event->accept();
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 void kx4700fp_app::buildControls()

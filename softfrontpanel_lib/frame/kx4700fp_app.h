@@ -78,6 +78,8 @@ signals:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    // What the window's controls say (kx4700fp_statusMessage) goes on the status line.
+    bool event(QEvent *event) override;
     // Panels with measurement functions show the autoscale, identify and start controls.
     void setAcquisitionControlsVisible(bool visible);
 

@@ -5,6 +5,7 @@
 #include "core/kx4700fp_helpText.h"
 #include "core/kx4700fp_messages.h"
 #include "triggers/kx4700fp_trgGroups.h"
+#include "frame/kx4700fp_panelStatusLine.h"
 #include "widgets/kx4700fp_mnemonics.h"
 
 #include <QComboBox>
@@ -123,7 +124,8 @@ QLayout *kx4700fp_irqControl::createBottomRow()
         row->addWidget(createFieldLabel(QStringLiteral("&VXI IRQ Line"), m_vxiLineList));
         row->addWidget(m_vxiLineList);
     }
-    row->addStretch();
+    m_statusLine = new kx4700fp_panelStatusLine(this);
+    row->addWidget(m_statusLine, 1);
     auto *close = new QPushButton(QStringLiteral("&Close"));
     close->setWhatsThis(QStringLiteral("Closes Interrupts Panel"));
     close->setAutoDefault(false);

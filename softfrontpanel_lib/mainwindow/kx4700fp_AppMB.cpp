@@ -142,6 +142,8 @@ kx4700fp_AppMB::kx4700fp_AppMB(kx4700fp_genMB *model, const kx4700fp_connectRequ
 
     // The first focus would otherwise fall on "Reset Device", where a Space resets the motherboard.
     m_tabs->setFocus();
+    if (m_connection.demoMode == 0)
+        statusLabel()->showMessage(connectedText());
     kx4700fp_mnemonics::assignInWindow(this);
 }
 
@@ -342,6 +344,20 @@ void kx4700fp_AppMB::createCardTabs(QVBoxLayout *mainColumn)
     }
 }
 
+// "Connected to VXI0::8::INSTR: 4750, 8 slots, cards in 2, 4".
+QString kx4700fp_AppMB::connectedText() const
+{
+    QStringList cards;
+    for (int tab = 0; tab < m_tabs->count(); ++tab) {
+        if (tabHoldsCard(tab))
+            cards << QString::number(tab + 1);
+    }
+    const QString cardText =
+        cards.isEmpty() ? tr("no cards") : tr("cards in %1").arg(cards.join(QStringLiteral(", ")));
+    const QString slotText = m_tabs->count() == 1 ? tr("1 slot") : tr("%1 slots").arg(m_tabs->count());
+    return tr("Connected to %1: %2, %3, %4").arg(m_descriptor, modelNumberString.trimmed(), slotText, cardText);
+}
+
 bool kx4700fp_AppMB::tabHoldsCard(int index) const
 {
     if (m_connection.demoMode != 0)
@@ -449,7 +465,12 @@ QGroupBox *kx4700fp_AppMB::createBroadcastGroup()
 void kx4700fp_AppMB::setVref(int idx)
 {
     const mbHandle_t *handle = m_connection.handle;
-    if (m_connection.demoMode != 0 || !handle || !handle->vref || !handle->vref->setReference)
+    if (m_connection.demoMode != 0) {
+        statusLabel()->showMessage(tr("Demo mode: the reference was not set"));
+        statusLabel()->show();
+        return;
+    }
+    if (!handle || !handle->vref || !handle->vref->setReference)
         return;
     if (idx < 0 || idx >= m_vrefCount)
         return;
@@ -460,7 +481,10 @@ void kx4700fp_AppMB::resetDevice()
 {
     const kx4700fp_busyCursor busy;
     const mbHandle_t *handle = m_connection.handle;
-    if (m_connection.demoMode == 0 && handle && handle->sys && handle->sys->resetMotherboard) {
+    if (m_connection.demoMode != 0) {
+        statusLabel()->showMessage(tr("Demo mode: nothing was reset"));
+        statusLabel()->show();
+    } else if (handle && handle->sys && handle->sys->resetMotherboard) {
         // A reset motherboard is back at its first reference value: show that one.
         if (kx4700fp_deviceCall("resetMotherboard(common)", handle->sys->resetMotherboard, handle->common) ==
                 VI_SUCCESS &&

@@ -77,6 +77,7 @@ private:
     void saveWindowState();
     void rememberPanelPlace(QDialog *panel, const QString &name);
     bool tabHoldsCard(int index) const;
+    QString connectedText() const;
     void showPanel(QDialog *panel, bool placed = false);
     QRect availableScreenRect() const;
     QList<QPair<QDialog *, QString>> namedPanels() const;

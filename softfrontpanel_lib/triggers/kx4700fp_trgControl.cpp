@@ -3,6 +3,7 @@
 #include "core/kx4700fp_deviceCall.h"
 #include "widgets/kx4700fp_led.h"
 #include "triggers/kx4700fp_trgGroups.h"
+#include "frame/kx4700fp_panelStatusLine.h"
 #include "widgets/kx4700fp_mnemonics.h"
 
 #include <QComboBox>
@@ -52,7 +53,8 @@ kx4700fp_trgControl::kx4700fp_trgControl(const kx4700fp_mbConnection &connection
     closeButton->setAutoDefault(false);
     connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
     auto *bottomRow = new QHBoxLayout;
-    bottomRow->addStretch();
+    m_statusLine = new kx4700fp_panelStatusLine(this);
+    bottomRow->addWidget(m_statusLine, 1);
     bottomRow->addWidget(closeButton);
     layout->addLayout(bottomRow);
 
