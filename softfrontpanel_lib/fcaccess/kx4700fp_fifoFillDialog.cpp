@@ -1,6 +1,7 @@
 #include "fcaccess/kx4700fp_fifoFillDialog.h"
 
 #include "kx4700.h"
+#include "frame/kx4700fp_helpWindow.h"
 #include "widgets/kx4700fp_mnemonics.h"
 
 #include <QComboBox>
@@ -17,6 +18,7 @@ kx4700fp_fifoFillDialog::kx4700fp_fifoFillDialog(const kx4700fp_fifoFill::Parame
     : QDialog(parent)
 {
     setWindowTitle(tr("Fill Buffer"));
+    setProperty(kx4700fp_helpWindow::sectionProperty, QStringLiteral("3. FIFO blocks"));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(tr("Fills the first %1 elements of %2 bits; values outside the view's range are "
                                     "clipped.")

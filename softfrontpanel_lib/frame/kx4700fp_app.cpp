@@ -2,6 +2,7 @@
 
 #include "widgets/kx4700fp_elidedLabel.h"
 #include "core/kx4700fp_helpText.h"
+#include "frame/kx4700fp_helpWindow.h"
 #include "frame/kx4700fp_icons.h"
 #include "widgets/kx4700fp_led.h"
 #include "core/kx4700fp_messages.h"
@@ -99,6 +100,7 @@ kx4700fp_app::kx4700fp_app() : QWidget(nullptr)
 
     m_frameBuilt = true;
     mainColumn->setSizeConstraint(QLayout::SetMinimumSize);
+    setProperty(kx4700fp_helpWindow::sectionProperty, QStringLiteral("2. Registers"));
 }
 
 bool kx4700fp_app::noteStyleRequest(int argc, const char *const *argv)
@@ -203,12 +205,14 @@ void kx4700fp_app::buildControls()
 // close question as the Close button does.
 void kx4700fp_app::addShortcuts()
 {
-    for (const char *keys : {"F1", "Shift+F1"}) {
+    const QList<QPair<const char *, void (kx4700fp_app::*)()>> helpKeys{{"F1", &kx4700fp_app::showUserGuide},
+                                                                         {"Shift+F1", &kx4700fp_app::enterWIT}};
+    for (const auto &[keys, slot] : helpKeys) {
         auto *help = new QShortcut(QKeySequence(QLatin1String(keys)), this);
         help->setContext(Qt::ApplicationShortcut);
-        connect(help, &QShortcut::activated, this, &kx4700fp_app::enterWIT);
+        connect(help, &QShortcut::activated, this, slot);
         // Two frames at once (a test's) make the key ambiguous; help is the same from either.
-        connect(help, &QShortcut::activatedAmbiguously, this, &kx4700fp_app::enterWIT);
+        connect(help, &QShortcut::activatedAmbiguously, this, slot);
     }
     auto *quit = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Q")), this);
     quit->setContext(Qt::ApplicationShortcut);
@@ -324,6 +328,17 @@ void kx4700fp_app::setAcquisitionControlsVisible(bool visible)
 void kx4700fp_app::enterWIT()
 {
     QWhatsThis::enterWhatsThisMode();
+}
+
+// At the section of the window in front; without an installed guide, What's This still helps.
+void kx4700fp_app::showUserGuide()
+{
+    QWidget *front = QApplication::activeWindow() ? QApplication::activeWindow() : this;
+    const QString section = kx4700fp_helpWindow::sectionOf(front);
+    if (!m_helpWindow)
+        m_helpWindow = new kx4700fp_helpWindow(this);
+    if (!m_helpWindow->showSection(section))
+        enterWIT();
 }
 
 void kx4700fp_app::userBreak()

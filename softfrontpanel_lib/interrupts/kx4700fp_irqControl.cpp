@@ -6,6 +6,7 @@
 #include "core/kx4700fp_messages.h"
 #include "triggers/kx4700fp_trgGroups.h"
 #include "frame/kx4700fp_panelStatusLine.h"
+#include "frame/kx4700fp_helpWindow.h"
 #include "widgets/kx4700fp_mnemonics.h"
 
 #include <QComboBox>
@@ -47,6 +48,7 @@ kx4700fp_irqControl::kx4700fp_irqControl(const kx4700fp_mbConnection &connection
     : QDialog(parent), m_session(connection.session), m_demoMode(connection.demoMode), m_handle(connection.handle)
 {
     setWindowTitle(QStringLiteral("Interrupts Panel"));
+    setProperty(kx4700fp_helpWindow::sectionProperty, QStringLiteral("6. Interrupts"));
 
     auto *layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetMinimumSize);

@@ -4,6 +4,7 @@
 #include "widgets/kx4700fp_led.h"
 #include "triggers/kx4700fp_trgGroups.h"
 #include "frame/kx4700fp_panelStatusLine.h"
+#include "frame/kx4700fp_helpWindow.h"
 #include "widgets/kx4700fp_mnemonics.h"
 
 #include <QComboBox>
@@ -40,6 +41,7 @@ kx4700fp_trgControl::kx4700fp_trgControl(const kx4700fp_mbConnection &connection
     : QDialog(parent), m_demoMode(connection.demoMode), m_handle(connection.handle)
 {
     setWindowTitle(tr("Triggers Panel"));
+    setProperty(kx4700fp_helpWindow::sectionProperty, QStringLiteral("5. Triggers"));
 
     auto *layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetMinimumSize);

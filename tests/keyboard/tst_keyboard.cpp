@@ -2,6 +2,7 @@
 #include "interrupts/kx4700fp_irqControl.h"
 #include "connection/kx4700fp_mbEnterAddress.h"
 #include "connection/kx4700fp_mbSelect.h"
+#include "frame/kx4700fp_helpWindow.h"
 #include "fcaccess/kx4700fp_fifoFillDialog.h"
 #include "widgets/kx4700fp_mnemonics.h"
 #include "triggers/kx4700fp_trgControl.h"
@@ -19,6 +20,9 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QWhatsThis>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextBrowser>
 #include <QtTest>
 
 #include <memory>
@@ -219,23 +223,54 @@ private slots:
         QTRY_COMPARE(clicked.count(), 1);
     }
 
-    void helpKeysEnterWhatsThis_data()
+    // Shift+F1 is What's This, also from a panel, which is a window of its own.
+    void shiftF1EntersWhatsThis()
     {
-        QTest::addColumn<int>("modifiers");
-        QTest::newRow("F1") << int(Qt::NoModifier);
-        QTest::newRow("Shift+F1") << int(Qt::ShiftModifier);
-    }
-
-    void helpKeysEnterWhatsThis()
-    {
-        QFETCH(int, modifiers);
         auto window = start();
         QVERIFY(!QWhatsThis::inWhatsThisMode());
-        // Also from a panel, which is a window of its own.
         window->triggersPanel()->show();
-        QTest::keyClick(window->triggersPanel(), Qt::Key_F1, Qt::KeyboardModifiers(modifiers));
+        QTest::keyClick(window->triggersPanel(), Qt::Key_F1, Qt::ShiftModifier);
         QVERIFY(QWhatsThis::inWhatsThisMode());
         QWhatsThis::leaveWhatsThisMode();
+    }
+
+    // F1 opens the user guide, with its pictures, at the section of the window in front.
+    void f1OpensTheGuideAtTheWindowsSection_data()
+    {
+        QTest::addColumn<QString>("front");
+        QTest::addColumn<QString>("heading");
+        QTest::newRow("main window") << "main" << "2. Registers of a function card";
+        QTest::newRow("Triggers panel") << "triggers" << "5. Triggers";
+        QTest::newRow("Interrupts panel") << "interrupts" << "6. Interrupts";
+    }
+
+    void f1OpensTheGuideAtTheWindowsSection()
+    {
+        QFETCH(QString, front);
+        QFETCH(QString, heading);
+        auto window = start();
+        QWidget *inFront = front == QLatin1String("triggers")     ? static_cast<QWidget *>(window->triggersPanel())
+                           : front == QLatin1String("interrupts") ? static_cast<QWidget *>(window->interruptsPanel())
+                                                                  : static_cast<QWidget *>(window.get());
+        inFront->show();
+        inFront->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(inFront));
+        QTRY_VERIFY(inFront->isActiveWindow());
+        QTest::keyClick(inFront, Qt::Key_F1);
+        QVERIFY(!QWhatsThis::inWhatsThisMode());
+        kx4700fp_helpWindow *help = window->helpWindow();
+        QVERIFY(help);
+        QTRY_VERIFY(help->isVisible());
+        QCOMPARE(help->shownSection(), heading);
+        QTextBrowser *guide = help->browser();
+        QCOMPARE(guide->textCursor().block().text(), heading);
+        QVERIFY(guide->verticalScrollBar()->value() > 0);
+        // The pictures come with it.
+        const QImage picture =
+            guide->document()->resource(QTextDocument::ImageResource, QUrl(QStringLiteral("guide-registers.png")))
+                .value<QImage>();
+        QVERIFY(!picture.isNull());
+        help->close();
     }
 
     void ctrlQAsksTheCloseQuestion()
