@@ -65,11 +65,25 @@ QLabel *createFieldLabel(const char *text, QWidget *field, QWidget *parent)
     return label;
 }
 
-QComboBox *createModeBox(const QVector<int> &modes, QWidget *parent)
+// "Quadro Width: 64-bit": a mode's name says its width only in words.
+QString modeWidthText(int mode)
+{
+    return QStringLiteral("%1: %2-bit")
+        .arg(QLatin1String(kx4700::accessModes[mode].name))
+        .arg(kx4700::accessModes[mode].widthBits);
+}
+
+// Each entry's tool tip and the list's help name the widths of the modes offered.
+QComboBox *createModeBox(const QVector<int> &modes, const QString &purpose, QWidget *parent)
 {
     auto *box = new QComboBox(parent);
-    for (const int mode : modes)
+    QStringList widths;
+    for (const int mode : modes) {
         box->addItem(QString::fromLatin1(kx4700::accessModes[mode].name), mode);
+        box->setItemData(box->count() - 1, modeWidthText(mode), Qt::ToolTipRole);
+        widths << modeWidthText(mode);
+    }
+    kx4700fp_setHelpText(box, purpose + QLatin1Char('\n') + widths.join(QLatin1Char('\n')));
     return box;
 }
 
@@ -139,7 +153,8 @@ QGroupBox *kx4700fp_fcAccess::createRegisterGroup()
     auto *grid = new QGridLayout(group);
     grid->setSizeConstraint(QLayout::SetMinimumSize);
 
-    m_swModeBox = createModeBox(m_card.registerModes(), group);
+    m_swModeBox = createModeBox(m_card.registerModes(),
+                                tr("Selects the width and variant of the register Read and Write"), group);
     m_swModeBox->setObjectName(QStringLiteral("swMode"));
     grid->addWidget(createFieldLabel("Access &Mode", m_swModeBox, group), 0, 0);
     grid->addWidget(m_swModeBox, 0, 1);
@@ -199,7 +214,10 @@ QGroupBox *kx4700fp_fcAccess::createFifoGroup()
     // window within a small screen with a row of buffer buttons more.
     grid->setVerticalSpacing(fontMetrics().height() / 4);
 
-    m_blkModeBox = createModeBox(m_card.fifoModes(), group);
+    m_blkModeBox = createModeBox(m_card.fifoModes(),
+                                 tr("Selects the width and variant of the FIFO block transfers\n"
+                                    "and of the buffer's elements"),
+                                 group);
     m_blkModeBox->setObjectName(QStringLiteral("blkMode"));
     grid->addWidget(createFieldLabel("Access &Mode", m_blkModeBox, group), 0, 0);
     grid->addWidget(m_blkModeBox, 0, 1);
@@ -220,7 +238,8 @@ QGroupBox *kx4700fp_fcAccess::createFifoGroup()
     // The count is in elements of the chosen mode, not in 16-bit words.
     kx4700fp_setHelpText(m_countBox, QStringLiteral("Specifies the number of elements to be transferred\n"
                                                     "to / from Function Card FIFO\n"
-                                                    "Maximum size limited by 0x10000 elements"));
+                                                    "Maximum size limited by 0x10000 elements\n") +
+                                         kx4700fp_inputFeedback::limitsOf(m_countBox));
     grid->addWidget(createFieldLabel("Words to tra&nsfer", m_countBox, group), 2, 0);
     grid->addWidget(m_countBox, 2, 1);
 

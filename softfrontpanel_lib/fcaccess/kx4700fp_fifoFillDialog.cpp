@@ -38,8 +38,9 @@ kx4700fp_fifoFillDialog::kx4700fp_fifoFillDialog(const kx4700fp_fifoFill::Parame
     m_constantEdit = addNumberField("constant", tr("Value"), initial.constant);
     m_startEdit = addNumberField("start", tr("Start"), initial.start);
     m_stepEdit = addNumberField("step", tr("Step"), initial.step);
-    m_amplitudeEdit = addNumberField("amplitude", tr("Amplitude"), initial.amplitude);
-    m_offsetEdit = addNumberField("offset", tr("Offset"), initial.offset);
+    // In the units of the elements: decimal, or hexadecimal with 0x, as the other numbers.
+    m_amplitudeEdit = addNumberField("amplitude", tr("Amplitude (decimal, 0x hexadecimal)"), initial.amplitude);
+    m_offsetEdit = addNumberField("offset", tr("Offset (decimal, 0x hexadecimal)"), initial.offset);
     m_periodBox = new QSpinBox(this);
     m_periodBox->setObjectName(QStringLiteral("period"));
     m_periodBox->setRange(1, int(kx4700::fifoMaxCount));

@@ -14,6 +14,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QHash>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
@@ -499,6 +500,19 @@ QMenu *kx4700fp_digitCtrl::createContextMenu()
     }
     kx4700fp_mnemonics::assignInMenu(menu);
     return menu;
+}
+
+// Shift+F10 opens the field's menu as the Menu key does, where a keyboard has none.
+void kx4700fp_digitCtrl::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+        const QPoint at = m_lineEdit->mapTo(this, m_lineEdit->rect().center());
+        QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, at, mapToGlobal(at));
+        contextMenuEvent(&menuEvent);
+        event->accept();
+        return;
+    }
+    QAbstractSpinBox::keyPressEvent(event);
 }
 
 void kx4700fp_digitCtrl::contextMenuEvent(QContextMenuEvent *event)

@@ -175,6 +175,7 @@ protected:
     QAbstractSpinBox::StepEnabled stepEnabled() const override;
     void resizeEvent(QResizeEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private slots:
     void updateText();

@@ -185,6 +185,7 @@ private slots:
     void contextMenuCopiesTheValue_data();
     void contextMenuCopiesTheValue();
     void rightClickShowsTheCopyMenu();
+    void shiftF10OpensTheCopyMenu();
     void modeMismatchAnsweredNoChangesNothing();
     void modeMismatchAnsweredYesGoesOn();
 
@@ -1280,6 +1281,24 @@ void tst_digitCtrl::rightClickShowsTheCopyMenu()
     QVERIFY(QTest::qWaitForWindowExposed(control.get()));
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 5), control->mapToGlobal(QPoint(20, 5)));
     QApplication::sendEvent(control->lineEditWidget(), &event);
+    QTRY_VERIFY(QApplication::activePopupWidget());
+    QWidget *popup = QApplication::activePopupWidget();
+    QStringList texts;
+    for (QAction *action : popup->actions())
+        texts << kx4700fp_mnemonics::withoutMark(action->text());
+    popup->close();
+    QVERIFY2(texts.contains(QStringLiteral("Copy 0x1234")), qPrintable(texts.join(QLatin1Char('|'))));
+}
+
+// Where a keyboard has no Menu key, Shift+F10 opens the same menu.
+void tst_digitCtrl::shiftF10OpensTheCopyMenu()
+{
+    auto *control = panelControl().release();
+    control->setValue(qint64(0x1234));
+    window w(control);
+    QVERIFY(w.active);
+    QVERIFY(w.enterByTab());
+    QTest::keyClick(w.field(), Qt::Key_F10, Qt::ShiftModifier);
     QTRY_VERIFY(QApplication::activePopupWidget());
     QWidget *popup = QApplication::activePopupWidget();
     QStringList texts;
