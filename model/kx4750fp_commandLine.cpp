@@ -90,12 +90,16 @@ kx4750fp_commandLine::kx4750fp_commandLine()
               QStringLiteral("file")),
       m_describe(QStringLiteral("describe"),
                  tr("Connects as usual, writes a simulator description of the module reached to file, and exits."),
-                 QStringLiteral("file"))
+                 QStringLiteral("file")),
+      m_record(QStringLiteral("record"),
+               tr("Records the device actions of the session as a C program, written to file when the "
+                  "recording ends."),
+               QStringLiteral("file.c"))
 {
     m_parser.setApplicationDescription(tr("Zentrio 4750 Soft Front Panel"));
     // "-style fusion" is one option with a value, as the toolkit reads it, not five letters.
     m_parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    m_parser.addOptions({m_help, m_version, m_resource, m_demo, m_trace, m_describe});
+    m_parser.addOptions({m_help, m_version, m_resource, m_demo, m_trace, m_describe, m_record});
     addToolkitOptions();
 }
 
@@ -149,16 +153,30 @@ QString kx4750fp_commandLine::checkValues() const
     }
     if (m_parser.isSet(m_trace) && m_parser.value(m_trace).isEmpty())
         return tr("--trace needs a file name.");
-    if (m_parser.isSet(m_describe)) {
-        const QString file = m_parser.value(m_describe);
-        if (file.isEmpty())
-            return tr("--describe needs a file name.");
-        // The description is saved through the toolkit, which takes a name only as text.
-        if (argumentBytes(file) != file.toUtf8())
-            return tr("--describe needs a file name in UTF-8.");
-        if (m_parser.isSet(m_demo))
-            return tr("--describe and --demo exclude each other.");
+    for (const QCommandLineOption *option : {&m_describe, &m_record}) {
+        const QString problem = checkSavedFile(*option);
+        if (!problem.isEmpty())
+            return problem;
     }
+    if (m_parser.isSet(m_record) && m_parser.isSet(m_describe))
+        return tr("--record and --describe exclude each other.");
+    return QString();
+}
+
+// A file the panel writes from a module's session: saved through the toolkit,
+// which takes a name only as text, and with nothing to write in demo mode.
+QString kx4750fp_commandLine::checkSavedFile(const QCommandLineOption &option) const
+{
+    if (!m_parser.isSet(option))
+        return QString();
+    const QString name = QStringLiteral("--") + option.names().constFirst();
+    const QString file = m_parser.value(option);
+    if (file.isEmpty())
+        return tr("%1 needs a file name.").arg(name);
+    if (argumentBytes(file) != file.toUtf8())
+        return tr("%1 needs a file name in UTF-8.").arg(name);
+    if (m_parser.isSet(m_demo))
+        return tr("%1 and --demo exclude each other.").arg(name);
     return QString();
 }
 
@@ -189,6 +207,11 @@ QByteArray kx4750fp_commandLine::traceFile() const
 QByteArray kx4750fp_commandLine::describeFile() const
 {
     return argumentBytes(m_parser.value(m_describe));
+}
+
+QByteArray kx4750fp_commandLine::recordFile() const
+{
+    return argumentBytes(m_parser.value(m_record));
 }
 
 QString kx4750fp_commandLine::argumentText(const QByteArray &bytes)

@@ -33,6 +33,8 @@ public:
     QByteArray traceFile() const;
     // --describe: where the connected module's simulator description goes.
     QByteArray describeFile() const;
+    // --record: where the recorded session's C program goes; empty: not recorded at start.
+    QByteArray recordFile() const;
 
     // An argument's bytes as text without losing any: valid UTF-8 is read as
     // UTF-8, every other byte as a lone surrogate (U+DC80 to U+DCFF), which
@@ -43,6 +45,7 @@ public:
 private:
     void addToolkitOptions();
     QString checkValues() const;
+    QString checkSavedFile(const QCommandLineOption &option) const;
 
     QCommandLineParser m_parser;
     QCommandLineOption m_help;
@@ -51,6 +54,7 @@ private:
     QCommandLineOption m_demo;
     QCommandLineOption m_trace;
     QCommandLineOption m_describe;
+    QCommandLineOption m_record;
     QString m_error;
 };
 

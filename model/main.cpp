@@ -69,7 +69,25 @@ void giveUpDescribing(int)
 
 // Runs the panel, or with a describe file only connects and writes the
 // description; answers the exit status.
-int runPanel(int &argc, char **argv, kx4700fp_connectRequest request, const QByteArray &describeFile)
+// The window records from the start; false when there is no module to record.
+bool startRecording(kx4750fp_App &window, const QByteArray &file)
+{
+    if (file.isEmpty() || window.recordTo(QFile::decodeName(file)))
+        return true;
+    std::fprintf(stderr, "%s: nothing is recorded in \"%s\": no module is connected\n", programName, file.constData());
+    return false;
+}
+
+bool finishRecording(kx4750fp_App &window, const QByteArray &file)
+{
+    if (file.isEmpty() || window.finishRecording())
+        return true;
+    std::fprintf(stderr, "%s: the recorded session was not saved in \"%s\"\n", programName, file.constData());
+    return false;
+}
+
+int runPanel(int &argc, char **argv, kx4700fp_connectRequest request, const QByteArray &describeFile,
+             const QByteArray &recordFile)
 {
     kx4750fp_guiStartGuard startGuard;
     kx4700fp_app::noteStyleRequest(argc, argv);
@@ -96,10 +114,13 @@ int runPanel(int &argc, char **argv, kx4700fp_connectRequest request, const QByt
         splash->show();
 
         kx4750fp_App window(&model, request);
+        bool recorded = startRecording(window, recordFile);
         window.show();
         splash->finish(&window);
         splash.reset();
         app.exec();
+        recorded = finishRecording(window, recordFile) && recorded;
+        status = recorded ? 0 : 1;
     }
     kx4700fp_trace::reportFailuresTo(nullptr);
     return status;
@@ -154,7 +175,8 @@ int main(int argc, char *argv[])
                                     {QLatin1String(programName), QLatin1String(programName)}});
     Q_INIT_RESOURCE(kx4700fp);
     Q_INIT_RESOURCE(kx4750fp);
-    const int status = runPanel(argc, argv, commandLine.connectRequest(), commandLine.describeFile());
+    const int status =
+        runPanel(argc, argv, commandLine.connectRequest(), commandLine.describeFile(), commandLine.recordFile());
     Q_CLEANUP_RESOURCE(kx4750fp);
     Q_CLEANUP_RESOURCE(kx4700fp);
     const bool traceComplete = kx4700fp_trace::stop();

@@ -1,8 +1,10 @@
 #ifndef KX4700FP_DEVICECALL_H
 #define KX4700FP_DEVICECALL_H
 
+#include "core/kx4700fp_actionCapture.h"
 #include "core/kx4700fp_deviceFeedback.h"
 #include "core/kx4700fp_messages.h"
+#include "core/kx4700fp_sessionRecorder.h"
 #include "core/kx4700fp_trace.h"
 #include "core/kx4700fp_traceRecorder.h"
 
@@ -16,7 +18,8 @@
 // missing-block checks stay with the callers. While the window listens, the
 // outcome of each action is also put into words for its status line (polled
 // reads only when they do not succeed), before the report, so the line says what failed while the
-// report's question is on show.
+// report's question is on show. While a session is recorded, each action is
+// also taken down with its arguments and results (kx4700fp_sessionRecorder).
 
 template <bool polled, typename Operation, typename... Arguments>
 auto kx4700fp_recordedCall(const char *signature, Operation operation, Arguments... arguments)
@@ -52,10 +55,19 @@ auto kx4700fp_tracedCall(const char *signature, Operation operation, Arguments..
 template <bool polled = false, typename Operation, typename... Arguments>
 ViStatus kx4700fp_deviceCall(const char *signature, Operation operation, Arguments... arguments)
 {
+    const std::size_t startedAt =
+        Q_UNLIKELY(kx4700fp_sessionRecorder::recording()) ? kx4700fp_sessionRecorder::position() : ~std::size_t(0);
     const ViStatus status = kx4700fp_tracedCall<polled>(signature, operation, arguments...);
     // A repeated read that fails stops its monitor with a question, so it is told like any failure.
-    if ((!polled || status != VI_SUCCESS) && Q_UNLIKELY(kx4700fp_deviceFeedback::listening()))
-        kx4700fp_deviceFeedback::post(signature, status, {kx4700fp_feedbackValue::of(arguments)...});
+    const bool told = (!polled || status != VI_SUCCESS) && kx4700fp_deviceFeedback::listening();
+    const bool recorded = kx4700fp_sessionRecorder::recording();
+    if (Q_UNLIKELY(told || recorded)) {
+        kx4700fp_recordedAction action = kx4700fp_actionCapture::of<polled>(signature, status, arguments...);
+        if (told)
+            kx4700fp_deviceFeedback::post(action);
+        if (recorded)
+            kx4700fp_sessionRecorder::append(std::move(action), startedAt);
+    }
     reportDriverStatus(status);
     return status;
 }

@@ -209,6 +209,12 @@ kx4700fp_deviceFeedback *kx4700fp_deviceFeedback::instance()
     return &feedback;
 }
 
+kx4700fp_deviceFeedback::kx4700fp_deviceFeedback()
+{
+    // The window receives the actions queued.
+    qRegisterMetaType<kx4700fp_recordedAction>();
+}
+
 void kx4700fp_deviceFeedback::listen()
 {
     instance();
@@ -237,12 +243,12 @@ QString kx4700fp_deviceFeedback::describe(const char *signature, ViStatus status
     return done;
 }
 
-void kx4700fp_deviceFeedback::post(const char *signature, ViStatus status,
-                                   std::initializer_list<kx4700fp_feedbackValue> arguments)
+void kx4700fp_deviceFeedback::post(const kx4700fp_recordedAction &action)
 {
-    const QString text = describe(signature, status, arguments);
-    if (!text.isEmpty())
-        emit instance()->actionReported(text, status < VI_SUCCESS);
+    if (action.words.isEmpty())
+        return;
+    emit instance()->actionReported(action.words, action.status < VI_SUCCESS);
+    emit instance()->actionRecorded(action);
 }
 
 QString kx4700fp_deviceFeedback::referenceText(double volts)

@@ -96,7 +96,10 @@ kx4700fp_app::kx4700fp_app() : QWidget(nullptr)
     mainColumn->addLayout(bodyRow);
     bodyRow->addWidget(contentArea);
     bodyRow->addLayout(buildControlColumn(h));
-    mainColumn->addWidget(m_statusLabel);
+    m_statusRow = new QHBoxLayout;
+    m_statusRow->setContentsMargins(0, 0, h / 2, 0);
+    m_statusRow->addWidget(m_statusLabel, 1);
+    mainColumn->addLayout(m_statusRow);
 
     m_frameBuilt = true;
     mainColumn->setSizeConstraint(QLayout::SetMinimumSize);
@@ -266,6 +269,11 @@ void kx4700fp_app::setContentLayout(QLayout *layout)
         contentArea->setLayout(layout);
     else
         setLayout(layout);
+}
+
+void kx4700fp_app::addStatusLineWidget(QWidget *widget)
+{
+    m_statusRow->addWidget(widget, 0, Qt::AlignRight | Qt::AlignVCenter);
 }
 
 void kx4700fp_app::keepStatusLineShown()

@@ -9,6 +9,7 @@
 class QCloseEvent;
 class QShowEvent;
 class QDialog;
+class QHBoxLayout;
 class QLabel;
 class QLayout;
 class QPushButton;
@@ -39,6 +40,8 @@ public:
     void setStatusText(const QString &text);
     // Keeps the line on show, empty or not (a connected panel reports every action there).
     void keepStatusLineShown();
+    // A control at the right end of the status line (the Record toggle).
+    void addStatusLineWidget(QWidget *widget);
     // Centres the widget, at its current size, in the primary screen's available area.
     // The frame centres itself when it is first shown.
     static void centreOnScreen(QWidget *widget);
@@ -108,6 +111,7 @@ private:
     kx4700fp_led *m_led = nullptr;
     kx4700fp_elidedLabel *m_locationLabel = nullptr;
     kx4700fp_statusLine *m_statusLabel = nullptr;
+    QHBoxLayout *m_statusRow = nullptr;
     QLabel *m_autoscaleLabel = nullptr;
     QPushButton *m_autoscaleButton = nullptr;
     QLabel *m_identLabel = nullptr;

@@ -1,6 +1,7 @@
 #include "interrupts/kx4700fp_irqLog.h"
 
 #include "core/kx4700fp_deviceCall.h"
+#include "core/kx4700fp_sessionRecorder.h"
 
 namespace {
 
@@ -70,4 +71,6 @@ void irqHandlerCallback(mbCommon_t *common, void *userData)
         "irqHandlerCallback(common, userData, group, line)",
         [&record](mbCommon_t *, void *, quint16, quint16) { irqLog.add(record, QDateTime::currentMSecsSinceEpoch()); },
         common, userData, record.group, record.line);
+    if (Q_UNLIKELY(kx4700fp_sessionRecorder::recording()))
+        kx4700fp_sessionRecorder::noteInterrupt(record.group, record.line);
 }

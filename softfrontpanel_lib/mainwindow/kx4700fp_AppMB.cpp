@@ -13,6 +13,8 @@
 #include "core/kx4700fp_logCategories.h"
 #include "connection/kx4700fp_mbSelect.h"
 #include "core/kx4700fp_messages.h"
+#include "core/kx4700fp_sessionRecorder.h"
+#include "recording/kx4700fp_recordToggle.h"
 #include "frame/kx4700fp_statusLine.h"
 #include "triggers/kx4700fp_trgControl.h"
 #include "mainwindow/kx4700fp_panelPlacement.h"
@@ -106,8 +108,10 @@ kx4700fp_AppMB::kx4700fp_AppMB(kx4700fp_genMB *model, const kx4700fp_connectRequ
     showIdentity(slot, interfaceType);
     if (m_sessionOpen)
         offerDescriptorCopy(descriptor);
-    if (m_connection.demoMode == 0)
+    if (m_connection.demoMode == 0) {
         reportActionsOnStatusLine();
+        offerRecording(descriptor);
+    }
     // A module without a published description is connected, though shown as in demo mode.
     if (m_connection.demoMode != 0 && !m_sessionOpen)
         showDemoNotice();
@@ -149,6 +153,9 @@ kx4700fp_AppMB::kx4700fp_AppMB(kx4700fp_genMB *model, const kx4700fp_connectRequ
 
 kx4700fp_AppMB::~kx4700fp_AppMB()
 {
+    // A recording ends with its window: the session it recorded closes now.
+    if (m_recordToggle && m_recordToggle->isChecked())
+        kx4700fp_sessionRecorder::stop();
     if (m_listening)
         kx4700fp_deviceFeedback::stopListening();
     if (m_sessionOpen)
@@ -168,8 +175,23 @@ void kx4700fp_AppMB::showEvent(QShowEvent *event)
 void kx4700fp_AppMB::closeEvent(QCloseEvent *event)
 {
     kx4700fp_app::closeEvent(event);
-    if (event->isAccepted())
-        saveWindowState();
+    if (!event->isAccepted())
+        return;
+    saveWindowState();
+    finishRecording();
+}
+
+bool kx4700fp_AppMB::recordTo(const QString &file)
+{
+    if (!m_recordToggle)
+        return false;
+    m_recordToggle->recordTo(file);
+    return true;
+}
+
+bool kx4700fp_AppMB::finishRecording()
+{
+    return !m_recordToggle || m_recordToggle->finish();
 }
 
 QList<QPair<QDialog *, QString>> kx4700fp_AppMB::namedPanels() const
@@ -290,8 +312,19 @@ void kx4700fp_AppMB::reportActionsOnStatusLine()
     keepStatusLineShown();
     kx4700fp_deviceFeedback::listen();
     m_listening = true;
-    connect(kx4700fp_deviceFeedback::instance(), &kx4700fp_deviceFeedback::actionReported, statusLabel(),
-            &kx4700fp_statusLine::showMessage, Qt::QueuedConnection);
+    connect(kx4700fp_deviceFeedback::instance(), &kx4700fp_deviceFeedback::actionRecorded, statusLabel(),
+            &kx4700fp_statusLine::showAction, Qt::QueuedConnection);
+}
+
+// A recorded program opens the module as this window did: the same descriptor, the model's driver.
+void kx4700fp_AppMB::offerRecording(const QString &descriptor)
+{
+    kx4700fp_programSource source;
+    source.descriptor = descriptor.toLatin1();
+    source.driver = QByteArrayLiteral("kx") + QByteArray::number(m_model->modelNumber);
+    source.recordedBy = QStringLiteral("Zentrio %1 soft front panel").arg(m_model->modelNumber);
+    m_recordToggle = new kx4700fp_recordToggle(source, this);
+    addStatusLineWidget(m_recordToggle);
 }
 
 // A support ticket needs the exact resource string, which the location does not show.

@@ -15,6 +15,7 @@ class kx4700fp_genMB;
 class kx4700fp_digitCtrl;
 class kx4700fp_trgControl;
 class kx4700fp_irqControl;
+class kx4700fp_recordToggle;
 class QComboBox;
 class QDialog;
 class QGroupBox;
@@ -46,6 +47,13 @@ public:
     kx4700fp_digitCtrl *broadcastValueControl() const { return m_bcastValue; }
     kx4700fp_trgControl *triggersPanel() const { return m_trgPanel; }
     kx4700fp_irqControl *interruptsPanel() const { return m_irqPanel; }
+    // Null in demo mode, where no device action is made.
+    kx4700fp_recordToggle *recordToggle() const { return m_recordToggle; }
+    // Records the session from now on into file (the C program), written when
+    // the recording ends; false in demo mode, where nothing can be recorded.
+    bool recordTo(const QString &file);
+    // Ends a running recording; false when it could not be written.
+    bool finishRecording();
     int vrefCount() const { return m_vrefCount; }
     double vrefValue(int index) const { return m_vrefValues[index]; }
 
@@ -67,6 +75,7 @@ private:
     void showDemoNotice();
     void reportActionsOnStatusLine();
     void offerDescriptorCopy(const QString &descriptor);
+    void offerRecording(const QString &descriptor);
     void createAboutDialog();
     void createCardTabs(QVBoxLayout *mainColumn);
     QHBoxLayout *createVrefRow();
@@ -102,6 +111,7 @@ private:
     kx4700fp_digitCtrl *m_bcastValue = nullptr;
     kx4700fp_trgControl *m_trgPanel = nullptr;
     kx4700fp_irqControl *m_irqPanel = nullptr;
+    kx4700fp_recordToggle *m_recordToggle = nullptr;
 };
 
 #endif

@@ -119,6 +119,25 @@ private slots:
             << "--resource may be given only once." << false << none << noFile;
         QTest::newRow("describe demo") << QStringList{"--describe", "x.json", "--demo"} << int(o::error)
                                        << "--describe and --demo exclude each other." << false << none << noFile;
+        QTest::newRow("record") << QStringList{"--record", "session.c", "--resource", "VXI0::16::INSTR"} << int(o::run)
+                                << none << false << "VXI0::16::INSTR" << noFile;
+        QTest::newRow("empty record") << QStringList{"--record="} << int(o::error) << "--record needs a file name."
+                                      << false << none << noFile;
+        QTest::newRow("record demo") << QStringList{"--record", "s.c", "--demo"} << int(o::error)
+                                     << "--record and --demo exclude each other." << false << none << noFile;
+        QTest::newRow("record describe") << QStringList{"--record", "s.c", "--describe", "x.json"} << int(o::error)
+                                         << "--record and --describe exclude each other." << false << none << noFile;
+    }
+
+    void recordFileAsGiven()
+    {
+        kx4750fp_commandLine commandLine;
+        QCOMPARE(commandLine.parse({QStringLiteral("kx4750fp")}), kx4750fp_commandLine::outcome::run);
+        QVERIFY(commandLine.recordFile().isEmpty());
+        QCOMPARE(commandLine.parse(
+                     {QStringLiteral("kx4750fp"), QStringLiteral("--record"), QStringLiteral("bench/session.c")}),
+                 kx4750fp_commandLine::outcome::run);
+        QCOMPARE(commandLine.recordFile(), QByteArray("bench/session.c"));
     }
 
     void parsing()

@@ -118,6 +118,7 @@ private slots:
     void sessionsOnOneModuleShareItsState();
     void registersRoundTripInEveryMode();
     void registerAccessChecksSlotAndVariant();
+    void describedRegistersHoldTheirValuesAfterResets();
     void broadcastAndResetsReachOccupiedCards();
     void fifoQueuesAndWarnsOnShortReads();
     void fifoKeepsOrderAcrossWrapAndGrowth();
@@ -458,6 +459,41 @@ void tst_sim::initPublishesAFullHandle()
     QCOMPARE(inits.size(), size_t(1));
     QCOMPARE(inits[0].resource, std::string(firstCarrier));
     QCOMPARE(inits[0].args, (std::vector<long long>{1, 1}));
+}
+
+// A description can give registers their values: a read answers them until a
+// write, and each reset (of the card, the motherboard, init with reset) brings them back.
+void tst_sim::describedRegistersHoldTheirValuesAfterResets()
+{
+    QVERIFY(kxsim::loadDescriptionText(withModule(R"({"cardIds": [1, 1], "registers": [
+        {"slot": 1, "address": "0x10", "value": "0x1234"},
+        {"slot": 2, "width": 32, "variant": 1, "address": 8, "value": -1},
+        {"slot": 2, "width": 64, "address": 0, "value": "0x123456789ABCDEF0"}]})")));
+    driverSession driver("VXI0::8::INSTR");
+    mbFcBlock_t *fc = driver.handle->fc;
+    mbCommon_t *common = driver.common();
+    ViUInt16 v16 = 0;
+    ViUInt32 v32 = 0;
+    ViUInt64 v64 = 0;
+    QCOMPARE(fc->readRegister16(common, 1, 0x10, &v16), VI_SUCCESS);
+    QCOMPARE(v16, ViUInt16(0x1234));
+    QCOMPARE(fc->readRegister32(common, 1, 2, 8, &v32), VI_SUCCESS);
+    QCOMPARE(v32, ViUInt32(0xFFFFFFFF));
+    QCOMPARE(fc->readRegister32(common, 0, 2, 8, &v32), VI_SUCCESS);
+    QCOMPARE(v32, ViUInt32(0));
+    QCOMPARE(fc->readRegister64(common, 0, 2, 0, &v64), VI_SUCCESS);
+    QCOMPARE(v64, ViUInt64(0x123456789ABCDEF0ull));
+
+    QCOMPARE(fc->writeRegister16(common, 1, 0x10, 0x5555), VI_SUCCESS);
+    QCOMPARE(fc->writeRegister32(common, 1, 2, 8, 7), VI_SUCCESS);
+    QCOMPARE(fc->resetCards(common, 0x1, 2), VI_SUCCESS);
+    QCOMPARE(fc->readRegister16(common, 1, 0x10, &v16), VI_SUCCESS);
+    QCOMPARE(v16, ViUInt16(0x1234));
+    QCOMPARE(fc->readRegister32(common, 1, 2, 8, &v32), VI_SUCCESS);
+    QCOMPARE(v32, ViUInt32(7));
+    QCOMPARE(driver.handle->sys->resetMotherboard(common), VI_SUCCESS);
+    QCOMPARE(fc->readRegister32(common, 1, 2, 8, &v32), VI_SUCCESS);
+    QCOMPARE(v32, ViUInt32(0xFFFFFFFF));
 }
 
 void tst_sim::sessionsOnOneModuleShareItsState()
@@ -991,6 +1027,12 @@ void tst_sim::brokenDescriptionsAreRefused_data()
                                 << "unknown operation";
     QTest::newRow("number text") << module(R"({"modelCode": "0xZZ"})") << "resources[0].module.modelCode"
                                  << "not a number";
+    QTest::newRow("register width") << module(R"({"registers": [{"slot": 1, "width": 24, "address": 0, "value": 1}]})")
+                                    << "resources[0].module.registers[0].width"
+                                    << "expected 16, 32 or 64";
+    QTest::newRow("register value") << module(R"({"registers": [{"slot": 1, "address": 0}]})")
+                                    << "resources[0].module.registers[0].value"
+                                    << "missing";
     QTest::newRow("interface") << R"({"resources": [{"descriptor": "X::1", "interface": "FireWire"}]})"
                                << "resources[0].interface"
                                << "unknown interface";

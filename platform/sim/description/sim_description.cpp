@@ -14,6 +14,7 @@ namespace {
 
 const int maxVrefValues = 64;
 const int maxLineCount = 32;
+const int maxRegisterValues = 4096;
 const int maxOpenDelayMs = 60000;
 
 std::string lowerCase(const std::string &text)
@@ -59,6 +60,8 @@ private:
     bool parseTriggerGroups(const QJsonValue &value, const std::string &path, sim_moduleDesc *module);
     bool parseTriggerGroup(const QJsonObject &group, const std::string &path, sim_moduleDesc *module);
     bool parseFaults(const QJsonValue &value, const std::string &path, sim_moduleDesc *module);
+    bool parseRegisters(const QJsonValue &value, const std::string &path, sim_moduleDesc *module);
+    bool parseRegister(const QJsonObject &entry, const std::string &path, sim_moduleDesc *module);
     bool parseDevice(const QJsonValue &value, const std::string &path, sim_deviceDesc *device);
     bool parseMemory(const QJsonValue &value, const std::string &path, sim_deviceDesc *device);
     bool resolveAliases();
@@ -233,7 +236,7 @@ bool descriptionParser::parseModule(const QJsonObject &object, const std::string
     if (!m_in.onlyKnownKeys(object, path,
                             {"modelCode", "slotCount", "cardIds", "sysCapabilities", "fcCapabilities", "vref",
                              "irqFlags", "irqLine", "triggerGroups", "broadcastMask", "publishHandle", "pulseMs",
-                             "instrumentRevision", "faults"}))
+                             "instrumentRevision", "faults", "registers"}))
         return false;
     long long modelCode = module->modelCode, slotCount = module->slotCount, sysCaps = module->sysCapabilities,
               fcCaps = module->fcCapabilities, irqFlags = module->irqFlags, irqLine = module->irqLine,
@@ -260,7 +263,51 @@ bool descriptionParser::parseModule(const QJsonObject &object, const std::string
     return parseCardIds(object.value(QLatin1String("cardIds")), path + ".cardIds", module) &&
            parseVref(object.value(QLatin1String("vref")), path + ".vref", module) &&
            parseTriggerGroups(object.value(QLatin1String("triggerGroups")), path + ".triggerGroups", module) &&
-           parseFaults(object.value(QLatin1String("faults")), path + ".faults", module);
+           parseFaults(object.value(QLatin1String("faults")), path + ".faults", module) &&
+           parseRegisters(object.value(QLatin1String("registers")), path + ".registers", module);
+}
+
+bool descriptionParser::parseRegisters(const QJsonValue &value, const std::string &path, sim_moduleDesc *module)
+{
+    QJsonArray entries;
+    if (!m_in.list(value, path, maxRegisterValues, "registers", &entries))
+        return false;
+    for (int i = 0; i < entries.size(); ++i) {
+        const std::string item = path + "[" + std::to_string(i) + "]";
+        if (!entries[i].isObject()) {
+            m_in.fail(item, "expected an object");
+            return false;
+        }
+        if (!parseRegister(entries[i].toObject(), item, module))
+            return false;
+    }
+    return true;
+}
+
+// {"slot": 1, "width": 16, "variant": 0, "address": "0x10", "value": "0x1234"}; width 16 and variant 0 when left out.
+bool descriptionParser::parseRegister(const QJsonObject &entry, const std::string &path, sim_moduleDesc *module)
+{
+    if (!m_in.onlyKnownKeys(entry, path, {"slot", "width", "variant", "address", "value"}))
+        return false;
+    for (const char *required : {"slot", "address", "value"}) {
+        if (!entry.contains(QLatin1String(required))) {
+            m_in.fail(path + "." + required, "missing");
+            return false;
+        }
+    }
+    long long slot = 0, width = 16, variant = 0, address = 0, value = 0;
+    if (!number(entry, "slot", path, 1, KX4700_MAX_SLOTS, &slot) || !number(entry, "width", path, 16, 64, &width) ||
+        !number(entry, "variant", path, 0, 1, &variant) || !number(entry, "address", path, 0, UINT32_MAX, &address) ||
+        !number(entry, "value", path, INT64_MIN, INT64_MAX, &value))
+        return false;
+    if (width != 16 && width != 32 && width != 64) {
+        m_in.fail(path + ".width", "expected 16, 32 or 64");
+        return false;
+    }
+    const int bits = static_cast<int>(width);
+    module->registers[{static_cast<int>(slot), bits, bits == 16 ? 0 : static_cast<int>(variant),
+                       static_cast<ViUInt32>(address)}] = static_cast<uint64_t>(value) & kx4700::widthMask(bits);
+    return true;
 }
 
 bool descriptionParser::parseCardIds(const QJsonValue &value, const std::string &path, sim_moduleDesc *module)

@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 // What the description says about one family motherboard.
@@ -27,6 +28,9 @@ struct sim_moduleDesc {
     int pulseMs = 300;
     std::string instrumentRevision;
     std::map<std::string, ViStatus> faults; // operation name -> status it answers
+    // Registers that hold a value from the start and again after every reset:
+    // (slot, width, variant, address) -> value, cut to the width.
+    std::map<std::tuple<int, int, int, ViUInt32>, uint64_t> registers;
 };
 
 // What a device tells any VISA client about itself: the VXI configuration

@@ -98,7 +98,7 @@ void *sim_module::block(int kind)
 
 void sim_module::clearState()
 {
-    m_registers.clear();
+    m_registers = m_desc.registers;
     m_fifos.clear();
     m_reference = m_desc.vref.empty() ? 0.0 : m_desc.vref.front();
     m_currentIrqLine = m_desc.irqLine;
@@ -143,6 +143,10 @@ void sim_module::clearSlot(int slot)
 {
     for (auto it = m_registers.begin(); it != m_registers.end();)
         it = std::get<0>(it->first) == slot ? m_registers.erase(it) : std::next(it);
+    for (const auto &[key, value] : m_desc.registers) {
+        if (std::get<0>(key) == slot)
+            m_registers[key] = value;
+    }
     for (auto it = m_fifos.begin(); it != m_fifos.end();)
         it = it->first.first == slot ? m_fifos.erase(it) : std::next(it);
 }
