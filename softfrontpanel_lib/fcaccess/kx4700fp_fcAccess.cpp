@@ -161,8 +161,10 @@ QGroupBox *kx4700fp_fcAccess::createRegisterGroup()
 
     m_addressCtrl = kx4700fp_digitCtrl::createHex16(group);
     m_addressCtrl->setObjectName(QStringLiteral("address"));
-    kx4700fp_setHelpText(m_addressCtrl, QStringLiteral("Specifies the address of Function Card register to access\n"
-                                                       "Value should be in hexadecimal format"));
+    kx4700fp_setHelpText(m_addressCtrl,
+                         QStringLiteral("Specifies the address of Function Card register to access\n"
+                                        "Value should be in hexadecimal format"),
+                         tr("Range: 0 to FFFF, an unsigned 16-bit address."));
     grid->addWidget(createFieldLabel("Re&gister Address", m_addressCtrl, group), 1, 0);
     grid->addWidget(m_addressCtrl, 1, 1);
 
@@ -172,17 +174,22 @@ QGroupBox *kx4700fp_fcAccess::createRegisterGroup()
                                                      "Or displays the value retrieved from the\n"
                                                      "selected Function Card register\n"
                                                      "The value displayed and should be written\n"
-                                                     "in hexadecimal format"));
+                                                     "in hexadecimal format"),
+                         tr("Range: the width of the Access Mode, 16, 32 or 64 bits."));
     grid->addWidget(createFieldLabel("Register Va&lue", m_valueCtrl, group), 2, 0);
     grid->addWidget(m_valueCtrl, 2, 1);
 
     m_readButton = createActionButton("&Read", group);
     m_readButton->setObjectName(QStringLiteral("read"));
-    kx4700fp_setHelpText(m_readButton, QStringLiteral("Reads the value from the\nselected Function Card register"));
+    kx4700fp_setHelpText(m_readButton, QStringLiteral("Reads the value from the\nselected Function Card register"),
+                         tr("Device call: readRegister16, readRegister32 or readRegister64 of the card block,\n"
+                            "by the Access Mode, with this card's slot and the Register Address."));
     m_writeButton = createActionButton("&Write", group);
     m_writeButton->setObjectName(QStringLiteral("write"));
     kx4700fp_setHelpText(m_writeButton,
-                         QStringLiteral("Writes specified Value to the\nselected Function Card register"));
+                         QStringLiteral("Writes specified Value to the\nselected Function Card register"),
+                         tr("Device call: writeRegister16, writeRegister32 or writeRegister64 of the card block,\n"
+                            "by the Access Mode, with this card's slot, the Register Address and Value."));
     grid->addWidget(m_readButton, 3, 0);
     grid->addWidget(m_writeButton, 3, 1);
     return group;
@@ -195,7 +202,8 @@ QWidget *kx4700fp_fcAccess::createResetButton()
     layout->setContentsMargins(0, 0, 0, 0);
     m_resetButton = createActionButton("Reset F&unction Card", row);
     m_resetButton->setObjectName(QStringLiteral("reset"));
-    kx4700fp_setHelpText(m_resetButton, QStringLiteral("Reset particular function card to the default state"));
+    kx4700fp_setHelpText(m_resetButton, QStringLiteral("Reset particular function card to the default state"),
+                         tr("Device call: resetCards of the card block, with this card's bit only."));
     layout->addStretch();
     layout->addWidget(m_resetButton);
     layout->addStretch();
@@ -226,7 +234,8 @@ QGroupBox *kx4700fp_fcAccess::createFifoGroup()
     m_portBox->setObjectName(QStringLiteral("port"));
     for (const ViUInt32 port : kx4700::fifoPorts)
         m_portBox->addItem(QStringLiteral("0x%1").arg(port, 0, 16));
-    kx4700fp_setHelpText(m_portBox, QStringLiteral("Specifies the address of the FC FIFO port"));
+    kx4700fp_setHelpText(m_portBox, QStringLiteral("Specifies the address of the FC FIFO port"),
+                         tr("Range: the card's seven FIFO ports, 0x1000 to 0xC000. No device call of its own."));
     grid->addWidget(createFieldLabel("Fifo &Port Address", m_portBox, group), 1, 0);
     grid->addWidget(m_portBox, 1, 1);
 
@@ -245,12 +254,16 @@ QGroupBox *kx4700fp_fcAccess::createFifoGroup()
 
     m_readBlockButton = createActionButton("Read &Block", group);
     m_readBlockButton->setObjectName(QStringLiteral("readBlock"));
-    kx4700fp_setHelpText(m_readBlockButton,
-                         QStringLiteral("Starts the Block Read from the FIFO\nof Function Card %1").arg(m_card.slot()));
+    kx4700fp_setHelpText(
+        m_readBlockButton, QStringLiteral("Starts the Block Read from the FIFO\nof Function Card %1").arg(m_card.slot()),
+        tr("Device call: readFifo16, readFifo32 or readFifo64 of the card block, by the Access Mode,\n"
+           "with the FIFO Port Address and Words to transfer (1 to 65536) into the buffer."));
     m_writeBlockButton = createActionButton("Write Bloc&k", group);
     m_writeBlockButton->setObjectName(QStringLiteral("writeBlock"));
-    kx4700fp_setHelpText(m_writeBlockButton,
-                         QStringLiteral("Starts the Block Write to the FIFO\nof Function Card %1").arg(m_card.slot()));
+    kx4700fp_setHelpText(
+        m_writeBlockButton, QStringLiteral("Starts the Block Write to the FIFO\nof Function Card %1").arg(m_card.slot()),
+        tr("Device call: writeFifo16, writeFifo32 or writeFifo64 of the card block, by the Access Mode,\n"
+           "with the FIFO Port Address and Words to transfer (1 to 65536) from the buffer."));
     grid->addWidget(m_readBlockButton, 3, 0);
     grid->addWidget(m_writeBlockButton, 3, 1);
 
@@ -263,11 +276,13 @@ QGroupBox *kx4700fp_fcAccess::createFifoGroup()
     m_idxBox->setObjectName(QStringLiteral("idx"));
     m_idxBox->setRange(0, m_countBox->value() - 1);
     kx4700fp_inputFeedback::watch(m_idxBox);
-    kx4700fp_setHelpText(m_idxBox, QStringLiteral("Selects the index of value from the FIFO buffer\nto be displayed"));
+    kx4700fp_setHelpText(m_idxBox, QStringLiteral("Selects the index of value from the FIFO buffer\nto be displayed"),
+                         tr("Range: 0 to Words to transfer - 1. No device call: it browses the buffer."));
     m_elementCtrl = kx4700fp_digitCtrl::createHex16(group);
     m_elementCtrl->setObjectName(QStringLiteral("element"));
     kx4700fp_setHelpText(m_elementCtrl,
-                         QStringLiteral("Displays one element from FIFO buffer\nselected by 'Idx' control"));
+                         QStringLiteral("Displays one element from FIFO buffer\nselected by 'Idx' control"),
+                         tr("Range: the width of the FIFO's Access Mode. No device call: an edit changes the buffer."));
     auto *elementRow = new QHBoxLayout;
     elementRow->addWidget(createFieldLabel("Id&x", m_idxBox, group));
     elementRow->addWidget(m_idxBox);

@@ -181,7 +181,9 @@ void kx4700fp_app::buildControls()
 
     m_resetButton = new QPushButton(QStringLiteral("Re&set Device"));
     m_resetButton->setObjectName(QStringLiteral("resetButton"));
-    kx4700fp_setHelpText(m_resetButton, QStringLiteral("Reset the device to the default state"));
+    kx4700fp_setHelpText(m_resetButton, QStringLiteral("Reset the device to the default state"),
+                         tr("Device call: the instrument driver's reset of the module (on a motherboard,\n"
+                            "resetMotherboard of the system block)."));
 
     const QPixmap help = kx4700fp_icons::helpIcon();
     m_helpButton = new QPushButton(kx4700fp_icons::crispIcon(help), QString());

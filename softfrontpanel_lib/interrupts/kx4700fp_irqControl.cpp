@@ -75,8 +75,12 @@ QLayout *kx4700fp_irqControl::createHandlerBox()
     m_lineList = new QComboBox;
     m_lineList->setObjectName(QStringLiteral("irqLineList"));
     m_lineList->setWhatsThis(tr("Line of the group to install or uninstall a handler for"));
-    auto *install = createButton(QStringLiteral("&Install Handler"), tr("Installs a handler for the chosen line"));
-    auto *uninstall = createButton(QStringLiteral("&Uninstall Handler"), tr("Removes the handler of the chosen line"));
+    auto *install = createButton(QStringLiteral("&Install Handler"),
+                                 tr("Installs a handler for the chosen line\n"
+                                    "Device call: installHandler of the interrupt block, with Group and Line"));
+    auto *uninstall = createButton(QStringLiteral("&Uninstall Handler"),
+                                   tr("Removes the handler of the chosen line\n"
+                                      "Device call: uninstallHandler of the interrupt block, with Group and Line"));
     auto *clear = createButton(QStringLiteral("Clea&r Log"), tr("Empties the interrupt log"));
 
     auto *grid = new QGridLayout;
@@ -116,7 +120,9 @@ QLayout *kx4700fp_irqControl::createBottomRow()
     if (irq && (irq->flags & KX4700_IRQ_CAP_VXI_LINE)) {
         m_vxiLineList = new kx4700fp_deviceList;
         m_vxiLineList->setObjectName(QStringLiteral("irqVxiLineList"));
-        m_vxiLineList->setWhatsThis(tr("VXI interrupt line the motherboard uses"));
+        m_vxiLineList->setWhatsThis(tr("VXI interrupt line the motherboard uses\n"
+                                       "Device call: selectIrqLine of the interrupt block, with the line chosen\n"
+                                       "Range: NONE, IRQ 1 to IRQ 7. A key on the closed list only opens it."));
         m_vxiLineList->addItem(QStringLiteral("NONE"));
         for (int line = 1; line <= vxiIrqLineCount; ++line)
             m_vxiLineList->addItem(tr("IRQ %1").arg(line));

@@ -9,6 +9,7 @@
 #include "widgets/kx4700fp_elidedLabel.h"
 #include "fcaccess/kx4700fp_fcAccess.h"
 #include "core/kx4700fp_genMB.h"
+#include "core/kx4700fp_helpText.h"
 #include "interrupts/kx4700fp_irqControl.h"
 #include "core/kx4700fp_logCategories.h"
 #include "connection/kx4700fp_mbSelect.h"
@@ -428,6 +429,10 @@ QHBoxLayout *kx4700fp_AppMB::createButtonsRow()
     auto *row = new QHBoxLayout;
     auto *triggers = new QPushButton(QStringLiteral("&Triggers..."));
     auto *interrupts = new QPushButton(QStringLiteral("&Interrupts..."));
+    kx4700fp_setHelpText(triggers, tr("Opens the Triggers Panel, or brings it to the front"),
+                         tr("No device call of its own: the panel routes, drives and monitors trigger lines."));
+    kx4700fp_setHelpText(interrupts, tr("Opens the Interrupts Panel, or brings it to the front"),
+                         tr("No device call of its own: the panel installs interrupt handlers and logs interrupts."));
     row->addWidget(triggers);
     row->addWidget(interrupts);
     connect(triggers, &QPushButton::clicked, this, [this] { showPanel(m_trgPanel); });
@@ -441,8 +446,11 @@ QHBoxLayout *kx4700fp_AppMB::createVrefRow()
     m_vrefLabel = new QLabel(QStringLiteral("V&oltage Ref:"));
     m_vrefList = new kx4700fp_deviceList;
     m_vrefLabel->setBuddy(m_vrefList);
-    m_vrefList->setWhatsThis(QStringLiteral(
-        "Sets the output of on-board Voltage Reference module\nto the selected value (expressed in Volts)"));
+    kx4700fp_setHelpText(
+        m_vrefList,
+        QStringLiteral("Sets the output of on-board Voltage Reference module\nto the selected value (expressed in Volts)"),
+        tr("Device call: setReference of the reference block, with the value chosen.\n"
+           "Range: the values the motherboard offers. A key on the closed list only opens it."));
     row->addWidget(m_vrefLabel);
     row->addWidget(m_vrefList, 200);
     return row;
@@ -482,6 +490,16 @@ QGroupBox *kx4700fp_AppMB::createBroadcastGroup()
     if (common && common->deviceInfo)
         m_bcastMask->setValue(qint64(common->deviceInfo->broadcastMask));
     auto *write = new QPushButton(QStringLiteral("&Write"));
+    kx4700fp_setHelpText(write, tr("Writes Value to register Address of every card in FC Mask"),
+                         tr("Device call: broadcastWrite of the card block, with FC Mask, Address and Value.\n"
+                            "Range: 16 bits each; bit 0 of the mask is slot 1, the address is zero-extended."));
+    const QString noCall = tr("No device call of its own: Write sends it.");
+    kx4700fp_setHelpText(m_bcastMask, tr("The cards that take the broadcast: bit 0 is slot 1"),
+                         tr("Range: 0 to FFFF, hexadecimal. ") + noCall);
+    kx4700fp_setHelpText(m_bcastAddress, tr("The register each card's value goes to"),
+                         tr("Range: 0 to FFFF, an unsigned 16-bit address. ") + noCall);
+    kx4700fp_setHelpText(m_bcastValue, tr("The 16-bit value every card in FC Mask takes"),
+                         tr("Range: 16 bits, hexadecimal. ") + noCall);
     const char *const names[] = {"&FC Mask", "Addr&ess", "&Value"};
     kx4700fp_digitCtrl *const fields[] = {m_bcastMask, m_bcastAddress, m_bcastValue};
     for (int column = 0; column < 3; ++column) {

@@ -53,8 +53,8 @@ private:
     QWidget *createControlBox();
     QWidget *createMonitorBox();
     QWidget *createLineRow(const QString &title, const QString &name, LineRow &row);
-    QComboBox *createList(const QString &name);
-    QPushButton *createButton(const QString &text, void (kx4700fp_trgControl::*slot)());
+    QComboBox *createList(const QString &name, const QString &help);
+    QPushButton *createButton(const QString &text, void (kx4700fp_trgControl::*slot)(), const QString &help);
 
     const mbTrgGroupInfo_t *groups() const;
     mbTrgBlock_t *operations() const;

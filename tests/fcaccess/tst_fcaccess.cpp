@@ -437,7 +437,7 @@ void tst_fcaccess::textsNameTheCardAndSlot()
     QCOMPARE(kxtest::withoutMnemonic(tab.reset->text()), QStringLiteral("Reset Function Card"));
     QCOMPARE(tab.reset->toolTip(), QStringLiteral("Reset particular function card to the default state"));
     QCOMPARE(tab.readBlock->toolTip(), QStringLiteral("Starts the Block Read from the FIFO\nof Function Card 3"));
-    QCOMPARE(tab.writeBlock->whatsThis(), QStringLiteral("Starts the Block Write to the FIFO\nof Function Card 3"));
+    QVERIFY(tab.writeBlock->whatsThis().startsWith(QStringLiteral("Starts the Block Write to the FIFO\nof Function Card 3\n")));
     QCOMPARE(tab.read->focusPolicy(), Qt::StrongFocus);
     QCOMPARE(tab.write->focusPolicy(), Qt::StrongFocus);
     QCOMPARE(kxtest::itemTexts(tab.port),
@@ -483,8 +483,9 @@ void tst_fcaccess::helpTexts()
     const Tab tab = offlineTab(0x105);
     auto *widget = tab.widget->findChild<QWidget *>(control);
     QVERIFY(widget);
-    QCOMPARE(widget->whatsThis(), text);
     QCOMPARE(widget->toolTip(), text);
+    // What's This goes on with the device call and the range.
+    QVERIFY2(widget->whatsThis().startsWith(text), qPrintable(widget->whatsThis()));
 }
 
 // The mode lists say each mode's width, in each entry's tool tip and in their own help.

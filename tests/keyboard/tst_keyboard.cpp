@@ -199,6 +199,44 @@ private slots:
         QCOMPARE(kx4700fp_mnemonics::assign(texts), assigned);
     }
 
+    // Every control on show says what it does in its What's This; the ones that
+    // reach the device name the call.
+    void everyControlSaysWhatItDoes()
+    {
+        auto window = start();
+        for (QWidget *shown : {static_cast<QWidget *>(window.get()), static_cast<QWidget *>(window->triggersPanel()),
+                               static_cast<QWidget *>(window->interruptsPanel())}) {
+            shown->show();
+            QList<QWidget *> controls;
+            for (QAbstractButton *button : shownControls<QAbstractButton>(shown))
+                controls << button;
+            for (QComboBox *list : shownControls<QComboBox>(shown))
+                controls << list;
+            for (QAbstractSpinBox *field : shownControls<QAbstractSpinBox>(shown))
+                controls << field;
+            for (QWidget *control : controls) {
+                // The tab bar's scroll arrows and the frame's own What's This button are the toolkit's.
+                if (control->objectName().isEmpty() && qobject_cast<QAbstractButton *>(control) &&
+                    static_cast<QAbstractButton *>(control)->text().isEmpty())
+                    continue;
+                QVERIFY2(!control->whatsThis().isEmpty(),
+                         qPrintable(QStringLiteral("%1 \"%2\" in %3 says nothing")
+                                        .arg(QLatin1String(control->metaObject()->className()), control->objectName(),
+                                             shown->windowTitle())));
+            }
+        }
+        const QStringList calls{"readRegister16", "writeRegister16", "readFifo16", "writeFifo16", "setReference",
+                                "resetMotherboard", "broadcastWrite", "connectLines", "driveLine", "readLineStates",
+                                "installHandler", "uninstallHandler", "selectIrqLine"};
+        QStringList said;
+        for (QWidget *widget : window->findChildren<QWidget *>())
+            said << widget->whatsThis();
+        for (const QString &call : calls)
+            QVERIFY2(said.join(QLatin1Char('\n')).contains(QStringLiteral("Device call: ") ) &&
+                         said.join(QLatin1Char('\n')).contains(call),
+                     qPrintable(call));
+    }
+
     // The first question, before any window, is answered from the keyboard too.
     void connectionQuestionHasMnemonics()
     {

@@ -159,9 +159,9 @@ private slots:
                  QStringLiteral("<html>Zentrio 4750<br><font size='2'>Low Performance Motherboard</font></html>"));
         QCOMPARE(window->locationLabel()->whatsThis(),
                  QStringLiteral("Shows which VXI module is connected to the Soft Front Panel"));
-        QCOMPARE(window->vrefList()->whatsThis(),
-                 QStringLiteral("Sets the output of on-board Voltage Reference module\n"
-                                "to the selected value (expressed in Volts)"));
+        QVERIFY(window->vrefList()->whatsThis().startsWith(
+            QStringLiteral("Sets the output of on-board Voltage Reference module\n"
+                           "to the selected value (expressed in Volts)\nDevice call: setReference")));
 
         // Without broadcast the lower row spreads out the Vref row and the buttons row.
         QLayout *mainColumn = window->contentArea->layout();
