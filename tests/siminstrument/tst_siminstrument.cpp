@@ -93,13 +93,15 @@ private slots:
     void serviceRequestsOnNewReasons();
     void stateBelongsToTheDevice();
     void queriesWithoutReadingStopAtFullBuffers();
-    void inputWithoutEndIsBounded();
+    void overlongMessageIsAnInputOverrun();
     void writeWaitsForRoom();
     void nullBufferReadsNothing();
     void newMessageInterruptsAResponse();
     void refusedDescriptions_data();
     void refusedDescriptions();
     void vxiDevicesTakeNoInstrument();
+    void linkedValuesAreReadOnceEach();
+    void commandsSetOnTheirChannel();
 };
 
 void tst_siminstrument::init()
@@ -121,6 +123,8 @@ void tst_siminstrument::answers_data()
     QTest::newRow("integer property") << QByteArray("BURS:NCYC 12;BURS:NCYC?") << QByteArray("12\n");
     QTest::newRow("text property takes its listed form") << QByteArray("FUNC squ;FUNC?") << QByteArray("SQU\n");
     QTest::newRow("quoted text") << QByteArray("FUNC \"RAMP\";FUNC?") << QByteArray("RAMP\n");
+    QTest::newRow("decimal data for a mask is rounded")
+        << QByteArray("*SRE 3.5;*SRE?;*ESE 254.5;*ESE?") << QByteArray("4;255\n");
     QTest::newRow("several queries, one response") << QByteArray("*IDN?;*OPC?") << identity + ";1\n";
     QTest::newRow("commands between queries")
         << QByteArray("VOLT 2;VOLT?;*CLS;FREQ?;OUTP ON;OUTP?") << QByteArray("2;1000;ON\n");
@@ -159,7 +163,8 @@ void tst_siminstrument::errors_data()
     QTest::newRow("mask out of range") << QByteArray("*ESE 256") << QByteArray("-222,\"Data out of range\"") << 0x10;
     QTest::newRow("mask far out of range")
         << QByteArray("*SRE 2E32") << QByteArray("-222,\"Data out of range\"") << 0x10;
-    QTest::newRow("fraction for a mask") << QByteArray("*ESE 1.5") << QByteArray("-104,\"Data type error\"") << 0x20;
+    QTest::newRow("string for a mask") << QByteArray("*ESE \"1\"") << QByteArray("-158,\"String data not allowed\"")
+                                       << 0x20;
 }
 
 // An error leaves the setting as it was, is queued once, and sets its class's event bit.
@@ -317,22 +322,20 @@ void tst_siminstrument::queriesWithoutReadingStopAtFullBuffers()
     QCOMPARE(viRead(session, rest, sizeof rest, &count), VI_ERROR_TMO);
 }
 
-void tst_siminstrument::inputWithoutEndIsBounded()
+// A message longer than the input buffer can never run: it is reported as an input overrun and
+// dropped up to its end, and the link takes the next message.
+void tst_siminstrument::overlongMessageIsAnInputOverrun()
 {
     resourceManager rm;
     const ViSession session = rm.open(generator);
     QCOMPARE(viSetAttribute(session, VI_ATTR_SEND_END_EN, VI_FALSE), VI_SUCCESS);
-    QCOMPARE(viSetAttribute(session, VI_ATTR_TMO_VALUE, 10), VI_SUCCESS);
     const QByteArray endless(100000, 'A');
     ViUInt32 written = 0;
-    QCOMPARE(send(session, endless, &written), VI_ERROR_TMO);
-    QVERIFY(written > 0 && written < ViUInt32(endless.size()));
-    QCOMPARE(send(session, endless, &written), VI_ERROR_TMO);
-    QCOMPARE(written, ViUInt32(0));
-
-    // A device clear is how a controller gets the instrument back.
-    QCOMPARE(viClear(session), VI_SUCCESS);
-    QCOMPARE(query(session, "*IDN?\n"), identity + "\n");
+    QCOMPARE(send(session, endless, &written), VI_SUCCESS);
+    QCOMPARE(written, ViUInt32(endless.size()));
+    QCOMPARE(send(session, "*IDN?" + endless + ";*IDN?\n*OPC?\n", &written), VI_SUCCESS);
+    QCOMPARE(receive(session), QByteArray("1\n"));
+    QCOMPARE(query(session, "SYST:ERR?;SYST:ERR?\n"), QByteArray("-363,\"Input buffer overrun\";0,\"No error\"\n"));
 }
 
 // A write that finds the input buffer full waits the session's timeout for room, as a read
@@ -465,6 +468,59 @@ void tst_siminstrument::refusedDescriptions_data()
         << QByteArray(R"({"properties": [{"query": "F?", "command": "F", "type": "text", "minimum": 1,
                           "default": "x"}]})")
         << "instrument.properties[0].minimum: a text has no range";
+    QTest::newRow("expression naming nothing")
+        << QByteArray(R"({"properties": [{"scpi": "VOLTage", "name": "amplitude", "default": 1},
+                          {"scpi": "VOLTage:HIGH", "value": "offset + amplitude / 2"}]})")
+        << "instrument.properties[1].value: refers to \"offset\", which is no value of this instrument";
+    QTest::newRow("linked values in a cycle")
+        << QByteArray(R"({"properties": [{"scpi": "VOLTage:HIGH", "name": "high", "value": "low + 1"},
+                          {"scpi": "VOLTage:LOW", "name": "low", "value": "high - 1"}]})")
+        << "instrument.properties[0].value: forms a cycle: VOLT:HIGH -> VOLT:LOW -> VOLT:HIGH";
+    QTest::newRow("measurement on more channels than it follows")
+        << QByteArray(R"({"properties": [{"scpi": "SOURce#:VOLTage", "channels": 2, "name": "v", "default": 0}],
+                          "queries": [{"scpi": "MEASure#:VOLTage?", "channels": 3, "value": "v"}]})")
+        << "instrument.queries[0].value: has 3 channels but refers to a value with 2";
+    QTest::newRow("expression reading a string")
+        << QByteArray(R"({"properties": [{"scpi": "DISPlay:TEXT", "name": "text", "type": "string", "default": "x"}],
+                          "queries": [{"scpi": "MEASure?", "value": "text + 1"}]})")
+        << "instrument.queries[0].value: refers to \"text\", a string or block, which has no number";
+    QTest::newRow("command setting nothing")
+        << QByteArray(R"({"commands": [{"scpi": "CONFigure:VOLTage", "sets": {"function": "VOLT"}}]})")
+        << "instrument.commands[0].sets.function: \"function\" names no setting of this instrument";
+    QTest::newRow("command setting a refused value")
+        << QByteArray(R"({"properties": [{"scpi": "OUTPut", "name": "output", "type": "boolean", "default": 0}],
+                          "commands": [{"scpi": "APPLy", "sets": {"output": "MAYBE"}}]})")
+        << "instrument.commands[0].sets.output: \"MAYBE\" is refused by its type: Illegal parameter value";
+    QTest::newRow("header declared twice")
+        << QByteArray(R"({"properties": [{"scpi": "[SOURce]:FREQuency", "default": 1},
+                          {"scpi": "FREQuency[:CW]", "default": 2}]})")
+        << "instrument.properties[1].scpi: \"FREQ\" is answered already by an earlier entry";
+    QTest::newRow("two suffixes in a header")
+        << QByteArray(R"({"properties": [{"scpi": "SOURce#:CHANnel#", "default": 1}]})")
+        << "instrument.properties[0].scpi: only one node may take a numeric suffix '#'";
+    QTest::newRow("channels without a suffix")
+        << QByteArray(R"({"properties": [{"scpi": "FREQuency", "channels": 2, "default": 1}]})")
+        << "instrument.properties[0].channels: the header has no node with a numeric suffix '#'";
+    QTest::newRow("linked value with a default")
+        << QByteArray(R"({"properties": [{"scpi": "A", "name": "a", "default": 1},
+                          {"scpi": "B", "value": "a", "default": 1}]})")
+        << "instrument.properties[1].default: a linked value follows its expression and has no default";
+    QTest::newRow("character data without mnemonics")
+        << QByteArray(R"({"properties": [{"scpi": "FUNCtion", "type": "character", "default": "SIN"}]})")
+        << "instrument.properties[0].values: missing: character data lists its mnemonics";
+    QTest::newRow("mnemonic listed twice")
+        << QByteArray(R"({"properties": [{"scpi": "FUNCtion", "type": "character", "values": ["SINusoid", "SIN"],
+                          "default": "SIN"}]})")
+        << "instrument.properties[0].values[1]: \"SIN\" is taken already by an earlier mnemonic";
+    QTest::newRow("default of the wrong unit")
+        << QByteArray(R"({"properties": [{"scpi": "FREQuency", "unit": "HZ", "default": "1 V"}]})")
+        << "instrument.properties[0].default: \"1 V\" is refused by its type: Invalid suffix";
+    QTest::newRow("query with answer and value")
+        << QByteArray(R"({"queries": [{"scpi": "MEASure?", "answer": "1", "value": "2"}]})")
+        << "instrument.queries[0]: a query has either an \"answer\" or a \"value\"";
+    QTest::newRow("command written as a query")
+        << QByteArray(R"({"commands": [{"scpi": "INITiate?"}]})")
+        << "instrument.commands[0].scpi: a header without '?': its query is implied";
     QTest::newRow("queue too small") << QByteArray(R"({"errorQueue": {"capacity": 1}})")
                                      << "instrument.errorQueue.capacity: 1 is outside 2..1000";
 }
@@ -488,6 +544,41 @@ void tst_siminstrument::vxiDevicesTakeNoInstrument()
     QCOMPARE(QString::fromStdString(error),
              QStringLiteral("bench.json: resources[0].instrument: VXI devices here are register-based and take no "
                             "messages"));
+}
+
+// Each of 300 linked values reads the one before it four times: evaluated naively that is 4^300
+// evaluations, so the answer only comes because each value is evaluated once per query.
+void tst_siminstrument::linkedValuesAreReadOnceEach()
+{
+    std::string properties = R"({"scpi": "LEVel0", "name": "a0", "default": 1})";
+    for (int i = 1; i <= 300; ++i) {
+        const std::string before = "a" + std::to_string(i - 1);
+        properties += R"(, {"scpi": "LEVel)" + std::to_string(i) + R"(", "name": "a)" + std::to_string(i) +
+                      R"(", "value": ")" + before + " + " + before + " - " + before + " * 2 + " + before + R"("})";
+    }
+    const std::string text = R"({"resources": [{"descriptor": "TCPIP0::10.0.0.9::inst0::INSTR", "instrument":
+        {"properties": [)" + properties + "]}}]}";
+    std::string error;
+    QVERIFY2(kxsim::loadDescriptionText(text, "bench.json", &error), error.c_str());
+    resourceManager rm;
+    const ViSession session = rm.open("TCPIP0::10.0.0.9::inst0::INSTR");
+    QCOMPARE(query(session, "LEV0 3;LEV300?\n"), QByteArray("3.00000000000000E+00\n"));
+}
+
+// APPLy:SQUare sets the shape of the channel it names; a refused parameter sets nothing.
+void tst_siminstrument::commandsSetOnTheirChannel()
+{
+    const std::string text = R"({"resources": [{"descriptor": "TCPIP0::10.0.0.9::inst0::INSTR", "instrument": {
+        "properties": [{"scpi": "[SOURce#]:FUNCtion", "channels": 2, "name": "shape", "type": "character",
+                        "values": ["SINusoid", "SQUare"], "default": "SIN"}],
+        "commands": [{"scpi": "[SOURce#]:APPLy:SQUare", "channels": 2, "parameters": [{"unit": "HZ"}],
+                      "sets": {"shape": "SQU"}}]}}]})";
+    std::string error;
+    QVERIFY2(kxsim::loadDescriptionText(text, "bench.json", &error), error.c_str());
+    resourceManager rm;
+    const ViSession session = rm.open("TCPIP0::10.0.0.9::inst0::INSTR");
+    QCOMPARE(query(session, "SOUR2:APPL:SQU 1 KHZ;:SOUR2:FUNC?;:SOUR1:FUNC?\n"), QByteArray("SQU;SIN\n"));
+    QCOMPARE(query(session, "APPL:SQU 1 V;:FUNC?;:SYST:ERR?\n"), QByteArray("SIN;-131,\"Invalid suffix\"\n"));
 }
 
 QTEST_GUILESS_MAIN(tst_siminstrument)

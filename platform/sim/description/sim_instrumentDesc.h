@@ -2,6 +2,7 @@
 #define SIM_INSTRUMENTDESC_H
 
 #include "instrument/sim_errorQueue.h"
+#include "instrument/sim_scpiTree.h"
 
 #include <optional>
 #include <string>
@@ -38,6 +39,9 @@ private:
 struct sim_instrumentDesc {
     std::vector<sim_dialogueDesc> dialogues;
     std::vector<sim_propertyDesc> properties;
+    // Headers declared by their SCPI form: settings, linked values, commands and queries. The
+    // exact forms above are looked up first.
+    sim_scpiTree tree;
     std::string errorQuery = "SYST:ERR?";
     int errorQueueCapacity = 10;
 };

@@ -25,7 +25,7 @@ bool sim_instrumentReader::read(sim_jsonReader &in, const QJsonObject &resource,
     if (value.isUndefined())
         return true;
     const std::string place = path + ".instrument";
-    sim_instrumentReader reader(in);
+    sim_instrumentReader reader(in, &out->instrument);
     QJsonObject section;
     if (!reader.object(value, place, &section))
         return false;
@@ -48,7 +48,7 @@ bool sim_instrumentReader::object(const QJsonValue &value, const std::string &pa
 
 bool sim_instrumentReader::readSection(const QJsonObject &section, const std::string &path, sim_instrumentDesc *out)
 {
-    if (!m_in.onlyKnownKeys(section, path, {"dialogues", "properties", "errorQueue"}))
+    if (!m_in.onlyKnownKeys(section, path, {"dialogues", "properties", "commands", "queries", "errorQueue"}))
         return false;
     const std::vector<std::string> &common = sim_programMessage::commonHeaders();
     m_claimed.insert(common.begin(), common.end());
@@ -65,11 +65,52 @@ bool sim_instrumentReader::readSection(const QJsonObject &section, const std::st
         if (!readDialogue(dialogues[i], path + ".dialogues[" + std::to_string(i) + "]",
                           &out->dialogues[static_cast<size_t>(i)]))
             return false;
-    out->properties.resize(static_cast<size_t>(properties.size()));
-    for (int i = 0; i < properties.size(); ++i)
-        if (!readProperty(properties[i], path + ".properties[" + std::to_string(i) + "]",
-                          &out->properties[static_cast<size_t>(i)]))
+    if (!(readProperties(properties, path + ".properties", out) &&
+          readTreeList(section.value(QLatin1String("commands")), path + ".commands", "commands",
+                       &sim_scpiReader::readCommand) &&
+          readTreeList(section.value(QLatin1String("queries")), path + ".queries", "queries",
+                       &sim_scpiReader::readQuery) &&
+          m_scpi.finish()))
+        return false;
+    if (sim_programMessage::normalised(out->errorQuery) == "SYST:ERR?")
+        m_scpi.addErrorQuery();
+    return true;
+}
+
+// A property with a "scpi" key is declared by its SCPI form and goes to the command tree; the
+// others are matched by their exact query and command.
+bool sim_instrumentReader::readProperties(const QJsonArray &properties, const std::string &path,
+                                          sim_instrumentDesc *out)
+{
+    for (int i = 0; i < properties.size(); ++i) {
+        const std::string place = path + "[" + std::to_string(i) + "]";
+        QJsonObject property;
+        if (!object(properties[i], place, &property))
             return false;
+        if (property.contains(QLatin1String("scpi"))) {
+            if (!m_scpi.readProperty(property, place))
+                return false;
+            continue;
+        }
+        out->properties.emplace_back();
+        if (!readProperty(property, place, &out->properties.back()))
+            return false;
+    }
+    return true;
+}
+
+bool sim_instrumentReader::readTreeList(const QJsonValue &value, const std::string &path, const char *items,
+                                        bool (sim_scpiReader::*readEntry)(const QJsonObject &, const std::string &))
+{
+    QJsonArray list;
+    if (!m_in.list(value, path, maxProperties, items, &list))
+        return false;
+    for (int i = 0; i < list.size(); ++i) {
+        const std::string place = path + "[" + std::to_string(i) + "]";
+        QJsonObject entry;
+        if (!object(list[i], place, &entry) || !(m_scpi.*readEntry)(entry, place))
+            return false;
+    }
     return true;
 }
 
@@ -105,11 +146,9 @@ bool sim_instrumentReader::readDialogue(const QJsonValue &value, const std::stri
     return claim(out->query, true, path + ".query");
 }
 
-bool sim_instrumentReader::readProperty(const QJsonValue &value, const std::string &path, sim_propertyDesc *out)
+bool sim_instrumentReader::readProperty(const QJsonObject &property, const std::string &path, sim_propertyDesc *out)
 {
-    QJsonObject property;
-    if (!object(value, path, &property) ||
-        !m_in.onlyKnownKeys(property, path, {"query", "command", "type", "minimum", "maximum", "values", "default"}) ||
+    if (!m_in.onlyKnownKeys(property, path, {"query", "command", "type", "minimum", "maximum", "values", "default"}) ||
         !requiredText(property, "query", path, &out->query) || !claim(out->query, true, path + ".query") ||
         !requiredText(property, "command", path, &out->command) || !claim(out->command, false, path + ".command"))
         return false;

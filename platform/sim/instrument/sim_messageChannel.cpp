@@ -17,17 +17,23 @@ ViStatus sim_messageChannel::write(sim_instrument &instrument, const ViByte *buf
     if (count > 0 && m_responseBegun && !m_writeUnfinished)
         interrupt(instrument);
     size_t accepted = 0;
-    while (accepted < count && m_input.size() < inputCapacity) {
-        const size_t taken = std::min<size_t>(count - accepted, inputCapacity - m_input.size());
-        m_input.append(reinterpret_cast<const char *>(buffer) + accepted, taken);
+    while (accepted < count) {
+        const size_t taken = m_discarding ? discard(buffer + accepted, count - accepted)
+                                          : take(instrument, buffer + accepted, count - accepted);
+        // An overrun empties the buffer: the write goes on dropping the rest of its message.
+        if (taken == 0 && !m_discarding)
+            break;
         accepted += taken;
-        executeWhileRoom(instrument);
     }
     const bool whole = accepted == count;
     m_writeUnfinished = !whole;
-    if (whole && endOfMessage && !m_input.empty() && m_input.back() != '\n') {
-        m_input += '\n';
-        executeWhileRoom(instrument);
+    if (whole && endOfMessage) {
+        if (m_discarding)
+            m_discarding = false;
+        else if (!m_input.empty() && m_input.back() != '\n') {
+            m_input += '\n';
+            executeWhileRoom(instrument);
+        }
     }
     if (written)
         *written = static_cast<ViUInt32>(accepted);
@@ -86,6 +92,37 @@ size_t sim_messageChannel::takeResponseBytes(ViByte *buffer, size_t count, int t
     return length;
 }
 
+// Takes what fits in the input buffer and runs what has ended. A buffer that fills without the
+// end of its message in it overruns.
+size_t sim_messageChannel::take(sim_instrument &instrument, const ViByte *buffer, size_t count)
+{
+    const size_t taken = std::min(count, inputCapacity - m_input.size());
+    m_input.append(reinterpret_cast<const char *>(buffer), taken);
+    executeWhileRoom(instrument);
+    if (m_input.size() >= inputCapacity && sim_programMessage::messageEnd(m_input, 0) == std::string::npos)
+        overrun(instrument);
+    return taken;
+}
+
+// The bytes up to and with the newline that ends the overlong message.
+size_t sim_messageChannel::discard(const ViByte *buffer, size_t count)
+{
+    const void *newline = std::memchr(buffer, '\n', count);
+    if (!newline)
+        return count;
+    m_discarding = false;
+    return static_cast<size_t>(static_cast<const ViByte *>(newline) - buffer) + 1;
+}
+
+void sim_messageChannel::overrun(sim_instrument &instrument)
+{
+    m_input.clear();
+    m_cursor = 0;
+    m_discarding = true;
+    m_headerPath.clear();
+    instrument.report(sim_errorQueue::inputBufferOverrun);
+}
+
 void sim_messageChannel::clear()
 {
     m_input.clear();
@@ -95,6 +132,8 @@ void sim_messageChannel::clear()
     m_outputBytes = 0;
     m_responseBegun = false;
     m_writeUnfinished = false;
+    m_discarding = false;
+    m_headerPath.clear();
 }
 
 void sim_messageChannel::executeWhileRoom(sim_instrument &instrument)
@@ -108,7 +147,7 @@ void sim_messageChannel::executeWhileRoom(sim_instrument &instrument)
 // Only whole messages are executed, so that a unit is never cut by the end of a write.
 bool sim_messageChannel::executeNextUnit(sim_instrument &instrument)
 {
-    const size_t messageEnd = m_input.find('\n', m_cursor);
+    const size_t messageEnd = sim_programMessage::messageEnd(m_input, m_cursor);
     if (messageEnd == std::string::npos)
         return false;
     const size_t unitEnd = sim_programMessage::unitEnd(m_input, m_cursor, messageEnd);
@@ -119,8 +158,10 @@ bool sim_messageChannel::executeNextUnit(sim_instrument &instrument)
     instrument.signalServiceRequest(answerPending());
     m_cursor = unitEnd + 1;
     m_midMessage = unitEnd != messageEnd;
-    if (!m_midMessage)
+    if (!m_midMessage) {
         endResponse();
+        m_headerPath.clear();
+    }
     return true;
 }
 
@@ -152,7 +193,8 @@ void sim_messageChannel::interrupt(sim_instrument &instrument)
     m_outputBytes = 0;
     m_responseBegun = false;
     if (m_midMessage)
-        m_input.erase(0, m_input.find('\n') + 1);
+        m_input.erase(0, sim_programMessage::messageEnd(m_input, 0) + 1);
     m_midMessage = false;
+    m_headerPath.clear();
     instrument.report(sim_errorQueue::queryInterrupted);
 }

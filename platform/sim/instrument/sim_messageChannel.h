@@ -1,6 +1,8 @@
 #ifndef SIM_MESSAGECHANNEL_H
 #define SIM_MESSAGECHANNEL_H
 
+#include "instrument/sim_scpiTree.h"
+
 #include <visa.h>
 
 #include <deque>
@@ -31,6 +33,8 @@ public:
 
     // A query's answer, joined to the others of its message.
     void answer(const std::string &text);
+    // The header path of the message being executed; back at the root when a message ends.
+    sim_scpiPath &headerPath() { return m_headerPath; }
 
 private:
     struct response_t {
@@ -43,6 +47,9 @@ private:
     bool executeNextUnit(sim_instrument &instrument);
     void endResponse();
     void interrupt(sim_instrument &instrument);
+    size_t take(sim_instrument &instrument, const ViByte *buffer, size_t count);
+    size_t discard(const ViByte *buffer, size_t count);
+    void overrun(sim_instrument &instrument);
 
     std::string m_input;
     size_t m_cursor = 0;       // the next unit of the first message in m_input
@@ -51,6 +58,8 @@ private:
     size_t m_outputBytes = 0;
     bool m_responseBegun = false;   // part of the first response has been read
     bool m_writeUnfinished = false; // the last write stopped at a full input buffer
+    bool m_discarding = false;      // the rest of an overlong message is dropped up to its end
+    sim_scpiPath m_headerPath;
 };
 
 #endif
