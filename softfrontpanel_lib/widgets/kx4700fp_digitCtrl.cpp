@@ -498,6 +498,13 @@ QMenu *kx4700fp_digitCtrl::createContextMenu()
             kx4700fp_statusMessage::show(this, tr("Copied %1").arg(text));
         });
     }
+    // The base button takes no focus: from the keyboard the bases are reached here.
+    if (m_mode == IntegerMode && !m_baseButton->isHidden()) {
+        menu->addSeparator();
+        QAction *bases = menu->addMenu(baseMenu());
+        bases->setText(tr("&Base"));
+        bases->setObjectName(QStringLiteral("bases"));
+    }
     kx4700fp_mnemonics::assignInMenu(menu);
     return menu;
 }

@@ -200,8 +200,16 @@ QStringList kx4700fp_mnemonics::assign(const QStringList &texts, QSet<QChar> tak
                 return true;
             }
         }
+        // The texts of least priority are asked to move first.
+        std::vector<QChar> owned;
         for (const QChar letter : letters[item]) {
-            if (taken.contains(letter) || visited.contains(letter))
+            if (!taken.contains(letter) && !visited.contains(letter))
+                owned.push_back(letter);
+        }
+        std::stable_sort(owned.begin(), owned.end(),
+                         [&owner](QChar a, QChar b) { return owner.value(a) > owner.value(b); });
+        for (const QChar letter : owned) {
+            if (visited.contains(letter))
                 continue;
             visited.insert(letter);
             const int other = owner.value(letter);

@@ -1271,6 +1271,10 @@ void tst_digitCtrl::contextMenuCopiesTheValue()
         QCOMPARE(QApplication::clipboard()->text(), text.mid(5));
     }
     QVERIFY(menu->actions().size() > copies.size() + 1);
+    // The bases, which the focus-less base button offers to the mouse, for the keyboard too.
+    QAction *bases = menu->findChild<QAction *>(QStringLiteral("bases"));
+    QVERIFY(!bases || bases->menu() == control.baseMenu());
+    QVERIFY(menu->actions().contains(control.baseMenu()->menuAction()));
 }
 
 void tst_digitCtrl::rightClickShowsTheCopyMenu()
