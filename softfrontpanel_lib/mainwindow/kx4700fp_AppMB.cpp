@@ -410,7 +410,9 @@ void kx4700fp_AppMB::showPanel(QDialog *panel, bool placed)
         m_placedPanels.insert(panel);
         panel->adjustSize();
         const int statusTop = statusLabel()->mapToGlobal(QPoint(0, 0)).y();
-        panel->move(kx4700fp_panelPlacement::besideWindow(frameGeometry(), panel->frameGeometry().size(),
+        // A panel never shown has no frame yet: it will get one like the main window's.
+        const QSize decoration = frameGeometry().size() - geometry().size();
+        panel->move(kx4700fp_panelPlacement::besideWindow(frameGeometry(), panel->size() + decoration,
                                                          availableScreenRect(), statusTop));
     }
     panel->show();

@@ -1,5 +1,6 @@
 #include "interrupts/kx4700fp_irqControl.h"
 #include "triggers/kx4700fp_trgControl.h"
+#include "mainwindow/kx4700fp_panelPlacement.h"
 #include "mainwindow/kx4700fp_windowState.h"
 #include "kx4750_mb.h"
 #include "kx4750fp_App.h"
@@ -213,6 +214,38 @@ private slots:
         QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(window.get()));
         QTest::keyClick(window.get(), Qt::Key_T, Qt::AltModifier);
         QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(window->triggersPanel()));
+    }
+
+    // Beside the window where the screen has room (right, else left); otherwise over
+    // it, ending above its status line, and never above the screen.
+    void panelPlacement_data()
+    {
+        QTest::addColumn<QRect>("window");
+        QTest::addColumn<QSize>("panel");
+        QTest::addColumn<QPoint>("placed");
+        const QSize small(200, 300);
+        QTest::newRow("room on the right") << QRect(0, 100, 700, 500) << small << QPoint(700, 100);
+        QTest::newRow("room on the left only") << QRect(300, 100, 700, 500) << small << QPoint(100, 100);
+        QTest::newRow("no room: offset, above the status line")
+            << QRect(150, 100, 720, 500) << QSize(550, 300) << QPoint(198, 148);
+        QTest::newRow("tall: ends above the status line") << QRect(150, 100, 720, 500) << QSize(550, 520)
+                                                          << QPoint(198, 59);
+        QTest::newRow("taller than the room: at the screen's top")
+            << QRect(150, 100, 720, 500) << QSize(550, 700) << QPoint(198, 0);
+    }
+
+    void panelPlacement()
+    {
+        QFETCH(QRect, window);
+        QFETCH(QSize, panel);
+        QFETCH(QPoint, placed);
+        const QRect screen(0, 0, 1024, 768);
+        const int statusTop = window.bottom() - 20;
+        QCOMPARE(kx4700fp_panelPlacement::besideWindow(window, panel, screen, statusTop), placed);
+        if (!window.intersects(QRect(placed, panel)))
+            return;
+        if (placed.y() > screen.top())
+            QVERIFY(placed.y() + panel.height() <= statusTop);
     }
 
     // Opened the first time, a panel stands beside the window where the screen has room.
