@@ -95,7 +95,7 @@ void measure(const QTemporaryDir &dir, const char *suffix, kx4700fp_fifoFile::Nu
         return kx4700fp_fifoFile::load(path, widthBits, &loaded, nullptr) && loaded.size() == elementCount;
     });
     const double read = medianMilliseconds([&] { return readOnce(path, bytes.size()); });
-    const bool isText = format != kx4700fp_fifoFile::Binary;
+    const bool isText = format == kx4700fp_fifoFile::Csv || format == kx4700fp_fifoFile::Text;
     const double readLines = isText ? medianMilliseconds([&] { return readLinesOnce(path, bytes.size()); }) : 0;
 
     const std::string name = std::string(suffix) + (styleName[0] ? std::string(", ") + styleName : std::string());
@@ -103,13 +103,16 @@ void measure(const QTemporaryDir &dir, const char *suffix, kx4700fp_fifoFile::Nu
                 "(read %.3f ms%s)\n",
                 name.c_str(), qint64(bytes.size()), save, write, plainWrite, load, read,
                 isText ? qPrintable(QStringLiteral(", line by line %1 ms").arg(readLines, 0, 'f', 3)) : "");
+    // Text is parsed, so its goal is looser; .npy is the elements behind a header, as .bin.
+    const char *const loadGoal = isText ? "ratio <= 10" : "ratio <= 2";
+    const char *const saveGoal = isText ? "ratio <= 5" : "ratio <= 2";
     kxbench_figure(("FIFO file save, 0x10000 64-bit elements, " + name).c_str(), "ms", save,
-                   "writing the file's bytes once (QSaveFile)", write, "ratio <= 5");
+                   "writing the file's bytes once (QSaveFile)", write, saveGoal);
     kxbench_figure(("FIFO file load, 0x10000 64-bit elements, " + name).c_str(), "ms", load,
-                   "reading the file once (QFile::readAll)", read, "ratio <= 5");
+                   "reading the file once (QFile::readAll)", read, loadGoal);
     if (isText)
         kxbench_figure(("FIFO file load, 0x10000 64-bit elements, " + name + ", by lines").c_str(), "ms", load,
-                       "reading the file line by line (QFile::readLine)", readLines, "ratio <= 5");
+                       "reading the file line by line (QFile::readLine)", readLines, "ratio <= 10");
 }
 
 } // namespace
@@ -124,7 +127,9 @@ int main(int argc, char **argv)
     }
     const QVector<quint64> elements = sampleElements();
     measure(dir, "csv", kx4700fp_fifoFile::Hexadecimal, "hexadecimal", elements);
+    measure(dir, "csv", kx4700fp_fifoFile::SignedDecimal, "decimal", elements);
     measure(dir, "txt", kx4700fp_fifoFile::UnsignedDecimal, "decimal", elements);
     measure(dir, "bin", kx4700fp_fifoFile::Hexadecimal, "", elements);
+    measure(dir, "npy", kx4700fp_fifoFile::SignedDecimal, "", elements);
     return 0;
 }

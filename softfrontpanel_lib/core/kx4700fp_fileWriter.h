@@ -18,6 +18,9 @@ class kx4700fp_fileWriter
 public:
     // False and the reason in `error` when the file was not written.
     static bool write(const QString &path, const QByteArray &bytes, QString *error);
+    // The same for a name in the file system's bytes, which reach it as they are (a
+    // name that is no UTF-8 cannot travel in a QString unchanged).
+    static bool write(const QByteArray &fileName, const QByteArray &bytes, QString *error);
     // Writes every byte to a device opened unbuffered; a write that stops short
     // (a full disk) is tried again for the rest, so that the device says why.
     static bool writeWhole(QFileDevice &file, const QByteArray &bytes);
@@ -27,7 +30,8 @@ public:
     static int openWithoutWaiting(const QByteArray &fileName, int extraFlags, QString *error);
 
 private:
-    static bool writeInPlace(const QString &path, const QByteArray &bytes, QString *error);
+    static bool writeInPlace(const QByteArray &fileName, const QByteArray &bytes, QString *error);
+    static bool writeBesideAndRename(const QByteArray &fileName, const QByteArray &bytes, QString *error);
 };
 
 #endif

@@ -1,13 +1,14 @@
 #include "fcaccess/kx4700fp_fcAccess.h"
 
-#include "widgets/kx4700fp_digitCtrl.h"
-#include "widgets/kx4700fp_inputFeedback.h"
-#include "fcaccess/kx4700fp_fifoFillDialog.h"
-#include "fcaccess/kx4700fp_fifoRecentFiles.h"
 #include "core/kx4700fp_helpText.h"
 #include "core/kx4700fp_messages.h"
 #include "core/kx4700fp_statusMessage.h"
+#include "fcaccess/kx4700fp_fifoFillDialog.h"
+#include "fcaccess/kx4700fp_fifoRecentFiles.h"
+#include "fcaccess/kx4700fp_fifoSampleRate.h"
 #include "plot/kx4700fp_plotWindow.h"
+#include "widgets/kx4700fp_digitCtrl.h"
+#include "widgets/kx4700fp_inputFeedback.h"
 #include "widgets/kx4700fp_mnemonics.h"
 
 #include <QAction>
@@ -15,12 +16,14 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
@@ -87,14 +90,16 @@ QComboBox *createModeBox(const QVector<int> &modes, const QString &purpose, QWid
     return box;
 }
 
-// The one local buffer file a drag carries, or an empty text.
-QString droppedFile(const QMimeData *mime)
+// The one local buffer file a drag carries, in the file system's bytes (the URL keeps
+// them percent-encoded, also where they are no UTF-8), or nothing.
+QByteArray droppedFile(const QMimeData *mime)
 {
     if (!mime || !mime->hasUrls() || mime->urls().size() != 1 || !mime->urls().first().isLocalFile())
-        return QString();
-    const QString path = mime->urls().first().toLocalFile();
+        return QByteArray();
+    const QByteArray fileName =
+        QByteArray::fromPercentEncoding(mime->urls().first().path(QUrl::FullyEncoded).toLatin1());
     kx4700fp_fifoFile::Format format;
-    return kx4700fp_fifoFile::formatOf(path, &format) ? path : QString();
+    return kx4700fp_fifoFile::formatOf(QFile::decodeName(fileName), &format) ? fileName : QByteArray();
 }
 
 } // namespace
@@ -312,6 +317,9 @@ QToolButton *kx4700fp_fcAccess::createDataButton(QWidget *parent)
     connect(menu->addAction(tr("&Load...")), &QAction::triggered, this, &kx4700fp_fcAccess::loadBlockFile);
     connect(menu->addAction(tr("&Save...")), &QAction::triggered, this, &kx4700fp_fcAccess::saveBlockFile);
     connect(menu->addAction(tr("&Fill...")), &QAction::triggered, this, &kx4700fp_fcAccess::fillBlock);
+    QAction *sampleRate = menu->addAction(tr("Sample Ra&te..."));
+    sampleRate->setObjectName(QStringLiteral("sampleRate"));
+    connect(sampleRate, &QAction::triggered, this, &kx4700fp_fcAccess::askSampleRate);
     QAction *plot = menu->addAction(tr("&Plot..."));
     plot->setObjectName(QStringLiteral("plot"));
     if (kx4700fp_plotWindow::isAvailable()) {
@@ -338,7 +346,8 @@ QToolButton *kx4700fp_fcAccess::createDataButton(QWidget *parent)
 void kx4700fp_fcAccess::fillRecentMenu()
 {
     m_recentMenu->clear();
-    const QStringList files = kx4700fp_fifoRecentFiles::files();
+    // Checked as offered: a pipe put in a file's place since would hold the window when read.
+    const QStringList files = kx4700fp_fifoRecentFiles::offered();
     for (int i = 0; i < files.size(); ++i) {
         const QString path = files[i];
         // An & in a file name is shown as it stands, not taken as the entry's mnemonic.
@@ -499,6 +508,11 @@ void kx4700fp_fcAccess::updatePlot()
     if (!m_plotWindow || !m_plotWindow->isVisible())
         return;
     const QVector<double> values = plotValues();
+    const int width = blockWidth();
+    const bool isSigned = elementViewIsSigned();
+    m_plotWindow->setValueRange(isSigned ? double(kx4700::signExtended(quint64(1) << (width - 1), width)) : 0.0,
+                                isSigned ? double(kx4700::widthMask(width - 1)) : double(kx4700::widthMask(width)));
+    m_plotWindow->setSampleRate(kx4700fp_fifoSampleRate::of(m_card.slot()));
     m_plotWindow->setValues(values);
     emit plotValuesChanged(values);
 }
@@ -522,7 +536,8 @@ void kx4700fp_fcAccess::loadBlockFile()
     dialog.setObjectName(QStringLiteral("loadDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilters(QStringList{tr("FIFO buffer files (*.csv *.txt *.bin)")} + kx4700fp_fifoFile::nameFilters());
+    dialog.setNameFilters(QStringList{tr("FIFO buffer files (*.csv *.txt *.bin *.npy)")} +
+                          kx4700fp_fifoFile::nameFilters());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     loadFile(dialog.selectedFiles().first());
@@ -532,10 +547,17 @@ void kx4700fp_fcAccess::loadBlockFile()
 // refused file leaves the buffer, the count and the index as they were.
 void kx4700fp_fcAccess::loadFile(const QString &path)
 {
+    loadFile(QFile::encodeName(path));
+}
+
+void kx4700fp_fcAccess::loadFile(const QByteArray &fileName)
+{
+    const QString path = QFile::decodeName(fileName);
     const int width = blockWidth();
     QVector<quint64> elements;
     QString error;
-    if (!kx4700fp_fifoFile::load(path, width, &elements, &error)) {
+    QString notice;
+    if (!kx4700fp_fifoFile::load(fileName, width, &elements, &error, &notice)) {
         if (!QFileInfo::exists(path))
             kx4700fp_fifoRecentFiles::remove(path);
         showWarningMessage(error);
@@ -549,6 +571,9 @@ void kx4700fp_fcAccess::loadFile(const QString &path)
     kx4700fp_statusMessage::show(this, tr("Loaded %1 elements from %2")
                                            .arg(elements.size())
                                            .arg(QDir::toNativeSeparators(path)));
+    // A .npy file of another width than the mode's was converted: the user is told so.
+    if (!notice.isEmpty())
+        showInfoMessage(notice);
 }
 
 void kx4700fp_fcAccess::saveBlockFile()
@@ -565,17 +590,65 @@ void kx4700fp_fcAccess::saveBlockFile()
         if (format >= 0)
             dialog.setDefaultSuffix(kx4700fp_fifoFile::suffixOf(kx4700fp_fifoFile::Format(format)));
     });
+    QComboBox *base = addSaveBaseChoice(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     const QString path = dialog.selectedFiles().first();
     QString error;
-    if (!kx4700fp_fifoFile::save(path, blockWidth(), blockElements(), elementNumberStyle(), &error)) {
+    if (!kx4700fp_fifoFile::save(path, blockWidth(), blockElements(), saveNumberStyle(base->currentIndex()), &error)) {
         showWarningMessage(error);
         return;
     }
     kx4700fp_fifoRecentFiles::add(path);
     kx4700fp_statusMessage::show(
         this, tr("Saved %1 elements to %2").arg(m_countBox->value()).arg(QDir::toNativeSeparators(path)));
+}
+
+// The base text files are saved in, below the file type: decimal (as numpy and
+// spreadsheets read them), as the element field shows them, or hexadecimal.
+QComboBox *kx4700fp_fcAccess::addSaveBaseChoice(QFileDialog &dialog)
+{
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    auto *base = new QComboBox(&dialog);
+    base->setObjectName(QStringLiteral("saveBase"));
+    base->addItems({tr("Decimal"), tr("As shown"), tr("Hexadecimal")});
+    auto *label = new QLabel(tr("&Values in:"), &dialog);
+    label->setBuddy(base);
+    if (auto *grid = qobject_cast<QGridLayout *>(dialog.layout())) {
+        const int row = grid->rowCount();
+        grid->addWidget(label, row, 0);
+        grid->addWidget(base, row, 1);
+    }
+    return base;
+}
+
+kx4700fp_fifoFile::NumberStyle kx4700fp_fcAccess::saveNumberStyle(int baseChoice) const
+{
+    switch (baseChoice) {
+    case 1:
+        return elementNumberStyle();
+    case 2:
+        return kx4700fp_fifoFile::Hexadecimal;
+    default:
+        // Decimal reads the elements the way the field does: signed only in its decimal base.
+        return elementViewIsSigned() ? kx4700fp_fifoFile::SignedDecimal : kx4700fp_fifoFile::UnsignedDecimal;
+    }
+}
+
+void kx4700fp_fcAccess::askSampleRate()
+{
+    QInputDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("sampleRateDialog"));
+    dialog.setWindowTitle(tr("Sample Rate of Function Card %1").arg(m_card.slot()));
+    dialog.setLabelText(tr("Samples per second (0: none; the plot then shows indexes and bins):"));
+    dialog.setInputMode(QInputDialog::DoubleInput);
+    dialog.setDoubleRange(0, 1e12);
+    dialog.setDoubleDecimals(3);
+    dialog.setDoubleValue(kx4700fp_fifoSampleRate::of(m_card.slot()));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    kx4700fp_fifoSampleRate::set(m_card.slot(), dialog.doubleValue());
+    updatePlot();
 }
 
 void kx4700fp_fcAccess::fillBlock()
@@ -602,15 +675,15 @@ bool kx4700fp_fcAccess::eventFilter(QObject *watched, QEvent *event)
     if (watched != m_fifoGroup || (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop))
         return QWidget::eventFilter(watched, event);
     auto *drop = static_cast<QDropEvent *>(event);
-    const QString path = droppedFile(drop->mimeData());
-    if (path.isEmpty()) {
+    const QByteArray fileName = droppedFile(drop->mimeData());
+    if (fileName.isEmpty()) {
         drop->ignore();
         return true;
     }
     drop->acceptProposedAction();
     // After the drop has finished: a refusal's message box must not run inside the drag.
     if (type == QEvent::Drop)
-        QTimer::singleShot(0, this, [this, path] { loadFile(path); });
+        QTimer::singleShot(0, this, [this, fileName] { loadFile(fileName); });
     return true;
 }
 

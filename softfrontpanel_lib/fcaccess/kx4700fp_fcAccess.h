@@ -1,17 +1,18 @@
 #ifndef KX4700FP_FCACCESS_H
 #define KX4700FP_FCACCESS_H
 
+#include "core/kx4700fp_mbConnection.h"
 #include "fcaccess/kx4700fp_fcCard.h"
 #include "fcaccess/kx4700fp_fifoBuffer.h"
 #include "fcaccess/kx4700fp_fifoFile.h"
 #include "fcaccess/kx4700fp_fifoFill.h"
-#include "core/kx4700fp_mbConnection.h"
 
 #include <QPointer>
 #include <QVector>
 #include <QWidget>
 
 class QComboBox;
+class QFileDialog;
 class QGroupBox;
 class QMenu;
 class QPushButton;
@@ -53,6 +54,7 @@ private slots:
     void saveBlockFile();
     void fillBlock();
     void showPlot();
+    void askSampleRate();
 
 protected:
     // Files dropped on the FIFO group are loaded into the buffer.
@@ -69,10 +71,13 @@ private:
     ViUInt32 registerAddress() const;
     QToolButton *createDataButton(QWidget *parent);
     void loadFile(const QString &path);
+    void loadFile(const QByteArray &fileName);
     void fillRecentMenu();
     int blockWidth() const;
     bool elementViewIsSigned() const;
     kx4700fp_fifoFile::NumberStyle elementNumberStyle() const;
+    QComboBox *addSaveBaseChoice(QFileDialog &dialog);
+    kx4700fp_fifoFile::NumberStyle saveNumberStyle(int baseChoice) const;
     QVector<quint64> blockElements() const;
     void bufferChanged();
     QVector<double> plotValues() const;

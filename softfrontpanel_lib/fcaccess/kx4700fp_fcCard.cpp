@@ -29,8 +29,7 @@ template <> struct widthOperations<ViUInt16> {
 // The 32- and 64-bit operations pass the mode's variant after the common object.
 struct variantCall {
     template <typename Operation, typename... Arguments>
-    static void call(const char *text, Operation operation, mbCommon_t *common, ViInt32 variant,
-                     Arguments... arguments)
+    static void call(const char *text, Operation operation, mbCommon_t *common, ViInt32 variant, Arguments... arguments)
     {
         kx4700fp_deviceCall(text, operation, common, variant, arguments...);
     }
@@ -102,8 +101,8 @@ bool transferOf(const target &to, bool toCard, ViUInt32 port, ViUInt32 count, kx
     const auto operation = to.handle.fc->*(toCard ? ops::writeFifo : ops::readFifo);
     if (!operation)
         return false;
-    ops::call(toCard ? ops::writeFifoText : ops::readFifoText, operation, to.handle.common, to.variant, to.slot,
-              port, count, ops::view(buffer));
+    ops::call(toCard ? ops::writeFifoText : ops::readFifoText, operation, to.handle.common, to.variant, to.slot, port,
+              count, ops::view(buffer));
     return true;
 }
 
@@ -167,8 +166,7 @@ bool kx4700fp_fcCard::writeRegister(int mode, ViUInt32 address, quint64 value) c
                                          value);
 }
 
-bool kx4700fp_fcCard::transfer(int mode, bool toCard, ViUInt32 port, ViUInt32 count,
-                               kx4700fp_fifoBuffer &buffer) const
+bool kx4700fp_fcCard::transfer(int mode, bool toCard, ViUInt32 port, ViUInt32 count, kx4700fp_fifoBuffer &buffer) const
 {
     if (!block() || !kx4700::isAccessMode(mode))
         return false;

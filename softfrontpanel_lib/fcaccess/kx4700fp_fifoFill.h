@@ -32,8 +32,10 @@ public:
         quint64 seed = 1;
     };
 
-    // Element i of the index ramp is i, as in a new buffer's 16-bit view.
-    // The ramp is start + i * step; the sine offset + amplitude * sin(2 pi i / period);
+    // Element i of the index ramp is i as the width's bit pattern, whatever the view
+    // (a new buffer's 16-bit view). The ramp is start + i * step; the sine
+    // offset + amplitude * sin(2 pi i / period), from the quarter wave so that its second
+    // half is its first negated, exact for amplitudes of 64 bits;
     // the square offset + amplitude for the first half of each period, offset - amplitude
     // for the rest; the random elements are the low bits of a 64-bit Mersenne twister
     // seeded with the seed, one draw per element.

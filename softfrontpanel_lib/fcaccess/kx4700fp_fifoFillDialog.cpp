@@ -21,7 +21,7 @@ kx4700fp_fifoFillDialog::kx4700fp_fifoFillDialog(const kx4700fp_fifoFill::Parame
     setProperty(kx4700fp_helpWindow::sectionProperty, QStringLiteral("3. FIFO blocks"));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(tr("Fills the first %1 elements of %2 bits; values outside the view's range are "
-                                    "clipped.")
+                                    "clipped (the index ramp is the buffer's bit pattern).")
                                      .arg(count)
                                      .arg(widthBits),
                                  this));
@@ -33,20 +33,20 @@ kx4700fp_fifoFillDialog::kx4700fp_fifoFillDialog(const kx4700fp_fifoFill::Parame
     for (int pattern = 0; pattern < kx4700fp_fifoFill::patternCount; ++pattern)
         m_patternBox->addItem(kx4700fp_fifoFill::patternName(kx4700fp_fifoFill::Pattern(pattern)), pattern);
     m_patternBox->setCurrentIndex(initial.pattern);
-    m_form->addRow(tr("Pattern"), m_patternBox);
+    m_form->addRow(tr("&Pattern"), m_patternBox);
 
-    m_constantEdit = addNumberField("constant", tr("Value"), initial.constant);
-    m_startEdit = addNumberField("start", tr("Start"), initial.start);
-    m_stepEdit = addNumberField("step", tr("Step"), initial.step);
+    m_constantEdit = addNumberField("constant", tr("&Value"), initial.constant);
+    m_startEdit = addNumberField("start", tr("S&tart"), initial.start);
+    m_stepEdit = addNumberField("step", tr("St&ep"), initial.step);
     // In the units of the elements: decimal, or hexadecimal with 0x, as the other numbers.
-    m_amplitudeEdit = addNumberField("amplitude", tr("Amplitude (decimal, 0x hexadecimal)"), initial.amplitude);
-    m_offsetEdit = addNumberField("offset", tr("Offset (decimal, 0x hexadecimal)"), initial.offset);
+    m_amplitudeEdit = addNumberField("amplitude", tr("&Amplitude (decimal, 0x hexadecimal)"), initial.amplitude);
+    m_offsetEdit = addNumberField("offset", tr("&Offset (decimal, 0x hexadecimal)"), initial.offset);
     m_periodBox = new QSpinBox(this);
     m_periodBox->setObjectName(QStringLiteral("period"));
     m_periodBox->setRange(1, int(kx4700::fifoMaxCount));
     m_periodBox->setValue(initial.period);
-    m_form->addRow(tr("Period (elements)"), m_periodBox);
-    m_seedEdit = addNumberField("seed", tr("Seed"), kx4700fp_fifoFill::Number(initial.seed));
+    m_form->addRow(tr("Pe&riod (elements)"), m_periodBox);
+    m_seedEdit = addNumberField("seed", tr("See&d"), kx4700fp_fifoFill::Number(initial.seed));
 
     m_buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     layout->addWidget(m_buttons);

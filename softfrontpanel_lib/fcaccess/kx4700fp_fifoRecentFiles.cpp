@@ -3,6 +3,7 @@
 #include "core/kx4700fp_userSettings.h"
 
 #include <QFileInfo>
+#include <QSettings>
 
 namespace {
 
@@ -10,14 +11,19 @@ const char *const recentFilesKey = "FifoBuffer/recentFiles";
 
 void store(const QStringList &files)
 {
-    kx4700fp_userSettings::open()->setValue(QLatin1String(recentFilesKey), files);
+    kx4700fp_fifoRecentFiles::userSettings()->setValue(QLatin1String(recentFilesKey), files);
 }
 
 } // namespace
 
+std::unique_ptr<QSettings> kx4700fp_fifoRecentFiles::userSettings()
+{
+    return kx4700fp_userSettings::open();
+}
+
 QStringList kx4700fp_fifoRecentFiles::files()
 {
-    QStringList files = kx4700fp_userSettings::open()->value(QLatin1String(recentFilesKey)).toStringList();
+    QStringList files = kx4700fp_fifoRecentFiles::userSettings()->value(QLatin1String(recentFilesKey)).toStringList();
     files.removeAll(QString());
     return files.mid(0, maximumCount);
 }
@@ -40,4 +46,18 @@ void kx4700fp_fifoRecentFiles::remove(const QString &path)
     QStringList list = files();
     list.removeAll(QFileInfo(path).absoluteFilePath());
     store(list);
+}
+
+QStringList kx4700fp_fifoRecentFiles::offered()
+{
+    const QStringList all = files();
+    QStringList kept;
+    for (const QString &path : all) {
+        const QFileInfo file(path);
+        if (!file.exists() || file.isFile())
+            kept.append(path);
+    }
+    if (kept.size() != all.size())
+        store(kept);
+    return kept;
 }

@@ -5,13 +5,33 @@
 #include <qwt_plot_canvas.h>
 #include <qwt_plot_grid.h>
 #include <qwt_plot_magnifier.h>
+#include <qwt_plot_marker.h>
 #include <qwt_plot_panner.h>
+#include <qwt_scale_draw.h>
 #include <qwt_scale_engine.h>
 #include <qwt_symbol.h>
 
+#include <cmath>
+
+namespace {
+
+// Axis labels in a unit of their own, the ticks still placed on the base unit's values.
+class unitScaleDraw : public QwtScaleDraw
+{
+public:
+    explicit unitScaleDraw(double perUnit) : m_perUnit(perUnit) {}
+
+    QwtText label(double value) const override { return QwtScaleDraw::label(value / m_perUnit); }
+
+private:
+    double m_perUnit;
+};
+
+} // namespace
+
 kx4700fp_curvePlot::kx4700fp_curvePlot(const QString &xTitle, const QString &yTitle,
                                        kx4700fp_plotCursor::sampleText cursorText, QWidget *parent)
-    : QwtPlot(parent), m_curve(new kx4700fp_decimatedCurve)
+    : QwtPlot(parent), m_curve(new kx4700fp_decimatedCurve), m_marker(new QwtPlotMarker)
 {
     canvas()->setObjectName(QStringLiteral("plotCanvas"));
     setCanvasBackground(palette().base());
@@ -26,6 +46,10 @@ kx4700fp_curvePlot::kx4700fp_curvePlot(const QString &xTitle, const QString &yTi
 
     m_curve->setPen(palette().highlight().color(), 0);
     m_curve->attach(this);
+    m_marker->setLineStyle(QwtPlotMarker::VLine);
+    m_marker->setLinePen(palette().text().color(), 0, Qt::DashLine);
+    m_marker->setVisible(false);
+    m_marker->attach(this);
 
     m_cursor = new kx4700fp_plotCursor(canvas(), m_curve, std::move(cursorText));
     auto *panner = new QwtPlotPanner(canvas());
@@ -37,8 +61,10 @@ kx4700fp_curvePlot::kx4700fp_curvePlot(const QString &xTitle, const QString &yTi
     magnifier->setWheelFactor(1.0 / magnifier->wheelFactor());
 }
 
-void kx4700fp_curvePlot::setSamples(const QVector<QPointF> &samples)
+void kx4700fp_curvePlot::setSamples(const QVector<QPointF> &samples, bool keepZoom)
 {
+    const bool keep = keepZoom && isZoomed();
+    const QRectF zoomed = shownRange();
     m_curve->setSamples(samples);
     // A line needs two points: a single value is shown as a dot of the curve's colour.
     const QColor colour = m_curve->pen().color();
@@ -48,6 +74,54 @@ void kx4700fp_curvePlot::setSamples(const QVector<QPointF> &samples)
     updateAxes();
     limitDepth();
     m_cursor->setZoomBase(false);
+    if (keep)
+        m_cursor->zoom(zoomed);
+    replot();
+}
+
+// Zoomed in any way (a dragged rectangle, the wheel, a pan, the keys): the x axis no longer
+// spans the whole curve, which is what it does after showing all of it.
+bool kx4700fp_curvePlot::isZoomed() const
+{
+    if (m_curve->dataSize() < 2)
+        return false;
+    const QRectF bounds = m_curve->boundingRect();
+    const QwtInterval x = axisInterval(QwtPlot::xBottom);
+    const double tolerance = bounds.width() * 1e-9;
+    return x.minValue() > bounds.left() + tolerance || x.maxValue() < bounds.right() - tolerance;
+}
+
+void kx4700fp_curvePlot::setXUnit(const QString &title, double perUnit)
+{
+    // Asked again with every block: a new title or scale draw lays the plot out anew.
+    if (title == m_xTitle && perUnit == m_xPerUnit)
+        return;
+    m_xTitle = title;
+    m_xPerUnit = perUnit;
+    setAxisTitle(QwtPlot::xBottom, title);
+    setAxisScaleDraw(QwtPlot::xBottom, new unitScaleDraw(perUnit));
+}
+
+void kx4700fp_curvePlot::zoomBy(double factor)
+{
+    const QwtInterval x = axisInterval(QwtPlot::xBottom);
+    const QwtInterval y = axisInterval(QwtPlot::yLeft);
+    const QPointF centre((x.minValue() + x.maxValue()) / 2, (y.minValue() + y.maxValue()) / 2);
+    const QSizeF size(x.width() * factor, y.width() * factor);
+    // Through the zoomer, so that a right click steps back from it like from a dragged zoom.
+    m_cursor->zoom(QRectF(centre.x() - size.width() / 2, centre.y() - size.height() / 2, size.width(), size.height()));
+}
+
+double kx4700fp_curvePlot::markerX() const
+{
+    return m_marker->isVisible() ? m_marker->xValue() : std::nan("");
+}
+
+void kx4700fp_curvePlot::setMarker(double x)
+{
+    m_marker->setVisible(!std::isnan(x));
+    if (!std::isnan(x))
+        m_marker->setXValue(x);
     replot();
 }
 
@@ -67,9 +141,10 @@ QRectF kx4700fp_curvePlot::shownRange() const
     return QRectF(QPointF(x.minValue(), y.minValue()), QPointF(x.maxValue(), y.maxValue()));
 }
 
-void kx4700fp_curvePlot::setXTitle(const QString &title)
+void kx4700fp_curvePlot::setYTitle(const QString &title)
 {
-    setAxisTitle(QwtPlot::xBottom, title);
+    if (axisTitle(QwtPlot::yLeft).text() != title)
+        setAxisTitle(QwtPlot::yLeft, title);
 }
 
 void kx4700fp_curvePlot::limitDepth()

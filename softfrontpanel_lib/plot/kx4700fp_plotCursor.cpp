@@ -19,7 +19,7 @@ kx4700fp_plotCursor::kx4700fp_plotCursor(QWidget *canvas, const QwtPlotCurve *cu
 QString kx4700fp_plotCursor::textAt(const QPointF &position) const
 {
     const int count = static_cast<int>(m_curve->dataSize());
-    const double nearest = std::round(position.x());
+    const double nearest = std::round(position.x() / m_xStep);
     if (count == 0 || nearest < 0 || nearest >= count)
         return QString();
     const int index = static_cast<int>(nearest);

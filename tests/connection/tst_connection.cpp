@@ -416,7 +416,7 @@ void tst_connection::secondSearchRebuildsTheTree()
 
 void tst_connection::oddResourcesStillBuildATree()
 {
-    const QByteArray longName = "TCPIP0::" + QByteArray(255 - 15, 'h') + "::INSTR";
+    const QByteArray longName = "TCPIP0::" + QByteArray(255 - 22, 'h') + "::inst0::INSTR"; // 255 characters, expanded
     load(
         resourcesJson("{\"descriptor\": \"" + longName + "\", \"interface\": \"TCPIP\", \"address\": \"" +
                       QByteArray(300, '9') + "\", \"module\": {\"modelCode\": 4750}}," +
@@ -429,7 +429,7 @@ void tst_connection::oddResourcesStillBuildATree()
     QStringList groups;
     for (int n = 0; n < tree->topLevelItemCount(); ++n)
         groups << tree->topLevelItem(n)->text(0);
-    QCOMPARE(groups, (QStringList{"0odd", "TCPIP0", "noColonINSTR", "vxi0"}));
+    QCOMPARE(groups, (QStringList{"0odd", "TCPIP0", "VXI0", "noColonINSTR"})); // "vxi0::3" is listed expanded
     QCOMPARE(tree->topLevelItem(0)->child(0)->text(0), QStringLiteral("Slot ?"));
     QCOMPARE(tree->topLevelItem(1)->child(0)->data(0, Qt::StatusTipRole).toString(), QString::fromLatin1(longName));
 }

@@ -108,7 +108,7 @@ void tst_discovery::rowTextsPerInterfaceType()
     QCOMPARE(records.size(), 2);
 
     const resourceInfo_t &network = records[0];
-    QCOMPARE(network.descriptor, QStringLiteral("TCPIP0::10.0.0.5::INSTR"));
+    QCOMPARE(network.descriptor, QStringLiteral("TCPIP0::10.0.0.5::inst0::INSTR")); // as VISA lists it
     QCOMPARE(network.columns, (QStringList{"10.0.0.5", "inst0", "4750 LXI"}));
     QCOMPARE(network.networkAddress, QStringLiteral("10.0.0.5"));
     QVERIFY(network.matches);
@@ -153,7 +153,7 @@ void tst_discovery::matching()
 void tst_discovery::legacyModelCodeShowsAsThisModel()
 {
     load(resourcesJson(vxi("VXI0::2::INSTR", 2, 2, "\"0x0AC1\"") + "," +
-                       "{\"descriptor\": \"TCPIP0::10.0.0.8::INSTR\", \"interface\": \"TCPIP\", \"address\": "
+                       "{\"descriptor\": \"TCPIP0::10.0.0.8::inst0::INSTR\", \"interface\": \"TCPIP\", \"address\": "
                        "\"10.0.0.8\", \"module\": {\"modelCode\": \"0x0AC1\"}}"));
     const QList<resourceInfo_t> records = discoverResources(nullptr, &model);
     QCOMPARE(records.size(), 2);
@@ -172,7 +172,8 @@ void tst_discovery::repeatedNetworkDeviceKeepsFirstFound()
                        "\"10.0.0.21\", \"sameModuleAs\": \"TCPIP0::lxi-a.lab::INSTR\"}," +
                        lxi("TCPIP0::10.0.0.22::INSTR", "10.0.0.22")));
     const QList<resourceInfo_t> records = discoverResources(nullptr, &model);
-    QCOMPARE(descriptorsOf(records), (QStringList{"TCPIP0::lxi-a.lab::INSTR", "TCPIP0::10.0.0.22::INSTR"}));
+    QCOMPARE(descriptorsOf(records),
+             (QStringList{"TCPIP0::lxi-a.lab::inst0::INSTR", "TCPIP0::10.0.0.22::inst0::INSTR"}));
 }
 
 void tst_discovery::vxiRecordsAreNeverDropped()
@@ -191,15 +192,17 @@ void tst_discovery::sortedByDescriptorRules()
                        vxi("VXI0::5::INSTR", 5, 5) + "," + lxi("TCPIP0::9.0.0.6::INSTR", "9.0.0.6") + "," +
                        lxi("tcpip1::10.0.0.1::INSTR", "10.0.0.1") + "," + lxi("TCPIP0::10.0.0.9::INSTR", "10.0.0.9")));
     const QList<resourceInfo_t> records = discoverResources(nullptr, &model);
+    // The library lists names expanded, so "tcpip1::..." comes back as a TCPIP name of board 1.
     QCOMPARE(descriptorsOf(records),
-             (QStringList{"TCPIP0::9.0.0.6::INSTR", "TCPIP0::10.0.0.9::INSTR", "TCPIP0::10.0.1.2::INSTR",
-                          "VXI0::5::INSTR", "VXI1::3::INSTR", "tcpip1::10.0.0.1::INSTR"}));
+             (QStringList{"TCPIP0::9.0.0.6::inst0::INSTR", "TCPIP0::10.0.0.9::inst0::INSTR",
+                          "TCPIP0::10.0.1.2::inst0::INSTR", "TCPIP1::10.0.0.1::inst0::INSTR", "VXI0::5::INSTR",
+                          "VXI1::3::INSTR"}));
 }
 
 void tst_discovery::busyResourcesPrintAndGetNoRow()
 {
     load(resourcesJson("{\"descriptor\": \"VXI0::3::INSTR\", \"interface\": \"VXI\", \"busy\": true, \"module\": {}},"
-                       "{\"descriptor\": \"TCPIP0::10.0.0.3::INSTR\", \"interface\": \"TCPIP\", \"attachBusy\": "
+                       "{\"descriptor\": \"TCPIP0::10.0.0.3::inst0::INSTR\", \"interface\": \"TCPIP\", \"attachBusy\": "
                        "true, \"module\": {}}," +
                        vxi("VXI0::4::INSTR", 4, 4)));
     kxtest::StdoutCapture capture;
@@ -208,13 +211,13 @@ void tst_discovery::busyResourcesPrintAndGetNoRow()
 
     QVERIFY2(printed.contains(QStringLiteral("viOpen() for VXI0::3::INSTR failed with VI_ERROR_RSRC_BUSY!\n")),
              qPrintable(printed));
-    QVERIFY2(printed.contains(QStringLiteral("kx4700_attach() for TCPIP0::10.0.0.3::INSTR failed with "
+    QVERIFY2(printed.contains(QStringLiteral("kx4700_attach() for TCPIP0::10.0.0.3::inst0::INSTR failed with "
                                              "VI_ERROR_RSRC_BUSY while previous viOpen succeeded!\n")),
              qPrintable(printed));
     QCOMPARE(records.size(), 3);
     QVERIFY(recordOf(records, QStringLiteral("VXI0::3::INSTR"))->columns.isEmpty());
-    QVERIFY(recordOf(records, QStringLiteral("TCPIP0::10.0.0.3::INSTR"))->columns.isEmpty());
-    QVERIFY(!recordOf(records, QStringLiteral("TCPIP0::10.0.0.3::INSTR"))->matches);
+    QVERIFY(recordOf(records, QStringLiteral("TCPIP0::10.0.0.3::inst0::INSTR"))->columns.isEmpty());
+    QVERIFY(!recordOf(records, QStringLiteral("TCPIP0::10.0.0.3::inst0::INSTR"))->matches);
     QCOMPARE(recordOf(records, QStringLiteral("VXI0::4::INSTR"))->columns.size(), 3);
 }
 
@@ -225,14 +228,14 @@ void tst_discovery::failuresGetNoRowAndPrintTheirReason()
                        "\"module\": {\"modelCode\": 4750}},"
                        "{\"descriptor\": \"VXI0::7::INSTR\", \"interface\": \"VXI\", "
                        "\"module\": {\"faults\": {\"viOpen\": \"VI_ERROR_TMO\"}}},"
-                       "{\"descriptor\": \"TCPIP0::10.0.0.8::INSTR\", \"interface\": \"TCPIP\", "
+                       "{\"descriptor\": \"TCPIP0::10.0.0.8::inst0::INSTR\", \"interface\": \"TCPIP\", "
                        "\"module\": {\"faults\": {\"attach\": \"VI_ERROR_SYSTEM_ERROR\"}}}"));
     // Only an unreadable interface type goes unsaid: the module answered, it just has no row.
     QTest::ignoreMessage(QtWarningMsg, qPrintable("kx4700_attach() for VXI0::5::INSTR failed: " +
                                                   driverStatusText(KX4700_ERROR_NOT_FAMILY_MODULE)));
     QTest::ignoreMessage(QtWarningMsg, qPrintable("viOpen() for VXI0::7::INSTR failed: " +
                                                   driverStatusText(VI_ERROR_TMO)));
-    QTest::ignoreMessage(QtWarningMsg, qPrintable("kx4700_attach() for TCPIP0::10.0.0.8::INSTR failed: " +
+    QTest::ignoreMessage(QtWarningMsg, qPrintable("kx4700_attach() for TCPIP0::10.0.0.8::inst0::INSTR failed: " +
                                                   driverStatusText(VI_ERROR_SYSTEM_ERROR)));
     kxtest::StdoutCapture capture;
     const QList<resourceInfo_t> records = discoverResources(nullptr, &model);
@@ -368,7 +371,7 @@ void tst_discovery::progressStaysUpUntilTheSearchEnds()
 void tst_discovery::oddDescriptors()
 {
     // 255 characters and the NUL fill VISA's whole find buffer.
-    const QByteArray longName = "TCPIP0::" + QByteArray(255 - 15, 'h') + "::INSTR";
+    const QByteArray longName = "TCPIP0::" + QByteArray(255 - 22, 'h') + "::inst0::INSTR";
     load(resourcesJson("{\"descriptor\": \"" + longName + "\", \"interface\": \"TCPIP\", \"address\": \"" +
                        QByteArray(400, '1') + "\", \"deviceName\": \"" + QByteArray(400, 'd') + "\", \"module\": {}}," +
                        lxi("tcpip0::10.2.0.1::INSTR", "10.2.0.1") + "," + vxi("vxi0::3::INSTR", 3, 3) + "," +
@@ -382,8 +385,11 @@ void tst_discovery::oddDescriptors()
             QVERIFY(column.size() < 256);
     }
     QVERIFY(recordOf(records, QString::fromLatin1(longName)));
-    QVERIFY(recordOf(records, QStringLiteral("tcpip0::10.2.0.1::INSTR"))->matches);
-    QVERIFY(recordOf(records, QStringLiteral("vxi0::3::INSTR"))->matches);
+    // Listed as VISA expands them.
+    QVERIFY(recordOf(records, QStringLiteral("TCPIP0::10.2.0.1::inst0::INSTR")));
+    QVERIFY(recordOf(records, QStringLiteral("TCPIP0::10.2.0.1::inst0::INSTR"))->matches);
+    QVERIFY(recordOf(records, QStringLiteral("VXI0::3::INSTR")));
+    QVERIFY(recordOf(records, QStringLiteral("VXI0::3::INSTR"))->matches);
 }
 
 QTEST_MAIN(tst_discovery)

@@ -1,6 +1,6 @@
-#include "widgets/kx4700fp_digitCtrl.h"
 #include "fcaccess/kx4700fp_fcAccess.h"
 #include "fcaccess/kx4700fp_fifoRecentFiles.h"
+#include "fcaccess/kx4700fp_fifoSampleRate.h"
 #include "kx4750.h"
 #include "kx4750_mb.h"
 #include "kx4750fp_App.h"
@@ -8,6 +8,7 @@
 #include "kxtest_modalAnswerer.h"
 #include "kxtest_support.h"
 #include "plot/kx4700fp_plotWindow.h"
+#include "widgets/kx4700fp_digitCtrl.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -19,6 +20,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -35,6 +37,10 @@
 #include <QValidator>
 
 #include <memory>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -328,6 +334,12 @@ private slots:
     void plotGetsTheBufferAfterReadBlock();
     void plotEntrySaysWhyItIsMissing();
     void windowKeepsItsSize();
+    void saveOffersTheBase();
+    void sampleRateIsKeptPerSlot();
+    void pipesAreNeitherOfferedNorWaitedFor();
+    void convertedNpyIsSaidSo();
+    void droppedNameKeepsItsBytes();
+    void plotKeepsItsZoomAcrossReadBlocks();
 };
 
 bool tst_fcaccess::openTab(Tab &tab, const char *resource, int demoMode)
@@ -1330,6 +1342,140 @@ void tst_fcaccess::windowKeepsItsSize()
     QVERIFY(window.findChild<QToolButton *>(QStringLiteral("data")));
     const QSize needed = window.minimumSizeHint().expandedTo(window.size());
     QVERIFY2(needed.height() <= 520, qPrintable(QStringLiteral("%1 x %2").arg(needed.width()).arg(needed.height())));
+}
+
+// Decimal is the default, as numpy and spreadsheets read it; hexadecimal is one choice away.
+void tst_fcaccess::saveOffersTheBase()
+{
+    Tab tab;
+    QVERIFY(openTab(tab, fullResource));
+    QVERIFY(pickItem(tab.blkMode, QStringLiteral("Double Width")));
+    tab.count->setValue(2);
+    const QString path = m_files.filePath(QStringLiteral("base.csv"));
+    chooseFile(m_answerer, path);
+    dataAction(tab, QStringLiteral("Save..."))->trigger();
+    QCOMPARE(readFile(path), QByteArray("index,value\n0,65536\n1,196610\n"));
+
+    const QString hexadecimal = m_files.filePath(QStringLiteral("base hex.csv"));
+    m_answerer.act([hexadecimal](QWidget *window) {
+        auto *base = window->findChild<QComboBox *>(QStringLiteral("saveBase"));
+        QVERIFY(base);
+        QCOMPARE(base->currentText(), QStringLiteral("Decimal"));
+        base->setCurrentIndex(base->findText(QStringLiteral("Hexadecimal")));
+        auto *dialog = qobject_cast<QFileDialog *>(window);
+        dialog->selectFile(hexadecimal);
+        static_cast<QDialog *>(dialog)->accept();
+    });
+    dataAction(tab, QStringLiteral("Save..."))->trigger();
+    QCOMPARE(readFile(hexadecimal), QByteArray("index,value\n0,0x00010000\n1,0x00030002\n"));
+}
+
+void tst_fcaccess::sampleRateIsKeptPerSlot()
+{
+    Tab tab;
+    QVERIFY(openTab(tab, fullResource));
+    m_answerer.act([](QWidget *window) {
+        auto *dialog = qobject_cast<QInputDialog *>(window);
+        QVERIFY(dialog);
+        QCOMPARE(dialog->doubleValue(), 0.0);
+        dialog->setDoubleValue(48000);
+        dialog->accept();
+    });
+    dataAction(tab, QStringLiteral("Sample Rate..."))->trigger();
+    QCOMPARE(kx4700fp_fifoSampleRate::of(cardSlot), 48000.0);
+    QCOMPARE(kx4700fp_fifoSampleRate::of(cardSlot + 1), 0.0);
+    QVERIFY(QMetaObject::invokeMethod(tab.widget.get(), "showPlot"));
+    auto *plot = tab.widget->findChild<kx4700fp_plotWindow *>(QStringLiteral("plotWindow"));
+    QVERIFY(plot);
+    QCOMPARE(plot->sampleRate(), 48000.0);
+    kx4700fp_fifoSampleRate::set(cardSlot, 0);
+}
+
+// A pipe put in a recent file's place is not offered; a pipe loaded all the same (dropped)
+// is read without waiting for a writer: nobody writes, so it holds no values.
+void tst_fcaccess::pipesAreNeitherOfferedNorWaitedFor()
+{
+    const QString path = m_files.filePath(QStringLiteral("later a pipe.txt"));
+    writeFile(path, "1\n");
+    kx4700fp_fifoRecentFiles::add(path);
+    QVERIFY(QFile::remove(path));
+    QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    Tab tab;
+    QVERIFY(openTab(tab, fullResource));
+    QVERIFY(!dataAction(tab, QStringLiteral("1 ") + QDir::toNativeSeparators(path)));
+    QVERIFY(!kx4700fp_fifoRecentFiles::files().contains(path));
+
+    m_answerer.answer(QStringLiteral("OK"));
+    QVERIFY(dropFiles(tab.blkMode->parentWidget(), {path}));
+    QTRY_COMPARE(m_answerer.seen().size(), 1);
+    QCOMPARE(m_answerer.seen().last().text, QStringLiteral("later a pipe.txt: the file holds no values"));
+    QCOMPARE(tab.count->value(), 0x1000);
+    QFile::remove(path);
+}
+
+void tst_fcaccess::convertedNpyIsSaidSo()
+{
+    const QString path = m_files.filePath(QStringLiteral("numpy.npy"));
+    QByteArray header = "{'descr': '<i8', 'fortran_order': False, 'shape': (2,), }";
+    header += QByteArray(63 - (10 + header.size()) % 64, ' ') + '\n';
+    const char length[2] = {char(header.size()), 0};
+    writeFile(path, QByteArray("\x93NUMPY\x01\x00", 8) + QByteArray(length, 2) + header +
+                        QByteArray("\x05\0\0\0\0\0\0\0\xff\xff\xff\xff\xff\xff\xff\xff", 16));
+    Tab tab;
+    QVERIFY(openTab(tab, fullResource));
+    m_answerer.answer(QStringLiteral("OK"));
+    QVERIFY(dropFiles(tab.blkMode->parentWidget(), {path}));
+    QTRY_COMPARE(tab.count->value(), 2);
+    QTRY_COMPARE(m_answerer.seen().size(), 1);
+    QCOMPARE(m_answerer.seen().last().text, QStringLiteral("numpy.npy: int64 elements converted to 16 bits"));
+    QCOMPARE(writtenBlock(tab, "writeFifo16"), blockOf({5, 0xFFFF}, 16));
+}
+
+// A dropped file's URL carries its name's bytes percent-encoded, also where they are no UTF-8.
+void tst_fcaccess::droppedNameKeepsItsBytes()
+{
+    const QByteArray name = QFile::encodeName(m_files.path()) + "/caf\xe9.txt";
+    {
+        QFile file;
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        QVERIFY(fd >= 0 && file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle));
+        QCOMPARE(file.write("4\n5\n"), qint64(4));
+    }
+    Tab tab;
+    QVERIFY(openTab(tab, fullResource));
+    QMimeData mime;
+    mime.setUrls({QUrl::fromEncoded("file://" + name.toPercentEncoding("/"))});
+    QWidget *group = tab.blkMode->parentWidget();
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(group, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(group, &drop);
+    QTRY_COMPARE(tab.count->value(), 2);
+    QCOMPARE(writtenBlock(tab, "writeFifo16"), blockOf({4, 5}, 16));
+    ::unlink(name.constData());
+}
+
+// The tab hands the plot its sample rate and range with every block: a zoom stays all the same.
+void tst_fcaccess::plotKeepsItsZoomAcrossReadBlocks()
+{
+    if (!kx4700fp_plotWindow::isAvailable())
+        QSKIP("built without the plot");
+    Tab tab;
+    QVERIFY(openTab(tab, fullResource));
+    tab.count->setValue(1000);
+    QVERIFY(QMetaObject::invokeMethod(tab.widget.get(), "showPlot"));
+    auto *plot = tab.widget->findChild<kx4700fp_plotWindow *>(QStringLiteral("plotWindow"));
+    QVERIFY(plot && QTest::qWaitForWindowExposed(plot));
+    const QRectF all = plot->shownValueRange();
+    QTest::keyClick(plot, Qt::Key_Plus);
+    const QRectF zoomed = plot->shownValueRange();
+    QVERIFY(zoomed.width() < all.width() * 0.6);
+    kxsim::setFifoContents(fullResource, cardSlot, 0x1000, std::vector<uint64_t>(1000, 7));
+    click(tab.readBlock);
+    QCOMPARE(plot->shownValueRange().left(), zoomed.left());
+    QCOMPARE(plot->shownValueRange().right(), zoomed.right());
+    plot->close();
 }
 
 QTEST_MAIN(tst_fcaccess)

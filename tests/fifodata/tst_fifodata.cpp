@@ -12,9 +12,16 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+// The sine fill's reference: sin in 113 bits, straight from the angle (GCC's quadmath).
+#if __has_include(<quadmath.h>)
+#include <quadmath.h>
+#define KXTEST_HAVE_QUADMATH 1
+#endif
+
 #include <cerrno>
 #include <cstring>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -62,17 +69,28 @@ private:
     QByteArray m_unit;
 };
 
+// A .npy file of version 1.0 as numpy writes it: the header padded to 64 bytes.
+QByteArray npyBytes(const QByteArray &descr, const QByteArray &shape, const QByteArray &data)
+{
+    QByteArray header = "{'descr': '" + descr + "', 'fortran_order': False, 'shape': " + shape + ", }";
+    header += QByteArray(63 - (10 + header.size()) % 64, ' ') + '\n';
+    const char length[2] = {char(header.size() & 0xFF), char(header.size() >> 8)};
+    return QByteArray("\x93NUMPY\x01\x00", 8) + QByteArray(length, 2) + header + data;
+}
+
 // What a read or a load gave: the elements, or the reason the file was refused.
 struct Contents {
     QVector<quint64> elements;
     QString error;
+    QString notice;
 };
 
 Contents readFrom(QIODevice &device, Format format, int widthBits, const QString &fileName)
 {
     Contents contents;
-    if (!kx4700fp_fifoFile::read(device, format, widthBits, fileName, &contents.elements, &contents.error)
-        && contents.error.isEmpty())
+    if (!kx4700fp_fifoFile::read(device, format, widthBits, fileName, &contents.elements, &contents.error,
+                                 &contents.notice) &&
+        contents.error.isEmpty())
         contents.error = QStringLiteral("(refused without a reason)");
     return contents;
 }
@@ -146,6 +164,8 @@ private slots:
                     QTest::addRow("%s, %d bits, %s", suffix, width, style.first) << suffix << width << style.second;
             }
             QTest::addRow("bin, %d bits", width) << "bin" << width << kx4700fp_fifoFile::Hexadecimal;
+            QTest::addRow("npy, %d bits, signed", width) << "npy" << width << kx4700fp_fifoFile::SignedDecimal;
+            QTest::addRow("npy, %d bits, unsigned", width) << "npy" << width << kx4700fp_fifoFile::UnsignedDecimal;
         }
     }
 
@@ -184,6 +204,53 @@ private slots:
         QTest::newRow("text, unsigned decimal, 64 bits")
             << kx4700fp_fifoFile::Text << 64 << kx4700fp_fifoFile::UnsignedDecimal
             << QByteArray("# 2 elements of 64 bits\n4660\n65535\n");
+        QTest::newRow("npy, signed 16 bits, header padded to 64 bytes")
+            << kx4700fp_fifoFile::Npy << 16 << kx4700fp_fifoFile::SignedDecimal
+            << npyBytes("<i2", "(2,)", QByteArray("\x34\x12\xff\xff", 4));
+        QTest::newRow("npy, unsigned 32 bits")
+            << kx4700fp_fifoFile::Npy << 32 << kx4700fp_fifoFile::Hexadecimal
+            << npyBytes("<u4", "(2,)", QByteArray("\x34\x12\x00\x00\xff\xff\x00\x00", 8));
+    }
+
+    // Every integer type numpy writes, in both byte orders, into views of every width:
+    // converted where the values fit, and said so.
+    void npyReads_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("widthBits");
+        QTest::addColumn<QVector<quint64>>("elements");
+        QTest::addColumn<QString>("notice");
+        const QString none;
+        QTest::newRow("big-endian int16") << npyBytes(">i2", "(3,)", QByteArray("\x00\x05\xff\xfe\x80\x00", 6)) << 16
+                                          << QVector<quint64>{5, 0xFFFE, 0x8000} << none;
+        QTest::newRow("big-endian uint64") << npyBytes(">u8", "(1,)", QByteArray("\x01\x02\x03\x04\x05\x06\x07\x08", 8))
+                                           << 64 << QVector<quint64>{0x0102030405060708} << none;
+        QTest::newRow("little-endian int64 into 64 bits")
+            << npyBytes("<i8", "(1,)", QByteArray("\xfe\xff\xff\xff\xff\xff\xff\xff", 8)) << 64
+            << QVector<quint64>{0xFFFFFFFFFFFFFFFE} << none;
+        QTest::newRow("numpy's default int64 into 16 bits")
+            << npyBytes("<i8", "(2,)", QByteArray("\x07\0\0\0\0\0\0\0\xff\xff\xff\xff\xff\xff\xff\xff", 16)) << 16
+            << QVector<quint64>{7, 0xFFFF} << "data: int64 elements converted to 16 bits";
+        QTest::newRow("int16 into 32 bits, sign kept")
+            << npyBytes("<i2", "(1,)", QByteArray("\xff\xff", 2)) << 32 << QVector<quint64>{0xFFFFFFFF}
+            << "data: int16 elements converted to 32 bits";
+        QTest::newRow("uint16 into 64 bits")
+            << npyBytes("<u2", "(1,)", QByteArray("\xff\xff", 2)) << 64 << QVector<quint64>{0xFFFF}
+            << "data: uint16 elements converted to 64 bits";
+        QTest::newRow("one column, native order")
+            << npyBytes("=u4", "(2, 1)", QByteArray("\x01\0\0\0\x02\0\0\0", 8)) << 32 << QVector<quint64>{1, 2} << none;
+    }
+
+    void npyReads()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(int, widthBits);
+        QFETCH(QVector<quint64>, elements);
+        QFETCH(QString, notice);
+        const auto contents = readBytes(content, kx4700fp_fifoFile::Npy, widthBits);
+        QCOMPARE(contents.error, QString());
+        QCOMPARE(contents.elements, elements);
+        QCOMPARE(contents.notice, notice);
     }
 
     void writtenFormats()
@@ -217,6 +284,38 @@ private slots:
         QTest::newRow("csv with any header, spaces and blank lines")
             << kx4700fp_fifoFile::Csv << 32 << QByteArray("Index;Sample\n\n0, 5\n1 ,0xFFFFFFFF\n\n")
             << QVector<quint64>{5, 0xFFFFFFFF};
+        const Format csv = kx4700fp_fifoFile::Csv;
+        const Format text = kx4700fp_fifoFile::Text;
+        const QVector<quint64> fiveSix{5, 6};
+        QTest::newRow("numpy's default format, 1-D")
+            << text << 16
+            << QByteArray("0.000000000000000000e+00\n5.000000000000000000e+00\n-3.000000000000000000e+00\n")
+            << QVector<quint64>{0, 5, 0xFFFD};
+        QTest::newRow("numpy's default format, 2-D: index and value")
+            << text << 16
+            << QByteArray("0.000000000000000000e+00 5.000000000000000000e+00\n"
+                          "1.000000000000000000e+00 6.000000000000000000e+00\n")
+            << fiveSix;
+        QTest::newRow("integral values in float notation")
+            << text << 16 << QByteArray("1.0\n1e3\n1E+2\n-2.50e1\n.0\n-0.0\n12000e-3\n")
+            << QVector<quint64>{1, 1000, 100, 0xFFE7, 0, 0, 12};
+        QTest::newRow("float notation exact to 64 bits")
+            << text << 64 << QByteArray("1.8446744073709551615e19\n-9.223372036854775808e18\n")
+            << QVector<quint64>{~quint64(0), 0x8000000000000000};
+        QTest::newRow("csv without a header") << csv << 16 << QByteArray("0,5\n1,6\n") << fiveSix;
+        QTest::newRow("csv of one column") << csv << 16 << QByteArray("5\n6\n") << fiveSix;
+        QTest::newRow("csv with semicolons") << csv << 16 << QByteArray("0;5\n1;6\n") << fiveSix;
+        QTest::newRow("csv with tabs") << csv << 16 << QByteArray("0\t5\n1\t6") << fiveSix;
+        QTest::newRow("csv quoted") << csv << 16 << QByteArray("\"index\",\"value\"\n\"0\",\"5\"\n\"1\",\"6\"\n")
+                                    << fiveSix;
+        QTest::newRow("csv with a trailing empty column") << csv << 16 << QByteArray("0,5,\n1,6,\n") << fiveSix;
+        QTest::newRow("csv with comments") << csv << 16 << QByteArray("# made by hand\n0,5 # x\n1,6\n") << fiveSix;
+        QTest::newRow("CR line ends") << text << 16 << QByteArray("1\r2\r3") << QVector<quint64>{1, 2, 3};
+        QTest::newRow("comment line longer than a value line")
+            << text << 16 << QByteArray("# ") + QByteArray(300, 'x') + QByteArray("\n5\n6 # ") + QByteArray(300, 'y')
+            << fiveSix;
+        QTest::newRow("comment longer than the reader's block")
+            << csv << 16 << QByteArray("0,5 # ") + QByteArray(0x9000, 'x') + QByteArray("\r\n1,6\r\n") << fiveSix;
     }
 
     void acceptedTexts()
@@ -250,8 +349,26 @@ private slots:
         QTest::newRow("not a number") << text << 16 << QByteArray("12\nabc\n")
                                       << "data, line 2: \"abc\" is not a number";
         QTest::newRow("negative hex") << text << 16 << QByteArray("-0x5") << "data, line 1: \"-0x5\" is not a number";
-        QTest::newRow("digits after the number")
-            << text << 16 << QByteArray("12 13") << "data, line 1: \"12 13\" is not a number";
+        QTest::newRow("two numbers are index and value")
+            << text << 16 << QByteArray("12 13") << "data, line 1, column 1: index \"12\" where 0 was expected";
+        QTest::newRow("fraction") << text << 16 << QByteArray("0.5")
+                                  << "data, line 1: \"0.5\" is not an integer (numpy writes integers with fmt='%d')";
+        QTest::newRow("fraction in float notation")
+            << text << 16 << QByteArray("7\n1.5e0")
+            << "data, line 2: \"1.5e0\" is not an integer (numpy writes integers with fmt='%d')";
+        QTest::newRow("float notation above 64 bits")
+            << text << 64 << QByteArray("1.8446744073709551616e19")
+            << "data, line 1: 1.8446744073709551616e19 does not fit in 64 bits";
+        QTest::newRow("not a number in float notation")
+            << text << 16 << QByteArray("1\nnan\n1e\n") << "data, line 2: \"nan\" is not a number";
+        QTest::newRow("csv value names its column")
+            << csv << 16 << QByteArray("0,5\n1, 70000\n") << "data, line 2, column 4: 70000 does not fit in 16 bits";
+        QTest::newRow("csv row without its value")
+            << csv << 16 << QByteArray("0,5\n1\n") << "data, line 2: line 1 has 2 columns, this one 1";
+        // A CR LF split across the reader's blocks is one line end: the line count stays right.
+        QTest::newRow("CR LF across blocks")
+            << text << 16 << QByteArray("# ") + QByteArray(0x8000 - 3, 'x') + QByteArray("\r\n5\nabc\n")
+            << "data, line 3: \"abc\" is not a number";
         QTest::newRow("bare 0x") << text << 16 << QByteArray("0x") << "data, line 1: \"0x\" is not a number";
         QTest::newRow("line too long") << text << 16 << QByteArray(300, '1')
                                        << "data, line 1: the line is longer than 256 characters";
@@ -261,12 +378,11 @@ private slots:
         QTest::newRow("more elements than the buffer holds")
             << text << 16 << QByteArray("1\n").repeated(0x10001)
             << "data, line 65537: more than 0x10000 elements, the most the buffer holds";
-        QTest::newRow("csv index out of order")
-            << csv << 16 << QByteArray("index,value\n0,1\n2,3\n") << "data, line 3: index \"2\" where 1 was expected";
-        QTest::newRow("csv without a value")
-            << csv << 16 << QByteArray("index,value\n0\n") << "data, line 2: expected \"index,value\"";
+        QTest::newRow("csv index out of order") << csv << 16 << QByteArray("index,value\n0,1\n2,3\n")
+                                                << "data, line 3, column 1: index \"2\" where 1 was expected";
         QTest::newRow("csv with a third column")
-            << csv << 16 << QByteArray("index,value\n0,1,2\n") << "data, line 2: \"1,2\" is not a number";
+            << csv << 16 << QByteArray("index,value\n0,1,2\n")
+            << "data, line 2: more than two columns; expected one (values) or two (index, value)";
         QTest::newRow("csv header only") << csv << 16 << QByteArray("index,value\n")
                                          << "data: the file holds no values";
         QTest::newRow("binary, part of an element")
@@ -279,6 +395,31 @@ private slots:
             << binary << 16 << QByteArray(0x20002, '\0')
             << "data: 131074 bytes are more than 0x10000 elements of 16 bits";
         QTest::newRow("binary, empty") << binary << 32 << QByteArray() << "data: the file holds no values";
+        const Format npy = kx4700fp_fifoFile::Npy;
+        QTest::newRow("npy, not numpy's") << npy << 16 << QByteArray("PK\x03\x04 a zip")
+                                          << "data: not a NumPy array file (no \\x93NUMPY at its start)";
+        QTest::newRow("npy, floats") << npy << 16 << npyBytes("<f8", "(1,)", QByteArray(8, '\0'))
+                                     << "data: the elements are of type '<f8'; the buffer takes integers of 8, 16, 32 "
+                                        "or 64 bits";
+        QTest::newRow("npy, two dimensions") << npy << 16 << npyBytes("<i2", "(3, 2)", QByteArray(12, '\0'))
+                                             << "data: an array of shape (3, 2) is not one row or column of elements";
+        QTest::newRow("npy, value too wide for the view")
+            << npy << 16 << npyBytes("<i4", "(2,)", QByteArray("\x01\0\0\0\x70\x11\x01\0", 8))
+            << "data: element 1 holds 70000, which does not fit in 16 bits";
+        QTest::newRow("npy, below the view's signed minimum")
+            << npy << 16 << npyBytes("<i4", "(1,)", QByteArray("\xff\x7f\xff\xff", 4))
+            << "data: element 0 holds -32769, which does not fit in 16 bits";
+        QTest::newRow("npy, fewer elements than its shape")
+            << npy << 32 << npyBytes("<u4", "(3,)", QByteArray(8, '\0')) << "data: the file ends before its 3 elements";
+        QTest::newRow("npy, more elements than the buffer holds")
+            << npy << 16 << npyBytes("<u2", "(65537,)", QByteArray())
+            << "data: an array of shape (65537,) holds more than 0x10000 elements, the most the buffer holds";
+        QTest::newRow("npy, an extent past 64 bits' products")
+            << npy << 16 << npyBytes("<u2", "(8888888888888888888,)", QByteArray())
+            << "data: an array of shape (8888888888888888888,) holds more than 0x10000 elements, the most the buffer "
+               "holds";
+        QTest::newRow("npy, version 4") << npy << 16 << QByteArray("\x93NUMPY\x04\x00\x00\x00", 10)
+                                        << "data: NumPy file format version 4.0 is not known";
     }
 
     void refusals()
@@ -320,15 +461,14 @@ private slots:
         QFile file(unknown);
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write("1\n") == 2);
         file.close();
-        QVERIFY(
-            loaded(unknown, 16).error.startsWith(QStringLiteral("samples.dat: unknown file type")));
+        QVERIFY(loaded(unknown, 16).error.startsWith(QStringLiteral("samples.dat: unknown file type")));
         QVERIFY(saveFailure(unknown, 16, {1}, kx4700fp_fifoFile::Hexadecimal)
                     .startsWith(QStringLiteral("samples.dat: unknown file type")));
         QVERIFY(loaded(m_dir.filePath(QStringLiteral("missing.csv")), 16)
                     .error.startsWith(QStringLiteral("missing.csv: ")));
-        QVERIFY(!saveFailure(m_dir.filePath(QStringLiteral("no/such/folder.csv")), 16, {1},
-                                         kx4700fp_fifoFile::Hexadecimal)
-                     .isEmpty());
+        QVERIFY(
+            !saveFailure(m_dir.filePath(QStringLiteral("no/such/folder.csv")), 16, {1}, kx4700fp_fifoFile::Hexadecimal)
+                 .isEmpty());
     }
 
     // A disk that fills up: the save fails with the system's reason and the old file stays as it was,
@@ -353,6 +493,39 @@ private slots:
         }
         QCOMPARE(error, QStringLiteral("full.txt: ") + QString::fromLocal8Bit(std::strerror(EFBIG)));
         QCOMPARE(loaded(path, 16).elements, QVector<quint64>{7});
+    }
+
+    // A name whose bytes are no UTF-8 is saved and loaded under those bytes, all or
+    // nothing as any other name: a full disk keeps the old file.
+    void namesReachTheFileSystemByteForByte()
+    {
+        const QByteArray name = QFile::encodeName(m_dir.path()) + "/caf\xe9 \xff.csv";
+        QString error;
+        QVERIFY2(kx4700fp_fifoFile::save(name, 16, {1, 2}, kx4700fp_fifoFile::SignedDecimal, &error),
+                 qPrintable(error));
+        struct stat status {
+        };
+        QCOMPARE(::stat(name.constData(), &status), 0);
+        QVERIFY(!QFile::exists(QFile::decodeName(name)) || QFile::encodeName(QFile::decodeName(name)) == name);
+        QVector<quint64> elements;
+        QVERIFY2(kx4700fp_fifoFile::load(name, 16, &elements, &error), qPrintable(error));
+        QCOMPARE(elements, (QVector<quint64>{1, 2}));
+        {
+            const kxtest_FileSizeLimit diskFull(4096);
+            QVERIFY(
+                !kx4700fp_fifoFile::save(name, 16, QVector<quint64>(20000, 7), kx4700fp_fifoFile::Hexadecimal, &error));
+        }
+        QVERIFY2(error.endsWith(QString::fromLocal8Bit(std::strerror(EFBIG))), qPrintable(error));
+        QVERIFY(kx4700fp_fifoFile::load(name, 16, &elements, &error));
+        QCOMPARE(elements, (QVector<quint64>{1, 2}));
+        // Nothing is left beside it (listed by the system: Qt's listing leaves such names out).
+        int beside = 0;
+        DIR *folder = ::opendir(QFile::encodeName(m_dir.path()).constData());
+        QVERIFY(folder);
+        while (const dirent *entry = ::readdir(folder))
+            beside += std::strncmp(entry->d_name, "caf", 3) == 0;
+        ::closedir(folder);
+        QCOMPARE(beside, 1);
     }
 
     // A named pipe is written to, not replaced by a new file: its reader gets the elements.
@@ -432,6 +605,14 @@ private slots:
         sine.period = 4;
         QTest::newRow("sine clipped to the signed view")
             << sine << 16 << true << QVector<quint64>{0, 0x7FFF, 0, 0x8000};
+        sine.amplitude = 1;
+        sine.period = 12;
+        // sin(30 deg) and sin(210 deg) are exactly +-1/2: halves away from zero.
+        QTest::newRow("sine, exact halves away from zero")
+            << sine << 16 << true << QVector<quint64>{0, 1, 1, 1, 1, 1, 0, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
+        sine.amplitude = 3;
+        QTest::newRow("sine, odd amplitude's exact halves")
+            << sine << 32 << true << QVector<quint64>{0, 2, 3, 3, 3, 2, 0, 0xFFFFFFFE, 0xFFFFFFFD, 0xFFFFFFFD};
 
         Fill::Parameters square = pattern(Fill::Square);
         square.amplitude = 5;
@@ -451,6 +632,67 @@ private slots:
         QFETCH(bool, isSigned);
         QFETCH(QVector<quint64>, expected);
         QCOMPARE(Fill::values(parameters, widthBits, isSigned, expected.size()), expected);
+    }
+
+    // The ramp is of the bit pattern, also where a signed view reads it negative.
+    void indexRampIsTheBitPattern_data()
+    {
+        QTest::addColumn<int>("widthBits");
+        QTest::addColumn<bool>("isSigned");
+        for (const int width : {16, 32, 64}) {
+            QTest::addRow("%d bits, signed", width) << width << true;
+            QTest::addRow("%d bits, unsigned", width) << width << false;
+        }
+    }
+
+    void indexRampIsTheBitPattern()
+    {
+        QFETCH(int, widthBits);
+        QFETCH(bool, isSigned);
+        const QVector<quint64> ramp = Fill::values(pattern(Fill::IndexRamp), widthBits, isSigned, 0x10000);
+        for (int i = 0; i < ramp.size(); ++i)
+            QCOMPARE(ramp[i], quint64(i));
+    }
+
+    // The sine's second half is its first negated and each half is symmetric, to the
+    // last bit; every element is the exact rounding of amplitude * sin, checked against
+    // sin in 113 bits taken straight from the angle (not from the quarter wave).
+    void sineIsAntisymmetricAndExactlyRounded_data()
+    {
+        QTest::addColumn<int>("widthBits");
+        QTest::addColumn<int>("period");
+        for (const int width : {16, 32, 64}) {
+            for (const int period : {12, 1000, 0x10000})
+                QTest::addRow("%d bits, period %d", width, period) << width << period;
+        }
+    }
+
+    void sineIsAntisymmetricAndExactlyRounded()
+    {
+        QFETCH(int, widthBits);
+        QFETCH(int, period);
+        Fill::Parameters sine = pattern(Fill::Sine);
+        sine.offset = 0;
+        sine.period = period;
+        sine.amplitude = (Fill::Number(1) << (widthBits - 1)) - 1;
+        const QVector<quint64> wave = Fill::values(sine, widthBits, true, period);
+        const int unused = 64 - widthBits;
+        const auto valueAt = [&](int k) { return qint64(wave[k % period] << unused) >> unused; };
+#ifdef KXTEST_HAVE_QUADMATH
+        const __float128 pi = strtoflt128("3.14159265358979323846264338327950288", nullptr);
+#endif
+        for (int k = 0; k < period; ++k) {
+            QCOMPARE(valueAt(period - k), -valueAt(k));
+            if (period % 2 == 0)
+                QCOMPARE(valueAt(period / 2 - k + period), valueAt(k));
+#ifdef KXTEST_HAVE_QUADMATH
+            const __float128 exact = __float128(sine.amplitude) * sinq(2 * pi * k / period);
+            const __float128 error = fabsq(__float128(valueAt(k)) - exact);
+            if (error > __float128(0.5) + __float128(1e-9))
+                QFAIL(qPrintable(
+                    QStringLiteral("element %1 is %2, off by %3").arg(k).arg(valueAt(k)).arg(double(error))));
+#endif
+        }
     }
 
     // The standard fixes the 10000th output of the 64-bit Mersenne twister for

@@ -6,6 +6,8 @@
 
 #include <QtTest>
 
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -89,6 +91,12 @@ private slots:
     void arraysScanWithTheirCount();
     void textConversionsScan();
     void mismatchEndsTheScan();
+    void failedTextMatchLeavesItsArguments();
+    void outOfRangeIntegersSaturate_data();
+    void outOfRangeIntegersSaturate();
+    void outOfRangeRealsBecomeInfinite();
+    void nr1PrintsRealsBeyond64Bits();
+    void fieldsNoBufferHoldsAreRefused();
     void badConversionsAreRefused_data();
     void badConversionsAreRefused();
 };
@@ -312,7 +320,7 @@ void tst_formatengine::blockScanStopsAtTheCallersCount()
     QCOMPARE(scanned("#9000000004ab", "%#b", &count, buffer), VI_SUCCESS);
     QCOMPARE(count, 2); // a block cut short keeps what came
     count = 8;
-    QCOMPARE(scanned("no block", "%#b", &count, buffer), VI_SUCCESS);
+    QCOMPARE(scanned("no block", "%#b", &count, buffer), VI_ERROR_IO);
     QCOMPARE(count, 8); // no match: untouched
 }
 
@@ -394,8 +402,104 @@ void tst_formatengine::mismatchEndsTheScan()
     QCOMPARE(scanned("VOLT 5;CURR x", "VOLT %d;CURR %d", &first, &second), VI_SUCCESS);
     QCOMPARE(first, 5);
     QCOMPARE(second, -1);
-    QCOMPARE(scanned("", "%d", &second), VI_SUCCESS);
+    // A scan that converts nothing is no success, whether the answer is empty or holds something else.
+    QCOMPARE(scanned("", "%d", &second), VI_ERROR_IO);
+    QCOMPARE(scanned("x", "%d", &second), VI_ERROR_IO);
     QCOMPARE(second, -1);
+}
+
+void tst_formatengine::failedTextMatchLeavesItsArguments()
+{
+    char word[8] = "keep";
+    QCOMPARE(scanned("   ", "%s", word), VI_ERROR_IO);
+    QCOMPARE(QByteArray(word), QByteArray("keep"));
+    QCOMPARE(scanned("123", "%[a-z]", word), VI_ERROR_IO);
+    QCOMPARE(QByteArray(word), QByteArray("keep"));
+    ViInt32 size = 8;
+    int first = 0;
+    QCOMPARE(scanned("1,", "%d,%#s", &first, &size, word), VI_SUCCESS);
+    QCOMPARE(size, 8); // the count a failed %#s was given stays too
+    QCOMPARE(QByteArray(word), QByteArray("keep"));
+}
+
+// Every integer target saturates at its own limits, as strtol does at long's.
+void tst_formatengine::outOfRangeIntegersSaturate_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QByteArray>("format");
+    QTest::addColumn<qlonglong>("expected");
+    QTest::newRow("int above") << QByteArray("99999999999") << QByteArray("%d") << qlonglong(INT_MAX);
+    QTest::newRow("int below") << QByteArray("-99999999999") << QByteArray("%d") << qlonglong(INT_MIN);
+    QTest::newRow("int from NR3") << QByteArray("1e999999999999") << QByteArray("%d") << qlonglong(INT_MAX);
+    QTest::newRow("int from NR2") << QByteArray("-3000000000.5") << QByteArray("%d") << qlonglong(INT_MIN);
+    QTest::newRow("short") << QByteArray("40000") << QByteArray("%hd") << qlonglong(SHRT_MAX);
+    QTest::newRow("char") << QByteArray("-300") << QByteArray("%hhd") << qlonglong(SCHAR_MIN);
+    QTest::newRow("unsigned") << QByteArray("99999999999") << QByteArray("%u") << qlonglong(UINT_MAX);
+    QTest::newRow("hex") << QByteArray("1FFFFFFFF") << QByteArray("%x") << qlonglong(UINT_MAX);
+    QTest::newRow("64 bits") << QByteArray("99999999999999999999") << QByteArray("%lld") << qlonglong(LLONG_MAX);
+    QTest::newRow("in range") << QByteArray("-2147483648") << QByteArray("%d") << qlonglong(INT_MIN);
+    // An IEEE 488.2 non-decimal number is a bit pattern: its low bits, not a saturated value.
+    QTest::newRow("bits") << QByteArray("#HFFFF") << QByteArray("%hd") << qlonglong(-1);
+}
+
+void tst_formatengine::outOfRangeIntegersSaturate()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(QByteArray, format);
+    QFETCH(qlonglong, expected);
+    union {
+        signed char c;
+        short s;
+        int i;
+        unsigned u;
+        long long ll;
+    } value;
+    value.ll = 0;
+    QCOMPARE(scanned(input.toStdString(), format.constData(), &value), VI_SUCCESS);
+    const qlonglong got = format.contains("hh")  ? value.c
+                          : format.contains("h") ? value.s
+                          : format.contains("ll") ? value.ll
+                          : format.contains("u") || format.contains("x") ? qlonglong(value.u)
+                                                                           : value.i;
+    QCOMPARE(got, expected);
+}
+
+void tst_formatengine::outOfRangeRealsBecomeInfinite()
+{
+    float single = 0;
+    double twice = 0;
+    QCOMPARE(scanned("1e999999999999", "%f", &single), VI_SUCCESS);
+    QCOMPARE(single, HUGE_VALF);
+    QCOMPARE(scanned("-1e999999999999", "%lf", &twice), VI_SUCCESS);
+    QCOMPARE(twice, -HUGE_VAL);
+    QCOMPARE(scanned("1e300", "%f", &single), VI_SUCCESS); // beyond float, within double
+    QCOMPARE(single, HUGE_VALF);
+    QCOMPARE(scanned("1e300", "%lf", &twice), VI_SUCCESS);
+    QCOMPARE(twice, 1e300);
+}
+
+void tst_formatengine::nr1PrintsRealsBeyond64Bits()
+{
+    char whole[400];
+    std::snprintf(whole, sizeof whole, "%.0f", 1e300);
+    QCOMPARE(text("%@1f", 1e300), std::string(whole));
+    QCOMPARE(text("%@1f", -1e19), std::string("-10000000000000000000"));
+    QCOMPARE(text("%@1f", 2.5), std::string("3"));
+    QCOMPARE(text("%@1f", std::nan("")), std::string("nan"));
+    QCOMPARE(text("%@1f", -HUGE_VAL), std::string("-inf"));
+    QCOMPARE(text("%@Hf", 1e300), std::string("#H7FFFFFFFFFFFFFFF"));
+}
+
+// A field no buffer of the library can hold is refused, not printed short or not at all.
+void tst_formatengine::fieldsNoBufferHoldsAreRefused()
+{
+    QCOMPARE(printed("%.2147483647d", 1).status, VI_ERROR_ALLOC);
+    QCOMPARE(printed("%2147483647d", 1).status, VI_ERROR_ALLOC);
+    QCOMPARE(printed("%*f", 100000000, 1.0).status, VI_ERROR_ALLOC);
+    const printResult refused = printed("A%.*e", 2147483647, 1.0);
+    QCOMPARE(refused.status, VI_ERROR_ALLOC);
+    QCOMPARE(text("%.2147483647s", "cut"), std::string("cut")); // a text's precision only cuts it
+    QCOMPARE(text("%.20d", 1).size(), size_t(20));
 }
 
 void tst_formatengine::badConversionsAreRefused_data()

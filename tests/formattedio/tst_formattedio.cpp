@@ -49,6 +49,9 @@ private slots:
     void sessionsAreChecked();
     void lockedResourceRefusesOtherSessions();
     void closeEndsAScanThatWaits();
+    void scanStaysInStepWithItsQuery();
+    void writeDropsTheRestOfAnEarlierAnswer();
+    void scanThatConvertsNothingFails();
 
 private:
     ViStatus openOn(const char *resource);
@@ -337,6 +340,54 @@ void tst_formattedio::closeEndsAScanThatWaits()
     reader.join();
     QVERIFY2(waiting, "the scan never waited");
     QCOMPARE(scanned, VI_ERROR_ABORT);
+}
+
+// The loop instrument scripts are made of: each scan must get the answer of its own query, not
+// the newline left over from the one before.
+void tst_formattedio::scanStaysInStepWithItsQuery()
+{
+    std::string error;
+    QVERIFY2(kxsim::loadDescriptionFile(KXTEST_SIGNAL_GENERATOR, &error), error.c_str());
+    viClose(m_rm);
+    QCOMPARE(viOpenDefaultRM(&m_rm), VI_SUCCESS);
+    QCOMPARE(openOn("TCPIP0::192.168.10.40::inst0::INSTR"), VI_SUCCESS);
+    const ViSession gen = m_vi;
+    for (int n = 1; n <= 300; ++n) {
+        double f = -1;
+        QCOMPARE(viPrintf(gen, "FREQ %d;FREQ?\n", n), VI_SUCCESS);
+        QCOMPARE(viScanf(gen, "%lf", &f), VI_SUCCESS);
+        QCOMPARE(f, double(n));
+    }
+}
+
+void tst_formattedio::writeDropsTheRestOfAnEarlierAnswer()
+{
+    char maker[32] = {};
+    char answer[64] = {};
+    QCOMPARE(viQueryf(m_vi, "*IDN?\n", "%[^,]", maker), VI_SUCCESS);
+    QCOMPARE(viPrintf(m_vi, "*IDN?\n"), VI_SUCCESS);
+    QCOMPARE(viScanf(m_vi, "%t", answer), VI_SUCCESS);
+    QCOMPARE(std::string(answer), std::string(meterIdentity));
+    // A buffered write counts as well; the read buffer is dropped without waiting for a scan to end.
+    QCOMPARE(viQueryf(m_vi, "*IDN?\n", "%[^,]", maker), VI_SUCCESS);
+    ViUInt32 written = 0;
+    QCOMPARE(viBufWrite(m_vi, reinterpret_cast<ViConstBuf>("*IDN?\n"), 6, &written), VI_SUCCESS);
+    QCOMPARE(viFlush(m_vi, VI_WRITE_BUF), VI_SUCCESS);
+    QCOMPARE(viScanf(m_vi, "%t", answer), VI_SUCCESS);
+    QCOMPARE(std::string(answer), std::string(meterIdentity));
+}
+
+void tst_formattedio::scanThatConvertsNothingFails()
+{
+    int number = -1;
+    QCOMPARE(viQueryf(m_vi, "*IDN?\n", "%d", &number), VI_ERROR_IO);
+    QCOMPARE(number, -1);
+    char rest[64] = {};
+    // What did not match stays for the next scan.
+    QCOMPARE(viScanf(m_vi, "%t", rest), VI_SUCCESS);
+    QCOMPARE(std::string(rest), std::string(meterIdentity));
+    // A scan that meets the end of the message before its conversion is no success either.
+    QCOMPARE(viQueryf(m_vi, "*IDN?\n", "%*t%d", &number), VI_ERROR_IO);
 }
 
 QTEST_GUILESS_MAIN(tst_formattedio)

@@ -1,13 +1,19 @@
+#include "plot/kx4700fp_axisUnit.h"
 #include "plot/kx4700fp_curveDecimation.h"
 #include "plot/kx4700fp_plotWindow.h"
 #include "plot/kx4700fp_spectrum.h"
+#include "plot/kx4700fp_spectrumAverage.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
 #include <QRandomGenerator>
+#include <QSpinBox>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <cmath>
@@ -131,6 +137,15 @@ private slots:
     void zoomAndPanWithTheMouse();
     void thinnedCurveReachesBothEdges();
     void singleValueIsDrawn();
+    void sampleRateGivesTimeAndFrequency();
+    void axisUnits_data();
+    void axisUnits();
+    void scalesAndReadout();
+    void averagingInTheWindow();
+    void keyboard();
+    void mnemonicsAreUnique();
+    void fitsAScaledScreen();
+    void savesPicturesAndSpectrum();
     void missingPlotSaysWhy();
 };
 
@@ -380,10 +395,230 @@ void tst_plot::zoomAndPanWithTheMouse()
     QApplication::sendEvent(canvas, &wheel);
     QVERIFY(plot.shownValueRange().width() < all.width());
 
-    // New values show all of them again.
+    // New values keep the zoom; with "Follow data" they show all of them.
+    const QRectF wheeled = plot.shownValueRange();
+    plot.setValues(sine(1000, 5, 100));
+    QCOMPARE(plot.shownValueRange().left(), wheeled.left());
+    QCOMPARE(plot.shownValueRange().right(), wheeled.right());
+    plot.findChild<QCheckBox *>(QStringLiteral("followData"))->setChecked(true);
     plot.setValues(sine(50, 3, 100));
     QVERIFY(plot.shownValueRange().left() <= 0 && plot.shownValueRange().right() >= 49);
     QVERIFY(plot.shownValueRange().right() < 100);
+}
+
+// With a sample rate the axes are time and frequency: the spectrum's x values are numpy's
+// rfftfreq(n, 1 / rate), k * rate / n, and the cursors read both.
+void tst_plot::sampleRateGivesTimeAndFrequency()
+{
+    if (!kx4700fp_plotWindow::isAvailable())
+        QSKIP("built without the plot");
+    kx4700fp_plotWindow plot;
+    const int count = 4096;
+    const double rate = 1000;
+    plot.setValues(sine(count, 10, 100));
+    plot.setSampleRate(rate);
+    const QVector<QPointF> curve = plot.curveSamples();
+    QCOMPARE(curve[2048].x(), 2.048);
+    const QVector<QPointF> spectrum = plot.spectrumSamples();
+    QCOMPARE(spectrum.size(), count / 2 + 1);
+    for (int k = 0; k < spectrum.size(); ++k)
+        QCOMPARE(spectrum[k].x(), k * rate / count);
+    QVERIFY2(plot.cursorText(2048).startsWith(QStringLiteral("Index 2048 (0x800), 2.048 s\n")),
+             qPrintable(plot.cursorText(2048)));
+    QVERIFY2(plot.spectrumCursorText(10).startsWith(QStringLiteral("Bin 10, 2.44141 Hz\n")),
+             qPrintable(plot.spectrumCursorText(10)));
+    plot.setSampleRate(0);
+    QCOMPARE(plot.spectrumSamples()[10].x(), 10.0);
+    QVERIFY(plot.spectrumCursorText(10).startsWith(QStringLiteral("Bin 10\n")));
+}
+
+void tst_plot::axisUnits_data()
+{
+    QTest::addColumn<bool>("time");
+    QTest::addColumn<double>("largest");
+    QTest::addColumn<QString>("symbol");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("seconds") << true << 65.535 << "s" << 2.5 << "2.5 s";
+    QTest::newRow("milliseconds") << true << 0.065535 << "ms" << 0.0409 << "40.9 ms";
+    QTest::newRow("microseconds") << true << 6.5e-5 << "\u00b5s" << 1e-6 << "1 \u00b5s";
+    QTest::newRow("hertz") << false << 500.0 << "Hz" << 12.5 << "12.5 Hz";
+    QTest::newRow("kilohertz") << false << 50e3 << "kHz" << 1234.5 << "1.2345 kHz";
+    QTest::newRow("megahertz") << false << 62.5e6 << "MHz" << 1e6 << "1 MHz";
+}
+
+void tst_plot::axisUnits()
+{
+    QFETCH(bool, time);
+    QFETCH(double, largest);
+    QFETCH(QString, symbol);
+    QFETCH(double, value);
+    QFETCH(QString, text);
+    const kx4700fp_axisUnit unit =
+        time ? kx4700fp_axisUnit::forTime(largest) : kx4700fp_axisUnit::forFrequency(largest);
+    QCOMPARE(unit.symbol, symbol);
+    QCOMPARE(unit.text(value), text);
+}
+
+// dBFS: a sine from one end of the view's range to the other reads 0 dBFS; the readout
+// gives the tone's frequency and level in the scale shown.
+void tst_plot::scalesAndReadout()
+{
+    if (!kx4700fp_plotWindow::isAvailable())
+        QSKIP("built without the plot");
+    kx4700fp_plotWindow plot;
+    auto *scaleChoice = plot.findChild<QComboBox *>(QStringLiteral("spectrumScale"));
+    QVERIFY(scaleChoice);
+    plot.setValueRange(-32768, 32767);
+    plot.setValues(sine(0x1000, 100, 32768));
+    plot.setSampleRate(0x1000);
+    QVERIFY(std::fabs(plot.spectrumSamples()[100].y() - 20 * std::log10(32768.0)) < 0.01);
+    scaleChoice->setCurrentIndex(scaleChoice->findText(QStringLiteral("dBFS")));
+    QVERIFY(std::fabs(plot.spectrumSamples()[100].y()) < 0.01);
+    QVERIFY2(plot.readoutText().startsWith(QStringLiteral("Peak 100 Hz, -0.00 dBFS")) ||
+                 plot.readoutText().startsWith(QStringLiteral("Peak 100 Hz, 0.00 dBFS")),
+             qPrintable(plot.readoutText()));
+    scaleChoice->setCurrentIndex(scaleChoice->findText(QStringLiteral("Linear")));
+    QVERIFY(std::fabs(plot.spectrumSamples()[100].y() - 32768) < 1);
+    QVERIFY(plot.toneReadout().valid);
+    QCOMPARE(plot.toneReadout().peakBin, 100);
+    QVERIFY2(std::fabs(plot.peakMarker() - 100) < 0.01, qPrintable(QString::number(plot.peakMarker())));
+}
+
+// The window shows the power mean of the last N blocks' spectra; a new window starts again.
+void tst_plot::averagingInTheWindow()
+{
+    if (!kx4700fp_plotWindow::isAvailable())
+        QSKIP("built without the plot");
+    kx4700fp_plotWindow plot;
+    auto *count = plot.findChild<QSpinBox *>(QStringLiteral("averageCount"));
+    auto *windowChoice = plot.findChild<QComboBox *>(QStringLiteral("spectrumWindow"));
+    QVERIFY(count && windowChoice);
+    count->setValue(3);
+    kx4700fp_spectrum spectrum;
+    kx4700fp_spectrumAverage expected;
+    expected.setCount(3);
+    QVector<double> mean;
+    for (int block = 0; block < 5; ++block) {
+        const QVector<double> values = sine(256, 10 + block, 100 + block);
+        plot.setValues(values);
+        mean = expected.add(spectrum.amplitudes(values), window::rectangular);
+    }
+    const QVector<double> shown = yOf(plot.spectrumSamples());
+    for (int bin = 0; bin < mean.size(); ++bin)
+        QVERIFY(std::fabs(shown[bin] - kx4700fp_spectrum::toDb(mean[bin])) < 1e-9);
+    windowChoice->setCurrentIndex(windowChoice->findText(QStringLiteral("Hann")));
+    QCOMPARE(yOf(plot.spectrumSamples()), spectrumOf(sine(256, 14, 104), window::hann, false));
+}
+
+// Escape and Ctrl+W close the window, + and - zoom, the arrow keys move a cursor.
+void tst_plot::keyboard()
+{
+    if (!kx4700fp_plotWindow::isAvailable())
+        QSKIP("built without the plot");
+    for (const QKeySequence &closing : {QKeySequence(Qt::Key_Escape), QKeySequence(QStringLiteral("Ctrl+W"))}) {
+        kx4700fp_plotWindow plot;
+        plot.show();
+        QVERIFY(QTest::qWaitForWindowActive(&plot));
+        QTest::keySequence(&plot, closing);
+        QVERIFY2(!plot.isVisible(), qPrintable(closing.toString()));
+    }
+    kx4700fp_plotWindow plot;
+    plot.setValues(sine(1000, 3, 100));
+    plot.show();
+    QVERIFY(QTest::qWaitForWindowActive(&plot));
+    const QRectF all = plot.shownValueRange();
+    QTest::keyClick(&plot, Qt::Key_Plus);
+    QVERIFY(plot.shownValueRange().width() < all.width() * 0.6);
+    QTest::keyClick(&plot, Qt::Key_Minus);
+    QVERIFY(std::fabs(plot.shownValueRange().width() - all.width()) < all.width() * 0.01);
+    QCOMPARE(plot.keyboardCursor(), -1);
+    QTest::keyClick(&plot, Qt::Key_Right);
+    QCOMPARE(plot.keyboardCursor(), 0);
+    QTest::keyClick(&plot, Qt::Key_Right);
+    QTest::keyClick(&plot, Qt::Key_Right);
+    QTest::keyClick(&plot, Qt::Key_Left);
+    QCOMPARE(plot.keyboardCursor(), 1);
+    QCOMPARE(plot.findChild<QLabel *>(QStringLiteral("keyboardCursor"))->text(),
+             plot.cursorText(1).replace(QLatin1Char('\n'), QStringLiteral("   ")));
+    QTest::keyClick(&plot, Qt::Key_Left, Qt::ShiftModifier);
+    QCOMPARE(plot.keyboardCursor(), 0);
+}
+
+// Every control is reached with Alt and a letter of its own.
+void tst_plot::mnemonicsAreUnique()
+{
+    if (!kx4700fp_plotWindow::isAvailable())
+        QSKIP("built without the plot");
+    kx4700fp_plotWindow plot;
+    QStringList texts;
+    for (const QAbstractButton *button : plot.findChildren<QAbstractButton *>())
+        texts << button->text();
+    for (const QLabel *label : plot.findChildren<QLabel *>()) {
+        if (label->buddy())
+            texts << label->text();
+    }
+    QSet<QChar> letters;
+    for (const QString &text : texts) {
+        const int amp = text.indexOf(QLatin1Char('&'));
+        QVERIFY2(amp >= 0 && amp + 1 < text.size(), qPrintable(text));
+        const QChar letter = text.at(amp + 1).toLower();
+        QVERIFY2(!letters.contains(letter), qPrintable(text));
+        letters.insert(letter);
+    }
+    QVERIFY(texts.size() >= 7);
+}
+
+// A 1920 x 1080 screen at scale 2 is 960 x 540 device-independent pixels.
+void tst_plot::fitsAScaledScreen()
+{
+    kx4700fp_plotWindow plot;
+    plot.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&plot));
+    QVERIFY2(plot.width() <= 940 && plot.height() <= 500,
+             qPrintable(QStringLiteral("%1 x %2").arg(plot.width()).arg(plot.height())));
+    QVERIFY(plot.minimumSizeHint().width() <= plot.width() && plot.minimumSizeHint().height() <= plot.height());
+}
+
+void tst_plot::savesPicturesAndSpectrum()
+{
+    if (!kx4700fp_plotWindow::isAvailable())
+        QSKIP("built without the plot");
+    QTemporaryDir dir;
+    kx4700fp_plotWindow plot;
+    plot.setValues(sine(512, 20, 100));
+    plot.setSampleRate(48000);
+    plot.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&plot));
+    QString error;
+    QVERIFY2(plot.saveImage(dir.filePath(QStringLiteral("plot.png")), &error), qPrintable(error));
+    const QImage png(dir.filePath(QStringLiteral("plot.png")));
+    QVERIFY(!png.isNull() && png.width() > 100);
+    QVERIFY2(plot.saveImage(dir.filePath(QStringLiteral("plot.svg")), &error), qPrintable(error));
+    QFile svg(dir.filePath(QStringLiteral("plot.svg")));
+    QVERIFY(svg.open(QIODevice::ReadOnly));
+    QVERIFY(svg.readAll().contains("<svg"));
+    QVERIFY(!plot.saveImage(dir.filePath(QStringLiteral("no/such/plot.png")), &error));
+    QCOMPARE(error, QStringLiteral("plot.png: the picture cannot be written"));
+
+    QApplication::clipboard()->clear();
+    plot.copyImage();
+    QVERIFY(!QApplication::clipboard()->image().isNull());
+
+    QVERIFY2(plot.saveSpectrumCsv(dir.filePath(QStringLiteral("spectrum.csv")), &error), qPrintable(error));
+    QFile csv(dir.filePath(QStringLiteral("spectrum.csv")));
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = csv.readAll().split('\n');
+    QCOMPARE(lines.first(), QByteArray("bin,frequency (Hz),magnitude (dB)"));
+    const QVector<QPointF> spectrum = plot.spectrumSamples();
+    QCOMPARE(lines.size(), spectrum.size() + 2); // the header and the last line end
+    for (int bin = 0; bin < spectrum.size(); ++bin) {
+        const QList<QByteArray> fields = lines[bin + 1].split(',');
+        QCOMPARE(fields.size(), 3);
+        QCOMPARE(fields[0].toInt(), bin);
+        QCOMPARE(fields[1].toDouble(), bin * 48000.0 / 512);
+        QCOMPARE(fields[2].toDouble(), spectrum[bin].y());
+    }
 }
 
 void tst_plot::thinnedCurveReachesBothEdges()

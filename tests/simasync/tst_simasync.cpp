@@ -149,17 +149,16 @@ void tst_simasync::aPrintCompletesWhileAScanWaitsOnTheSameSession()
     resourceManager rm;
     const ViSession session = rm.open("TCPIP0::10.0.0.5::inst0::INSTR");
     QCOMPARE(viSetAttribute(session, VI_ATTR_TMO_VALUE, VI_TMO_INFINITE), VI_SUCCESS);
-    std::promise<void> scanning;
     auto scan = std::async(std::launch::async, [&] {
         ViChar answer[64] = {};
-        scanning.set_value();
         const ViStatus status = viScanf(session, "%63[^\n]", answer);
         return std::make_pair(status, QByteArray(answer));
     });
-    scanning.get_future().wait();
+    const onLeaving clearOnLeaving([session] { viClear(session); });
+    // The scan's read waits for an answer before the print that asks for it goes out.
+    QVERIFY(kxsim::waitForWaitingReads("TCPIP0::10.0.0.5::inst0::INSTR"));
     // The print (which the scan's answer needs) is not held by the scan's wait.
     auto print = std::async(std::launch::async, [&] { return viPrintf(session, "*IDN?\n"); });
-    const onLeaving clearOnLeaving([session] { viClear(session); });
     QVERIFY(print.wait_for(stuck) == std::future_status::ready);
     QCOMPARE(print.get(), VI_SUCCESS);
     QVERIFY(scan.wait_for(stuck) == std::future_status::ready);

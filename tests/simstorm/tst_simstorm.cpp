@@ -153,6 +153,7 @@ private:
     }
 
     // Other threads raise the same service request: a wait may find several, or none in time.
+    // Half the threads leave the context open: it goes with its session.
     void eventWait()
     {
         const ViSession session = open(signaller);
@@ -163,9 +164,18 @@ private:
         const ViStatus waited = viWaitOnEvent(session, VI_EVENT_SERVICE_REQ, 1000, &type, &event);
         m_failed.expectOneOf(waited, {VI_SUCCESS, VI_SUCCESS_QUEUE_NEMPTY, VI_WARN_QUEUE_OVERFLOW},
                              "viWaitOnEvent(SERVICE_REQ)");
-        if (waited >= VI_SUCCESS)
-            m_failed.expectOneOf(viClose(event), {VI_SUCCESS}, "viClose(event)");
+        const bool leftOpen = m_index % 2;
+        ViEventType carried = 0;
+        if (waited >= VI_SUCCESS) {
+            m_failed.expectOneOf(viGetAttribute(event, VI_ATTR_EVENT_TYPE, &carried), {VI_SUCCESS},
+                                 "viGetAttribute(event)");
+            if (!leftOpen)
+                m_failed.expectOneOf(viClose(event), {VI_SUCCESS}, "viClose(event)");
+        }
         viClose(session);
+        if (waited >= VI_SUCCESS && leftOpen)
+            m_failed.expectOneOf(viGetAttribute(event, VI_ATTR_EVENT_TYPE, &carried), {VI_ERROR_INV_OBJECT},
+                                 "an event context after its session's close");
     }
 
     struct handlerCall {

@@ -9,6 +9,7 @@
 #include <QJsonObject>
 
 #include <algorithm>
+#include <map>
 
 namespace {
 
@@ -64,7 +65,8 @@ private:
     bool parseRegister(const QJsonObject &entry, const std::string &path, sim_moduleDesc *module);
     bool parseDevice(const QJsonValue &value, const std::string &path, sim_deviceDesc *device);
     bool parseMemory(const QJsonValue &value, const std::string &path, sim_deviceDesc *device);
-    bool resolveAliases();
+    bool checkAliases();
+    bool resolveSharedModules();
     bool syntaxError(const std::string &text, const QJsonParseError &error);
 
     bool number(const QJsonObject &object, const char *key, const std::string &path, long long min, long long max,
@@ -139,7 +141,7 @@ bool descriptionParser::parse(const std::string &text)
         }
         m_out->resources.push_back(std::move(resource));
     }
-    return resolveAliases();
+    return checkAliases() && resolveSharedModules();
 }
 
 bool descriptionParser::parseResource(const QJsonObject &object, const std::string &path, sim_resourceDesc *resource)
@@ -147,7 +149,7 @@ bool descriptionParser::parseResource(const QJsonObject &object, const std::stri
     if (!m_in.onlyKnownKeys(object, path,
                             {"descriptor", "interface", "slot", "logicalAddress", "address", "hostName", "deviceName",
                              "openDelayMs", "busy", "attachBusy", "intfTypeReadable", "sameModuleAs", "module",
-                             "device", "instrument"}))
+                             "device", "instrument", "alias"}))
         return false;
     if (!object.contains(QLatin1String("descriptor"))) {
         m_in.fail(path + ".descriptor", "missing");
@@ -162,9 +164,24 @@ bool descriptionParser::parseResource(const QJsonObject &object, const std::stri
     // A descriptor that names a VISA interface must be a VISA resource name; one of another
     // kind (its interface given by the "interface" key) is a name of its own, found as written.
     ViUInt16 namedInterface = 0;
-    if (sim_resourceName::interfaceOfPrefix(resource->descriptor, &namedInterface) &&
-        !sim_resourceName::parse(resource->descriptor).isValid()) {
+    const bool visaName = sim_resourceName::interfaceOfPrefix(resource->descriptor, &namedInterface);
+    const sim_resourceName name = sim_resourceName::parse(resource->descriptor);
+    if (visaName && !name.isValid()) {
         m_in.fail(path + ".descriptor", "\"" + resource->descriptor + "\" is not a VISA resource name");
+        return false;
+    }
+    // The installation names a resource as VISA expands it: "VXI::1" is listed as "VXI0::1::INSTR".
+    if (name.isValid() && name.canonical().size() >= VI_FIND_BUFLEN) {
+        m_in.fail(path + ".descriptor", "\"" + resource->descriptor + "\" expands to " +
+                                            std::to_string(name.canonical().size()) + " characters, more than 255");
+        return false;
+    }
+    if (name.isValid())
+        resource->descriptor = name.canonical();
+    if (!text(object, "alias", path, &resource->alias))
+        return false;
+    if (object.contains(QLatin1String("alias")) && resource->alias.empty()) {
+        m_in.fail(path + ".alias", "must hold 1 to 255 characters");
         return false;
     }
     if (!parseInterface(object, path, resource))
@@ -479,9 +496,32 @@ bool descriptionParser::parseMemory(const QJsonValue &value, const std::string &
     return true;
 }
 
+// An alias is a second name for opening and parsing, so it must not pass for a resource name
+// or clash with another resource's names.
+bool descriptionParser::checkAliases()
+{
+    std::map<std::string, size_t> seen;
+    for (size_t i = 0; i < m_out->resources.size(); ++i) {
+        const std::string &alias = m_out->resources[i].alias;
+        if (alias.empty())
+            continue;
+        const std::string place = "resources[" + std::to_string(i) + "].alias";
+        if (alias.size() >= VI_FIND_BUFLEN || alias.find("::") != std::string::npos ||
+            sim_resourceName::parse(alias).isValid()) {
+            m_in.fail(place, "\"" + alias + "\" must hold 1 to 255 characters and be no resource name");
+            return false;
+        }
+        if (!seen.emplace(lowerCase(alias), i).second || m_out->indexOf(alias) >= 0) {
+            m_in.fail(place, "\"" + alias + "\" names another resource already");
+            return false;
+        }
+    }
+    return true;
+}
+
 // Follows sameModuleAs to the resource that owns a module; refuses names that
 // reach nothing and chains that loop.
-bool descriptionParser::resolveAliases()
+bool descriptionParser::resolveSharedModules()
 {
     std::vector<sim_resourceDesc> &resources = m_out->resources;
     for (size_t i = 0; i < resources.size(); ++i) {
@@ -526,14 +566,16 @@ bool sim_description::parse(const std::string &text, const std::string &sourceNa
 
 std::string sim_description::descriptorKey(const std::string &descriptor)
 {
-    return lowerCase(descriptor);
+    const sim_resourceName name = sim_resourceName::parse(descriptor);
+    return lowerCase(name.isValid() ? name.canonical() : descriptor);
 }
 
 int sim_description::indexOf(const std::string &descriptor) const
 {
+    // Described descriptors are kept expanded already: only the wanted one needs parsing.
     const std::string wanted = descriptorKey(descriptor);
     for (size_t i = 0; i < resources.size(); ++i)
-        if (descriptorKey(resources[i].descriptor) == wanted)
+        if (lowerCase(resources[i].descriptor) == wanted)
             return static_cast<int>(i);
     return -1;
 }

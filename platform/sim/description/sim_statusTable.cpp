@@ -70,8 +70,8 @@ const statusEntry statusEntries[] = {
     KX_STATUS(VI_ERROR_INV_LOCK_TYPE, "The specified type of lock is not supported by this resource."),
     KX_STATUS(VI_ERROR_INV_ACCESS_KEY, "The access key to the resource associated with this session is invalid."),
     KX_STATUS(VI_ERROR_INV_HNDLR_REF, "The given handler reference is invalid."),
-    KX_STATUS(VI_ERROR_QUEUE_OVERFLOW, "Unable to queue the asynchronous operation because there is already an "
-                                       "operation in progress."),
+    KX_STATUS(VI_ERROR_QUEUE_OVERFLOW, "The event queue for the specified type has overflowed (usually due to "
+                                       "previous events not having been closed)."),
     KX_STATUS(VI_ERROR_NENABLED, "The session must be enabled for events of the specified type in order to receive "
                                  "them."),
     KX_STATUS(VI_ERROR_ABORT, "The operation was aborted: the session was cleared, closed or terminated."),
@@ -90,6 +90,68 @@ const statusEntry statusEntries[] = {
     KX_STATUS(VI_ERROR_PARAMETER5, "Parameter 5 out of range."),
     KX_STATUS(VI_ERROR_FAIL_ID_QUERY, "Instrument identification query failed."),
     KX_STATUS(VI_ERROR_INV_RESPONSE, "Error interpreting instrument response."),
+    // The rest of VISA's codes: the library answers few of them, but a client may ask for any text.
+    KX_STATUS(VI_SUCCESS_DEV_NPRESENT, "Session opened successfully, but the device at the specified address is not "
+                                       "responding."),
+    KX_STATUS(VI_SUCCESS_TRIG_MAPPED, "The path from trigSrc to trigDest is already mapped."),
+    KX_STATUS(VI_SUCCESS_NCHAIN, "Event handled successfully. Do not invoke any other handlers on this session for "
+                                 "this event."),
+    KX_STATUS(VI_WARN_NSUP_ATTR_STATE, "Although the specified state of the attribute is valid, it is not supported "
+                                       "by this implementation."),
+    KX_STATUS(VI_WARN_CONFIG_NLOADED, "The specified configuration either does not exist or could not be loaded; "
+                                      "using VISA-specified defaults."),
+    KX_STATUS(VI_WARN_EXT_FUNC_NIMPL, "The operation succeeded, but a lower level driver did not implement the "
+                                      "extended functionality."),
+    KX_STATUS(VI_WARN_NSUP_BUF, "The specified buffer is not supported."),
+    KX_STATUS(VI_ERROR_CLOSING_FAILED, "Unable to deallocate the previously allocated data structures corresponding "
+                                       "to this session or object reference."),
+    KX_STATUS(VI_ERROR_INV_CONTEXT, "Specified event context is invalid."),
+    KX_STATUS(VI_ERROR_BERR, "Bus error occurred during transfer."),
+    KX_STATUS(VI_ERROR_INV_SETUP, "Unable to start operation because setup is invalid (due to attributes being set "
+                                  "to an inconsistent state)."),
+    KX_STATUS(VI_ERROR_ALLOC, "Insufficient system resources to perform necessary memory allocation."),
+    KX_STATUS(VI_ERROR_IO, "Could not perform operation because of I/O error."),
+    KX_STATUS(VI_ERROR_NSUP_OFFSET, "Specified offset is not accessible from this hardware."),
+    KX_STATUS(VI_ERROR_NLISTENERS, "No listeners condition is detected (both NRFD and NDAC are deasserted)."),
+    KX_STATUS(VI_ERROR_NSUP_WIDTH, "Specified width is not supported by this hardware."),
+    KX_STATUS(VI_ERROR_NIMPL_OPER, "The given operation is not implemented."),
+    KX_STATUS(VI_ERROR_LIBRARY_NFOUND, "A code library required by VISA could not be located or loaded."),
+    KX_STATUS(VI_ERROR_CONN_LOST, "The connection for the given session has been lost."),
+    KX_STATUS(VI_ERROR_RAW_WR_PROT_VIOL, "Violation of raw write protocol occurred during transfer."),
+    KX_STATUS(VI_ERROR_RAW_RD_PROT_VIOL, "Violation of raw read protocol occurred during transfer."),
+    KX_STATUS(VI_ERROR_OUTP_PROT_VIOL, "Device reported an output protocol error during transfer."),
+    KX_STATUS(VI_ERROR_INP_PROT_VIOL, "Device reported an input protocol error during transfer."),
+    KX_STATUS(VI_ERROR_IN_PROGRESS, "Unable to queue the asynchronous operation because there is already an "
+                                    "operation in progress."),
+    KX_STATUS(VI_ERROR_QUEUE_ERROR, "Unable to queue the asynchronous operation (usually due to the I/O completion "
+                                    "event not being enabled or insufficient space in the session's queue)."),
+    KX_STATUS(VI_ERROR_INV_MASK, "Invalid buffer mask specified."),
+    KX_STATUS(VI_ERROR_INV_FMT, "A format specifier in the format string is invalid."),
+    KX_STATUS(VI_ERROR_NSUP_FMT, "A format specifier in the format string is not supported."),
+    KX_STATUS(VI_ERROR_LINE_IN_USE, "The specified trigger line is currently in use."),
+    KX_STATUS(VI_ERROR_NSUP_MODE, "The specified mode is not supported by this VISA implementation."),
+    KX_STATUS(VI_ERROR_SRQ_NOCCURRED, "Service request has not been received for the session."),
+    KX_STATUS(VI_ERROR_NSUP_VAR_WIDTH, "Cannot support source and destination widths that are different."),
+    KX_STATUS(VI_ERROR_RESP_PENDING, "A previous response is still pending, causing a multiple query error."),
+    KX_STATUS(VI_ERROR_NCIC, "The interface associated with this session is not currently the controller in charge."),
+    KX_STATUS(VI_ERROR_NSYS_CNTLR, "The interface associated with this session is not the system controller."),
+    KX_STATUS(VI_ERROR_INTR_PENDING, "An interrupt is still pending from a previous call."),
+    KX_STATUS(VI_ERROR_ASRL_PARITY, "A parity error occurred during transfer."),
+    KX_STATUS(VI_ERROR_ASRL_FRAMING, "A framing error occurred during transfer."),
+    KX_STATUS(VI_ERROR_ASRL_OVERRUN, "An overrun error occurred during transfer. A character was not read from the "
+                                     "hardware before the next character arrived."),
+    KX_STATUS(VI_ERROR_TRIG_NMAPPED, "The path from trigSrc to trigDest is not currently mapped."),
+    KX_STATUS(VI_ERROR_NSUP_INTR, "The interface cannot generate an interrupt on the requested level or with the "
+                                  "requested statusID value."),
+    KX_STATUS(VI_ERROR_INV_LINE, "The value specified by the line parameter is invalid."),
+    KX_STATUS(VI_ERROR_NSUP_LINE, "One of the specified lines (trigSrc or trigDest) is not supported by this VISA "
+                                  "implementation, or the combination of lines is not a valid mapping."),
+    KX_STATUS(VI_ERROR_NSUP_MECH, "The specified mechanism is not supported for the given event type."),
+    KX_STATUS(VI_ERROR_INTF_NUM_NCONFIG, "The interface type is valid but the specified interface number is not "
+                                         "configured."),
+    KX_STATUS(VI_ERROR_MACHINE_NAVAIL, "The remote machine does not exist or is not accepting any connections."),
+    KX_STATUS(VI_ERROR_NPERMISSION, "Access to the resource or remote machine is denied. This is due to lack of "
+                                    "sufficient privileges for the current user or machine."),
     KX_STATUS(KX4700_ERROR_SLOT_EMPTY, "No function card in the addressed slot."),
     KX_STATUS(KX4700_ERROR_INVALID_SLOT, "Slot number outside the slots of this motherboard."),
     KX_STATUS(KX4700_ERROR_INVALID_VALUE, "Value not accepted by the motherboard."),

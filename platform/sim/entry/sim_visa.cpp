@@ -87,16 +87,20 @@ ViStatus _VI_FUNC viReadToFile(ViSession session, ViConstString fileName, ViUInt
         *got = 0;
     if (!fileName)
         return VI_ERROR_FILE_ACCESS;
-    std::vector<ViByte> buffer(std::min<ViUInt32>(count, 1u << 20));
-    ViUInt32 read = 0;
-    const ViStatus status = viRead(session, buffer.data(), static_cast<ViUInt32>(buffer.size()), &read);
-    if (status < VI_SUCCESS)
-        return status;
+    // The file is opened before the read: a target that cannot be written loses no answer, which
+    // stays at the device for the next read.
     ViBoolean append = VI_FALSE;
     viGetAttribute(session, VI_ATTR_FILE_APPEND_EN, &append);
     std::FILE *file = std::fopen(fileName, append ? "ab" : "wb");
     if (!file)
         return VI_ERROR_FILE_ACCESS;
+    std::vector<ViByte> buffer(std::min<ViUInt32>(count, 1u << 20));
+    ViUInt32 read = 0;
+    const ViStatus status = viRead(session, buffer.data(), static_cast<ViUInt32>(buffer.size()), &read);
+    if (status < VI_SUCCESS) {
+        std::fclose(file);
+        return status;
+    }
     const bool written = std::fwrite(buffer.data(), 1, read, file) == read;
     if (std::fclose(file) != 0 || !written)
         return VI_ERROR_FILE_IO;

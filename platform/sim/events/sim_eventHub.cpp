@@ -1,12 +1,10 @@
 #include "events/sim_eventHub.h"
 
-#include "events/sim_eventObject.h"
-
 #include <algorithm>
 
-sim_eventHub::sim_eventHub(sim_objectTable &objects, std::condition_variable &changed,
+sim_eventHub::sim_eventHub(std::condition_variable &changed, eventOpener_t openEvent,
                            std::function<void(ViEvent)> closeEvent)
-    : m_objects(objects), m_changed(changed), m_closeEvent(std::move(closeEvent))
+    : m_changed(changed), m_openEvent(std::move(openEvent)), m_closeEvent(std::move(closeEvent))
 {
 }
 
@@ -26,33 +24,33 @@ bool sim_eventHub::resourceHas(ViUInt16 interfaceType, ViEventType type)
     }
 }
 
-void sim_eventHub::raise(sim_session &session, const sim_eventRecord &record)
+void sim_eventHub::raise(sim_eventTarget &session, const sim_eventRecord &record)
 {
-    sim_eventSwitch &events = *session.events();
+    const sim_eventSwitch &events = session.enabled;
     if (events.isEnabled(record.type, VI_QUEUE)) {
-        session.queue.push(record, session.settings()->maxQueueLength);
+        session.queue.push(record, session.maxQueueLength());
         m_changed.notify_all();
     }
     if (events.isEnabled(record.type, VI_HNDLR))
         callHandlers(session, record);
     else if (events.isEnabled(record.type, VI_SUSPEND_HNDLR) &&
-             session.suspended.size() < session.settings()->maxQueueLength)
+             session.suspended.size() < session.maxQueueLength())
         session.suspended.push_back(record);
 }
 
-void sim_eventHub::callHandlers(sim_session &session, const sim_eventRecord &record)
+void sim_eventHub::callHandlers(sim_eventTarget &session, const sim_eventRecord &record)
 {
     // A handler that does not return must not make the calls waiting for it grow without
     // bound: like a full queue, the occurrence is lost.
-    if (session.handlerBacklog->load() >= session.settings()->maxQueueLength) {
+    if (session.handlerBacklog->load() >= session.maxQueueLength()) {
         session.handlerCallsLost = true;
         return;
     }
-    for (const sim_session::handler_t &installed : session.handlers) {
+    for (const sim_eventTarget::handler_t &installed : session.handlers) {
         if (installed.type != record.type)
             continue;
-        const ViEvent event = m_objects.add(std::make_unique<sim_eventObject>(session.handle(), record));
-        const ViSession handle = session.handle();
+        const ViSession handle = session.eventSession();
+        const ViEvent event = m_openEvent(handle, record);
         const std::shared_ptr<std::atomic<std::size_t>> backlog = session.handlerBacklog;
         ++*backlog;
         m_handlerThread.post([this, handle, installed, event, backlog] {
@@ -63,7 +61,7 @@ void sim_eventHub::callHandlers(sim_session &session, const sim_eventRecord &rec
     }
 }
 
-ViStatus sim_eventHub::lossReported(sim_session *session, ViStatus status)
+ViStatus sim_eventHub::lossReported(sim_eventTarget *session, ViStatus status)
 {
     if (!session || status < VI_SUCCESS || !session->handlerCallsLost)
         return status;
@@ -71,10 +69,10 @@ ViStatus sim_eventHub::lossReported(sim_session *session, ViStatus status)
     return VI_WARN_QUEUE_OVERFLOW;
 }
 
-ViStatus sim_eventHub::enable(sim_eventSwitch &events, sim_session *session, ViEventType type, ViUInt16 mechanism)
+ViStatus sim_eventHub::enable(sim_eventSwitch &events, sim_eventTarget *session, ViEventType type, ViUInt16 mechanism)
 {
     const bool installed = session && std::any_of(session->handlers.begin(), session->handlers.end(),
-                                                  [type](const sim_session::handler_t &h) { return h.type == type; });
+                                                  [type](const sim_eventTarget::handler_t &h) { return h.type == type; });
     const ViStatus status = events.enable(type, mechanism, installed);
     // Occurrences kept while handlers were suspended are called now.
     if (status == VI_SUCCESS && mechanism == VI_HNDLR && session) {
@@ -86,7 +84,7 @@ ViStatus sim_eventHub::enable(sim_eventSwitch &events, sim_session *session, ViE
     return lossReported(session, status);
 }
 
-ViStatus sim_eventHub::discard(sim_eventSwitch &events, sim_session *session, ViEventType type, ViUInt16 mechanism)
+ViStatus sim_eventHub::discard(sim_eventSwitch &events, sim_eventTarget *session, ViEventType type, ViUInt16 mechanism)
 {
     const ViStatus status = events.checkDiscard(type, mechanism);
     if (status != VI_SUCCESS || !session)
@@ -103,7 +101,7 @@ ViStatus sim_eventHub::discard(sim_eventSwitch &events, sim_session *session, Vi
     return any ? VI_SUCCESS : VI_SUCCESS_QUEUE_EMPTY;
 }
 
-ViStatus sim_eventHub::install(sim_session &session, ViEventType type, ViHndlr handler, ViAddr userHandle)
+ViStatus sim_eventHub::install(sim_eventTarget &session, ViEventType type, ViHndlr handler, ViAddr userHandle)
 {
     if (!handler)
         return VI_ERROR_INV_HNDLR_REF;
@@ -112,9 +110,9 @@ ViStatus sim_eventHub::install(sim_session &session, ViEventType type, ViHndlr h
 }
 
 // VI_ANY_HNDLR removes every handler of the type; another one must match with its user handle.
-ViStatus sim_eventHub::uninstall(sim_session &session, ViEventType type, ViHndlr handler, ViAddr userHandle)
+ViStatus sim_eventHub::uninstall(sim_eventTarget &session, ViEventType type, ViHndlr handler, ViAddr userHandle)
 {
-    const auto matches = [&](const sim_session::handler_t &installed) {
+    const auto matches = [&](const sim_eventTarget::handler_t &installed) {
         return installed.type == type &&
                (handler == VI_ANY_HNDLR || (installed.handler == handler && installed.userHandle == userHandle));
     };

@@ -1,7 +1,7 @@
 #ifndef SIM_EVENTQUEUE_H
 #define SIM_EVENTQUEUE_H
 
-#include "objects/sim_attributes.h"
+#include "description/sim_attributeValue.h"
 
 #include <deque>
 #include <map>

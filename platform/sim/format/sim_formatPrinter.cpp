@@ -1,5 +1,6 @@
 #include "format/sim_formatPrinter.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -7,6 +8,9 @@
 #include <vector>
 
 namespace {
+
+// The largest field a conversion prints: the largest formatted-I/O buffer a session can have.
+constexpr int largestField = 16 * 1024 * 1024;
 
 std::string cFormat(const char *format, ...)
 {
@@ -157,21 +161,36 @@ std::string integerText(const sim_formatConversion &conversion, char code, int w
                           : cFormat(format.c_str(), width, value.bits);
 }
 
+// The bits of a real rounded to a 64-bit integer, saturated at its limits; NaN has none.
+unsigned long long saturatedBits(long double real)
+{
+    if (std::isnan(real))
+        return 0;
+    if (real >= 0x1p63L)
+        return static_cast<unsigned long long>(LLONG_MAX);
+    if (real <= -0x1p63L)
+        return static_cast<unsigned long long>(LLONG_MIN);
+    return static_cast<unsigned long long>(std::llround(real));
+}
+
 // VISA's '@' forms: NR1 (integer), NR2 (fixed point), NR3 (exponent) or a non-decimal form.
 std::string numericFormText(const sim_formatConversion &conversion, int width, int precision, bool isReal,
                             long double real, const integerValue &integer)
 {
     switch (conversion.numericForm) {
     case '1':
-        return isReal ? integerText(conversion, 'd', width, precision, integerOf(std::llround(real), 64))
-                      : integerText(conversion, 'd', width, precision, integer);
+        if (!isReal)
+            return integerText(conversion, 'd', width, precision, integer);
+        // Beyond 64 bits the rounded value is still printed whole; NaN and the infinities as %f prints them.
+        if (!std::isfinite(real) || std::fabs(std::roundl(real)) >= 0x1p63L)
+            return realText(conversion, 'f', width, 0, std::roundl(real));
+        return integerText(conversion, 'd', width, precision, integerOf(std::llround(real), 64));
     case '2':
         return realText(conversion, 'f', width, precision, isReal ? real : integer.asSigned());
     case '3':
         return realText(conversion, 'e', width, precision, isReal ? real : integer.asSigned());
     default:
-        return padded(nonDecimalText(conversion.numericForm,
-                                     isReal ? static_cast<unsigned long long>(std::llround(real)) : integer.bits),
+        return padded(nonDecimalText(conversion.numericForm, isReal ? saturatedBits(real) : integer.bits),
                       width, conversion.leftAlign);
     }
 }
@@ -245,8 +264,12 @@ ViStatus sim_formatPrinter::printConversion(const sim_formatConversion &asGiven,
     takeStarArguments(&conversion, args);
     if (conversion.isBinary())
         return printBlock(conversion, args);
+    // A field wider than any buffer of the library could be printed by C only in part, or not at
+    // all; refused rather than sent short. A text's precision only cuts it, so it may be any size.
+    if (conversion.width > largestField)
+        return VI_ERROR_ALLOC;
     if (conversion.isInteger() || conversion.isReal())
-        return printNumbers(conversion, args);
+        return conversion.precision > largestField ? VI_ERROR_ALLOC : printNumbers(conversion, args);
     if (conversion.code == 'n') {
         storeCount(conversion, args);
         return VI_SUCCESS;

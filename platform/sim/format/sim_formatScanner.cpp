@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -32,6 +33,49 @@ long long clampedInteger(long double value)
     return static_cast<long long>(value);
 }
 
+template <typename T>
+long long signedInRange(long long value)
+{
+    return std::min<long long>(std::max<long long>(value, std::numeric_limits<T>::min()),
+                               std::numeric_limits<T>::max());
+}
+
+template <typename T>
+long long unsignedInRange(unsigned long long value)
+{
+    return static_cast<long long>(std::min<unsigned long long>(value, std::numeric_limits<T>::max()));
+}
+
+// A decimal number too large for its target saturates at the target's limit, as strtol and
+// strtoul do at theirs, instead of wrapping to a value the device never sent.
+long long saturatedInteger(const sim_formatConversion &conversion, long long value)
+{
+    const bool isSigned = conversion.code == 'd' || conversion.code == 'i';
+    const auto unsignedValue = static_cast<unsigned long long>(value);
+    switch (conversion.length) {
+    case sim_formatConversion::charLength:
+        return isSigned ? signedInRange<signed char>(value) : unsignedInRange<unsigned char>(unsignedValue);
+    case sim_formatConversion::shortLength:
+        return isSigned ? signedInRange<short>(value) : unsignedInRange<unsigned short>(unsignedValue);
+    case sim_formatConversion::longLength:
+        return isSigned ? signedInRange<long>(value) : unsignedInRange<unsigned long>(unsignedValue);
+    case sim_formatConversion::longLongLength:
+        return value;
+    default:
+        return isSigned ? signedInRange<int>(value) : unsignedInRange<unsigned>(unsignedValue);
+    }
+}
+
+// A real number beyond the target's range becomes an infinity of its sign (HUGE_VALF, HUGE_VAL),
+// as strtof and strtod give, rather than a conversion C leaves undefined.
+template <typename T>
+T realInRange(long double value)
+{
+    if (std::isfinite(value) && std::fabs(value) > static_cast<long double>(std::numeric_limits<T>::max()))
+        return std::copysign(std::numeric_limits<T>::infinity(), static_cast<T>(value > 0 ? 1 : -1));
+    return static_cast<T>(value);
+}
+
 // The value of an IEEE 488.2 non-decimal number ("#HFF", "-#B101").
 unsigned long long nonDecimalValue(const std::string &token, bool *negative)
 {
@@ -48,10 +92,10 @@ void storeReal(const sim_formatConversion &conversion, void *target, size_t inde
     if (conversion.longDouble) {
         std::memcpy(at + index * sizeof value, &value, sizeof value);
     } else if (conversion.length == sim_formatConversion::longLength) {
-        const double element = static_cast<double>(value);
+        const double element = realInRange<double>(value);
         std::memcpy(at + index * sizeof element, &element, sizeof element);
     } else {
-        const float element = static_cast<float>(value);
+        const float element = realInRange<float>(value);
         std::memcpy(at + index * sizeof element, &element, sizeof element);
     }
 }
@@ -88,6 +132,7 @@ ViStatus sim_formatScanner::scan(const char *format, sim_formatArgs &args)
         return checked;
     const char *cursor = format;
     bool matching = true;
+    bool converted = false;
     while (matching && *cursor) {
         const char c = *cursor;
         if (isSpace(static_cast<unsigned char>(c))) {
@@ -100,9 +145,16 @@ ViStatus sim_formatScanner::scan(const char *format, sim_formatArgs &args)
             sim_formatConversion conversion;
             sim_formatConversion::parse(&cursor, sim_formatConversion::scanning, &conversion);
             matching = scanConversion(conversion, args);
+            // Counted as C's scanf counts: assignments, not suppressed matches.
+            converted = converted || (matching && !conversion.suppress && conversion.code != '%' &&
+                                      conversion.code != 'n');
         }
     }
-    return m_input.status();
+    if (m_input.status() != VI_SUCCESS)
+        return m_input.status();
+    // As C's scanf tells a scan that matched nothing by its count, this one tells it by its status:
+    // an answer that held none of what the format asks for is no success.
+    return matching || converted ? VI_SUCCESS : VI_ERROR_IO;
 }
 
 bool sim_formatScanner::scanConversion(const sim_formatConversion &conversion, sim_formatArgs &args)
@@ -182,7 +234,7 @@ bool sim_formatScanner::scanNumber(const sim_formatConversion &conversion, void 
                                                      conversion.code == 'o'   ? 8
                                                      : conversion.code == 'u' ? 10
                                                                               : 16));
-    conversion.storeInteger(target, index, value);
+    conversion.storeInteger(target, index, saturatedInteger(conversion, value));
     return true;
 }
 
@@ -310,11 +362,15 @@ bool sim_formatScanner::scanText(const sim_formatConversion &conversion, sim_for
         if (conversion.code == 'T' && c == m_termChar)
             break;
     }
+    // A conversion that matched nothing leaves its arguments as they were, as C's does.
+    const bool matched = got > 0 || limit == 0;
+    if (!matched)
+        return false;
     if (target && terminated && roomForNul)
         target[got] = '\0';
     if (sizeTarget)
         *sizeTarget = static_cast<ViInt32>(got);
-    return got > 0 || limit == 0;
+    return true;
 }
 
 bool sim_formatScanner::readBlockHeader(bool *indefinite, unsigned long long *length)

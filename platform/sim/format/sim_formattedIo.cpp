@@ -72,6 +72,7 @@ ViStatus sim_formattedIo::scan(const sim_messageLink &link, const char *format, 
 {
     std::lock_guard<std::mutex> lock(m_readMutex);
     honourReadClear();
+    honourMessageSent();
     return scanLocked(link, format, args);
 }
 
@@ -90,6 +91,7 @@ ViStatus sim_formattedIo::query(const sim_messageLink &link, const char *writeFo
     std::lock_guard<std::mutex> reading(m_readMutex);
     writing.unlock();
     honourReadClear();
+    honourMessageSent();
     return status == VI_SUCCESS ? scanLocked(link, readFormat, args) : status;
 }
 
@@ -136,6 +138,7 @@ ViStatus sim_formattedIo::bufferRead(const sim_messageLink &link, ViByte *buffer
         return VI_ERROR_USER_BUF;
     std::lock_guard<std::mutex> lock(m_readMutex);
     honourReadClear();
+    honourMessageSent();
     bool newMessage = unreadBytes() == 0;
     ViUInt32 copied = 0;
     ViStatus status = VI_SUCCESS;
@@ -213,8 +216,20 @@ void sim_formattedIo::honourWriteClear()
 
 void sim_formattedIo::honourReadClear()
 {
-    if (!m_readClearRequested.exchange(false))
-        return;
+    if (m_readClearRequested.exchange(false))
+        dropRead();
+}
+
+// A write flushes the read buffer: without I/O, as the rest of the answer it holds is gone from
+// the device too. Done by the next read, so that a print never waits for a scan.
+void sim_formattedIo::honourMessageSent()
+{
+    if (m_messageSent.exchange(false))
+        dropRead();
+}
+
+void sim_formattedIo::dropRead()
+{
     m_read.clear();
     m_readPosition = 0;
     m_readEnded = true;
@@ -239,10 +254,12 @@ ViStatus sim_formattedIo::sendWrite(const sim_messageLink &link, size_t size, bo
         return VI_SUCCESS;
     const ViStatus status =
         link.write(reinterpret_cast<const ViByte *>(m_write.data()), static_cast<ViUInt32>(size), endOfMessage);
-    if (status < VI_SUCCESS)
+    if (status < VI_SUCCESS) {
         m_write.clear();
-    else
+    } else {
         m_write.erase(0, size);
+        m_messageSent = true;
+    }
     return status < VI_SUCCESS ? status : VI_SUCCESS;
 }
 

@@ -2,7 +2,7 @@
 #define SIM_FORMATTEDIO_H
 
 #include "format/sim_formatArgs.h"
-#include "objects/sim_attributes.h"
+#include "description/sim_attributeValue.h"
 
 #include <visa.h>
 
@@ -53,6 +53,8 @@ private:
 
     void honourWriteClear();
     void honourReadClear();
+    void honourMessageSent();
+    void dropRead();
     ViStatus appendToWrite(const sim_messageLink &link, const char *data, size_t size);
     ViStatus sendWrite(const sim_messageLink &link, size_t size, bool endOfMessage);
     ViStatus refillRead(const sim_messageLink &link);
@@ -70,6 +72,10 @@ private:
     ViStatus m_readEndStatus = VI_SUCCESS; // VI_SUCCESS (END) or VI_SUCCESS_TERM_CHAR
     std::atomic<bool> m_writeClearRequested{false};
     std::atomic<bool> m_readClearRequested{false};
+    // Bytes went to the device since the read buffer was last used: what it holds answers an
+    // earlier message, which the device drops as the new one arrives (IEEE 488.2's query
+    // interrupted), so the next buffered read starts afresh.
+    std::atomic<bool> m_messageSent{false};
 };
 
 #endif

@@ -1,7 +1,7 @@
 #ifndef SIM_ASYNCJOBS_H
 #define SIM_ASYNCJOBS_H
 
-#include "objects/sim_workerThread.h"
+#include "events/sim_workerThread.h"
 
 #include <visa.h>
 

@@ -25,7 +25,8 @@ struct attributeEntry {
     long long minimum = 0;                // the range a session may set, within the type's
     long long maximum = -1;               // maximum < minimum: the whole range of the type
     unsigned interfaces = 0;              // bit n: resources of interface type n have it; 0: every session
-    bool (*accepts)(long long) = nullptr; // within the range, only the values this accepts; null: all
+    // Within the range, only the values this accepts on a resource of the interface; null: all.
+    bool (*accepts)(long long, ViUInt16 interfaceType) = nullptr;
 };
 
 constexpr unsigned onAsrl = 1u << VI_INTF_ASRL;
@@ -87,9 +88,32 @@ constexpr unsigned onInstruments = ~1u; // every interface type, but not a resou
             onInstruments                                                                                              \
     }
 
-bool isReadBufferMode(long long mode)
+bool isReadBufferMode(long long mode, ViUInt16)
 {
     return mode == VI_FLUSH_ON_ACCESS || mode == VI_FLUSH_DISABLE;
+}
+
+// The protocols the standard lists for the resources of each interface: HS-488 is GPIB's alone,
+// the fast data channel VXI's, the vendor-specific USBTMC protocol USB's; the 488.2 strings serve
+// the links without 488.2 messages of their own (serial INSTR, TCPIP SOCKET, USB RAW).
+bool isProtocolOf(long long protocol, ViUInt16 interfaceType)
+{
+    if (protocol == VI_PROT_NORMAL)
+        return true;
+    switch (interfaceType) {
+    case VI_INTF_GPIB:
+        return protocol == VI_PROT_HS488;
+    case VI_INTF_VXI:
+    case VI_INTF_GPIB_VXI:
+        return protocol == VI_PROT_FDC;
+    case VI_INTF_ASRL:
+    case VI_INTF_TCPIP:
+        return protocol == VI_PROT_4882_STRS;
+    case VI_INTF_USB:
+        return protocol == VI_PROT_USBTMC_VENDOR || protocol == VI_PROT_4882_STRS;
+    default:
+        return false;
+    }
 }
 
 const attributeEntry attributeEntries[] = {
@@ -124,8 +148,8 @@ const attributeEntry attributeEntries[] = {
 #if defined(KX_VISA_ENV_IS_64_BIT)
     KX_SETTING(VI_ATTR_USER_DATA_32, kind_t::uint32, userData32),
 #endif
-    KX_INTERFACE_SETTING(VI_ATTR_IO_PROT, kind_t::uint16, ioProtocol, VI_PROT_NORMAL, VI_PROT_USBTMC_VENDOR,
-                         onInstruments),
+    KX_CHOICE_SETTING(VI_ATTR_IO_PROT, kind_t::uint16, ioProtocol, VI_PROT_NORMAL, VI_PROT_USBTMC_VENDOR,
+                      onInstruments, isProtocolOf),
     KX_INTERFACE_SETTING(VI_ATTR_FILE_APPEND_EN, kind_t::boolean, fileAppend, 0, 1, onInstruments),
     KX_INTERFACE_SETTING(VI_ATTR_DMA_ALLOW_EN, kind_t::boolean, dmaAllowed, 0, 1, onInstruments),
     KX_INTERFACE_ATTR(VI_ATTR_INTF_INST_NAME, kind_t::text, onInstruments),
@@ -134,7 +158,7 @@ const attributeEntry attributeEntries[] = {
     KX_INTERFACE_SETTING(VI_ATTR_ASRL_DATA_BITS, kind_t::uint16, dataBits, 5, 8, onAsrl),
     KX_INTERFACE_SETTING(VI_ATTR_ASRL_PARITY, kind_t::uint16, parity, VI_ASRL_PAR_NONE, VI_ASRL_PAR_SPACE, onAsrl),
     KX_CHOICE_SETTING(VI_ATTR_ASRL_STOP_BITS, kind_t::uint16, stopBits, VI_ASRL_STOP_ONE, VI_ASRL_STOP_TWO, onAsrl,
-                      [](long long bits) {
+                      [](long long bits, ViUInt16) {
                           return bits == VI_ASRL_STOP_ONE || bits == VI_ASRL_STOP_ONE5 || bits == VI_ASRL_STOP_TWO;
                       }),
     KX_INTERFACE_SETTING(VI_ATTR_ASRL_FLOW_CNTRL, kind_t::uint16, flowControl, 0,
@@ -219,7 +243,7 @@ const attributeEntry attributeEntries[] = {
 
 // Whether a value a client sets fits the attribute's type and the row's range. A signed
 // attribute may come sign-extended to the width of ViAttrState, as C promotes it.
-bool fits(const attributeEntry &entry, ViAttrState state)
+bool fits(const attributeEntry &entry, ViUInt16 interfaceType, ViAttrState state)
 {
     using signedState = std::make_signed<ViAttrState>::type;
     long long number = static_cast<long long>(state);
@@ -253,7 +277,7 @@ bool fits(const attributeEntry &entry, ViAttrState state)
     if (static_cast<unsigned long long>(state) > typeMaximum)
         return false;
     const bool inRange = entry.maximum < entry.minimum || (number >= entry.minimum && number <= entry.maximum);
-    return inRange && (!entry.accepts || entry.accepts(number));
+    return inRange && (!entry.accepts || entry.accepts(number, interfaceType));
 }
 
 const attributeEntry *entryOf(ViAttr attribute)
@@ -429,7 +453,7 @@ ViStatus sim_attributes::setSessionValue(sim_sessionSettings *settings, ViUInt16
         return VI_ERROR_NSUP_ATTR;
     if (!entry->write)
         return VI_ERROR_ATTR_READONLY;
-    if (!fits(*entry, state))
+    if (!fits(*entry, interfaceType, state))
         return VI_ERROR_NSUP_ATTR_STATE;
     entry->write(*settings, state);
     return VI_SUCCESS;

@@ -2,13 +2,13 @@
 
 #include "description/sim_descriptionSource.h"
 #include "description/sim_resourceName.h"
-#include "events/sim_eventObject.h"
 #include "family/sim_interrupts.h"
 #include "family/sim_journal.h"
 #include "family/sim_module.h"
 #include "instrument/sim_instrument.h"
 #include "objects/sim_findList.h"
-#include "objects/sim_resourceExpression.h"
+#include "objects/sim_messageSession.h"
+#include "objects/sim_registerSession.h"
 #include "objects/sim_resourceManager.h"
 #include "objects/sim_session.h"
 #include "objects/sim_vxiMemory.h"
@@ -24,7 +24,11 @@ sim_installation &sim_installation::instance()
     return *installation;
 }
 
-sim_installation::sim_installation() : m_events(m_objects, m_changed, [this](ViEvent event) { close(event); })
+sim_installation::sim_installation()
+    : m_events(
+          m_changed,
+          [this](ViSession session, const sim_eventRecord &record) { return openContextLocked(session, record); },
+          [this](ViEvent event) { close(event); })
 {
     // A module's interrupts reach the VXI sessions on it as VISA events.
     sim_interrupts::instance().setObserver([this](const std::shared_ptr<sim_module> &module, int group, int line) {
@@ -85,14 +89,14 @@ void sim_installation::reset()
 // no interrupt holds them, drop pending interrupts, clear the journal.
 bool sim_installation::replace(sim_loadedDescription loaded, std::string *error)
 {
-    std::vector<std::unique_ptr<sim_binding>> freed;
+    leftovers_t left;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        closeAllLocked(&freed);
+        closeAllLocked(&left);
         install(std::move(loaded.description), loaded.error);
     }
     m_changed.notify_all();
-    release(std::move(freed));
+    release(std::move(left));
     sim_interrupts::instance().drain();
     sim_journal::instance().clear();
     if (error)
@@ -129,20 +133,11 @@ ViStatus sim_installation::find(ViSession rm, const char *expression, ViFindList
         *count = 0;
     if (description)
         description[0] = '\0';
-    return operate<sim_resourceManager>(rm, [&](sim_resourceManager &) {
-        const sim_resourceExpression matcher(expression);
-        if (!matcher.isValid())
-            return VI_ERROR_INV_EXPR;
+    return operate<sim_resourceManager>(rm, [&](sim_resourceManager &manager) {
         std::vector<std::string> found;
-        for (size_t i = 0; i < m_description.resources.size(); ++i) {
-            const auto attributes = [this, i](ViAttr attribute, sim_attributeValue *value) {
-                return sim_attributes::resourceValue(m_description, static_cast<int>(i), attribute, value);
-            };
-            if (matcher.matches(m_description.resources[i].descriptor, attributes))
-                found.push_back(m_description.resources[i].descriptor);
-        }
-        if (found.empty())
-            return VI_ERROR_RSRC_NFOUND;
+        const ViStatus searched = manager.find(m_description, expression, &found);
+        if (searched != VI_SUCCESS)
+            return searched;
         if (count)
             *count = static_cast<ViUInt32>(found.size());
         if (description)
@@ -185,7 +180,7 @@ ViStatus sim_installation::open(ViSession rm, const char *name, ViSession *sessi
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         ViStatus refusal = VI_SUCCESS;
-        if (!m_objects.find<sim_resourceManager>(rm, &refusal))
+        if (!findLocked<sim_resourceManager>(rm, &refusal))
             return refusal;
         index = indexOfNameLocked(name, &refusal);
         if (index < 0)
@@ -206,9 +201,7 @@ ViStatus sim_installation::open(ViSession rm, const char *name, ViSession *sessi
     const ViStatus fault = module ? module->fault("viOpen") : VI_SUCCESS;
     if (fault < 0)
         return fault;
-    auto opened = std::make_unique<sim_session>(rm, index);
-    opened->messages = sim_messagePort(m_instruments[static_cast<size_t>(index)]);
-    const ViSession handle = m_objects.add(std::move(opened));
+    const ViSession handle = m_objects.add(openSessionLocked(rm, index));
     wireServiceRequestLocked(handle);
     lock.unlock();
     if (lockType != VI_NO_LOCK) {
@@ -223,20 +216,40 @@ ViStatus sim_installation::open(ViSession rm, const char *name, ViSession *sessi
     return fault;
 }
 
-void sim_installation::closeLocked(ViObject object, std::vector<std::unique_ptr<sim_binding>> *freed)
+ViEvent sim_installation::openContextLocked(ViSession session, sim_eventRecord record)
+{
+    if (sim_session *open = m_objects.find<sim_session>(session))
+        open->holdsContexts = true;
+    return m_contexts.add(session, std::move(record));
+}
+
+// A register-based session on a VXI device, a message-based one on any other instrument.
+std::unique_ptr<sim_session> sim_installation::openSessionLocked(ViSession rm, int index) const
+{
+    const auto at = static_cast<size_t>(index);
+    if (m_registers[at])
+        return std::make_unique<sim_registerSession>(rm, index, m_registers[at], m_memories[at]);
+    return std::make_unique<sim_messageSession>(rm, index, m_description.resources[at].interfaceType,
+                                                m_instruments[at]);
+}
+
+void sim_installation::closeLocked(ViObject object, leftovers_t *left)
 {
     const std::unique_ptr<sim_object> closed = m_objects.remove(object);
     if (!closed)
         return;
-    // A resource manager takes its sessions and find lists along, a session its events.
+    // A resource manager takes its sessions and find lists along.
     for (ViObject child : m_objects.childrenOf(object))
-        closeLocked(child, freed);
-    forgetClosedLocked(*closed, freed);
+        closeLocked(child, left);
+    forgetClosedLocked(*closed, left);
 }
 
-void sim_installation::forgetClosedLocked(const sim_object &closed, std::vector<std::unique_ptr<sim_binding>> *freed)
+void sim_installation::forgetClosedLocked(const sim_object &closed, leftovers_t *left)
 {
     if (closed.kind() == sim_object::session) {
+        std::vector<std::unique_ptr<sim_binding>> *freed = &left->bindings;
+        if (static_cast<const sim_session &>(closed).holdsContexts)
+            left->contextOwners.push_back(closed.handle());
         m_locks.sessionClosed(static_cast<const sim_session &>(closed).resource, closed.handle());
         m_bindings.sessionClosed(closed.handle(), freed);
         if (std::unique_ptr<sim_workerThread> thread = m_jobs.sessionClosed(closed.handle()))
@@ -244,7 +257,7 @@ void sim_installation::forgetClosedLocked(const sim_object &closed, std::vector<
     }
 }
 
-void sim_installation::closeOwnedBy(ViObject owner, std::vector<std::unique_ptr<sim_binding>> *freed)
+void sim_installation::closeOwnedBy(ViObject owner, leftovers_t *left)
 {
     // Between batches every other call gets the table, however much the owner held: the
     // thread pauses with the lock let go, as a lock taken again at once starves its waiters.
@@ -258,24 +271,29 @@ void sim_installation::closeOwnedBy(ViObject owner, std::vector<std::unique_ptr<
         if (closed.empty())
             owners.pop_back();
         for (const std::unique_ptr<sim_object> &child : closed) {
-            forgetClosedLocked(*child, freed);
+            forgetClosedLocked(*child, left);
             if (m_objects.hasChildren(child->handle()))
                 owners.push_back(child->handle());
         }
     }
 }
 
-void sim_installation::closeAllLocked(std::vector<std::unique_ptr<sim_binding>> *freed)
+void sim_installation::closeAllLocked(leftovers_t *left)
 {
     while (m_objects.any() != VI_NULL)
-        closeLocked(m_objects.any(), freed);
+        closeLocked(m_objects.any(), left);
+    m_contexts.clear();
+    left->contextOwners.clear();
 }
 
 // An interrupt being delivered may still hold a common object that is going away; a closed
-// session's I/O thread ends once its job has seen the close, which needs the lock.
-void sim_installation::release(std::vector<std::unique_ptr<sim_binding>> freed)
+// session's I/O thread ends once its job has seen the close, which needs the lock. The event
+// contexts of the closed sessions go without that lock, however many there are.
+void sim_installation::release(leftovers_t left)
 {
-    if (!freed.empty())
+    for (ViSession owner : left.contextOwners)
+        m_contexts.closeAllOf(owner);
+    if (!left.bindings.empty())
         sim_interrupts::instance().waitIdle();
     std::vector<std::unique_ptr<sim_workerThread>> stopped;
     {
@@ -288,17 +306,18 @@ ViStatus sim_installation::close(ViObject object)
 {
     if (object == VI_NULL)
         return VI_WARN_NULL_OBJECT;
-    std::vector<std::unique_ptr<sim_binding>> freed;
+    leftovers_t left;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         const std::unique_ptr<sim_object> closed = m_objects.remove(object);
+        // An event context is closed in its own table.
         if (!closed)
-            return VI_ERROR_INV_OBJECT;
-        forgetClosedLocked(*closed, &freed);
+            return m_contexts.close(object) ? VI_SUCCESS : VI_ERROR_INV_OBJECT;
+        forgetClosedLocked(*closed, &left);
     }
-    closeOwnedBy(object, &freed);
+    closeOwnedBy(object, &left);
     m_changed.notify_all();
-    release(std::move(freed));
+    release(std::move(left));
     return VI_SUCCESS;
 }
 
@@ -349,19 +368,11 @@ bool sim_installation::sessionStateValue(const sim_session &session, ViAttr attr
     case VI_ATTR_RSRC_LOCK_STATE:
         value->number = m_locks.stateOf(session.resource);
         return true;
-    case VI_ATTR_WIN_ACCESS:
-        value->number = session.window.empty() ? VI_NMAPPED : VI_USE_OPERS;
-        return m_registers[static_cast<size_t>(session.resource)] != nullptr;
-    case VI_ATTR_WIN_BASE_ADDR:
-    case VI_ATTR_WIN_SIZE:
-        value->number =
-            static_cast<long long>(attribute == VI_ATTR_WIN_SIZE ? session.window.size() : session.windowBase);
-        return m_registers[static_cast<size_t>(session.resource)] && !session.window.empty();
     case VI_ATTR_GPIB_REN_STATE:
         value->number = session.remoteEnabled ? VI_STATE_ASSERTED : VI_STATE_UNASSERTED;
         return m_description.resources[static_cast<size_t>(session.resource)].interfaceType == VI_INTF_GPIB;
     default:
-        return false;
+        return session.stateValue(attribute, value);
     }
 }
 
@@ -419,6 +430,9 @@ void sim_installation::indexResourceNames()
         const sim_resourceName described = sim_resourceName::parse(m_description.resources[i].descriptor);
         const int index = static_cast<int>(i);
         m_resourceByDescriptor.emplace(sim_description::descriptorKey(m_description.resources[i].descriptor), index);
+        // An alias is no resource name, so it is found as a name of its own kind is.
+        if (!m_description.resources[i].alias.empty())
+            m_resourceByDescriptor.emplace(sim_description::descriptorKey(m_description.resources[i].alias), index);
         m_resourceByKey.emplace(described.key(), index);
         // A name with no secondary address is also found by a name that gives one.
         if (described.key() == described.primaryKey())
@@ -433,45 +447,29 @@ ViStatus sim_installation::parseResource(ViSession rm, const char *name, ViUInt1
         return VI_ERROR_INV_RSRC_NAME;
     std::lock_guard<std::mutex> lock(m_mutex);
     ViStatus refusal = VI_SUCCESS;
-    if (!m_objects.find<sim_resourceManager>(rm, &refusal))
+    if (!findLocked<sim_resourceManager>(rm, &refusal))
         return refusal;
     // By the syntax alone: a well-formed name parses whether or not the installation has it.
     const sim_resourceName parsed = sim_resourceName::parse(name);
     const int index = indexOfNameLocked(name, &refusal);
-    if (!parsed.isValid()) {
-        if (index < 0)
-            return VI_ERROR_INV_RSRC_NAME;
-        // A described name of its own kind, found as written.
-        const sim_resourceDesc &resource = m_description.resources[static_cast<size_t>(index)];
-        if (interfaceType)
-            *interfaceType = resource.interfaceType;
-        if (board)
-            *board = 0;
-        if (resourceClass)
-            sim_attributes::copyText("INSTR", resourceClass);
-        if (expandedName)
-            sim_attributes::copyText(resource.descriptor, expandedName);
-        if (alias)
-            alias[0] = '\0';
-        return VI_SUCCESS;
-    }
+    if (!parsed.isValid() && index < 0)
+        return VI_ERROR_INV_RSRC_NAME;
+    const sim_resourceDesc *resource = index >= 0 ? &m_description.resources[static_cast<size_t>(index)] : nullptr;
+    const sim_resourceName described = resource ? sim_resourceName::parse(resource->descriptor) : parsed;
+    // A present resource is expanded as the installation lists it; a name reaching it only through
+    // a secondary address it ignores keeps that address.
+    const bool asDescribed = resource && (!parsed.isValid() || described.key() == parsed.key());
+    const sim_resourceName &shown = asDescribed ? described : parsed;
     if (interfaceType)
-        *interfaceType = parsed.interfaceType();
+        *interfaceType = shown.isValid() ? shown.interfaceType() : resource->interfaceType;
     if (board)
-        *board = parsed.board();
+        *board = shown.isValid() ? shown.board() : 0;
     if (resourceClass)
-        sim_attributes::copyText(parsed.resourceClass(), resourceClass);
-    // A present resource is expanded as the installation lists it.
+        sim_attributes::copyText(shown.isValid() ? shown.resourceClass() : std::string("INSTR"), resourceClass);
     if (expandedName)
-        sim_attributes::copyText(
-            index >= 0 &&
-                    sim_resourceName::parse(m_description.resources[static_cast<size_t>(index)].descriptor).key() ==
-                        parsed.key()
-                ? m_description.resources[static_cast<size_t>(index)].descriptor
-                : parsed.canonical(),
-            expandedName);
+        sim_attributes::copyText(asDescribed ? resource->descriptor : parsed.canonical(), expandedName);
     if (alias)
-        alias[0] = '\0';
+        sim_attributes::copyText(resource ? resource->alias : std::string(), alias);
     return VI_SUCCESS;
 }
 
@@ -496,12 +494,10 @@ ViStatus sim_installation::eventCall(ViSession session, eventAction_t action, Vi
     });
 }
 
-sim_vxiRegisters *sim_installation::registersLocked(ViSession session, ViStatus *status, sim_session **open)
+sim_registerSession *sim_installation::registerSessionLocked(ViSession session, ViStatus *status)
 {
-    sim_session *found = m_objects.find<sim_session>(session, status);
-    if (open)
-        *open = found;
-    sim_vxiRegisters *registers = found ? m_registers[static_cast<size_t>(found->resource)].get() : nullptr;
+    sim_session *found = findLocked<sim_session>(session, status);
+    sim_registerSession *registers = found ? found->registerBased() : nullptr;
     if (found && !registers)
         *status = VI_ERROR_NSUP_OPER;
     if (registers && !accessibleLocked(*found)) {
@@ -511,28 +507,6 @@ sim_vxiRegisters *sim_installation::registersLocked(ViSession session, ViStatus 
     return registers;
 }
 
-// One access to a VXI device: A16 reaches its configuration registers, the space of its
-// memory (if it has any) the memory; any other space answers VI_ERROR_INV_SPACE.
-ViStatus sim_installation::deviceAccessLocked(const sim_session &open, ViUInt16 space, ViBusAddress offset, int width,
-                                              ViUInt64 *value, bool write)
-{
-    const size_t index = static_cast<size_t>(open.resource);
-    sim_vxiMemory *memory = m_memories[index].get();
-    if (space != VI_A16_SPACE && memory && space == memory->space())
-        return write ? memory->write(space, offset, width, *value) : memory->read(space, offset, width, value);
-    sim_vxiRegisters &registers = *m_registers[index];
-    return write ? registers.write(space, offset, width, *value) : registers.read(space, offset, width, value);
-}
-
-// How many bytes of the space the device decodes; 0 for a space it does not.
-ViBusSize sim_installation::spaceSizeLocked(const sim_session &open, ViUInt16 space) const
-{
-    if (space == VI_A16_SPACE)
-        return sim_vxiRegisters::size;
-    const sim_vxiMemory *memory = m_memories[static_cast<size_t>(open.resource)].get();
-    return memory && memory->space() == space ? memory->size() : 0;
-}
-
 ViStatus sim_installation::registerRead(ViSession session, ViUInt16 space, ViBusAddress offset, int width,
                                         ViUInt64 *value)
 {
@@ -540,10 +514,8 @@ ViStatus sim_installation::registerRead(ViSession session, ViUInt16 space, ViBus
         return VI_ERROR_USER_BUF;
     std::lock_guard<std::mutex> lock(m_mutex);
     ViStatus status = VI_SUCCESS;
-    sim_session *open = nullptr;
-    if (!registersLocked(session, &status, &open))
-        return status;
-    return deviceAccessLocked(*open, space, offset, width, value, false);
+    sim_registerSession *open = registerSessionLocked(session, &status);
+    return open ? open->access(space, offset, width, value, false) : status;
 }
 
 ViStatus sim_installation::registerWrite(ViSession session, ViUInt16 space, ViBusAddress offset, int width,
@@ -551,10 +523,8 @@ ViStatus sim_installation::registerWrite(ViSession session, ViUInt16 space, ViBu
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     ViStatus status = VI_SUCCESS;
-    sim_session *open = nullptr;
-    if (!registersLocked(session, &status, &open))
-        return status;
-    return deviceAccessLocked(*open, space, offset, width, &value, true);
+    sim_registerSession *open = registerSessionLocked(session, &status);
+    return open ? open->access(space, offset, width, &value, true) : status;
 }
 
 ViStatus sim_installation::mapAddress(ViSession session, ViUInt16 space, ViBusAddress offset, ViBusSize size,
@@ -564,51 +534,16 @@ ViStatus sim_installation::mapAddress(ViSession session, ViUInt16 space, ViBusAd
         return VI_ERROR_INV_PARAMETER;
     std::lock_guard<std::mutex> lock(m_mutex);
     ViStatus status = VI_SUCCESS;
-    sim_session *open = nullptr;
-    if (!registersLocked(session, &status, &open))
-        return status;
-    if (!open->window.empty())
-        return VI_ERROR_WINDOW_MAPPED;
-    const ViBusSize spaceSize = spaceSizeLocked(*open, space);
-    if (spaceSize == 0)
-        return VI_ERROR_INV_SPACE;
-    if (offset >= spaceSize)
-        return VI_ERROR_INV_OFFSET;
-    if (size == 0 || size > spaceSize - offset)
-        return VI_ERROR_INV_SIZE;
-    open->window.assign(static_cast<size_t>(size), 0xFF);
-    open->windowSpace = space;
-    open->windowBase = offset;
-    *address = open->window.data();
-    return VI_SUCCESS;
+    sim_registerSession *open = registerSessionLocked(session, &status);
+    return open ? open->map(space, offset, size, address) : status;
 }
 
 ViStatus sim_installation::unmapAddress(ViSession session)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     ViStatus status = VI_SUCCESS;
-    sim_session *open = nullptr;
-    if (!registersLocked(session, &status, &open))
-        return status;
-    if (open->window.empty())
-        return VI_ERROR_WINDOW_NMAPPED;
-    open->window.clear();
-    open->window.shrink_to_fit();
-    return VI_SUCCESS;
-}
-
-sim_session *sim_installation::windowOffsetLocked(ViSession session, ViAddr address, int width, ViBusAddress *offset)
-{
-    ViStatus status = VI_SUCCESS;
-    sim_session *open = nullptr;
-    if (!registersLocked(session, &status, &open))
-        return nullptr;
-    const auto at = reinterpret_cast<uintptr_t>(address);
-    const auto base = reinterpret_cast<uintptr_t>(open->window.data());
-    if (open->window.empty() || at < base || at - base + static_cast<uintptr_t>(width) > open->window.size())
-        return nullptr;
-    *offset = open->windowBase + (at - base);
-    return open;
+    sim_registerSession *open = registerSessionLocked(session, &status);
+    return open ? open->unmap() : status;
 }
 
 void sim_installation::peek(ViSession session, ViAddr address, int width, ViUInt64 *value)
@@ -616,27 +551,28 @@ void sim_installation::peek(ViSession session, ViAddr address, int width, ViUInt
     if (!value)
         return;
     std::lock_guard<std::mutex> lock(m_mutex);
-    ViBusAddress offset = 0;
-    const sim_session *open = windowOffsetLocked(session, address, width, &offset);
-    if (!open || deviceAccessLocked(*open, open->windowSpace, offset, width, value, false) != VI_SUCCESS)
+    ViStatus status = VI_SUCCESS;
+    if (sim_registerSession *open = registerSessionLocked(session, &status))
+        open->peek(address, width, value);
+    else
         *value = ~ViUInt64(0) >> (64 - 8 * width);
 }
 
 void sim_installation::poke(ViSession session, ViAddr address, int width, ViUInt64 value)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    ViBusAddress offset = 0;
-    const sim_session *open = windowOffsetLocked(session, address, width, &offset);
-    if (open)
-        deviceAccessLocked(*open, open->windowSpace, offset, width, &value, true);
+    ViStatus status = VI_SUCCESS;
+    if (sim_registerSession *open = registerSessionLocked(session, &status))
+        open->poke(address, width, value);
 }
 
-sim_session *sim_installation::messageSessionLocked(ViSession session, ViStatus *status)
+sim_messageSession *sim_installation::messageSessionLocked(ViSession session, ViStatus *status)
 {
-    sim_session *open = m_objects.find<sim_session>(session, status);
-    if (!open)
+    sim_session *found = findLocked<sim_session>(session, status);
+    if (!found)
         return nullptr;
-    if (m_registers[static_cast<size_t>(open->resource)]) {
+    sim_messageSession *open = found->messageBased();
+    if (!open) {
         *status = VI_ERROR_NSUP_OPER; // VXI devices here are register-based
         return nullptr;
     }
@@ -645,6 +581,12 @@ sim_session *sim_installation::messageSessionLocked(ViSession session, ViStatus 
         return nullptr;
     }
     return open;
+}
+
+sim_messageSession *sim_installation::stillOpenLocked(ViSession session)
+{
+    sim_session *open = m_objects.find<sim_session>(session);
+    return open ? open->messageBased() : nullptr;
 }
 
 ViStatus sim_installation::writeMessage(ViSession session, const ViByte *buffer, ViUInt32 count, ViUInt32 *written,
@@ -662,17 +604,16 @@ ViStatus sim_installation::writeMessageUnless(ViSession session, const ViByte *b
         *written = 0;
     std::unique_lock<std::mutex> lock(m_mutex);
     ViStatus status = VI_SUCCESS;
-    sim_session *open = messageSessionLocked(session, &status);
+    sim_messageSession *open = messageSessionLocked(session, &status);
     if (!open)
         return status;
     const ViUInt32 timeoutMs = open->settings()->timeout;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    const unsigned clears = open->clears;
+    const unsigned clears = open->clears();
     ViUInt32 total = 0;
     for (bool lastTry = timeoutMs == VI_TMO_IMMEDIATE;;) {
         ViUInt32 taken = 0;
-        status = open->messages.write(buffer ? buffer + total : buffer, count - total,
-                                      endOfMessage && open->settings()->sendEnd != VI_FALSE, &taken);
+        status = open->writeStep(buffer ? buffer + total : buffer, count - total, endOfMessage, &taken);
         total += taken;
         if (written)
             *written = total;
@@ -683,8 +624,8 @@ ViStatus sim_installation::writeMessageUnless(ViSession session, const ViByte *b
         if (aborted && *aborted)
             return VI_ERROR_ABORT;
         lastTry = !waitForChangeLocked(lock, *open, waitingWrite, timeoutMs, deadline);
-        open = m_objects.find<sim_session>(session);
-        if (!open || open->clears != clears || (aborted && *aborted))
+        open = stillOpenLocked(session);
+        if (!open || open->clears() != clears || (aborted && *aborted))
             return VI_ERROR_ABORT;
     }
 }
@@ -721,7 +662,8 @@ std::shared_ptr<sim_formattedIo> sim_installation::formattedIo(ViSession session
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     sim_session *open =
-        messageBased ? messageSessionLocked(session, status) : m_objects.find<sim_session>(session, status);
+        messageBased ? messageSessionLocked(session, status) : findLocked<sim_session>(session, status);
+
     if (open && settings)
         *settings = *open->settings();
     return open ? open->formatted : nullptr;
@@ -731,7 +673,7 @@ ViStatus sim_installation::setBuffer(ViSession session, ViUInt16 mask, ViUInt32 
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     ViStatus status = VI_SUCCESS;
-    sim_session *open = messageSessionLocked(session, &status);
+    sim_messageSession *open = messageSessionLocked(session, &status);
     if (!open)
         return status;
     const bool serial = m_description.resources[static_cast<size_t>(open->resource)].interfaceType == VI_INTF_ASRL;
@@ -751,7 +693,7 @@ ViStatus sim_installation::readMessageUnless(ViSession session, ViByte *buffer, 
         *got = 0;
     std::unique_lock<std::mutex> lock(m_mutex);
     ViStatus status = VI_SUCCESS;
-    sim_session *open = messageSessionLocked(session, &status);
+    sim_messageSession *open = messageSessionLocked(session, &status);
     if (!open)
         return status;
     if (!buffer && count > 0)
@@ -761,13 +703,9 @@ ViStatus sim_installation::readMessageUnless(ViSession session, ViByte *buffer, 
         return VI_SUCCESS_MAX_CNT;
     const ViUInt32 timeoutMs = open->settings()->timeout;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    const unsigned clears = open->clears;
+    const unsigned clears = open->clears();
     for (bool lastTry = timeoutMs == VI_TMO_IMMEDIATE;;) {
-        const sim_sessionSettings &settings = *open->settings();
-        // A serial line has no END: its reads end where VI_ATTR_ASRL_END_IN says.
-        const bool serialEnd = interfaceOfLocked(open) == VI_INTF_ASRL && settings.endIn == VI_ASRL_END_TERMCHAR;
-        const int termChar = settings.termCharEnabled || serialEnd ? settings.termChar : -1;
-        status = open->messages.read(buffer, count, termChar, got);
+        status = open->readStep(buffer, count, got);
         if (status != VI_ERROR_TMO) {
             // What was read made room for a waiting write.
             m_changed.notify_all();
@@ -779,22 +717,15 @@ ViStatus sim_installation::readMessageUnless(ViSession session, ViByte *buffer, 
         if (aborted && *aborted)
             return VI_ERROR_ABORT;
         lastTry = !waitForChangeLocked(lock, *open, waitingRead, timeoutMs, deadline);
-        open = m_objects.find<sim_session>(session);
-        if (!open || open->clears != clears || (aborted && *aborted))
+        open = stillOpenLocked(session);
+        if (!open || open->clears() != clears || (aborted && *aborted))
             return VI_ERROR_ABORT;
     }
 }
 
 ViStatus sim_installation::clear(ViSession session)
 {
-    const ViStatus status = operateOnResource(session, [this](sim_session &open) {
-        if (m_registers[static_cast<size_t>(open.resource)])
-            return VI_ERROR_NSUP_OPER; // a register-based device takes no device clear
-        open.messages.clear();
-        open.formatted->requestClear();
-        ++open.clears;
-        return VI_SUCCESS;
-    });
+    const ViStatus status = operateOnResource(session, [](sim_session &open) { return open.clear(); });
     m_changed.notify_all();
     return status;
 }
@@ -803,12 +734,7 @@ ViStatus sim_installation::readStatusByte(ViSession session, ViUInt16 *status)
 {
     if (!status)
         return VI_ERROR_USER_BUF;
-    return operateOnResource(session, [this, status](sim_session &open) {
-        if (m_registers[static_cast<size_t>(open.resource)])
-            return VI_ERROR_NSUP_OPER;
-        *status = open.messages.statusByte();
-        return VI_SUCCESS;
-    });
+    return operateOnResource(session, [status](sim_session &open) { return open.readStatusByte(status); });
 }
 
 // A message instrument is triggered as a 488.2 device is, whichever way its interface
@@ -819,20 +745,16 @@ ViStatus sim_installation::readStatusByte(ViSession session, ViUInt16 *status)
 ViStatus sim_installation::assertTrigger(ViSession session, ViUInt16 protocol)
 {
     return operateOnResource(session, [this, protocol](sim_session &open) {
-        if (m_registers[static_cast<size_t>(open.resource)]) {
-            if (protocol != VI_TRIG_PROT_DEFAULT && protocol != VI_TRIG_PROT_ON && protocol != VI_TRIG_PROT_OFF &&
-                protocol != VI_TRIG_PROT_SYNC)
-                return VI_ERROR_INV_PROT;
-            if (open.settings()->triggerId == VI_TRIG_SW)
-                return VI_ERROR_NSUP_OPER;
-            triggerBackplaneLocked(open.resource, open.handle(), open.settings()->triggerId);
-            return VI_SUCCESS;
-        }
-        if (protocol != VI_TRIG_PROT_DEFAULT)
+        if (sim_messageSession *messageBased = open.messageBased())
+            return messageBased->trigger(protocol);
+        // The backplane line reaches every other VXI session on the interface.
+        if (protocol != VI_TRIG_PROT_DEFAULT && protocol != VI_TRIG_PROT_ON && protocol != VI_TRIG_PROT_OFF &&
+            protocol != VI_TRIG_PROT_SYNC)
             return VI_ERROR_INV_PROT;
-        static const ViByte command[] = "*TRG\n";
-        ViUInt32 written = 0;
-        return open.messages.write(command, sizeof command - 1, true, &written);
+        if (open.settings()->triggerId == VI_TRIG_SW)
+            return VI_ERROR_NSUP_OPER;
+        triggerBackplaneLocked(open.resource, open.handle(), open.settings()->triggerId);
+        return VI_SUCCESS;
     });
 }
 
@@ -867,7 +789,13 @@ void sim_installation::backplaneTriggered(const std::shared_ptr<sim_module> &mod
 ViStatus sim_installation::gpibControlRen(ViSession session, ViUInt16 mode)
 {
     return operateOnResource(session, [this, mode](sim_session &open) {
-        if (m_description.resources[static_cast<size_t>(open.resource)].interfaceType != VI_INTF_GPIB)
+        // GPIB instruments, and the network and USB instruments whose protocols carry remote enable
+        // (VXI-11's, USB488's); a socket or a raw USB link has no such message.
+        const sim_resourceDesc &resource = m_description.resources[static_cast<size_t>(open.resource)];
+        const sim_resourceName name = sim_resourceName::parse(resource.descriptor);
+        const bool instrument = !name.isValid() || name.resourceClass() == "INSTR";
+        const ViUInt16 type = resource.interfaceType;
+        if (!instrument || (type != VI_INTF_GPIB && type != VI_INTF_TCPIP && type != VI_INTF_USB))
             return VI_ERROR_NSUP_OPER;
         switch (mode) {
         case VI_GPIB_REN_DEASSERT:
@@ -891,19 +819,12 @@ ViStatus sim_installation::memoryAllocate(ViSession session, ViBusSize size, ViB
 {
     if (!offset)
         return VI_ERROR_USER_BUF;
-    return operateOnResource(session, [this, size](sim_session &open) {
-        if (!m_registers[static_cast<size_t>(open.resource)])
-            return VI_ERROR_NSUP_OPER;
-        return size == 0 ? VI_ERROR_INV_SIZE : VI_ERROR_MEM_NSHARED;
-    });
+    return operateOnResource(session, [size](sim_session &open) { return open.memoryAllocate(size); });
 }
 
 ViStatus sim_installation::memoryFree(ViSession session)
 {
-    return operateOnResource(session, [this](sim_session &open) {
-        // Nothing was ever allocated, so no offset names an allocation.
-        return m_registers[static_cast<size_t>(open.resource)] ? VI_ERROR_WINDOW_NMAPPED : VI_ERROR_NSUP_OPER;
-    });
+    return operateOnResource(session, [](sim_session &open) { return open.memoryFree(); });
 }
 
 bool sim_installation::accessibleLocked(const sim_session &session) const
@@ -916,13 +837,16 @@ ViStatus sim_installation::lock(ViSession session, ViAccessMode type, ViUInt32 t
 {
     if (accessKey)
         accessKey[0] = '\0';
-    if (type != VI_EXCLUSIVE_LOCK && type != VI_SHARED_LOCK)
-        return m_objects.contains(session) ? VI_ERROR_INV_LOCK_TYPE : VI_ERROR_INV_OBJECT;
+    if (type != VI_EXCLUSIVE_LOCK && type != VI_SHARED_LOCK) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_objects.contains(session) || m_contexts.contains(session) ? VI_ERROR_INV_LOCK_TYPE
+                                                                           : VI_ERROR_INV_OBJECT;
+    }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout);
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
         ViStatus status = VI_SUCCESS;
-        sim_session *open = m_objects.find<sim_session>(session, &status);
+        sim_session *open = findLocked<sim_session>(session, &status);
         if (!open)
             return status;
         std::string key;
@@ -1050,9 +974,11 @@ bool sim_installation::hasEventLocked(const sim_object &object, ViEventType type
 
 void sim_installation::wireServiceRequestLocked(ViSession handle)
 {
-    sim_session *session = m_objects.find<sim_session>(handle);
+    sim_messageSession *session = m_objects.find<sim_session>(handle)->messageBased();
+    if (!session)
+        return;
     // Called by the port during a write, under the lock: it only queues and posts.
-    session->messages.setServiceRequestHandler([this, handle] {
+    session->port().setServiceRequestHandler([this, handle] {
         sim_session *requesting = m_objects.find<sim_session>(handle);
         if (requesting) {
             sim_eventRecord record;
@@ -1114,7 +1040,8 @@ ViStatus sim_installation::waitOnEvent(ViSession session, ViEventType type, ViUI
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout);
     std::unique_lock<std::mutex> lock(m_mutex);
     ViStatus status = VI_SUCCESS;
-    sim_object *open = m_objects.find<sim_object>(session, &status);
+    // An event context has no events of its own: findLocked answers VI_ERROR_NSUP_OPER for it.
+    sim_object *open = findLocked<sim_object>(session, &status);
     if (!open)
         return status;
     if (!open->events())
@@ -1137,7 +1064,7 @@ ViStatus sim_installation::waitOnEvent(ViSession session, ViEventType type, ViUI
             const bool more = instrument->queue.holds(type);
             // Without a place for the context the event is closed at once.
             if (outContext)
-                *outContext = m_objects.add(std::make_unique<sim_eventObject>(session, std::move(record)));
+                *outContext = openContextLocked(session, std::move(record));
             return sim_eventHub::lossReported(instrument, more ? VI_SUCCESS_QUEUE_NEMPTY : VI_SUCCESS);
         }
         if (timeout == VI_TMO_INFINITE)

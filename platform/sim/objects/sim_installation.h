@@ -9,9 +9,10 @@
 #include "family/sim_module.h"
 #include "objects/sim_asyncJobs.h"
 #include "objects/sim_attributes.h"
+#include "objects/sim_contextTable.h"
 #include "objects/sim_lockTable.h"
 #include "objects/sim_objectTable.h"
-#include "objects/sim_workerThread.h"
+#include "events/sim_workerThread.h"
 
 #include <atomic>
 #include <chrono>
@@ -21,18 +22,23 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 class sim_formattedIo;
 class sim_instrument;
+class sim_messageSession;
+class sim_registerSession;
 class sim_session;
 class sim_vxiMemory;
 class sim_vxiRegisters;
 
 // The process-wide simulated installation: the description in force, its
-// modules, the open VISA objects and the common objects.  The description is
-// loaded on first use.  One mutex guards the tables; it is never held while
-// an open waits out its delay or while an interrupt handler runs.
+// modules, the open VISA objects and the common objects, and the dispatch of
+// every call to the session class it names.  The description is loaded on
+// first use.  One mutex guards the tables; it is never held while an open
+// waits out its delay, while an interrupt handler runs or while a closed
+// session's event contexts (a table with its own lock) are closed.
 class sim_installation
 {
 public:
@@ -148,12 +154,29 @@ private:
 
     // The opening steps of every operation on an object: take the lock, find the object
     // and check its kind (VI_ERROR_INV_OBJECT, VI_ERROR_NSUP_OPER), then run the body on it.
+    // An operation that takes any kind runs on an event context under the context table's lock.
     template <typename Object, typename Body> ViStatus operate(ViObject handle, Body &&body)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         ViStatus status = VI_SUCCESS;
-        Object *object = m_objects.find<Object>(handle, &status);
-        return object ? body(*object) : status;
+        if (Object *object = findLocked<Object>(handle, &status))
+            return body(*object);
+        if constexpr (std::is_same<Object, sim_object>::value) {
+            if (status == VI_ERROR_NSUP_OPER)
+                return m_contexts.use(handle, [&](sim_eventObject *context) {
+                    return context ? body(static_cast<sim_object &>(*context)) : VI_ERROR_INV_OBJECT;
+                });
+        }
+        return status;
+    }
+    // An object of the sessions' table, or null with why; an event context is there for no
+    // operation of theirs (VI_ERROR_NSUP_OPER).
+    template <typename Object> Object *findLocked(ViObject handle, ViStatus *status)
+    {
+        Object *object = m_objects.find<Object>(handle, status);
+        if (!object && *status == VI_ERROR_INV_OBJECT && m_contexts.contains(handle))
+            *status = VI_ERROR_NSUP_OPER;
+        return object;
     }
     // The same for an operation on a session's resource, which another session's lock refuses
     // with VI_ERROR_RSRC_LOCKED.
@@ -191,26 +214,34 @@ private:
     void indexResourceNames();
     // m_description.indexOf without walking the resources.
     int indexOfDescriptorLocked(const std::string &descriptor) const;
-    void closeLocked(ViObject object, std::vector<std::unique_ptr<sim_binding>> *freed);
-    // What a closed object leaves behind besides its table entry: a session's locks and common objects.
-    void forgetClosedLocked(const sim_object &closed, std::vector<std::unique_ptr<sim_binding>> *freed);
+    // An event context for the session, which then has its contexts closed with it.
+    ViEvent openContextLocked(ViSession session, sim_eventRecord record);
+    // What closed objects leave to be done once the lock is let go: common objects to free,
+    // sessions whose event contexts are to be closed.
+    struct leftovers_t {
+        std::vector<std::unique_ptr<sim_binding>> bindings;
+        std::vector<ViSession> contextOwners;
+    };
+    void closeLocked(ViObject object, leftovers_t *left);
+    // What a closed object leaves behind besides its table entry: a session's locks, common
+    // objects and event contexts.
+    void forgetClosedLocked(const sim_object &closed, leftovers_t *left);
     // The objects the closed owner held, closed a batch at a time under the lock.
-    void closeOwnedBy(ViObject owner, std::vector<std::unique_ptr<sim_binding>> *freed);
-    void closeAllLocked(std::vector<std::unique_ptr<sim_binding>> *freed);
-    void release(std::vector<std::unique_ptr<sim_binding>> freed);
+    void closeOwnedBy(ViObject owner, leftovers_t *left);
+    void closeAllLocked(leftovers_t *left);
+    void release(leftovers_t left);
     std::shared_ptr<sim_module> moduleOfResourceLocked(int index) const;
     // The resource a name reaches, -1 for none; then refusal says why: VI_ERROR_RSRC_NFOUND
     // for a well-formed name, VI_ERROR_INV_RSRC_NAME for any other.
     int indexOfNameLocked(const char *name, ViStatus *refusal) const;
-    // The registers a session reaches, null (and why in status) for none; open: the session, if found.
-    sim_vxiRegisters *registersLocked(ViSession session, ViStatus *status, sim_session **open = nullptr);
+    // A new session of the kind the resource takes.
+    std::unique_ptr<sim_session> openSessionLocked(ViSession rm, int index) const;
+    // The register-based session a register access goes to, null (and why in status) for none.
+    sim_registerSession *registerSessionLocked(ViSession session, ViStatus *status);
     // The instrument session a message goes to or comes from, null (and why in status) for none.
-    sim_session *messageSessionLocked(ViSession session, ViStatus *status);
-    // The session whose mapped window holds the address, with the offset it stands for; null if none.
-    sim_session *windowOffsetLocked(ViSession session, ViAddr address, int width, ViBusAddress *offset);
-    ViStatus deviceAccessLocked(const sim_session &open, ViUInt16 space, ViBusAddress offset, int width,
-                                ViUInt64 *value, bool write);
-    ViBusSize spaceSizeLocked(const sim_session &open, ViUInt16 space) const;
+    sim_messageSession *messageSessionLocked(ViSession session, ViStatus *status);
+    // The message-based session again after a wait; null once it was closed.
+    sim_messageSession *stillOpenLocked(ViSession session);
 
     std::mutex m_mutex;
     // Notified whenever a waiting read may have something new: input, a clear, a close.
@@ -227,7 +258,8 @@ private:
     std::vector<std::shared_ptr<sim_vxiRegisters>> m_registers; // by resource index; null but for VXI devices
     std::vector<std::shared_ptr<sim_vxiMemory>> m_memories;     // by resource index; null but for VXI memory
     std::vector<std::shared_ptr<sim_instrument>> m_instruments; // by resource index; null for VXI devices
-    sim_objectTable m_objects;
+    sim_objectTable m_objects; // resource managers, sessions, find lists
+    sim_contextTable m_contexts;
     sim_lockTable m_locks;
     sim_eventHub m_events;
     sim_asyncJobs m_jobs;

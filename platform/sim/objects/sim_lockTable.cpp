@@ -1,11 +1,17 @@
 #include "objects/sim_lockTable.h"
 
+#include <cstring>
+
 ViStatus sim_lockTable::lock(int resource, ViSession session, ViAccessMode type, const char *requestedKey,
                              std::string *key)
 {
     resourceLock &state = m_locks[resource];
     if (type == VI_EXCLUSIVE_LOCK)
         return lockExclusive(state, session);
+    // The key comes back in the caller's buffer of VI_FIND_BUFLEN bytes: one that does not fit there
+    // with its NUL could be handed on only cut, and the cut key would open nothing.
+    if (type == VI_SHARED_LOCK && requestedKey && strnlen(requestedKey, VI_FIND_BUFLEN) >= VI_FIND_BUFLEN)
+        return VI_ERROR_INV_ACCESS_KEY;
     if (type == VI_SHARED_LOCK)
         return lockShared(state, session, requestedKey, key);
     return VI_ERROR_INV_LOCK_TYPE;

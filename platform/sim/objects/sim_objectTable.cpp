@@ -1,8 +1,10 @@
 #include "objects/sim_objectTable.h"
 
+std::atomic<ViObject> sim_objectTable::s_next{0x1000};
+
 ViObject sim_objectTable::add(std::unique_ptr<sim_object> object)
 {
-    const ViObject handle = m_next++;
+    const ViObject handle = s_next++;
     object->setHandle(handle);
     if (object->parent() != VI_NULL)
         m_children[object->parent()].insert(handle);

@@ -3,6 +3,7 @@
 
 #include "objects/sim_object.h"
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <set>
@@ -12,7 +13,7 @@
 // The open VISA objects by their handles.  Handles are never reused while the
 // process runs.  Each object's children and each kind's handles are kept beside
 // it, so a close costs what the closed object owns, not the size of the table.
-// Not thread-safe: the installation's lock guards it.
+// Not thread-safe: the lock of the table's owner (the installation, the context table) guards it.
 class sim_objectTable
 {
 public:
@@ -58,7 +59,8 @@ private:
     std::map<ViObject, std::unique_ptr<sim_object>> m_objects;
     std::map<ViObject, std::set<ViObject>> m_children;                // parent -> its open children
     std::map<sim_object::kind_t, std::set<ViObject>> m_handlesByKind; // kind -> its open objects
-    ViObject m_next = 0x1000;
+    // One count for every table: a handle names one object in the whole process.
+    static std::atomic<ViObject> s_next;
 };
 
 #endif

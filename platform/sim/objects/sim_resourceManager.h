@@ -5,6 +5,11 @@
 #include "objects/sim_attributes.h"
 #include "objects/sim_object.h"
 
+#include <string>
+#include <vector>
+
+class sim_description;
+
 // A resource-manager session (viOpenDefaultRM): the parent of the sessions and
 // find lists opened from it.
 class sim_resourceManager : public sim_object
@@ -16,6 +21,10 @@ public:
 
     sim_sessionSettings *settings() override { return &m_settings; }
     sim_eventSwitch *events() override { return &m_events; }
+
+    // viFindRsrc: the descriptors of the description's resources that the expression matches,
+    // in the description's order; VI_ERROR_INV_EXPR or VI_ERROR_RSRC_NFOUND when there are none.
+    ViStatus find(const sim_description &description, const char *expression, std::vector<std::string> *found) const;
 
 private:
     sim_sessionSettings m_settings;

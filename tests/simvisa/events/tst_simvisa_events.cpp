@@ -26,6 +26,7 @@ private slots:
     void infiniteEventWaitEndsOnAnEvent();
     void handlersRunOnTheLibraryThread();
     void moduleInterruptsAreVxiEvents();
+    void anEventContextIsNoSession();
 };
 
 // One session through a sequence of calls: each step's status depends on the steps before it.
@@ -244,6 +245,40 @@ void tst_simvisa_events::moduleInterruptsAreVxiEvents()
     viClose(vxi); // closes its event too
     QCOMPARE(viGetAttribute(event, VI_ATTR_EVENT_TYPE, &type), VI_ERROR_INV_OBJECT);
     QCOMPARE(viWaitOnEvent(network, VI_EVENT_SERVICE_REQ, 0, &type, nullptr), VI_ERROR_TMO);
+}
+
+// An event context answers its own attributes; a session's operation on it is one it does not
+// support, and once its session is closed it is gone.
+void tst_simvisa_events::anEventContextIsNoSession()
+{
+    resourceManager rm;
+    const ViSession session = rm.open(network);
+    QCOMPARE(viEnableEvent(session, VI_EVENT_SERVICE_REQ, VI_QUEUE, VI_NULL), VI_SUCCESS);
+    QVERIFY(kxsim::requestService(network));
+    ViEventType type = 0;
+    ViEvent context = VI_NULL;
+    QCOMPARE(viWaitOnEvent(session, VI_EVENT_SERVICE_REQ, 1000, &type, &context), VI_SUCCESS);
+    ViEventType carried = 0;
+    QCOMPARE(viGetAttribute(context, VI_ATTR_EVENT_TYPE, &carried), VI_SUCCESS);
+    QCOMPARE(carried, ViEventType(VI_EVENT_SERVICE_REQ));
+
+    ViByte buffer[8];
+    ViUInt32 count = 0;
+    ViUInt16 statusByte = 0;
+    const std::pair<const char *, ViStatus> calls[] = {
+        {"viRead", viRead(context, buffer, sizeof buffer, &count)},
+        {"viClear", viClear(context)},
+        {"viReadSTB", viReadSTB(context, &statusByte)},
+        {"viLock", viLock(context, VI_EXCLUSIVE_LOCK, 0, nullptr, nullptr)},
+        {"viEnableEvent", viEnableEvent(context, VI_EVENT_SERVICE_REQ, VI_QUEUE, VI_NULL)},
+        {"viWaitOnEvent", viWaitOnEvent(context, VI_EVENT_SERVICE_REQ, 0, &type, nullptr)},
+    };
+    for (const auto &call : calls)
+        QVERIFY2(call.second == VI_ERROR_NSUP_OPER, call.first);
+
+    QCOMPARE(viClose(session), VI_SUCCESS);
+    QCOMPARE(viGetAttribute(context, VI_ATTR_EVENT_TYPE, &carried), VI_ERROR_INV_OBJECT);
+    QCOMPARE(viClose(context), VI_ERROR_INV_OBJECT);
 }
 
 QTEST_GUILESS_MAIN(tst_simvisa_events)

@@ -18,6 +18,8 @@ private slots:
     void serialReadsEndAtTheTerminationCharacter_data();
     void serialReadsEndAtTheTerminationCharacter();
     void triggerAndRemoteEnable();
+    void remoteEnableAndProtocolOfEachInterface_data();
+    void remoteEnableAndProtocolOfEachInterface();
     void attributesOfEachInterface_data();
     void attributesOfEachInterface();
     void serialSettingsAreKept();
@@ -61,8 +63,62 @@ void tst_simvisa_interfaces::triggerAndRemoteEnable()
     QCOMPARE(viGetAttribute(gpib, VI_ATTR_GPIB_REN_STATE, &ren), VI_SUCCESS);
     QCOMPARE(ren, ViInt16(VI_STATE_ASSERTED));
     QCOMPARE(viGpibControlREN(gpib, 7), VI_ERROR_INV_MODE);
-    QCOMPARE(viGpibControlREN(message, VI_GPIB_REN_ASSERT), VI_ERROR_NSUP_OPER);
     QCOMPARE(viGetAttribute(message, VI_ATTR_GPIB_REN_STATE, &ren), VI_ERROR_NSUP_ATTR);
+}
+
+namespace {
+
+constexpr const char *everyLink = R"({"resources": [
+  {"descriptor": "GPIB0::9::INSTR"}, {"descriptor": "TCPIP0::10.0.0.9::inst0::INSTR"},
+  {"descriptor": "TCPIP0::10.0.0.9::5025::SOCKET"}, {"descriptor": "USB0::0x1234::0x0001::77::INSTR"},
+  {"descriptor": "USB0::0x1234::0x0002::78::RAW"}, {"descriptor": "ASRL1::INSTR"},
+  {"descriptor": "VXI0::16::INSTR"}, {"descriptor": "GPIB-VXI0::24::INSTR"}
+]})";
+
+} // namespace
+
+// Remote enable where the standard has it, and which I/O protocols each interface takes.
+void tst_simvisa_interfaces::remoteEnableAndProtocolOfEachInterface_data()
+{
+    QTest::addColumn<QString>("resource");
+    QTest::addColumn<bool>("remoteEnable");
+    QTest::addColumn<QList<int>>("protocols");
+    QTest::newRow("GPIB") << "GPIB0::9::INSTR" << true << QList<int>{VI_PROT_NORMAL, VI_PROT_HS488};
+    QTest::newRow("network instrument") << "TCPIP0::10.0.0.9::inst0::INSTR" << true
+                                        << QList<int>{VI_PROT_NORMAL, VI_PROT_4882_STRS};
+    QTest::newRow("socket") << "TCPIP0::10.0.0.9::5025::SOCKET" << false
+                            << QList<int>{VI_PROT_NORMAL, VI_PROT_4882_STRS};
+    QTest::newRow("USB instrument") << "USB0::0x1234::0x0001::77::INSTR" << true
+                                    << QList<int>{VI_PROT_NORMAL, VI_PROT_4882_STRS, VI_PROT_USBTMC_VENDOR};
+    QTest::newRow("USB raw") << "USB0::0x1234::0x0002::78::RAW" << false
+                             << QList<int>{VI_PROT_NORMAL, VI_PROT_4882_STRS, VI_PROT_USBTMC_VENDOR};
+    QTest::newRow("serial") << "ASRL1::INSTR" << false << QList<int>{VI_PROT_NORMAL, VI_PROT_4882_STRS};
+    QTest::newRow("VXI") << "VXI0::16::INSTR" << false << QList<int>{VI_PROT_NORMAL, VI_PROT_FDC};
+    QTest::newRow("GPIB-VXI") << "GPIB-VXI0::24::INSTR" << false << QList<int>{VI_PROT_NORMAL, VI_PROT_FDC};
+}
+
+void tst_simvisa_interfaces::remoteEnableAndProtocolOfEachInterface()
+{
+    QFETCH(QString, resource);
+    QFETCH(bool, remoteEnable);
+    QFETCH(QList<int>, protocols);
+    std::string error;
+    QVERIFY2(kxsim::loadDescriptionText(everyLink, "<links>", &error), error.c_str());
+    resourceManager rm;
+    const ViSession session = rm.open(resource.toLatin1().constData());
+    QVERIFY(session);
+    const ViStatus expected = remoteEnable ? VI_SUCCESS : VI_ERROR_NSUP_OPER;
+    QCOMPARE(viGpibControlREN(session, VI_GPIB_REN_ASSERT_ADDRESS_LLO), expected);
+    QCOMPARE(viGpibControlREN(session, VI_GPIB_REN_DEASSERT_GTL), expected);
+    if (remoteEnable)
+        QCOMPARE(viGpibControlREN(session, 7), VI_ERROR_INV_MODE);
+    for (int protocol = VI_PROT_NORMAL; protocol <= VI_PROT_USBTMC_VENDOR; ++protocol) {
+        const ViStatus status = viSetAttribute(session, VI_ATTR_IO_PROT, static_cast<ViAttrState>(protocol));
+        QCOMPARE(status, protocols.contains(protocol) ? VI_SUCCESS : VI_ERROR_NSUP_ATTR_STATE);
+    }
+    ViUInt16 kept = 0;
+    QCOMPARE(viGetAttribute(session, VI_ATTR_IO_PROT, &kept), VI_SUCCESS);
+    QCOMPARE(int(kept), protocols.last());
 }
 
 void tst_simvisa_interfaces::serialReadsEndAtTheTerminationCharacter_data()

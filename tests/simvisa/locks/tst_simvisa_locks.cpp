@@ -21,6 +21,7 @@ private slots:
 
     void exclusiveLocksNestAndExclude();
     void sharedLocksTakeTheirKey();
+    void longKeysAreRefused();
     void lockWaitEndsOnUnlock();
     void lockGuardsOperations_data();
     void lockGuardsOperations();
@@ -95,6 +96,25 @@ void tst_simvisa_locks::sharedLocksTakeTheirKey()
     QCOMPARE(viLock(outsider, VI_SHARED_LOCK, 0, nullptr, key), VI_SUCCESS);
     QVERIFY(key[0] != '\0');
     QCOMPARE(viLock(second, VI_SHARED_LOCK, 0, key, nullptr), VI_SUCCESS);
+}
+
+// A key fits the caller's key buffer with its NUL, or it is refused and nothing is locked.
+void tst_simvisa_locks::longKeysAreRefused()
+{
+    resourceManager rm;
+    const ViSession first = rm.open(network);
+    const ViSession other = rm.open(network);
+    ViChar key[VI_FIND_BUFLEN] = {'k'};
+    const std::string longest(VI_FIND_BUFLEN - 1, 'k');
+    const std::string tooLong(VI_FIND_BUFLEN, 'k');
+    QCOMPARE(viLock(first, VI_SHARED_LOCK, 0, tooLong.c_str(), key), VI_ERROR_INV_ACCESS_KEY);
+    QCOMPARE(key[0], '\0');
+    QCOMPARE(viLock(other, VI_EXCLUSIVE_LOCK, 0, nullptr, nullptr), VI_SUCCESS); // nothing was locked
+    QCOMPARE(viUnlock(other), VI_SUCCESS);
+    QCOMPARE(viLock(first, VI_SHARED_LOCK, 0, longest.c_str(), key), VI_SUCCESS);
+    QCOMPARE(std::string(key), longest);
+    QCOMPARE(viLock(other, VI_SHARED_LOCK, 0, (longest + "k").c_str(), key), VI_ERROR_INV_ACCESS_KEY);
+    QCOMPARE(viLock(other, VI_SHARED_LOCK, 0, longest.c_str(), key), VI_SUCCESS);
 }
 
 void tst_simvisa_locks::lockWaitEndsOnUnlock()

@@ -193,6 +193,14 @@ void tst_simvisa_messages::transfersThroughFiles()
     QCOMPARE(answersFile.readAll(), QByteArray("Maker,5120,77,1.0\nMaker,5120,77,1.0\n"));
     QCOMPARE(viWriteFromFile(session, folder.filePath(QStringLiteral("none")).toLocal8Bit().constData(), 10, &count),
              VI_ERROR_FILE_ACCESS);
+    // A target that cannot be opened is found out before the read: the answer waits for the next one.
+    QCOMPARE(viWriteFromFile(session, query.constData(), 100, &count), VI_SUCCESS);
+    const QByteArray unwritable = folder.filePath(QStringLiteral("no/such/folder")).toLocal8Bit();
+    QCOMPARE(viReadToFile(session, unwritable.constData(), 100, &count), VI_ERROR_FILE_ACCESS);
+    QCOMPARE(count, ViUInt32(0));
+    ViByte answer[64] = {};
+    QCOMPARE(viRead(session, answer, sizeof answer, &count), VI_SUCCESS);
+    QCOMPARE(QByteArray(reinterpret_cast<const char *>(answer), int(count)), QByteArray("Maker,5120,77,1.0\n"));
 }
 
 QTEST_GUILESS_MAIN(tst_simvisa_messages)

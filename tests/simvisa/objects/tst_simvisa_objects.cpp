@@ -3,6 +3,8 @@
 // searches with attribute conditions.
 #include "simvisa_lab.h"
 
+#include <QFile>
+#include <QRegularExpression>
 #include <QtTest>
 
 using namespace simvisaLab;
@@ -42,6 +44,11 @@ private slots:
     void searchWithAttributeConditions();
     void deepConditionsAreBounded_data();
     void deepConditionsAreBounded();
+    void aliasesOpenAndParseAsTheirResource();
+    void describedNamesAreListedExpanded();
+    void badAliasesAreRefused_data();
+    void badAliasesAreRefused();
+    void everyStatusOfTheHeaderHasItsText();
 };
 
 void tst_simvisa_objects::parseExpandsShortForms_data()
@@ -207,6 +214,124 @@ void tst_simvisa_objects::deepConditionsAreBounded()
     const QStringList names = found(rm.session, expression.constData(), &result);
     QCOMPARE(int(result), status);
     QCOMPARE(names, status == VI_SUCCESS ? QStringList{vxiDevice} : QStringList{});
+}
+
+namespace {
+
+// A bench whose names are written as people write them: short forms, and aliases.
+constexpr const char *aliasedBench = R"({"resources": [
+  {"descriptor": "VXI::1::INSTR", "alias": "board"},
+  {"descriptor": "tcpip::10.0.0.7::INSTR", "alias": "gen", "device": {"idn": "Maker,G1,1,1.0"}},
+  {"descriptor": "GPIB0::9::INSTR"}
+]})";
+
+void loadAliasedBench()
+{
+    std::string error;
+    QVERIFY2(kxsim::loadDescriptionText(aliasedBench, "<bench>", &error), error.c_str());
+}
+
+} // namespace
+
+void tst_simvisa_objects::aliasesOpenAndParseAsTheirResource()
+{
+    loadAliasedBench();
+    resourceManager rm;
+    ViUInt16 type = 0, board = 7;
+    ViChar resourceClass[VI_FIND_BUFLEN] = {}, expanded[VI_FIND_BUFLEN] = {}, alias[VI_FIND_BUFLEN] = {};
+    QCOMPARE(viParseRsrcEx(rm.session, "GEN", &type, &board, resourceClass, expanded, alias), VI_SUCCESS);
+    QCOMPARE(type, ViUInt16(VI_INTF_TCPIP));
+    QCOMPARE(board, ViUInt16(0));
+    QCOMPARE(QByteArray(resourceClass), QByteArray("INSTR"));
+    QCOMPARE(QByteArray(expanded), QByteArray("TCPIP0::10.0.0.7::inst0::INSTR"));
+    QCOMPARE(QByteArray(alias), QByteArray("gen"));
+    // The resource's own name tells its alias too.
+    QCOMPARE(viParseRsrcEx(rm.session, "TCPIP::10.0.0.7", &type, &board, resourceClass, expanded, alias), VI_SUCCESS);
+    QCOMPARE(QByteArray(alias), QByteArray("gen"));
+    QCOMPARE(viParseRsrc(rm.session, "board", &type, &board), VI_SUCCESS);
+    QCOMPARE(type, ViUInt16(VI_INTF_VXI));
+    QCOMPARE(viParseRsrc(rm.session, "nobody", &type, &board), VI_ERROR_INV_RSRC_NAME);
+
+    const ViSession byAlias = rm.open("gen");
+    QVERIFY(byAlias);
+    QCOMPARE(textAttribute(byAlias, VI_ATTR_RSRC_NAME), QStringLiteral("TCPIP0::10.0.0.7::inst0::INSTR"));
+    ViChar answer[64] = {};
+    QCOMPARE(viQueryf(byAlias, "*IDN?\n", "%t", answer), VI_SUCCESS);
+    QCOMPARE(QByteArray(answer), QByteArray("Maker,G1,1,1.0\n"));
+    const ViSession board1 = rm.open("board");
+    QVERIFY(board1);
+    QCOMPARE(textAttribute(board1, VI_ATTR_RSRC_NAME), QStringLiteral("VXI0::1::INSTR"));
+}
+
+void tst_simvisa_objects::describedNamesAreListedExpanded()
+{
+    loadAliasedBench();
+    resourceManager rm;
+    ViStatus status = VI_SUCCESS;
+    QCOMPARE(found(rm.session, "?*", &status),
+             QStringList({"VXI0::1::INSTR", "TCPIP0::10.0.0.7::inst0::INSTR", "GPIB0::9::INSTR"}));
+    QCOMPARE(found(rm.session, "VXI0::1::INSTR", &status), QStringList({"VXI0::1::INSTR"}));
+    QCOMPARE(found(rm.session, "gen", &status), QStringList()); // a search matches names, never aliases
+    QCOMPARE(status, VI_ERROR_RSRC_NFOUND);
+}
+
+void tst_simvisa_objects::badAliasesAreRefused_data()
+{
+    QTest::addColumn<QString>("resources");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a resource name") << R"({"descriptor": "VXI0::1::INSTR", "alias": "GPIB0::3"})"
+                                     << "resources[0].alias: \"GPIB0::3\" must hold";
+    QTest::newRow("empty") << R"({"descriptor": "VXI0::1::INSTR", "alias": ""})"
+                           << "resources[0].alias: must hold 1 to 255 characters";
+    QTest::newRow("twice") << R"({"descriptor": "VXI0::1::INSTR", "alias": "gen"},
+                               {"descriptor": "VXI0::2::INSTR", "alias": "GEN"})"
+                           << "resources[1].alias: \"GEN\" names another resource already";
+    QTest::newRow("another's descriptor") << R"({"descriptor": "bench", "interface": "TCPIP"},
+                                               {"descriptor": "VXI0::2::INSTR", "alias": "Bench"})"
+                                          << "resources[1].alias: \"Bench\" names another resource already";
+    const std::string longHost(255 - 15, 'h');
+    QTest::newRow("expands too long") << QString::fromStdString(R"({"descriptor": "TCPIP0::)" + longHost + R"(::INSTR"})")
+                                      << "resources[0].descriptor: \"TCPIP0::" + QString::fromStdString(longHost) +
+                                             "::INSTR\" expands to 262 characters, more than 255";
+    // Two ways of writing one name are one resource.
+    QTest::newRow("same name twice") << R"({"descriptor": "VXI::1"}, {"descriptor": "vxi0::1::instr"})"
+                                     << "resources[1].descriptor: duplicate descriptor";
+}
+
+void tst_simvisa_objects::badAliasesAreRefused()
+{
+    QFETCH(QString, resources);
+    QFETCH(QString, reason);
+    std::string error;
+    const std::string description = "{\"resources\": [" + resources.toStdString() + "]}";
+    QVERIFY(!kxsim::loadDescriptionText(description, "bench.json", &error));
+    QVERIFY2(QString::fromStdString(error).contains("bench.json: " + reason), error.c_str());
+}
+
+// Every status the header names, read from the header itself, has a text of its own.
+void tst_simvisa_objects::everyStatusOfTheHeaderHasItsText()
+{
+    QFile header(QStringLiteral(KXTEST_VISA_HEADER));
+    QVERIFY2(header.open(QIODevice::ReadOnly), KXTEST_VISA_HEADER);
+    const QRegularExpression status(
+        QStringLiteral(R"(#define\s+(VI_(?:SUCCESS|WARN|ERROR)\w*)\s+\(\(ViStatus\)\((_VI_ERROR\s*\+\s*)?(0x[0-9A-Fa-f]+|0)L\)\))"));
+    int codes = 0;
+    for (auto match = status.globalMatch(QString::fromLatin1(header.readAll())); match.hasNext();) {
+        const QRegularExpressionMatch code = match.next();
+        bool ok = false;
+        const quint32 errorBit = code.captured(2).isEmpty() ? 0 : 0x80000000u;
+        const auto value = static_cast<ViStatus>(errorBit | code.captured(3).toUInt(&ok, 0));
+        QVERIFY(ok);
+        ViChar text[VI_FIND_BUFLEN] = {};
+        QVERIFY2(viStatusDesc(VI_NULL, value, text) == VI_SUCCESS, qPrintable(code.captured(1)));
+        QVERIFY2(!QByteArray(text).startsWith("Unknown status"), qPrintable(code.captured(1)));
+        ++codes;
+    }
+    QVERIFY2(codes >= 100, "the header's status codes were not found");
+    ViChar text[VI_FIND_BUFLEN] = {};
+    QCOMPARE(viStatusDesc(VI_NULL, VI_ERROR_INV_FMT, text), VI_SUCCESS);
+    QCOMPARE(QByteArray(text), QByteArray("A format specifier in the format string is invalid."));
+    QCOMPARE(viStatusDesc(VI_NULL, ViStatus(0xBFFF7777), text), VI_WARN_UNKNOWN_STATUS);
 }
 
 QTEST_GUILESS_MAIN(tst_simvisa_objects)

@@ -5,6 +5,9 @@
 
 #include <QtTest>
 
+#include <algorithm>
+#include <iterator>
+
 using namespace simvisaLab;
 
 namespace {
@@ -49,6 +52,8 @@ private slots:
     void registerAccessErrors();
     void registerWrites();
     void blockMoves();
+    void movesFailingOnTheirRangeChangeNothing_data();
+    void movesFailingOnTheirRangeChangeNothing();
     void mappedWindow();
     void widerOffsetsAndMoves();
     void incrementZeroMovesThroughOneRegister();
@@ -189,6 +194,33 @@ void tst_simvisa_registers::blockMoves()
     QCOMPARE(quad[0], ViUInt64(0xCAFE000000000000));
     QCOMPARE(viMoveOut16(session, VI_A16_SPACE, 0x3C, 4, words), VI_ERROR_INV_OFFSET);
     QCOMPARE(viMoveIn16(session, VI_A16_SPACE, 0x00, 0, nullptr), VI_SUCCESS);
+}
+
+void tst_simvisa_registers::movesFailingOnTheirRangeChangeNothing_data()
+{
+    QTest::addColumn<quint64>("offset");
+    QTest::addColumn<quint64>("length");
+    QTest::addColumn<int>("status");
+    // The scratch register at 0x20 is within reach; the registers end at 0x3F.
+    QTest::newRow("past the end") << quint64(0x20) << quint64(17) << int(VI_ERROR_INV_OFFSET);
+    QTest::newRow("wraps the address") << quint64(0x20) << quint64(ViBusAddress(-1) / 2 + 2) << int(VI_ERROR_INV_OFFSET);
+    QTest::newRow("misaligned") << quint64(0x21) << quint64(2) << int(VI_ERROR_NSUP_ALIGN_OFFSET);
+}
+
+void tst_simvisa_registers::movesFailingOnTheirRangeChangeNothing()
+{
+    QFETCH(quint64, offset);
+    QFETCH(quint64, length);
+    QFETCH(int, status);
+    resourceManager rm;
+    const ViSession session = rm.open(vxiDevice);
+    QCOMPARE(viOut16(session, VI_A16_SPACE, 0x20, 0x1234), VI_SUCCESS);
+    ViUInt16 words[32];
+    std::fill(std::begin(words), std::end(words), ViUInt16(0xA5A5));
+    QCOMPARE(int(viMoveIn16(session, VI_A16_SPACE, ViBusAddress(offset), ViBusSize(length), words)), status);
+    QVERIFY(std::all_of(std::begin(words), std::end(words), [](ViUInt16 word) { return word == 0xA5A5; }));
+    QCOMPARE(int(viMoveOut16(session, VI_A16_SPACE, ViBusAddress(offset), ViBusSize(length), words)), status);
+    QCOMPARE(read(session, 16, 0x20), ViUInt64(0x1234)); // the device kept its register too
 }
 
 void tst_simvisa_registers::mappedWindow()

@@ -1,4 +1,4 @@
-#include "objects/sim_workerThread.h"
+#include "events/sim_workerThread.h"
 
 #include <chrono>
 

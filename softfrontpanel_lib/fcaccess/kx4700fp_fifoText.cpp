@@ -1,0 +1,515 @@
+#include "fcaccess/kx4700fp_fifoText.h"
+
+#include "fcaccess/kx4700fp_parsedNumber.h"
+#include "kx4700.h"
+
+#include <QIODevice>
+
+#include <charconv>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// A piece of a line, inside the reader's block: no copy per line or value.
+struct textSpan {
+    const char *begin;
+    const char *end;
+
+    bool isEmpty() const { return begin == end; }
+    QString text() const { return QString::fromLatin1(begin, int(end - begin)); }
+};
+
+textSpan trimmed(textSpan span)
+{
+    while (span.begin < span.end && isBlank(*span.begin))
+        ++span.begin;
+    while (span.end > span.begin && isBlank(span.end[-1]))
+        --span.end;
+    return span;
+}
+
+// Spreadsheets quote fields they think of as text: "5" is the value 5.
+textSpan unquoted(textSpan span)
+{
+    span = trimmed(span);
+    if (span.end - span.begin >= 2 && *span.begin == '"' && span.end[-1] == '"')
+        span = trimmed({span.begin + 1, span.end - 1});
+    return span;
+}
+
+enum class notation { integer, fraction, tooLarge, notANumber };
+
+// A magnitude in float notation ("5.000000000000000000e+00", "1e3", ".5"), worked out
+// exactly from its digits: a double would round 64-bit values.
+notation parseFloatNotation(const char *begin, const char *end, quint64 *magnitude)
+{
+    char digits[32];
+    int digitCount = 0;
+    long long exponent = 0;
+    bool anyDigit = false;
+    // A non-zero digit of the fraction past those kept: the value is no integer.
+    bool dropped = false;
+    const char *place = begin;
+    for (bool fraction = false; place < end; ++place) {
+        if (*place == '.' && !fraction) {
+            fraction = true;
+            continue;
+        }
+        if (!isDigit(*place))
+            break;
+        anyDigit = true;
+        if (digitCount == 0 && *place == '0') {
+            if (fraction)
+                --exponent;
+            continue;
+        }
+        if (digitCount < int(sizeof digits)) {
+            digits[digitCount++] = *place;
+            if (fraction)
+                --exponent;
+        } else if (!fraction) {
+            ++exponent;
+        } else {
+            dropped = dropped || *place != '0';
+        }
+    }
+    if (!anyDigit)
+        return notation::notANumber;
+    if (place < end) {
+        if (*place != 'e' && *place != 'E')
+            return notation::notANumber;
+        ++place;
+        if (place < end && *place == '+')
+            ++place;
+        long long written = 0;
+        const auto result = std::from_chars(place, end, written);
+        if (result.ptr != end || place == end ||
+            (result.ec != std::errc() && result.ec != std::errc::result_out_of_range))
+            return notation::notANumber;
+        if (result.ec == std::errc::result_out_of_range)
+            written = (*place == '-') ? -(1LL << 40) : (1LL << 40);
+        exponent += std::max(std::min(written, 1LL << 40), -(1LL << 40));
+    }
+    if (dropped)
+        return notation::fraction;
+    while (digitCount > 0 && digits[digitCount - 1] == '0') {
+        --digitCount;
+        ++exponent;
+    }
+    if (digitCount == 0) {
+        *magnitude = 0;
+        return notation::integer;
+    }
+    if (exponent < 0)
+        return notation::fraction;
+    if (digitCount + exponent > 20)
+        return notation::tooLarge;
+    unsigned __int128 value = 0;
+    for (int i = 0; i < digitCount; ++i)
+        value = value * 10 + unsigned(digits[i] - '0');
+    for (long long i = 0; i < exponent; ++i)
+        value *= 10;
+    if (value > std::numeric_limits<quint64>::max())
+        return notation::tooLarge;
+    *magnitude = quint64(value);
+    return notation::integer;
+}
+
+QString notANumber(const char *begin, const char *end)
+{
+    return kx4700fp_fifoText::tr("\"%1\" is not a number").arg(textSpan{begin, end}.text());
+}
+
+// Where a line's fields are cut: the first line of a file decides for all of them.
+enum class separator : char { comma = ',', semicolon = ';', tab = '\t', blanks = ' ' };
+
+separator separatorOf(textSpan line)
+{
+    const std::size_t length = std::size_t(line.end - line.begin);
+    for (const separator candidate : {separator::comma, separator::semicolon, separator::tab}) {
+        if (std::memchr(line.begin, char(candidate), length))
+            return candidate;
+    }
+    return separator::blanks;
+}
+
+// More than the two columns a file may have, so that a third is seen and named.
+constexpr int mostFields = 3;
+
+struct fieldList {
+    textSpan fields[mostFields];
+    int count = 0;
+    bool tooMany = false;
+};
+
+fieldList splitFields(textSpan line, separator cut)
+{
+    fieldList list;
+    const char *place = line.begin;
+    for (;;) {
+        const char *fieldEnd = place;
+        if (cut == separator::blanks) {
+            while (fieldEnd < line.end && !isBlank(*fieldEnd))
+                ++fieldEnd;
+        } else {
+            fieldEnd = static_cast<const char *>(std::memchr(place, char(cut), std::size_t(line.end - place)));
+            if (!fieldEnd)
+                fieldEnd = line.end;
+        }
+        if (list.count == mostFields) {
+            list.tooMany = true;
+            return list;
+        }
+        list.fields[list.count++] = unquoted({place, fieldEnd});
+        if (fieldEnd == line.end)
+            break;
+        place = fieldEnd + 1;
+        if (cut == separator::blanks) {
+            while (place < line.end && isBlank(*place))
+                ++place;
+        }
+    }
+    // A spreadsheet ends every row with the separator when a column stays empty.
+    if (list.count > 1 && list.fields[list.count - 1].isEmpty())
+        --list.count;
+    return list;
+}
+
+// A header names its columns; numbers start with a digit, a sign or a point.
+bool isHeader(textSpan line)
+{
+    const char *first = line.begin;
+    if (first < line.end && *first == '"')
+        ++first;
+    if (first == line.end)
+        return false;
+    const char c = *first;
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
+
+// Reads a text file a block at a time and hands out its lines in place, without
+// their line ends and comments, so at most one block past the first line that is
+// refused is ever read.
+class lineReader
+{
+public:
+    static constexpr int blockSize = 0x8000;
+    static constexpr int longest = kx4700fp_fifoText::maximumLineLength;
+
+    lineReader(QIODevice &device, const QString &fileName) : m_device(device), m_fileName(fileName) {}
+
+    // False at the end of the file or when the line is refused (error() says why).
+    bool next(textSpan *line)
+    {
+        if (m_inLongComment && !skipRestOfLine())
+            return false;
+        for (;;) {
+            const char *start = m_block.constData() + m_position;
+            const char *blockEnd = m_block.constData() + m_block.size();
+            const char *lineEnd = findLineEnd(start);
+            // A CR at the end of the block may be the first half of a CR LF.
+            if (lineEnd && !(*lineEnd == '\r' && lineEnd + 1 == blockEnd && !m_atEnd))
+                return take(start, lineEnd, line);
+            if (!lineEnd && m_atEnd && start < blockEnd)
+                return take(start, blockEnd, line);
+            if (!lineEnd && blockEnd - start > longest)
+                return takeLongLine(start, line);
+            if (m_atEnd)
+                return false;
+            refill();
+        }
+    }
+
+    void fail(const QString &reason, int column = 0)
+    {
+        m_error = column > 0 ? kx4700fp_fifoText::tr("%1, line %2, column %3: %4")
+                                   .arg(m_fileName)
+                                   .arg(m_lineNumber)
+                                   .arg(column)
+                                   .arg(reason)
+                             : kx4700fp_fifoText::tr("%1, line %2: %3").arg(m_fileName).arg(m_lineNumber).arg(reason);
+    }
+
+    QString error() const { return m_error; }
+    int lineNumber() const { return m_lineNumber; }
+
+private:
+    // The first LF or CR from start, or null. The next LF is looked for once and
+    // remembered, so that a file of CR-only line ends is not searched to its end
+    // for every line.
+    const char *findLineEnd(const char *start)
+    {
+        const char *blockEnd = m_block.constData() + m_block.size();
+        if (!m_nextNewline || m_nextNewline < start) {
+            m_nextNewline = static_cast<const char *>(std::memchr(start, '\n', std::size_t(blockEnd - start)));
+            if (!m_nextNewline)
+                m_nextNewline = blockEnd;
+        }
+        const char *carriageReturn =
+            static_cast<const char *>(std::memchr(start, '\r', std::size_t(m_nextNewline - start)));
+        if (carriageReturn)
+            return carriageReturn;
+        return m_nextNewline < blockEnd ? m_nextNewline : nullptr;
+    }
+
+    const char *afterLineEnd(const char *lineEnd) const
+    {
+        const char *blockEnd = m_block.constData() + m_block.size();
+        if (lineEnd == blockEnd)
+            return lineEnd;
+        return *lineEnd == '\r' && lineEnd + 1 < blockEnd && lineEnd[1] == '\n' ? lineEnd + 2 : lineEnd + 1;
+    }
+
+    bool take(const char *start, const char *lineEnd, textSpan *line)
+    {
+        ++m_lineNumber;
+        m_position = int(afterLineEnd(lineEnd) - m_block.constData());
+        const char *comment = static_cast<const char *>(std::memchr(start, '#', std::size_t(lineEnd - start)));
+        return accept({start, comment ? comment : lineEnd}, line);
+    }
+
+    // A line longer than the limit is still taken when a comment starts within it.
+    bool takeLongLine(const char *start, textSpan *line)
+    {
+        ++m_lineNumber;
+        const char *comment = static_cast<const char *>(std::memchr(start, '#', std::size_t(longest + 1)));
+        if (!comment)
+            return accept({start, start + longest + 1}, line);
+        m_position = int(comment - m_block.constData());
+        m_inLongComment = true;
+        return accept({start, comment}, line);
+    }
+
+    bool accept(textSpan content, textSpan *line)
+    {
+        if (content.end - content.begin > longest) {
+            fail(kx4700fp_fifoText::tr("the line is longer than %1 characters").arg(longest));
+            return false;
+        }
+        if (std::memchr(content.begin, '\0', std::size_t(content.end - content.begin))) {
+            fail(kx4700fp_fifoText::tr("the line holds a NUL byte"));
+            return false;
+        }
+        *line = content;
+        return true;
+    }
+
+    // Past the rest of a comment too long to keep, however many blocks it takes.
+    bool skipRestOfLine()
+    {
+        for (;;) {
+            const char *start = m_block.constData() + m_position;
+            const char *blockEnd = m_block.constData() + m_block.size();
+            const char *lineEnd = findLineEnd(start);
+            if (lineEnd && !(*lineEnd == '\r' && lineEnd + 1 == blockEnd && !m_atEnd)) {
+                m_position = int(afterLineEnd(lineEnd) - m_block.constData());
+                m_inLongComment = false;
+                return true;
+            }
+            m_position = int(lineEnd ? lineEnd - m_block.constData() : m_block.size());
+            if (m_atEnd)
+                return false;
+            refill();
+        }
+    }
+
+    void refill()
+    {
+        m_block.remove(0, m_position);
+        m_position = 0;
+        m_nextNewline = nullptr;
+        const QByteArray more = m_device.read(blockSize);
+        if (more.isEmpty())
+            m_atEnd = true;
+        m_block.append(more);
+        skipByteOrderMark();
+    }
+
+    // Windows editors start a UTF-8 file with a byte-order mark; it is no part of the first line.
+    void skipByteOrderMark()
+    {
+        static const char mark[] = "\xEF\xBB\xBF";
+        const int markSize = int(sizeof mark) - 1;
+        if (m_markChecked || (m_lineNumber == 0 && m_block.size() < markSize && !m_atEnd))
+            return;
+        m_markChecked = true;
+        if (m_lineNumber == 0 && m_block.startsWith(mark))
+            m_position = markSize;
+    }
+
+    QIODevice &m_device;
+    QString m_fileName;
+    QByteArray m_block;
+    int m_position = 0;
+    const char *m_nextNewline = nullptr;
+    bool m_atEnd = false;
+    bool m_markChecked = false;
+    bool m_inLongComment = false;
+    int m_lineNumber = 0;
+    QString m_error;
+};
+
+// The shape of a file's lines, settled by its first line of values.
+struct textLayout {
+    bool known = false;
+    separator cut = separator::blanks;
+    int columns = 0;
+    int firstDataLine = 0;
+};
+
+class textParser
+{
+public:
+    textParser(QIODevice &device, int widthBits, int maximumElements, const QString &fileName,
+               QVector<quint64> *elements)
+        : m_reader(device, fileName), m_widthBits(widthBits), m_maximumElements(maximumElements), m_elements(*elements)
+    {
+    }
+
+    bool run(QString *error)
+    {
+        textSpan line{};
+        bool ok = true;
+        while (ok && m_reader.next(&line))
+            ok = takeLine(line);
+        *error = m_reader.error();
+        return error->isEmpty();
+    }
+
+private:
+    // `line` as it stands in the file, so that columns count from its first character.
+    bool takeLine(textSpan line)
+    {
+        const textSpan content = trimmed(line);
+        if (content.isEmpty())
+            return true;
+        if (!m_layout.known && !m_sawHeader && isHeader(content)) {
+            m_sawHeader = true;
+            return true;
+        }
+        if (!m_layout.known)
+            m_layout.cut = separatorOf(content);
+        const fieldList list = splitFields(content, m_layout.cut);
+        if (list.tooMany || list.count > 2)
+            return refuse(tr("more than two columns; expected one (values) or two (index, value)"));
+        if (!m_layout.known) {
+            m_layout = {true, m_layout.cut, list.count, m_reader.lineNumber()};
+        } else if (list.count != m_layout.columns) {
+            return refuse(tr("line %1 has %2 columns, this one %3")
+                              .arg(m_layout.firstDataLine)
+                              .arg(m_layout.columns)
+                              .arg(list.count));
+        }
+        if (m_elements.size() >= m_maximumElements)
+            return refuse(tr("more than 0x%1 elements, the most the buffer holds").arg(m_maximumElements, 0, 16));
+        if (list.count == 2 && !checkIndex(list.fields[0], line))
+            return false;
+        return takeValue(list.fields[list.count - 1], line, list.count > 1);
+    }
+
+    bool checkIndex(textSpan field, textSpan line)
+    {
+        const int expected = m_elements.size();
+        // Nearly every index is written as plain digits: compared as text, it needs no parse.
+        char digits[16];
+        const char *digitsEnd = std::to_chars(digits, digits + sizeof digits, expected).ptr;
+        const std::size_t length = std::size_t(digitsEnd - digits);
+        if (std::size_t(field.end - field.begin) == length && std::memcmp(field.begin, digits, length) == 0)
+            return true;
+        quint64 index = 0;
+        QString reason;
+        if (!kx4700fp_fifoText::parseValue(field.begin, field.end, 64, &index, &reason) || index != quint64(expected))
+            return refuse(tr("index \"%1\" where %2 was expected").arg(field.text()).arg(expected),
+                          columnOf(field, line));
+        return true;
+    }
+
+    bool takeValue(textSpan field, textSpan line, bool nameColumn)
+    {
+        quint64 bits = 0;
+        QString reason;
+        if (!kx4700fp_fifoText::parseValue(field.begin, field.end, m_widthBits, &bits, &reason))
+            return refuse(reason, nameColumn ? columnOf(field, line) : 0);
+        m_elements.append(bits);
+        return true;
+    }
+
+    static int columnOf(textSpan field, textSpan line) { return int(field.begin - line.begin) + 1; }
+
+    bool refuse(const QString &reason, int column = 0)
+    {
+        m_reader.fail(reason, column);
+        return false;
+    }
+
+    static QString tr(const char *text) { return kx4700fp_fifoText::tr(text); }
+
+    lineReader m_reader;
+    int m_widthBits;
+    int m_maximumElements;
+    QVector<quint64> &m_elements;
+    textLayout m_layout;
+    bool m_sawHeader = false;
+};
+
+} // namespace
+
+bool kx4700fp_fifoText::parseValue(const char *begin, const char *end, int widthBits, quint64 *bits, QString *reason)
+{
+    kx4700fp_parsedNumber number;
+    bool parsed = kx4700fp_parsedNumber::parse(begin, end, &number);
+    if (!parsed) {
+        // Not plain digits: perhaps a float notation of an integer, as numpy writes them.
+        const char *digits = begin < end && (*begin == '-' || *begin == '+') ? begin + 1 : begin;
+        number = {};
+        number.negative = begin < end && *begin == '-';
+        switch (digits < end ? parseFloatNotation(digits, end, &number.magnitude) : notation::notANumber) {
+        case notation::integer:
+            parsed = true;
+            break;
+        case notation::fraction:
+            *reason =
+                tr("\"%1\" is not an integer (numpy writes integers with fmt='%d')").arg(textSpan{begin, end}.text());
+            return false;
+        case notation::tooLarge:
+            parsed = true;
+            number.outOfRange = true;
+            break;
+        case notation::notANumber:
+            break;
+        }
+    }
+    if (!parsed || (number.negative && number.hexadecimal)) {
+        *reason = notANumber(begin, end);
+        return false;
+    }
+    // Negative values are two's complement of the width, down to its signed minimum.
+    const quint64 mask = kx4700::widthMask(widthBits);
+    const quint64 signedMinimumMagnitude = quint64(1) << (widthBits - 1);
+    const quint64 magnitude = number.magnitude;
+    const bool fits = !number.outOfRange && (number.negative ? magnitude <= signedMinimumMagnitude : magnitude <= mask);
+    if (!fits) {
+        *reason = tr("%1 does not fit in %2 bits").arg(textSpan{begin, end}.text()).arg(widthBits);
+        return false;
+    }
+    *bits = (number.negative ? quint64(0) - magnitude : magnitude) & mask;
+    return true;
+}
+
+bool kx4700fp_fifoText::read(QIODevice &device, int widthBits, int maximumElements, const QString &fileName,
+                             QVector<quint64> *elements, QString *error)
+{
+    textParser parser(device, widthBits, maximumElements, fileName, elements);
+    return parser.run(error);
+}
