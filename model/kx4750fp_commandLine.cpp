@@ -139,6 +139,9 @@ kx4750fp_commandLine::outcome kx4750fp_commandLine::parse(const QStringList &arg
 
 QString kx4750fp_commandLine::checkValues() const
 {
+    // A second one would silently win over the first.
+    if (m_parser.values(m_resource).size() > 1)
+        return tr("--resource may be given only once.");
     if (m_parser.isSet(m_resource)) {
         const QString descriptor = m_parser.value(m_resource).trimmed();
         if (descriptor.isEmpty())

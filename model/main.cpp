@@ -2,6 +2,7 @@
 #include "capture/kx4700fp_moduleCapture.h"
 #include "core/kx4700fp_splashLabel.h"
 #include "core/kx4700fp_trace.h"
+#include "core/kx4700fp_userSettings.h"
 #include "kx4750_mb.h"
 #include "kx4750fp_App.h"
 #include "kx4750fp_commandLine.h"
@@ -19,6 +20,7 @@
 namespace {
 
 const char programName[] = "kx4750fp";
+const char organizationName[] = "Orvane";
 
 QStringList argumentList(int argc, char **argv)
 {
@@ -53,12 +55,15 @@ int describeModule(const kx4750fp_App &window, const QByteArray &file)
 // The file of a --describe run, and how the program ends otherwise: giving
 // up on connecting leaves the file unwritten, which is a failure.
 QByteArray describeTarget;
+QString describeConnectFailure;
 kx4700fp_exitFunction exitWithoutDescribing = nullptr;
 
 void giveUpDescribing(int)
 {
-    std::fprintf(stderr, "%s: cannot describe the module in \"%s\": no module was connected\n", programName,
-                 describeTarget.constData());
+    const QByteArray reason = describeConnectFailure.isEmpty() ? QByteArray("no module was connected")
+                                                               : describeConnectFailure.toLocal8Bit();
+    std::fprintf(stderr, "%s: cannot describe the module in \"%s\": %s\n", programName, describeTarget.constData(),
+                 reason.constData());
     exitWithoutDescribing(1);
 }
 
@@ -81,7 +86,7 @@ bool finishRecording(kx4750fp_App &window, const QByteArray &file)
     return false;
 }
 
-int runPanel(int &argc, char **argv, const kx4700fp_connectRequest &request, const QByteArray &describeFile,
+int runPanel(int &argc, char **argv, kx4700fp_connectRequest request, const QByteArray &describeFile,
              const QByteArray &recordFile)
 {
     kx4750fp_guiStartGuard startGuard;
@@ -95,6 +100,10 @@ int runPanel(int &argc, char **argv, const kx4700fp_connectRequest &request, con
     if (!describeFile.isEmpty()) {
         // Connects before anything is shown; giving up ends the process here.
         describeTarget = describeFile;
+        // A module named on the command line that cannot be opened ends the run; with no
+        // module named the connection questions are asked as usual.
+        if (!request.descriptor.isEmpty())
+            request.failureReason = &describeConnectFailure;
         exitWithoutDescribing = kx4700fp_setExitFunction(giveUpDescribing);
         const kx4750fp_App window(&model, request);
         kx4700fp_setExitFunction(exitWithoutDescribing);
@@ -121,7 +130,7 @@ int runPanel(int &argc, char **argv, const kx4700fp_connectRequest &request, con
 // panel starts, -1 when the panel is to start.
 int handleCommandLine(int argc, char **argv, kx4750fp_commandLine &commandLine)
 {
-    QCoreApplication::setApplicationName(QLatin1String(programName));
+    kx4700fp_userSettings::setIdentity({QLatin1String(organizationName), QLatin1String(programName)});
     QCoreApplication::setApplicationVersion(kx4750_mb().sfpVersion());
     switch (commandLine.parse(argumentList(argc, argv))) {
     case kx4750fp_commandLine::outcome::help: {
@@ -160,6 +169,10 @@ int main(int argc, char *argv[])
     if (earlyStatus >= 0)
         return earlyStatus;
 
+    // Earlier versions kept the window state under the organization and the
+    // recent buffer files under the program's name alone.
+    kx4700fp_userSettings::migrate({{QLatin1String(organizationName), QLatin1String(programName)},
+                                    {QLatin1String(programName), QLatin1String(programName)}});
     Q_INIT_RESOURCE(kx4700fp);
     Q_INIT_RESOURCE(kx4750fp);
     const int status =

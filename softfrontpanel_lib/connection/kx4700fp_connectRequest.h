@@ -11,6 +11,10 @@ struct kx4700fp_connectRequest {
     // without adding it to the remembered descriptors. A failure asks the same
     // questions as a typed descriptor's.
     QString descriptor;
+    // Set by a run nobody watches (--describe): a descriptor that cannot be
+    // opened then ends the flow at once, with the reason written here, instead
+    // of asking a question no one answers.
+    QString *failureReason = nullptr;
 };
 
 #endif

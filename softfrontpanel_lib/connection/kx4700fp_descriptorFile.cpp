@@ -373,9 +373,10 @@ QString sizeLimitText()
 
 kx4700fp_descriptorFile::kx4700fp_descriptorFile(const QString &path) : path(path) {}
 
-bool kx4700fp_descriptorFile::readContent(QByteArray &content) const
+bool kx4700fp_descriptorFile::readContent(QByteArray &content, oversized large) const
 {
     content.clear();
+    lastError.clear();
     const QFileInfo info(path);
     if (!info.exists())
         return true;
@@ -421,6 +422,15 @@ bool kx4700fp_descriptorFile::readContent(QByteArray &content) const
             break;
     }
     if (content.size() > maximumFileSize) {
+        if (large == oversized::readFirstPart) {
+            // The line the limit cuts is not read: a cut descriptor would be offered as a whole one.
+            content.truncate(int(maximumFileSize));
+            const int lastBreak = qMax(content.lastIndexOf('\n'), content.lastIndexOf('\r'));
+            content.truncate(lastBreak + 1);
+            lastError = tr("it is larger than %1; only the descriptors in its first %1 are offered")
+                            .arg(sizeLimitText());
+            return true;
+        }
         content.clear();
         lastError = tr("it is larger than %1").arg(sizeLimitText());
         return false;
@@ -432,7 +442,7 @@ QMap<QString, QString> kx4700fp_descriptorFile::readGroup(const QString &group) 
 {
     QByteArray content;
     QMap<QString, QString> values;
-    if (!readContent(content))
+    if (!readContent(content, oversized::readFirstPart))
         return values;
     const iniGroup found = scanGroup(content, group);
     for (auto entry = found.entries.cbegin(); entry != found.entries.cend(); ++entry)

@@ -22,7 +22,10 @@ class kx4700fp_descriptorFile
 public:
     explicit kx4700fp_descriptorFile(const QString &path);
 
-    // The keys of the group and their texts; empty when the file is missing or unreadable.
+    // The keys of the group and their texts; empty when the file is missing or
+    // unreadable. Of a file over the size limit the whole lines of its first
+    // maximumFileSize bytes are read. errorString() says why a file that exists
+    // was not read, or not read to its end; it is empty otherwise.
     QMap<QString, QString> readGroup(const QString &group) const;
     // Sets these keys in the group and keeps everything else; the old file stays
     // as it was when this fails, and errorString() then says why.
@@ -46,7 +49,8 @@ public:
     static constexpr int lockTimeoutMilliseconds = 3000;
 
 private:
-    bool readContent(QByteArray &content) const;
+    enum class oversized { refuse, readFirstPart };
+    bool readContent(QByteArray &content, oversized large = oversized::refuse) const;
     bool composeSave(const QByteArray &content, const QString &group, const QList<QPair<QString, QString>> &values,
                      QByteArray &output);
     bool replaceFile(const QByteArray &output);

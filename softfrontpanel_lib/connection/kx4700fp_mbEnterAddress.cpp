@@ -54,8 +54,14 @@ kx4700fp_mbEnterAddress::kx4700fp_mbEnterAddress(kx4700fp_genMB *model)
     buttonRow->addStretch();
     buttonRow->addWidget(okButton);
     buttonRow->addWidget(cancelButton);
+    fileNotice = new QLabel(this);
+    fileNotice->setObjectName(QStringLiteral("descriptorFileNotice"));
+    fileNotice->setWordWrap(true);
+    fileNotice->setTextFormat(Qt::PlainText);
+    fileNotice->hide();
     auto *layout = new QVBoxLayout;
     layout->addLayout(entryRow);
+    layout->addWidget(fileNotice);
     layout->addLayout(buttonRow);
     setLayout(layout);
 
@@ -72,7 +78,14 @@ kx4700fp_mbEnterAddress::kx4700fp_mbEnterAddress(kx4700fp_genMB *model)
 
 void kx4700fp_mbEnterAddress::loadDescriptors()
 {
-    const QMap<QString, QString> group = kx4700fp_descriptorFile(descriptorFilePath).readGroup(modelGroup);
+    const kx4700fp_descriptorFile file(descriptorFilePath);
+    const QMap<QString, QString> group = file.readGroup(modelGroup);
+    // Said when the file is read, not first when a save is refused.
+    fileNotice->setText(file.errorString().isEmpty() ? QString()
+                                                     : tr("The remembered descriptors in %1: %2")
+                                                           .arg(QDir::toNativeSeparators(descriptorFilePath),
+                                                                file.errorString()));
+    fileNotice->setVisible(!file.errorString().isEmpty());
 
     descriptorBox->clear();
     recentDescriptors.clear();

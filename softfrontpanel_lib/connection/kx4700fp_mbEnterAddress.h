@@ -6,6 +6,7 @@
 #include <QStringList>
 
 class QComboBox;
+class QLabel;
 class kx4700fp_genMB;
 
 // Asks for an instrument descriptor and remembers the last five accepted ones per
@@ -23,6 +24,8 @@ public:
 
 private:
     QComboBox *descriptorBox;
+    // Why the file was not read, or not to its end; hidden when it was.
+    QLabel *fileNotice = nullptr;
     QStringList recentDescriptors;
     QString modelGroup;
     QString descriptorFilePath;

@@ -280,7 +280,7 @@ QString kx4700fp_mbSelect::noModuleText() const
     return text;
 }
 
-kx4700fp_mbSelect::flowStep kx4700fp_mbSelect::connectStep()
+kx4700fp_mbSelect::flowStep kx4700fp_mbSelect::connectStep(QString *failureReason)
 {
     const QByteArray resourceName = descriptor.toLatin1();
     ViStatus status = VI_SUCCESS;
@@ -298,6 +298,10 @@ kx4700fp_mbSelect::flowStep kx4700fp_mbSelect::connectStep()
 
     const QString text = QStringLiteral("Selected Zentrio %1 Module is unavailable.\nError: %2")
                              .arg(modelNumberText(model), driverStatusText(status));
+    if (failureReason) {
+        *failureReason = QStringLiteral("%1: %2").arg(descriptor, driverStatusText(status));
+        return flowStep::giveUp;
+    }
     const int answer =
         askWithoutEscape(this, selectTitle(model), text, {QStringLiteral("&Try Again"), QStringLiteral("&Cancel")});
     return answer == 0 ? flowStep::question : flowStep::giveUp;
@@ -338,7 +342,7 @@ int kx4700fp_mbSelect::connectModule(const kx4700fp_connectRequest &request)
             }
             break;
         case flowStep::connect:
-            step = connectStep();
+            step = connectStep(request.failureReason);
             break;
         case flowStep::demo:
             demoMode = 1;

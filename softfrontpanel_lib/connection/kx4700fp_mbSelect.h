@@ -53,7 +53,7 @@ public:
 private:
     enum class flowStep { question, connect, demo, connected, giveUp };
     flowStep autoFindStep();
-    flowStep connectStep();
+    flowStep connectStep(QString *failureReason);
     flowStep firstStep(const kx4700fp_connectRequest &request);
     QString noModuleText() const;
     bool moveToChoosableRow(int direction);

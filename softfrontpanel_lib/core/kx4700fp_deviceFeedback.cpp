@@ -1,6 +1,7 @@
 #include "core/kx4700fp_deviceFeedback.h"
 
 #include "core/kx4700fp_callSignature.h"
+#include "core/kx4700fp_trgNames.h"
 #include "kx4700.h"
 
 #include <QStringList>
@@ -16,8 +17,10 @@ namespace {
 
 // The words of one operation. A placeholder {name} is the argument of that
 // name in the call's signature, in hexadecimal where the signature shows it so
-// (":x"); {name|cards} reads a card mask, {name|volts} a reference voltage and
-// {name|irq} a VXI interrupt line. Where selector is given, the row applies only
+// (":x"); {name|cards} reads a card mask, {name|volts} a reference voltage,
+// {name|irq} a VXI interrupt line, {name|group} a trigger group and
+// {name|line@groupArgument} a line of the group in that argument, both named as
+// the panels name them ("FC_A", "FC 3"). Where selector is given, the row applies only
 // when that argument has selectorValue.
 struct feedbackWords {
     const char *operation;
@@ -58,24 +61,27 @@ const feedbackWords wordTable[] = {
     {"setReference", nullptr, 0, "Reference set to {volts|volts}", "Setting the reference to {volts|volts} failed"},
     {"resetMotherboard", nullptr, 0, "Motherboard reset", "Resetting the motherboard failed"},
     {"connectLines", "connect", 1,
-     "Connected line {srcLine} of group {srcGroup} to line {destLine} of group {destGroup}",
-     "Connecting line {srcLine} of group {srcGroup} to line {destLine} of group {destGroup} failed"},
+     "Connected {srcGroup|group} line {srcLine|line@srcGroup} to {destGroup|group} line {destLine|line@destGroup}",
+     "Connecting {srcGroup|group} line {srcLine|line@srcGroup} to {destGroup|group} line "
+     "{destLine|line@destGroup} failed"},
     {"connectLines", "connect", 0,
-     "Disconnected line {srcLine} of group {srcGroup} from line {destLine} of group {destGroup}",
-     "Disconnecting line {srcLine} of group {srcGroup} from line {destLine} of group {destGroup} failed"},
-    {"driveLine", "mode", KX4700_TRG_ASSERT, "Asserted line {line} of group {group}",
-     "Asserting line {line} of group {group} failed"},
-    {"driveLine", "mode", KX4700_TRG_DEASSERT, "Deasserted line {line} of group {group}",
-     "Deasserting line {line} of group {group} failed"},
-    {"driveLine", "mode", KX4700_TRG_PULSE, "Pulsed line {line} of group {group}",
-     "Pulsing line {line} of group {group} failed"},
+     "Disconnected {srcGroup|group} line {srcLine|line@srcGroup} from {destGroup|group} line "
+     "{destLine|line@destGroup}",
+     "Disconnecting {srcGroup|group} line {srcLine|line@srcGroup} from {destGroup|group} line "
+     "{destLine|line@destGroup} failed"},
+    {"driveLine", "mode", KX4700_TRG_ASSERT, "Asserted {group|group} line {line|line@group}",
+     "Asserting {group|group} line {line|line@group} failed"},
+    {"driveLine", "mode", KX4700_TRG_DEASSERT, "Deasserted {group|group} line {line|line@group}",
+     "Deasserting {group|group} line {line|line@group} failed"},
+    {"driveLine", "mode", KX4700_TRG_PULSE, "Pulsed {group|group} line {line|line@group}",
+     "Pulsing {group|group} line {line|line@group} failed"},
     {"readLineStates", nullptr, 0,
-     "Read the line states of group {group}: sources {sourceStates}, destinations {destStates}",
-     "Reading the line states of group {group} failed"},
-    {"installHandler", nullptr, 0, "Installed the interrupt handler of line {line} of group {group}",
-     "Installing the interrupt handler of line {line} of group {group} failed"},
-    {"uninstallHandler", nullptr, 0, "Removed the interrupt handler of line {line} of group {group}",
-     "Removing the interrupt handler of line {line} of group {group} failed"},
+     "Read the line states of {group|group}: sources {sourceStates}, destinations {destStates}",
+     "Reading the line states of {group|group} failed"},
+    {"installHandler", nullptr, 0, "Installed the interrupt handler of {group|group} line {line|line@group}",
+     "Installing the interrupt handler of {group|group} line {line|line@group} failed"},
+    {"uninstallHandler", nullptr, 0, "Removed the interrupt handler of {group|group} line {line|line@group}",
+     "Removing the interrupt handler of {group|group} line {line|line@group} failed"},
     {"selectIrqLine", nullptr, 0, "VXI interrupt line set to {line|irq}",
      "Setting the VXI interrupt line to {line|irq} failed"},
 };
@@ -112,10 +118,33 @@ QString numberText(const kx4700fp_feedbackValue &value, bool hex)
     return value.isSigned ? QString::number(signedValue(value)) : QString::number(value.bits);
 }
 
-QString placeholderText(const parameter &entry, const kx4700fp_feedbackValue &value, const QByteArray &form)
+// The value of the argument of that name, none when the signature has no such argument.
+kx4700fp_feedbackValue valueOf(const QByteArray &name, const parameterList &parameters,
+                               const std::vector<kx4700fp_feedbackValue> &values)
+{
+    for (size_t i = 0; i < parameters.size() && i < values.size(); ++i) {
+        if (parameters[i].name == name)
+            return values[i];
+    }
+    return {};
+}
+
+QString placeholderText(const parameter &entry, const kx4700fp_feedbackValue &value, const QByteArray &form,
+                        const parameterList &parameters, const std::vector<kx4700fp_feedbackValue> &values)
 {
     if (value.kind == kx4700fp_feedbackValue::Kind::none)
         return QStringLiteral("?");
+    if (form == "group") {
+        const QString name = trgGroupName(int(signedValue(value)));
+        return name.isEmpty() ? numberText(value, false) : name;
+    }
+    if (form.startsWith("line@")) {
+        const kx4700fp_feedbackValue group = valueOf(form.mid(5), parameters, values);
+        const QString name = group.kind == kx4700fp_feedbackValue::Kind::none
+                                 ? QString()
+                                 : trgLineName(int(signedValue(group)), int(signedValue(value)));
+        return name.isEmpty() ? numberText(value, false) : name;
+    }
     if (form == "cards")
         return cardsText(value.bits);
     if (form == "volts")
@@ -151,7 +180,7 @@ QString replacementFor(const QByteArray &placeholder, const parameterList &param
     QString replacement = QStringLiteral("?");
     for (size_t i = 0; i < parameters.size() && i < values.size(); ++i) {
         if (parameters[i].name == name)
-            replacement = placeholderText(parameters[i], values[i], form);
+            replacement = placeholderText(parameters[i], values[i], form, parameters, values);
     }
     return replacement;
 }

@@ -2,11 +2,14 @@
 
 #include "core/kx4700fp_helpText.h"
 #include "core/kx4700fp_messages.h"
+#include "core/kx4700fp_statusMessage.h"
 #include "fcaccess/kx4700fp_fifoFillDialog.h"
 #include "fcaccess/kx4700fp_fifoRecentFiles.h"
 #include "fcaccess/kx4700fp_fifoSampleRate.h"
 #include "plot/kx4700fp_plotWindow.h"
 #include "widgets/kx4700fp_digitCtrl.h"
+#include "widgets/kx4700fp_inputFeedback.h"
+#include "widgets/kx4700fp_mnemonics.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -65,11 +68,25 @@ QLabel *createFieldLabel(const char *text, QWidget *field, QWidget *parent)
     return label;
 }
 
-QComboBox *createModeBox(const QVector<int> &modes, QWidget *parent)
+// "Quadro Width: 64-bit": a mode's name says its width only in words.
+QString modeWidthText(int mode)
+{
+    return QStringLiteral("%1: %2-bit")
+        .arg(QLatin1String(kx4700::accessModes[mode].name))
+        .arg(kx4700::accessModes[mode].widthBits);
+}
+
+// Each entry's tool tip and the list's help name the widths of the modes offered.
+QComboBox *createModeBox(const QVector<int> &modes, const QString &purpose, QWidget *parent)
 {
     auto *box = new QComboBox(parent);
-    for (const int mode : modes)
+    QStringList widths;
+    for (const int mode : modes) {
         box->addItem(QString::fromLatin1(kx4700::accessModes[mode].name), mode);
+        box->setItemData(box->count() - 1, modeWidthText(mode), Qt::ToolTipRole);
+        widths << modeWidthText(mode);
+    }
+    kx4700fp_setHelpText(box, purpose + QLatin1Char('\n') + widths.join(QLatin1Char('\n')));
     return box;
 }
 
@@ -131,6 +148,8 @@ kx4700fp_fcAccess::kx4700fp_fcAccess(const kx4700fp_mbConnection &connection, in
 
     if (!m_demoMode)
         connectButtons();
+    else
+        connectDemoButtons();
 }
 
 QGroupBox *kx4700fp_fcAccess::createRegisterGroup()
@@ -139,15 +158,18 @@ QGroupBox *kx4700fp_fcAccess::createRegisterGroup()
     auto *grid = new QGridLayout(group);
     grid->setSizeConstraint(QLayout::SetMinimumSize);
 
-    m_swModeBox = createModeBox(m_card.registerModes(), group);
+    m_swModeBox = createModeBox(m_card.registerModes(),
+                                tr("Selects the width and variant of the register Read and Write"), group);
     m_swModeBox->setObjectName(QStringLiteral("swMode"));
     grid->addWidget(createFieldLabel("Access &Mode", m_swModeBox, group), 0, 0);
     grid->addWidget(m_swModeBox, 0, 1);
 
     m_addressCtrl = kx4700fp_digitCtrl::createHex16(group);
     m_addressCtrl->setObjectName(QStringLiteral("address"));
-    kx4700fp_setHelpText(m_addressCtrl, QStringLiteral("Specifies the address of Function Card register to access\n"
-                                                       "Value should be in hexadecimal format"));
+    kx4700fp_setHelpText(m_addressCtrl,
+                         QStringLiteral("Specifies the address of Function Card register to access\n"
+                                        "Value should be in hexadecimal format"),
+                         tr("Range: 0 to FFFF, an unsigned 16-bit address."));
     grid->addWidget(createFieldLabel("Re&gister Address", m_addressCtrl, group), 1, 0);
     grid->addWidget(m_addressCtrl, 1, 1);
 
@@ -157,17 +179,22 @@ QGroupBox *kx4700fp_fcAccess::createRegisterGroup()
                                                      "Or displays the value retrieved from the\n"
                                                      "selected Function Card register\n"
                                                      "The value displayed and should be written\n"
-                                                     "in hexadecimal format"));
+                                                     "in hexadecimal format"),
+                         tr("Range: the width of the Access Mode, 16, 32 or 64 bits."));
     grid->addWidget(createFieldLabel("Register Va&lue", m_valueCtrl, group), 2, 0);
     grid->addWidget(m_valueCtrl, 2, 1);
 
     m_readButton = createActionButton("&Read", group);
     m_readButton->setObjectName(QStringLiteral("read"));
-    kx4700fp_setHelpText(m_readButton, QStringLiteral("Reads the value from the\nselected Function Card register"));
+    kx4700fp_setHelpText(m_readButton, QStringLiteral("Reads the value from the\nselected Function Card register"),
+                         tr("Device call: readRegister16, readRegister32 or readRegister64 of the card block,\n"
+                            "by the Access Mode, with this card's slot and the Register Address."));
     m_writeButton = createActionButton("&Write", group);
     m_writeButton->setObjectName(QStringLiteral("write"));
     kx4700fp_setHelpText(m_writeButton,
-                         QStringLiteral("Writes specified Value to the\nselected Function Card register"));
+                         QStringLiteral("Writes specified Value to the\nselected Function Card register"),
+                         tr("Device call: writeRegister16, writeRegister32 or writeRegister64 of the card block,\n"
+                            "by the Access Mode, with this card's slot, the Register Address and Value."));
     grid->addWidget(m_readButton, 3, 0);
     grid->addWidget(m_writeButton, 3, 1);
     return group;
@@ -180,7 +207,8 @@ QWidget *kx4700fp_fcAccess::createResetButton()
     layout->setContentsMargins(0, 0, 0, 0);
     m_resetButton = createActionButton("Reset F&unction Card", row);
     m_resetButton->setObjectName(QStringLiteral("reset"));
-    kx4700fp_setHelpText(m_resetButton, QStringLiteral("Reset particular function card to the default state"));
+    kx4700fp_setHelpText(m_resetButton, QStringLiteral("Reset particular function card to the default state"),
+                         tr("Device call: resetCards of the card block, with this card's bit only."));
     layout->addStretch();
     layout->addWidget(m_resetButton);
     layout->addStretch();
@@ -199,7 +227,10 @@ QGroupBox *kx4700fp_fcAccess::createFifoGroup()
     // window within a small screen with a row of buffer buttons more.
     grid->setVerticalSpacing(fontMetrics().height() / 4);
 
-    m_blkModeBox = createModeBox(m_card.fifoModes(), group);
+    m_blkModeBox = createModeBox(m_card.fifoModes(),
+                                 tr("Selects the width and variant of the FIFO block transfers\n"
+                                    "and of the buffer's elements"),
+                                 group);
     m_blkModeBox->setObjectName(QStringLiteral("blkMode"));
     grid->addWidget(createFieldLabel("Access &Mode", m_blkModeBox, group), 0, 0);
     grid->addWidget(m_blkModeBox, 0, 1);
@@ -208,7 +239,8 @@ QGroupBox *kx4700fp_fcAccess::createFifoGroup()
     m_portBox->setObjectName(QStringLiteral("port"));
     for (const ViUInt32 port : kx4700::fifoPorts)
         m_portBox->addItem(QStringLiteral("0x%1").arg(port, 0, 16));
-    kx4700fp_setHelpText(m_portBox, QStringLiteral("Specifies the address of the FC FIFO port"));
+    kx4700fp_setHelpText(m_portBox, QStringLiteral("Specifies the address of the FC FIFO port"),
+                         tr("Range: the card's seven FIFO ports, 0x1000 to 0xC000. No device call of its own."));
     grid->addWidget(createFieldLabel("Fifo &Port Address", m_portBox, group), 1, 0);
     grid->addWidget(m_portBox, 1, 1);
 
@@ -216,21 +248,27 @@ QGroupBox *kx4700fp_fcAccess::createFifoGroup()
     m_countBox->setObjectName(QStringLiteral("count"));
     m_countBox->setRange(1, int(kx4700::fifoMaxCount));
     m_countBox->setValue(0x1000);
+    kx4700fp_inputFeedback::watch(m_countBox);
     // The count is in elements of the chosen mode, not in 16-bit words.
     kx4700fp_setHelpText(m_countBox, QStringLiteral("Specifies the number of elements to be transferred\n"
                                                     "to / from Function Card FIFO\n"
-                                                    "Maximum size limited by 0x10000 elements"));
+                                                    "Maximum size limited by 0x10000 elements\n") +
+                                         kx4700fp_inputFeedback::limitsOf(m_countBox));
     grid->addWidget(createFieldLabel("Words to tra&nsfer", m_countBox, group), 2, 0);
     grid->addWidget(m_countBox, 2, 1);
 
     m_readBlockButton = createActionButton("Read &Block", group);
     m_readBlockButton->setObjectName(QStringLiteral("readBlock"));
-    kx4700fp_setHelpText(m_readBlockButton,
-                         QStringLiteral("Starts the Block Read from the FIFO\nof Function Card %1").arg(m_card.slot()));
+    kx4700fp_setHelpText(
+        m_readBlockButton, QStringLiteral("Starts the Block Read from the FIFO\nof Function Card %1").arg(m_card.slot()),
+        tr("Device call: readFifo16, readFifo32 or readFifo64 of the card block, by the Access Mode,\n"
+           "with the FIFO Port Address and Words to transfer (1 to 65536) into the buffer."));
     m_writeBlockButton = createActionButton("Write Bloc&k", group);
     m_writeBlockButton->setObjectName(QStringLiteral("writeBlock"));
-    kx4700fp_setHelpText(m_writeBlockButton,
-                         QStringLiteral("Starts the Block Write to the FIFO\nof Function Card %1").arg(m_card.slot()));
+    kx4700fp_setHelpText(
+        m_writeBlockButton, QStringLiteral("Starts the Block Write to the FIFO\nof Function Card %1").arg(m_card.slot()),
+        tr("Device call: writeFifo16, writeFifo32 or writeFifo64 of the card block, by the Access Mode,\n"
+           "with the FIFO Port Address and Words to transfer (1 to 65536) from the buffer."));
     grid->addWidget(m_readBlockButton, 3, 0);
     grid->addWidget(m_writeBlockButton, 3, 1);
 
@@ -242,11 +280,14 @@ QGroupBox *kx4700fp_fcAccess::createFifoGroup()
     m_idxBox = new QSpinBox(group);
     m_idxBox->setObjectName(QStringLiteral("idx"));
     m_idxBox->setRange(0, m_countBox->value() - 1);
-    kx4700fp_setHelpText(m_idxBox, QStringLiteral("Selects the index of value from the FIFO buffer\nto be displayed"));
+    kx4700fp_inputFeedback::watch(m_idxBox);
+    kx4700fp_setHelpText(m_idxBox, QStringLiteral("Selects the index of value from the FIFO buffer\nto be displayed"),
+                         tr("Range: 0 to Words to transfer - 1. No device call: it browses the buffer."));
     m_elementCtrl = kx4700fp_digitCtrl::createHex16(group);
     m_elementCtrl->setObjectName(QStringLiteral("element"));
     kx4700fp_setHelpText(m_elementCtrl,
-                         QStringLiteral("Displays one element from FIFO buffer\nselected by 'Idx' control"));
+                         QStringLiteral("Displays one element from FIFO buffer\nselected by 'Idx' control"),
+                         tr("Range: the width of the FIFO's Access Mode. No device call: an edit changes the buffer."));
     auto *elementRow = new QHBoxLayout;
     elementRow->addWidget(createFieldLabel("Id&x", m_idxBox, group));
     elementRow->addWidget(m_idxBox);
@@ -293,6 +334,7 @@ QToolButton *kx4700fp_fcAccess::createDataButton(QWidget *parent)
     }
     menu->addSeparator();
     m_recentMenu = menu->addMenu(tr("&Recent Files"));
+    kx4700fp_mnemonics::assignInMenu(menu);
     m_recentMenu->setObjectName(QStringLiteral("recentFiles"));
     // Other tabs add to the list too, so it is read each time the menu opens (and
     // not while the eight tabs are built).
@@ -324,6 +366,22 @@ void kx4700fp_fcAccess::connectButtons()
         connect(m_resetButton, &QPushButton::clicked, this, &kx4700fp_fcAccess::fcReset);
     connect(m_readBlockButton, &QPushButton::clicked, this, &kx4700fp_fcAccess::fcReadBlock);
     connect(m_writeBlockButton, &QPushButton::clicked, this, &kx4700fp_fcAccess::fcWriteBlock);
+}
+
+// Nothing reaches a device in demo mode; each button says so instead of doing nothing without a word.
+void kx4700fp_fcAccess::connectDemoButtons()
+{
+    const QList<QPair<QPushButton *, QString>> buttons{
+        {m_readButton, tr("Demo mode: nothing was read")},
+        {m_writeButton, tr("Demo mode: nothing was written")},
+        {m_resetButton, tr("Demo mode: nothing was reset")},
+        {m_readBlockButton, tr("Demo mode: nothing was read")},
+        {m_writeBlockButton, tr("Demo mode: nothing was written")}};
+    for (const auto &[button, words] : buttons) {
+        if (button)
+            connect(button, &QPushButton::clicked, this,
+                    [this, words = words] { kx4700fp_statusMessage::show(this, words); });
+    }
 }
 
 int kx4700fp_fcAccess::blockMode() const
@@ -510,6 +568,9 @@ void kx4700fp_fcAccess::loadFile(const QByteArray &fileName)
     m_countBox->setValue(elements.size());
     kx4700fp_fifoRecentFiles::add(path);
     bufferChanged();
+    kx4700fp_statusMessage::show(this, tr("Loaded %1 elements from %2")
+                                           .arg(elements.size())
+                                           .arg(QDir::toNativeSeparators(path)));
     // A .npy file of another width than the mode's was converted: the user is told so.
     if (!notice.isEmpty())
         showInfoMessage(notice);
@@ -539,6 +600,8 @@ void kx4700fp_fcAccess::saveBlockFile()
         return;
     }
     kx4700fp_fifoRecentFiles::add(path);
+    kx4700fp_statusMessage::show(
+        this, tr("Saved %1 elements to %2").arg(m_countBox->value()).arg(QDir::toNativeSeparators(path)));
 }
 
 // The base text files are saved in, below the file type: decimal (as numpy and
@@ -601,6 +664,9 @@ void kx4700fp_fcAccess::fillBlock()
     for (int i = 0; i < values.size(); ++i)
         fifoBuffer.setElement(width, i, qint64(values[i]));
     bufferChanged();
+    kx4700fp_statusMessage::show(this, tr("Filled %1 elements with %2")
+                                           .arg(values.size())
+                                           .arg(kx4700fp_fifoFill::patternName(m_fillParameters.pattern)));
 }
 
 bool kx4700fp_fcAccess::eventFilter(QObject *watched, QEvent *event)

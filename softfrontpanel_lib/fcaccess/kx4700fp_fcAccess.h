@@ -65,6 +65,7 @@ private:
     QGroupBox *createFifoGroup();
     QWidget *createResetButton();
     void connectButtons();
+    void connectDemoButtons();
     void transferBlock(bool toCard);
     int blockMode() const;
     ViUInt32 registerAddress() const;

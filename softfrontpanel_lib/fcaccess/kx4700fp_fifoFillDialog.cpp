@@ -1,6 +1,8 @@
 #include "fcaccess/kx4700fp_fifoFillDialog.h"
 
 #include "kx4700.h"
+#include "frame/kx4700fp_helpWindow.h"
+#include "widgets/kx4700fp_mnemonics.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -16,6 +18,7 @@ kx4700fp_fifoFillDialog::kx4700fp_fifoFillDialog(const kx4700fp_fifoFill::Parame
     : QDialog(parent)
 {
     setWindowTitle(tr("Fill Buffer"));
+    setProperty(kx4700fp_helpWindow::sectionProperty, QStringLiteral("3. FIFO blocks"));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(tr("Fills the first %1 elements of %2 bits; values outside the view's range are "
                                     "clipped (the index ramp is the buffer's bit pattern).")
@@ -35,8 +38,9 @@ kx4700fp_fifoFillDialog::kx4700fp_fifoFillDialog(const kx4700fp_fifoFill::Parame
     m_constantEdit = addNumberField("constant", tr("&Value"), initial.constant);
     m_startEdit = addNumberField("start", tr("S&tart"), initial.start);
     m_stepEdit = addNumberField("step", tr("St&ep"), initial.step);
-    m_amplitudeEdit = addNumberField("amplitude", tr("&Amplitude"), initial.amplitude);
-    m_offsetEdit = addNumberField("offset", tr("&Offset"), initial.offset);
+    // In the units of the elements: decimal, or hexadecimal with 0x, as the other numbers.
+    m_amplitudeEdit = addNumberField("amplitude", tr("&Amplitude (decimal, 0x hexadecimal)"), initial.amplitude);
+    m_offsetEdit = addNumberField("offset", tr("&Offset (decimal, 0x hexadecimal)"), initial.offset);
     m_periodBox = new QSpinBox(this);
     m_periodBox->setObjectName(QStringLiteral("period"));
     m_periodBox->setRange(1, int(kx4700::fifoMaxCount));
@@ -50,6 +54,8 @@ kx4700fp_fifoFillDialog::kx4700fp_fifoFillDialog(const kx4700fp_fifoFill::Parame
     connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(m_patternBox, qOverload<int>(&QComboBox::currentIndexChanged), this,
             &kx4700fp_fifoFillDialog::patternChanged);
+    // Before the fields of the other patterns are hidden: each keeps its letter when it shows.
+    kx4700fp_mnemonics::assignInWindow(this);
     patternChanged();
 }
 

@@ -1,10 +1,9 @@
 #include "fcaccess/kx4700fp_fifoRecentFiles.h"
 
-#include <QCoreApplication>
+#include "core/kx4700fp_userSettings.h"
+
 #include <QFileInfo>
 #include <QSettings>
-
-#include <memory>
 
 namespace {
 
@@ -17,11 +16,9 @@ void store(const QStringList &files)
 
 } // namespace
 
-// One file per program in the user's configuration folder.
 std::unique_ptr<QSettings> kx4700fp_fifoRecentFiles::userSettings()
 {
-    const QString program = QCoreApplication::applicationName();
-    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, program, program);
+    return kx4700fp_userSettings::open();
 }
 
 QStringList kx4700fp_fifoRecentFiles::files()

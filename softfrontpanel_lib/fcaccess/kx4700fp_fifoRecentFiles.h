@@ -9,8 +9,8 @@
 class QSettings;
 
 // The buffer files the user loaded or saved last, newest first, shared by every
-// tab. They live in the user's own settings (QSettings, INI format, in the
-// user's configuration folder), never in the all-users descriptor file.
+// tab. They live in the user's own settings (kx4700fp_userSettings), never in
+// the all-users descriptor file.
 class kx4700fp_fifoRecentFiles
 {
 public:
@@ -24,7 +24,7 @@ public:
     // place); a file that has gone stays, to be refused once when it is chosen.
     static QStringList offered();
 
-    // The user's own settings, where the buffer's remembered choices live.
+    // The user's own settings (kx4700fp_userSettings), where the buffer's remembered choices live.
     static std::unique_ptr<QSettings> userSettings();
 };
 

@@ -2,10 +2,12 @@
 
 #include "widgets/kx4700fp_elidedLabel.h"
 #include "core/kx4700fp_helpText.h"
+#include "frame/kx4700fp_helpWindow.h"
 #include "frame/kx4700fp_icons.h"
 #include "widgets/kx4700fp_led.h"
 #include "core/kx4700fp_messages.h"
 #include "core/kx4700fp_picture.h"
+#include "core/kx4700fp_statusMessage.h"
 #include "frame/kx4700fp_statusLine.h"
 
 #include <QApplication>
@@ -101,6 +103,7 @@ kx4700fp_app::kx4700fp_app() : QWidget(nullptr)
 
     m_frameBuilt = true;
     mainColumn->setSizeConstraint(QLayout::SetMinimumSize);
+    setProperty(kx4700fp_helpWindow::sectionProperty, QStringLiteral("2. Registers"));
 }
 
 bool kx4700fp_app::noteStyleRequest(int argc, const char *const *argv)
@@ -125,6 +128,17 @@ void kx4700fp_app::showEvent(QShowEvent *event)
         centreOnScreen(this);
     }
     QWidget::showEvent(event);
+}
+
+bool kx4700fp_app::event(QEvent *event)
+{
+    if (event->type() == kx4700fp_statusMessage::eventType()) {
+        m_statusLabel->showMessage(static_cast<kx4700fp_statusMessage *>(event)->text());
+        m_statusLabel->show();
+        event->accept();
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 void kx4700fp_app::buildControls()
@@ -167,7 +181,9 @@ void kx4700fp_app::buildControls()
 
     m_resetButton = new QPushButton(QStringLiteral("Re&set Device"));
     m_resetButton->setObjectName(QStringLiteral("resetButton"));
-    kx4700fp_setHelpText(m_resetButton, QStringLiteral("Reset the device to the default state"));
+    kx4700fp_setHelpText(m_resetButton, QStringLiteral("Reset the device to the default state"),
+                         tr("Device call: the instrument driver's reset of the module (on a motherboard,\n"
+                            "resetMotherboard of the system block)."));
 
     const QPixmap help = kx4700fp_icons::helpIcon();
     m_helpButton = new QPushButton(kx4700fp_icons::crispIcon(help), QString());
@@ -194,12 +210,14 @@ void kx4700fp_app::buildControls()
 // close question as the Close button does.
 void kx4700fp_app::addShortcuts()
 {
-    for (const char *keys : {"F1", "Shift+F1"}) {
+    const QList<QPair<const char *, void (kx4700fp_app::*)()>> helpKeys{{"F1", &kx4700fp_app::showUserGuide},
+                                                                         {"Shift+F1", &kx4700fp_app::enterWIT}};
+    for (const auto &[keys, slot] : helpKeys) {
         auto *help = new QShortcut(QKeySequence(QLatin1String(keys)), this);
         help->setContext(Qt::ApplicationShortcut);
-        connect(help, &QShortcut::activated, this, &kx4700fp_app::enterWIT);
+        connect(help, &QShortcut::activated, this, slot);
         // Two frames at once (a test's) make the key ambiguous; help is the same from either.
-        connect(help, &QShortcut::activatedAmbiguously, this, &kx4700fp_app::enterWIT);
+        connect(help, &QShortcut::activatedAmbiguously, this, slot);
     }
     auto *quit = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Q")), this);
     quit->setContext(Qt::ApplicationShortcut);
@@ -320,6 +338,17 @@ void kx4700fp_app::setAcquisitionControlsVisible(bool visible)
 void kx4700fp_app::enterWIT()
 {
     QWhatsThis::enterWhatsThisMode();
+}
+
+// At the section of the window in front; without an installed guide, What's This still helps.
+void kx4700fp_app::showUserGuide()
+{
+    QWidget *front = QApplication::activeWindow() ? QApplication::activeWindow() : this;
+    const QString section = kx4700fp_helpWindow::sectionOf(front);
+    if (!m_helpWindow)
+        m_helpWindow = new kx4700fp_helpWindow(this);
+    if (!m_helpWindow->showSection(section))
+        enterWIT();
 }
 
 void kx4700fp_app::userBreak()

@@ -14,6 +14,7 @@ class QLabel;
 class QLayout;
 class QPushButton;
 class QVBoxLayout;
+class kx4700fp_helpWindow;
 class kx4700fp_led;
 
 // The window frame every panel of the family shares: title strip with the maker
@@ -55,6 +56,8 @@ public:
     kx4700fp_elidedLabel *locationLabel() const { return m_locationLabel; }
     QLabel *busLogoLabel() const { return m_busLogoLabel; }
     QPushButton *resetButton() const { return m_resetButton; }
+    // Made at the first F1.
+    kx4700fp_helpWindow *helpWindow() const { return m_helpWindow; }
     kx4700fp_statusLine *statusLabel() const { return m_statusLabel; }
 
     // The panel's own widgets go here, through setContentLayout.
@@ -65,6 +68,8 @@ public:
 
 public slots:
     void enterWIT();
+    // F1: the user guide at the section of the window in front.
+    void showUserGuide();
     // Ends a running acquisition as if the user had released its button.
     void userBreak();
     void enableStart();
@@ -81,6 +86,8 @@ signals:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    // What the window's controls say (kx4700fp_statusMessage) goes on the status line.
+    bool event(QEvent *event) override;
     // Panels with measurement functions show the autoscale, identify and start controls.
     void setAcquisitionControlsVisible(bool visible);
 
@@ -114,6 +121,7 @@ private:
     QPushButton *m_resetButton = nullptr;
     QPushButton *m_helpButton = nullptr;
     QPushButton *m_closeButton = nullptr;
+    kx4700fp_helpWindow *m_helpWindow = nullptr;
 };
 
 #endif

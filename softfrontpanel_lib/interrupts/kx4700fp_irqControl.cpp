@@ -1,9 +1,13 @@
 #include "interrupts/kx4700fp_irqControl.h"
 
+#include "widgets/kx4700fp_deviceList.h"
 #include "core/kx4700fp_deviceCall.h"
 #include "core/kx4700fp_helpText.h"
 #include "core/kx4700fp_messages.h"
 #include "triggers/kx4700fp_trgGroups.h"
+#include "frame/kx4700fp_panelStatusLine.h"
+#include "frame/kx4700fp_helpWindow.h"
+#include "widgets/kx4700fp_mnemonics.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -44,6 +48,7 @@ kx4700fp_irqControl::kx4700fp_irqControl(const kx4700fp_mbConnection &connection
     : QDialog(parent), m_session(connection.session), m_demoMode(connection.demoMode), m_handle(connection.handle)
 {
     setWindowTitle(QStringLiteral("Interrupts Panel"));
+    setProperty(kx4700fp_helpWindow::sectionProperty, QStringLiteral("6. Interrupts"));
 
     auto *layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetMinimumSize);
@@ -55,6 +60,7 @@ kx4700fp_irqControl::kx4700fp_irqControl(const kx4700fp_mbConnection &connection
 
     fillGroupList(m_groupList, trgGroups(), trgGroupRole::Interrupt);
     irqGroupChanged(0);
+    kx4700fp_mnemonics::assignInWindow(this);
 
     m_timer = new QTimer(this);
     connect(m_timer, &QTimer::timeout, this, &kx4700fp_irqControl::timerCallback);
@@ -69,8 +75,12 @@ QLayout *kx4700fp_irqControl::createHandlerBox()
     m_lineList = new QComboBox;
     m_lineList->setObjectName(QStringLiteral("irqLineList"));
     m_lineList->setWhatsThis(tr("Line of the group to install or uninstall a handler for"));
-    auto *install = createButton(QStringLiteral("&Install Handler"), tr("Installs a handler for the chosen line"));
-    auto *uninstall = createButton(QStringLiteral("&Uninstall Handler"), tr("Removes the handler of the chosen line"));
+    auto *install = createButton(QStringLiteral("&Install Handler"),
+                                 tr("Installs a handler for the chosen line\n"
+                                    "Device call: installHandler of the interrupt block, with Group and Line"));
+    auto *uninstall = createButton(QStringLiteral("&Uninstall Handler"),
+                                   tr("Removes the handler of the chosen line\n"
+                                      "Device call: uninstallHandler of the interrupt block, with Group and Line"));
     auto *clear = createButton(QStringLiteral("Clea&r Log"), tr("Empties the interrupt log"));
 
     auto *grid = new QGridLayout;
@@ -108,9 +118,11 @@ QLayout *kx4700fp_irqControl::createBottomRow()
     auto *row = new QHBoxLayout;
     const mbIrqBlock_t *irq = irqBlock();
     if (irq && (irq->flags & KX4700_IRQ_CAP_VXI_LINE)) {
-        m_vxiLineList = new QComboBox;
+        m_vxiLineList = new kx4700fp_deviceList;
         m_vxiLineList->setObjectName(QStringLiteral("irqVxiLineList"));
-        m_vxiLineList->setWhatsThis(tr("VXI interrupt line the motherboard uses"));
+        m_vxiLineList->setWhatsThis(tr("VXI interrupt line the motherboard uses\n"
+                                       "Device call: selectIrqLine of the interrupt block, with the line chosen\n"
+                                       "Range: NONE, IRQ 1 to IRQ 7. A key on the closed list only opens it."));
         m_vxiLineList->addItem(QStringLiteral("NONE"));
         for (int line = 1; line <= vxiIrqLineCount; ++line)
             m_vxiLineList->addItem(tr("IRQ %1").arg(line));
@@ -120,7 +132,8 @@ QLayout *kx4700fp_irqControl::createBottomRow()
         row->addWidget(createFieldLabel(QStringLiteral("&VXI IRQ Line"), m_vxiLineList));
         row->addWidget(m_vxiLineList);
     }
-    row->addStretch();
+    m_statusLine = new kx4700fp_panelStatusLine(this);
+    row->addWidget(m_statusLine, 1);
     auto *close = new QPushButton(QStringLiteral("&Close"));
     close->setWhatsThis(QStringLiteral("Closes Interrupts Panel"));
     close->setAutoDefault(false);

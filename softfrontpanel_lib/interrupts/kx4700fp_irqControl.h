@@ -12,6 +12,7 @@
 class QComboBox;
 class QPlainTextEdit;
 class QTimer;
+class kx4700fp_panelStatusLine;
 
 // "Interrupts Panel": installs and removes interrupt handlers for trigger lines
 // that can be routed to the IRQ group, shows the interrupt log and, where the
@@ -22,6 +23,9 @@ class kx4700fp_irqControl : public QDialog
     Q_OBJECT
 public:
     kx4700fp_irqControl(const kx4700fp_mbConnection &connection, QWidget *parent);
+
+    // The panel's own last message.
+    kx4700fp_panelStatusLine *statusLine() const { return m_statusLine; }
 
 private slots:
     void irqGroupChanged(int idx);
@@ -53,6 +57,7 @@ private:
     QPlainTextEdit *m_logView = nullptr;
     QComboBox *m_vxiLineList = nullptr; // only when the VXI interrupt line can be selected
     QTimer *m_timer = nullptr;
+    kx4700fp_panelStatusLine *m_statusLine = nullptr;
     std::vector<irqLogEntry_t> m_snapshot; // kept to spare an allocation per redraw
 
     // A storm repeats the same few lines within one second, and a line's text

@@ -4,10 +4,12 @@
 #include "core/kx4700fp_busyCursor.h"
 #include "core/kx4700fp_deviceCall.h"
 #include "core/kx4700fp_deviceFeedback.h"
+#include "widgets/kx4700fp_deviceList.h"
 #include "widgets/kx4700fp_digitCtrl.h"
 #include "widgets/kx4700fp_elidedLabel.h"
 #include "fcaccess/kx4700fp_fcAccess.h"
 #include "core/kx4700fp_genMB.h"
+#include "core/kx4700fp_helpText.h"
 #include "interrupts/kx4700fp_irqControl.h"
 #include "core/kx4700fp_logCategories.h"
 #include "connection/kx4700fp_mbSelect.h"
@@ -16,7 +18,9 @@
 #include "recording/kx4700fp_recordToggle.h"
 #include "frame/kx4700fp_statusLine.h"
 #include "triggers/kx4700fp_trgControl.h"
+#include "mainwindow/kx4700fp_panelPlacement.h"
 #include "mainwindow/kx4700fp_windowState.h"
+#include "widgets/kx4700fp_mnemonics.h"
 
 #include <QAction>
 #include <QApplication>
@@ -24,12 +28,15 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QShowEvent>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -83,6 +90,7 @@ kx4700fp_AppMB::kx4700fp_AppMB(kx4700fp_genMB *model, const kx4700fp_connectRequ
     m_connection.demoMode = selection->demoMode;
     m_connection.session = selection->session;
     const QString descriptor = selection->descriptor;
+    m_descriptor = descriptor;
 
     ViInt16 slot = 0;
     ViUInt16 interfaceType = 0;
@@ -139,6 +147,9 @@ kx4700fp_AppMB::kx4700fp_AppMB(kx4700fp_genMB *model, const kx4700fp_connectRequ
 
     // The first focus would otherwise fall on "Reset Device", where a Space resets the motherboard.
     m_tabs->setFocus();
+    if (m_connection.demoMode == 0)
+        statusLabel()->showMessage(connectedText());
+    kx4700fp_mnemonics::assignInWindow(this);
 }
 
 kx4700fp_AppMB::~kx4700fp_AppMB()
@@ -189,25 +200,28 @@ QList<QPair<QDialog *, QString>> kx4700fp_AppMB::namedPanels() const
     return {{m_trgPanel, QLatin1String(triggersPanelName)}, {m_irqPanel, QLatin1String(interruptsPanelName)}};
 }
 
+// Another module's remembered tab may name a slot this one leaves empty: the
+// window then stays on the last occupied slot it opened on.
 void kx4700fp_AppMB::restoreWindowState()
 {
-    kx4700fp_windowState state(m_model->modelNumber);
+    kx4700fp_windowState state;
     state.restoreGeometry(this, QLatin1String(mainWindowName));
-    const int tab = state.currentTab();
-    if (tab >= 0 && tab < m_tabs->count())
+    const int tab = state.currentTab(m_descriptor);
+    if (tab >= 0 && tab < m_tabs->count() && tabHoldsCard(tab))
         m_tabs->setCurrentIndex(tab);
     for (const auto &[panel, name] : namedPanels()) {
-        state.restoreGeometry(panel, name);
+        const bool placed = state.restoreGeometry(panel, name);
+        // After the window itself is on show, so the panel comes up above it.
         if (state.wasOpen(name))
-            panel->show();
+            QTimer::singleShot(0, panel, [this, panel = panel, placed] { showPanel(panel, placed); });
     }
 }
 
 void kx4700fp_AppMB::saveWindowState()
 {
-    kx4700fp_windowState state(m_model->modelNumber);
+    kx4700fp_windowState state;
     state.saveGeometry(this, QLatin1String(mainWindowName));
-    state.setCurrentTab(m_tabs->currentIndex());
+    state.setCurrentTab(m_descriptor, m_tabs->currentIndex());
     for (const auto &[panel, name] : namedPanels()) {
         state.setOpen(name, panel->isVisible());
         if (panel->isVisible())
@@ -220,7 +234,7 @@ void kx4700fp_AppMB::saveWindowState()
 void kx4700fp_AppMB::rememberPanelPlace(QDialog *panel, const QString &name)
 {
     connect(panel, &QDialog::finished, this, [this, panel, name] {
-        kx4700fp_windowState state(m_model->modelNumber);
+        kx4700fp_windowState state;
         state.saveGeometry(panel, name);
     });
 }
@@ -359,9 +373,57 @@ void kx4700fp_AppMB::createCardTabs(QVBoxLayout *mainColumn)
         const ViUInt16 cardId = info->cardIds[i];
         auto *tab = new kx4700fp_fcAccess(m_connection, i + 1, cardId, m_tabs);
         const int index = m_tabs->addTab(tab, tr("FC %1").arg(i + 1));
-        if (m_connection.demoMode != 0 || cardId != 0)
+        if (tabHoldsCard(index))
             m_tabs->setCurrentIndex(index);
     }
+}
+
+// "Connected to VXI0::8::INSTR: 4750, 8 slots, cards in 2, 4".
+QString kx4700fp_AppMB::connectedText() const
+{
+    QStringList cards;
+    for (int tab = 0; tab < m_tabs->count(); ++tab) {
+        if (tabHoldsCard(tab))
+            cards << QString::number(tab + 1);
+    }
+    const QString cardText =
+        cards.isEmpty() ? tr("no cards") : tr("cards in %1").arg(cards.join(QStringLiteral(", ")));
+    const QString slotText = m_tabs->count() == 1 ? tr("1 slot") : tr("%1 slots").arg(m_tabs->count());
+    return tr("Connected to %1: %2, %3, %4").arg(m_descriptor, modelNumberString.trimmed(), slotText, cardText);
+}
+
+bool kx4700fp_AppMB::tabHoldsCard(int index) const
+{
+    if (m_connection.demoMode != 0)
+        return true;
+    const mbDeviceInfo_t *info = m_connection.handle->common->deviceInfo;
+    return index >= 0 && index < KX4700_MAX_SLOTS && info->cardIds[index] != 0;
+}
+
+// A panel comes up in front of the main window and takes the keyboard, also when
+// it is open already behind it. Where it has no place of its own yet it goes beside
+// the main window, or, where the screen has no room there, below its title so the
+// status line stays in sight.
+void kx4700fp_AppMB::showPanel(QDialog *panel, bool placed)
+{
+    if (!panel->isVisible() && !placed && !m_placedPanels.contains(panel)) {
+        m_placedPanels.insert(panel);
+        panel->adjustSize();
+        const int statusTop = statusLabel()->mapToGlobal(QPoint(0, 0)).y();
+        // A panel never shown has no frame yet: it will get one like the main window's.
+        const QSize decoration = frameGeometry().size() - geometry().size();
+        panel->move(kx4700fp_panelPlacement::besideWindow(frameGeometry(), panel->size() + decoration,
+                                                         availableScreenRect(), statusTop));
+    }
+    panel->show();
+    panel->raise();
+    panel->activateWindow();
+}
+
+QRect kx4700fp_AppMB::availableScreenRect() const
+{
+    const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
 }
 
 QHBoxLayout *kx4700fp_AppMB::createButtonsRow()
@@ -369,10 +431,14 @@ QHBoxLayout *kx4700fp_AppMB::createButtonsRow()
     auto *row = new QHBoxLayout;
     auto *triggers = new QPushButton(QStringLiteral("&Triggers..."));
     auto *interrupts = new QPushButton(QStringLiteral("&Interrupts..."));
+    kx4700fp_setHelpText(triggers, tr("Opens the Triggers Panel, or brings it to the front"),
+                         tr("No device call of its own: the panel routes, drives and monitors trigger lines."));
+    kx4700fp_setHelpText(interrupts, tr("Opens the Interrupts Panel, or brings it to the front"),
+                         tr("No device call of its own: the panel installs interrupt handlers and logs interrupts."));
     row->addWidget(triggers);
     row->addWidget(interrupts);
-    connect(triggers, &QPushButton::clicked, m_trgPanel, &QWidget::show);
-    connect(interrupts, &QPushButton::clicked, m_irqPanel, &QWidget::show);
+    connect(triggers, &QPushButton::clicked, this, [this] { showPanel(m_trgPanel); });
+    connect(interrupts, &QPushButton::clicked, this, [this] { showPanel(m_irqPanel); });
     return row;
 }
 
@@ -380,10 +446,13 @@ QHBoxLayout *kx4700fp_AppMB::createVrefRow()
 {
     auto *row = new QHBoxLayout;
     m_vrefLabel = new QLabel(QStringLiteral("V&oltage Ref:"));
-    m_vrefList = new QComboBox;
+    m_vrefList = new kx4700fp_deviceList;
     m_vrefLabel->setBuddy(m_vrefList);
-    m_vrefList->setWhatsThis(QStringLiteral(
-        "Sets the output of on-board Voltage Reference module\nto the selected value (expressed in Volts)"));
+    kx4700fp_setHelpText(
+        m_vrefList,
+        QStringLiteral("Sets the output of on-board Voltage Reference module\nto the selected value (expressed in Volts)"),
+        tr("Device call: setReference of the reference block, with the value chosen.\n"
+           "Range: the values the motherboard offers. A key on the closed list only opens it."));
     row->addWidget(m_vrefLabel);
     row->addWidget(m_vrefList, 200);
     return row;
@@ -423,6 +492,16 @@ QGroupBox *kx4700fp_AppMB::createBroadcastGroup()
     if (common && common->deviceInfo)
         m_bcastMask->setValue(qint64(common->deviceInfo->broadcastMask));
     auto *write = new QPushButton(QStringLiteral("&Write"));
+    kx4700fp_setHelpText(write, tr("Writes Value to register Address of every card in FC Mask"),
+                         tr("Device call: broadcastWrite of the card block, with FC Mask, Address and Value.\n"
+                            "Range: 16 bits each; bit 0 of the mask is slot 1, the address is zero-extended."));
+    const QString noCall = tr("No device call of its own: Write sends it.");
+    kx4700fp_setHelpText(m_bcastMask, tr("The cards that take the broadcast: bit 0 is slot 1"),
+                         tr("Range: 0 to FFFF, hexadecimal. ") + noCall);
+    kx4700fp_setHelpText(m_bcastAddress, tr("The register each card's value goes to"),
+                         tr("Range: 0 to FFFF, an unsigned 16-bit address. ") + noCall);
+    kx4700fp_setHelpText(m_bcastValue, tr("The 16-bit value every card in FC Mask takes"),
+                         tr("Range: 16 bits, hexadecimal. ") + noCall);
     const char *const names[] = {"&FC Mask", "Addr&ess", "&Value"};
     kx4700fp_digitCtrl *const fields[] = {m_bcastMask, m_bcastAddress, m_bcastValue};
     for (int column = 0; column < 3; ++column) {
@@ -439,7 +518,12 @@ QGroupBox *kx4700fp_AppMB::createBroadcastGroup()
 void kx4700fp_AppMB::setVref(int idx)
 {
     const mbHandle_t *handle = m_connection.handle;
-    if (m_connection.demoMode != 0 || !handle || !handle->vref || !handle->vref->setReference)
+    if (m_connection.demoMode != 0) {
+        statusLabel()->showMessage(tr("Demo mode: the reference was not set"));
+        statusLabel()->show();
+        return;
+    }
+    if (!handle || !handle->vref || !handle->vref->setReference)
         return;
     if (idx < 0 || idx >= m_vrefCount)
         return;
@@ -450,7 +534,10 @@ void kx4700fp_AppMB::resetDevice()
 {
     const kx4700fp_busyCursor busy;
     const mbHandle_t *handle = m_connection.handle;
-    if (m_connection.demoMode == 0 && handle && handle->sys && handle->sys->resetMotherboard) {
+    if (m_connection.demoMode != 0) {
+        statusLabel()->showMessage(tr("Demo mode: nothing was reset"));
+        statusLabel()->show();
+    } else if (handle && handle->sys && handle->sys->resetMotherboard) {
         // A reset motherboard is back at its first reference value: show that one.
         if (kx4700fp_deviceCall("resetMotherboard(common)", handle->sys->resetMotherboard, handle->common) ==
                 VI_SUCCESS &&

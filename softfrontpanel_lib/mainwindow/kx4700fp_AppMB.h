@@ -7,6 +7,8 @@
 
 #include <QList>
 #include <QPair>
+#include <QRect>
+#include <QSet>
 #include <QString>
 
 class kx4700fp_genMB;
@@ -83,10 +85,17 @@ private:
     void restoreWindowState();
     void saveWindowState();
     void rememberPanelPlace(QDialog *panel, const QString &name);
+    bool tabHoldsCard(int index) const;
+    QString connectedText() const;
+    void showPanel(QDialog *panel, bool placed = false);
+    QRect availableScreenRect() const;
     QList<QPair<QDialog *, QString>> namedPanels() const;
 
     kx4700fp_genMB *m_model;
     kx4700fp_mbConnection m_connection;
+    QString m_descriptor;
+    // Panels given a first place beside the window; later they keep where the user left them.
+    QSet<QDialog *> m_placedPanels;
     // A session this window opened or was handed; closed by the destructor.
     bool m_sessionOpen = false;
     bool m_listening = false;

@@ -1,5 +1,6 @@
 #include "mainwindow/kx4700fp_windowState.h"
 
+#include "core/kx4700fp_userSettings.h"
 #include "frame/kx4700fp_app.h"
 
 #include <QGuiApplication>
@@ -13,17 +14,19 @@ QString key(const QString &name, const char *what)
     return name + QLatin1Char('/') + QLatin1String(what);
 }
 
+// A descriptor holds no '/', but a typed one might: it is kept as one key.
+QString tabKey(const QString &descriptor)
+{
+    return QStringLiteral("moduleTabs/") + QString(descriptor).replace(QLatin1Char('/'), QLatin1Char('|'));
+}
+
 } // namespace
 
-kx4700fp_windowState::kx4700fp_windowState(int modelNumber)
-    : m_settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Orvane"),
-                 QStringLiteral("kx%1fp").arg(modelNumber))
-{
-}
+kx4700fp_windowState::kx4700fp_windowState() : m_settings(kx4700fp_userSettings::open()) {}
 
 bool kx4700fp_windowState::restoreGeometry(QWidget *window, const QString &name)
 {
-    const QByteArray geometry = m_settings.value(key(name, "geometry")).toByteArray();
+    const QByteArray geometry = m_settings->value(key(name, "geometry")).toByteArray();
     if (geometry.isEmpty() || !window->restoreGeometry(geometry))
         return false;
     keepOnScreen(window);
@@ -32,34 +35,35 @@ bool kx4700fp_windowState::restoreGeometry(QWidget *window, const QString &name)
 
 void kx4700fp_windowState::saveGeometry(const QWidget *window, const QString &name)
 {
-    m_settings.setValue(key(name, "geometry"), window->saveGeometry());
+    m_settings->setValue(key(name, "geometry"), window->saveGeometry());
 }
 
 bool kx4700fp_windowState::wasOpen(const QString &name) const
 {
-    return m_settings.value(key(name, "open"), false).toBool();
+    return m_settings->value(key(name, "open"), false).toBool();
 }
 
 void kx4700fp_windowState::setOpen(const QString &name, bool open)
 {
-    m_settings.setValue(key(name, "open"), open);
+    m_settings->setValue(key(name, "open"), open);
 }
 
-int kx4700fp_windowState::currentTab() const
+// One key per module under one group; the descriptor's separators are the settings' business.
+int kx4700fp_windowState::currentTab(const QString &descriptor) const
 {
     bool valid = false;
-    const int index = m_settings.value(QStringLiteral("mainWindow/currentTab")).toInt(&valid);
+    const int index = m_settings->value(tabKey(descriptor)).toInt(&valid);
     return valid ? index : -1;
 }
 
-void kx4700fp_windowState::setCurrentTab(int index)
+void kx4700fp_windowState::setCurrentTab(const QString &descriptor, int index)
 {
-    m_settings.setValue(QStringLiteral("mainWindow/currentTab"), index);
+    m_settings->setValue(tabKey(descriptor), index);
 }
 
 void kx4700fp_windowState::sync()
 {
-    m_settings.sync();
+    m_settings->sync();
 }
 
 // The toolkit already keeps a restored window on the screen it names; a

@@ -4,16 +4,18 @@
 #include <QSettings>
 #include <QString>
 
+#include <memory>
+
 class QWidget;
 
 // Where the user left the windows: the main window's and the panels' places and
-// sizes, which panels were open and which card's tab was shown. Kept per user
-// in the user's own configuration (an INI file of the toolkit's settings,
-// "Orvane/kx<model>fp.ini"), never in the descriptor file that all users share.
+// sizes, which panels were open and which card's tab was shown for each module.
+// Kept in the user's own settings (kx4700fp_userSettings), never in the
+// descriptor file that all users share.
 class kx4700fp_windowState
 {
 public:
-    explicit kx4700fp_windowState(int modelNumber);
+    kx4700fp_windowState();
 
     // False when nothing was stored for that window; a window whose screen is
     // gone is put back in the middle of the primary screen.
@@ -21,9 +23,9 @@ public:
     void saveGeometry(const QWidget *window, const QString &name);
     bool wasOpen(const QString &name) const;
     void setOpen(const QString &name, bool open);
-    // -1 when none was stored.
-    int currentTab() const;
-    void setCurrentTab(int index);
+    // The tab last shown for the module with this descriptor; -1 when none was stored.
+    int currentTab(const QString &descriptor) const;
+    void setCurrentTab(const QString &descriptor, int index);
     // Written at once, so a following start reads it.
     void sync();
 
@@ -31,7 +33,7 @@ public:
     static void keepOnScreen(QWidget *window);
 
 private:
-    QSettings m_settings;
+    std::unique_ptr<QSettings> m_settings;
 };
 
 #endif

@@ -3,6 +3,10 @@
 #include "core/kx4700fp_deviceCall.h"
 #include "widgets/kx4700fp_led.h"
 #include "triggers/kx4700fp_trgGroups.h"
+#include "frame/kx4700fp_panelStatusLine.h"
+#include "core/kx4700fp_helpText.h"
+#include "frame/kx4700fp_helpWindow.h"
+#include "widgets/kx4700fp_mnemonics.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -38,6 +42,7 @@ kx4700fp_trgControl::kx4700fp_trgControl(const kx4700fp_mbConnection &connection
     : QDialog(parent), m_demoMode(connection.demoMode), m_handle(connection.handle)
 {
     setWindowTitle(tr("Triggers Panel"));
+    setProperty(kx4700fp_helpWindow::sectionProperty, QStringLiteral("5. Triggers"));
 
     auto *layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetMinimumSize);
@@ -51,7 +56,8 @@ kx4700fp_trgControl::kx4700fp_trgControl(const kx4700fp_mbConnection &connection
     closeButton->setAutoDefault(false);
     connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
     auto *bottomRow = new QHBoxLayout;
-    bottomRow->addStretch();
+    m_statusLine = new kx4700fp_panelStatusLine(this);
+    bottomRow->addWidget(m_statusLine, 1);
     bottomRow->addWidget(closeButton);
     layout->addLayout(bottomRow);
 
@@ -61,32 +67,41 @@ kx4700fp_trgControl::kx4700fp_trgControl(const kx4700fp_mbConnection &connection
     srcGroupChanged(0);
     trgGroupChanged(0);
     monGroupChanged(0);
+    kx4700fp_mnemonics::assignInWindow(this);
 
     m_monitorTimer = new QTimer(this);
     connect(m_monitorTimer, &QTimer::timeout, this, &kx4700fp_trgControl::timerCallback);
     m_monitorTimer->start(timerPeriodMs);
 }
 
-QComboBox *kx4700fp_trgControl::createList(const QString &name)
+QComboBox *kx4700fp_trgControl::createList(const QString &name, const QString &help)
 {
     auto *list = new QComboBox(this);
     list->setObjectName(name);
+    kx4700fp_setHelpText(list, help);
     return list;
 }
 
-QPushButton *kx4700fp_trgControl::createButton(const QString &text, void (kx4700fp_trgControl::*slot)())
+QPushButton *kx4700fp_trgControl::createButton(const QString &text, void (kx4700fp_trgControl::*slot)(),
+                                               const QString &help)
 {
     auto *button = new QPushButton(text, this);
+    kx4700fp_setHelpText(button, help);
     connect(button, &QPushButton::clicked, this, slot);
     return button;
 }
 
 QWidget *kx4700fp_trgControl::createConfigureBox()
 {
-    m_srcGroupList = createList(QStringLiteral("srcGroupList"));
-    m_srcLineList = createList(QStringLiteral("srcLineList"));
-    m_destGroupList = createList(QStringLiteral("destGroupList"));
-    m_destLineList = createList(QStringLiteral("destLineList"));
+    const QString noCall = tr("No device call: it fills the Line list with the group's lines.");
+    m_srcGroupList = createList(QStringLiteral("srcGroupList"),
+                                tr("Group of the line that drives the route\n") + noCall);
+    m_srcLineList = createList(QStringLiteral("srcLineList"),
+                               tr("Line that drives the route\nRange: the group's source lines"));
+    m_destGroupList = createList(QStringLiteral("destGroupList"),
+                                 tr("Group of the line the route drives\n") + noCall);
+    m_destLineList = createList(QStringLiteral("destLineList"),
+                                tr("Line the route drives\nRange: the group's destination lines"));
     connect(m_srcGroupList, qOverload<int>(&QComboBox::activated), this, &kx4700fp_trgControl::srcGroupChanged);
     connect(m_destGroupList, qOverload<int>(&QComboBox::activated), this, &kx4700fp_trgControl::destGroupChanged);
 
@@ -109,8 +124,12 @@ QWidget *kx4700fp_trgControl::createConfigureBox()
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(createButton(tr("&Connect"), &kx4700fp_trgControl::trgConn));
-    buttons->addWidget(createButton(tr("&Disconnect"), &kx4700fp_trgControl::trgDisconn));
+    buttons->addWidget(createButton(tr("&Connect"), &kx4700fp_trgControl::trgConn,
+                                    tr("Routes the source line to the destination line\n"
+                                       "Device call: connectLines of the trigger block, connect = 1")));
+    buttons->addWidget(createButton(tr("&Disconnect"), &kx4700fp_trgControl::trgDisconn,
+                                    tr("Removes the route from the source line to the destination line\n"
+                                       "Device call: connectLines of the trigger block, connect = 0")));
     buttons->addStretch();
     column->addLayout(buttons);
     return box;
@@ -118,8 +137,10 @@ QWidget *kx4700fp_trgControl::createConfigureBox()
 
 QWidget *kx4700fp_trgControl::createControlBox()
 {
-    m_trgGroupList = createList(QStringLiteral("trgGroupList"));
-    m_trgLineList = createList(QStringLiteral("trgLineList"));
+    m_trgGroupList = createList(QStringLiteral("trgGroupList"),
+                                tr("Group of the line to drive\nNo device call: it fills the Line list."));
+    m_trgLineList = createList(QStringLiteral("trgLineList"),
+                               tr("Line to drive\nRange: the group's lines that can be driven"));
     connect(m_trgGroupList, qOverload<int>(&QComboBox::activated), this, &kx4700fp_trgControl::trgGroupChanged);
 
     auto *box = new QGroupBox(tr("Control Trigger Lines"), this);
@@ -130,20 +151,31 @@ QWidget *kx4700fp_trgControl::createControlBox()
     row->addWidget(createFieldLabel(tr("&Line"), m_trgLineList, box));
     row->addWidget(m_trgLineList, 1);
     row->addStretch();
-    row->addWidget(createButton(tr("&Assert"), &kx4700fp_trgControl::trgAssert));
-    row->addWidget(createButton(tr("D&eassert"), &kx4700fp_trgControl::trgDeassert));
-    row->addWidget(createButton(tr("&Pulse"), &kx4700fp_trgControl::trgPulse));
+    row->addWidget(createButton(tr("&Assert"), &kx4700fp_trgControl::trgAssert,
+                                tr("Drives the line active until it is deasserted\n"
+                                   "Device call: driveLine of the trigger block, mode KX4700_TRG_ASSERT")));
+    row->addWidget(createButton(tr("D&eassert"), &kx4700fp_trgControl::trgDeassert,
+                                tr("Releases the line\nDevice call: driveLine of the trigger block, mode "
+                                   "KX4700_TRG_DEASSERT")));
+    row->addWidget(createButton(tr("&Pulse"), &kx4700fp_trgControl::trgPulse,
+                                tr("Drives the line active once, briefly\n"
+                                   "Device call: driveLine of the trigger block, mode KX4700_TRG_PULSE")));
     row->addStretch();
     return box;
 }
 
 QWidget *kx4700fp_trgControl::createMonitorBox()
 {
-    m_monGroupList = createList(QStringLiteral("monGroupList"));
+    m_monGroupList = createList(QStringLiteral("monGroupList"),
+                                tr("Group whose lines the lamps show\nNo device call until Update or Monitor."));
     connect(m_monGroupList, qOverload<int>(&QComboBox::activated), this, &kx4700fp_trgControl::monGroupChanged);
     m_monitorButton = new QPushButton(tr("&Monitor"), this);
     m_monitorButton->setObjectName(QStringLiteral("monitorButton"));
     m_monitorButton->setCheckable(true);
+    kx4700fp_setHelpText(m_monitorButton,
+                         tr("Reads the group's line states again and again while it is pressed\n"
+                            "Device call: readLineStates of the trigger block, every %1 ms")
+                             .arg(timerPeriodMs));
     m_monitorLed = createLed(this);
     m_monitorLed->setObjectName(QStringLiteral("monitorLed"));
 
@@ -152,7 +184,10 @@ QWidget *kx4700fp_trgControl::createMonitorBox()
     grid->addWidget(createFieldLabel(tr("&Group"), m_monGroupList, box), 0, 0, Qt::AlignRight);
     grid->addWidget(m_monGroupList, 0, 1);
     grid->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), 1, 0, 1, 2);
-    grid->addWidget(createButton(tr("&Update"), &kx4700fp_trgControl::trgUpdate), 2, 1);
+    grid->addWidget(createButton(tr("&Update"), &kx4700fp_trgControl::trgUpdate,
+                                 tr("Reads the group's line states once\n"
+                                    "Device call: readLineStates of the trigger block")),
+                    2, 1);
     grid->addWidget(m_monitorButton, 3, 1);
     grid->addWidget(m_monitorLed, 4, 1, Qt::AlignCenter);
 

@@ -12,6 +12,7 @@ class QLabel;
 class QPushButton;
 class QTimer;
 class kx4700fp_led;
+class kx4700fp_panelStatusLine;
 
 // The modeless "Triggers Panel": routes a source line to a destination line,
 // drives controllable lines and shows the line states of a monitorable group,
@@ -25,6 +26,9 @@ public:
     static constexpr int timerPeriodMs = 100;
 
     kx4700fp_trgControl(const kx4700fp_mbConnection &connection, QWidget *parent);
+
+    // The panel's own last message.
+    kx4700fp_panelStatusLine *statusLine() const { return m_statusLine; }
 
 private slots:
     void trgConn();
@@ -49,8 +53,8 @@ private:
     QWidget *createControlBox();
     QWidget *createMonitorBox();
     QWidget *createLineRow(const QString &title, const QString &name, LineRow &row);
-    QComboBox *createList(const QString &name);
-    QPushButton *createButton(const QString &text, void (kx4700fp_trgControl::*slot)());
+    QComboBox *createList(const QString &name, const QString &help);
+    QPushButton *createButton(const QString &text, void (kx4700fp_trgControl::*slot)(), const QString &help);
 
     const mbTrgGroupInfo_t *groups() const;
     mbTrgBlock_t *operations() const;
@@ -75,6 +79,7 @@ private:
     kx4700fp_led *m_monitorLed = nullptr;
     QPushButton *m_monitorButton = nullptr;
     QTimer *m_monitorTimer = nullptr;
+    kx4700fp_panelStatusLine *m_statusLine = nullptr;
     // Set while a monitor read and the report of its status run: the report's
     // box runs its own event loop, in which the timer must not read again.
     bool m_reading = false;

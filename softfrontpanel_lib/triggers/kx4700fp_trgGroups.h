@@ -1,6 +1,7 @@
 #ifndef KX4700FP_TRGGROUPS_H
 #define KX4700FP_TRGGROUPS_H
 
+#include "core/kx4700fp_trgNames.h"
 #include "kx4700.h"
 
 #include <QString>
@@ -8,16 +9,12 @@
 class QComboBox;
 class QWidget;
 
-// The panel's own knowledge of the trigger system: fixed names for the sixteen
-// group numbers and the rules that turn the driver's capability records
+// The panel's own knowledge of the trigger system: the names of the sixteen
+// groups (core/kx4700fp_trgNames.h) and the rules that turn the driver's capability records
 // (mbTrgBlock_t::groups, sixteen records) into the lists of the trigger and
 // interrupt panels. Every list item carries its group or 0-based line number as
 // int data in Qt::UserRole.
 
-extern const char *const trgGroupNames[KX4700_TRG_GROUP_COUNT];
-extern const char *const trgLinePrefixes[KX4700_TRG_GROUP_COUNT];
-// Added to the 0-based line number to form the number shown in a label.
-extern const int trgLineNumberBase[KX4700_TRG_GROUP_COUNT];
 // Names of the clock group's lines, by line number; empty from line 6 on.
 extern const char *const trgClockLineNames[KX4700_TRG_GROUP_COUNT];
 

@@ -1,9 +1,12 @@
 #include "widgets/kx4700fp_digitCtrl.h"
 
 #include "core/kx4700fp_messages.h"
+#include "core/kx4700fp_statusMessage.h"
+#include "widgets/kx4700fp_inputFeedback.h"
 #include "widgets/kx4700fp_newDoubleValidator.h"
 #include "widgets/kx4700fp_newPushButton.h"
 #include "widgets/kx4700fp_newlineEdit.h"
+#include "widgets/kx4700fp_mnemonics.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -11,10 +14,12 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QHash>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QRegularExpressionValidator>
+#include <QTimer>
 
 #include <cctype>
 #include <cstdio>
@@ -42,6 +47,10 @@ constexpr int maximumBitWidth = 64;
 constexpr int maximumStepDigit = 63;
 // A width or precision beyond this cannot show in the display buffer anyway.
 constexpr int maximumFormatNumber = 255;
+// The most digits a field asks room for: a 64-bit value in hexadecimal. Wider
+// texts (binary, octal, decimal of 64 bits) scroll in the field, with the whole
+// value in its tool tip, so no base or width pushes the window off a small screen.
+constexpr int maximumRoomDigits = 16;
 
 bool validBitWidth(int bits)
 {
@@ -218,6 +227,8 @@ void kx4700fp_digitCtrl::buildParts()
     // The commit must run before the control announces returnPressed().
     connect(m_lineEdit, &QLineEdit::returnPressed, this, &kx4700fp_digitCtrl::newText);
     connect(m_lineEdit, &QLineEdit::returnPressed, this, &kx4700fp_digitCtrl::retPressed_slot);
+    // A digit beyond the width's digit count, or one the base has not.
+    connect(m_lineEdit, &QLineEdit::inputRejected, this, &kx4700fp_digitCtrl::refuseInput);
     connect(m_baseButton, &QPushButton::clicked, this, &kx4700fp_digitCtrl::setBase_slot);
 }
 
@@ -237,6 +248,7 @@ void kx4700fp_digitCtrl::buildMenu()
     }
     if (rowOffered(m_currentRow))
         m_menuActions[m_positionOfRow[m_currentRow]]->setChecked(true);
+    kx4700fp_mnemonics::assignInMenu(m_menu);
     connect(m_menu, &QMenu::triggered, this, &kx4700fp_digitCtrl::menuClicked_slot);
 }
 
@@ -387,23 +399,53 @@ intXXL kx4700fp_digitCtrl::normalised(const intXXL &value) const
 
 QString kx4700fp_digitCtrl::displayText() const
 {
+    if (m_mode == FloatingMode)
+        return floatingText(doubleValue);
+    return integerText(intValue);
+}
+
+QString kx4700fp_digitCtrl::floatingText(double value) const
+{
+    if (m_displayFormat[0] == '\0')
+        return QString::number(value);
     char text[256];
-    if (m_mode == FloatingMode) {
-        if (m_displayFormat[0] == '\0')
-            return QString::number(doubleValue);
-        std::snprintf(text, sizeof text, m_displayFormat, doubleValue);
-        return QString::fromLatin1(text);
-    }
+    std::snprintf(text, sizeof text, m_displayFormat, value);
+    return QString::fromLatin1(text);
+}
+
+QString kx4700fp_digitCtrl::integerText(const intXXL &value) const
+{
+    char text[256];
     const kx4700fp_baseInfo_t &info = baseTable[m_currentRow];
     // Unsigned on purpose: the digits of the 64-bit two's complement, no sign.
     if (m_displayFormat[0] == '\0')
-        return QString::number(static_cast<quint64>(intValue.toInt64()), info.base);
+        return QString::number(static_cast<quint64>(value.toInt64()), info.base);
     if (info.conversion == 'd')
-        std::snprintf(text, sizeof text, m_displayFormat, static_cast<long long>(intValue.toInt64()));
+        std::snprintf(text, sizeof text, m_displayFormat, static_cast<long long>(value.toInt64()));
     else
         std::snprintf(text, sizeof text, m_displayFormat,
-                      static_cast<unsigned long long>((intValue & widthMask()).toInt64()));
+                      static_cast<unsigned long long>((value & widthMask()).toInt64()));
     return QString::fromLatin1(text);
+}
+
+QString kx4700fp_digitCtrl::limitsText() const
+{
+    if (m_mode == FloatingMode)
+        return kx4700fp_inputFeedback::limitsText(floatingText(m_doubleMinimum), floatingText(m_doubleMaximum));
+    if (baseTable[m_currentRow].base == 10)
+        return kx4700fp_inputFeedback::limitsText(integerText(m_intMinimum).trimmed(),
+                                                  integerText(m_intMaximum).trimmed());
+    // As typed: the width's bit pattern, also in binary, which shows a value's 64 bits.
+    const QString lowest = integerText(m_intMinimum & widthMask()).trimmed();
+    const QString highest = integerText(m_intMaximum & widthMask()).trimmed();
+    return kx4700fp_inputFeedback::limitsText(lowest, highest, decimalOf(m_intMinimum), decimalOf(m_intMaximum));
+}
+
+QString kx4700fp_digitCtrl::decimalOf(const intXXL &value) const
+{
+    if (m_isSigned)
+        return QString::number(value.toInt64());
+    return QString::number(static_cast<quint64>((value & widthMask()).toInt64()));
 }
 
 QString kx4700fp_digitCtrl::hexadecimalText() const
@@ -414,13 +456,30 @@ QString kx4700fp_digitCtrl::hexadecimalText() const
            QString::number(static_cast<quint64>((intValue & widthMask()).toInt64()), 16).toUpper();
 }
 
+QString kx4700fp_digitCtrl::unsignedDecimalText() const
+{
+    if (m_mode == FloatingMode)
+        return QString();
+    return QString::number(static_cast<quint64>((intValue & widthMask()).toInt64()));
+}
+
+// The width's bit pattern read as a signed number, whatever the control is.
+QString kx4700fp_digitCtrl::signedDecimalText() const
+{
+    if (m_mode == FloatingMode)
+        return QString();
+    const intXXL mask = widthMask();
+    intXXL pattern = intValue & mask;
+    if ((pattern & (intXXL(1) << (m_bitWidth - 1))) != intXXL())
+        pattern = pattern | ~mask;
+    return QString::number(pattern.toInt64());
+}
+
 QString kx4700fp_digitCtrl::decimalText() const
 {
     if (m_mode == FloatingMode)
         return QString();
-    if (m_isSigned)
-        return QString::number(intValue.toInt64());
-    return QString::number(static_cast<quint64>((intValue & widthMask()).toInt64()));
+    return decimalOf(intValue);
 }
 
 QMenu *kx4700fp_digitCtrl::createContextMenu()
@@ -429,14 +488,38 @@ QMenu *kx4700fp_digitCtrl::createContextMenu()
     menu->setParent(this, menu->windowFlags());
     menu->addSeparator();
     QStringList offered;
-    for (const QString &text : {displayText(), hexadecimalText(), decimalText()}) {
+    for (const QString &text : {displayText(), hexadecimalText(), unsignedDecimalText(), signedDecimalText()}) {
         if (text.isEmpty() || offered.contains(text))
             continue;
         offered << text;
         QAction *copy = menu->addAction(tr("Copy %1").arg(text));
-        connect(copy, &QAction::triggered, this, [text] { QApplication::clipboard()->setText(text); });
+        connect(copy, &QAction::triggered, this, [this, text] {
+            QApplication::clipboard()->setText(text);
+            kx4700fp_statusMessage::show(this, tr("Copied %1").arg(text));
+        });
     }
+    // The base button takes no focus: from the keyboard the bases are reached here.
+    if (m_mode == IntegerMode && !m_baseButton->isHidden()) {
+        menu->addSeparator();
+        QAction *bases = menu->addMenu(baseMenu());
+        bases->setText(tr("&Base"));
+        bases->setObjectName(QStringLiteral("bases"));
+    }
+    kx4700fp_mnemonics::assignInMenu(menu);
     return menu;
+}
+
+// Shift+F10 opens the field's menu as the Menu key does, where a keyboard has none.
+void kx4700fp_digitCtrl::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+        const QPoint at = m_lineEdit->mapTo(this, m_lineEdit->rect().center());
+        QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, at, mapToGlobal(at));
+        contextMenuEvent(&menuEvent);
+        event->accept();
+        return;
+    }
+    QAbstractSpinBox::keyPressEvent(event);
 }
 
 void kx4700fp_digitCtrl::contextMenuEvent(QContextMenuEvent *event)
@@ -456,6 +539,22 @@ void kx4700fp_digitCtrl::updateText()
     m_lineEdit->setUpdatesEnabled(true);
     m_lineEdit->update();
     update();
+    updateClippedToolTip();
+}
+
+// A value wider than its field scrolls; its tool tip then shows all of it
+// above the control's own help. Otherwise the field has none of its own, and
+// the control's tool tip shows.
+void kx4700fp_digitCtrl::updateClippedToolTip()
+{
+    // The line edit keeps two pixels of its own on each side of the text.
+    const int sideMargins = 2 * 2;
+    const QMargins margins = m_lineEdit->textMargins();
+    const int room = m_lineEdit->contentsRect().width() - margins.left() - margins.right() - sideMargins;
+    const QString text = m_lineEdit->text();
+    const bool clipped = m_fontMetrics.horizontalAdvance(text) > room;
+    const QString help = toolTip();
+    m_lineEdit->setToolTip(!clipped ? QString() : help.isEmpty() ? text : text + QLatin1Char('\n') + help);
 }
 
 void kx4700fp_digitCtrl::newText()
@@ -471,10 +570,25 @@ void kx4700fp_digitCtrl::newText()
         return;
     }
     intXXL value;
-    if (readText(text, &value))
-        setValue(value);
-    else
+    if (!readText(text, &value)) {
         updateText();
+        return;
+    }
+    // A number beyond the limits is held at the limit, and the field says so.
+    const intXXL meant = baseTable[m_currentRow].base == 10 ? value : normalised(value);
+    if (meant > m_intMaximum || meant < m_intMinimum)
+        refuseInput();
+    setValue(value);
+}
+
+void kx4700fp_digitCtrl::refuseInput()
+{
+    // A commit by leaving the field would hide a tip shown while the focus moves.
+    if (!m_lineEdit->hasFocus()) {
+        QTimer::singleShot(0, this, [this] { kx4700fp_inputFeedback::refuse(this, limitsText()); });
+        return;
+    }
+    kx4700fp_inputFeedback::refuse(this, limitsText());
 }
 
 // Signed decimal text carries its sign. Every other reading is an unsigned
@@ -744,7 +858,7 @@ QSize kx4700fp_digitCtrl::minimumSizeHint() const
         const kx4700fp_baseInfo_t &info = baseTable[m_currentRow];
         const char *digits = info.conversion == 'X' ? upperDigits : lowerDigits;
         int characters = qMax(digitCount(info.base), m_fieldWidth);
-        characters = qMax(characters, m_precision);
+        characters = qMin(qMax(characters, m_precision), maximumRoomDigits);
         int width = characters * widestAdvance(QLatin1String(digits, info.base));
         if (info.conversion == 'd')
             width += widestAdvance(QLatin1String("+-"));
@@ -777,6 +891,7 @@ void kx4700fp_digitCtrl::resizeEvent(QResizeEvent *event)
 {
     QAbstractSpinBox::resizeEvent(event);
     placeBaseButton();
+    updateClippedToolTip();
 }
 
 // The button overhangs the field on every side; the field clips it, so only

@@ -99,8 +99,15 @@ public:
     // Empty in floating mode for the last two.
     QString hexadecimalText() const;
     QString decimalText() const;
+    // The width's bit pattern as an unsigned and as a signed decimal number.
+    QString unsignedDecimalText() const;
+    QString signedDecimalText() const;
+    // The limits as a refused digit's tool tip names them: in the base shown
+    // and, where that is not decimal, in decimal too.
+    QString limitsText() const;
     // The text field's editing menu, then "Copy" of the value as shown, in
-    // hexadecimal and in decimal (each once). Parented to the control.
+    // hexadecimal, unsigned and signed decimal (each text once), each saying
+    // "Copied ..." on the window's status line. Parented to the control.
     QMenu *createContextMenu();
 
     Mode mode() const { return m_mode; }
@@ -168,6 +175,7 @@ protected:
     QAbstractSpinBox::StepEnabled stepEnabled() const override;
     void resizeEvent(QResizeEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private slots:
     void updateText();
@@ -175,6 +183,7 @@ private slots:
     void setBase_slot();
     void menuClicked_slot(QAction *id);
     void retPressed_slot();
+    void refuseInput();
 
 private:
     void buildParts();
@@ -187,6 +196,10 @@ private:
     intXXL powerOfTwo(int n) const;
     int digitCount(int base) const;
     int widestAdvance(QLatin1String characters) const;
+    QString floatingText(double value) const;
+    QString integerText(const intXXL &value) const;
+    QString decimalOf(const intXXL &value) const;
+    void updateClippedToolTip();
 
     QMenu *m_menu = nullptr;
     QFontMetrics m_fontMetrics;

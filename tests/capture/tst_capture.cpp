@@ -174,19 +174,39 @@ private slots:
         QVERIFY(!QFile::exists(file));
     }
 
-    // Giving up on a module that cannot be opened writes no description: a script must see a failure.
+    // A module named on the command line that cannot be opened ends the run with
+    // the reason and no question (a script waits for no one); without a module named,
+    // giving up at the question is a failure too.
+    void programGivingUpIsAFailure_data()
+    {
+        QTest::addColumn<QStringList>("connection");
+        QTest::addColumn<QString>("answers");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("module named") << QStringList{QStringLiteral("--resource"), QStringLiteral("VXI0::99::INSTR")}
+                                      << QStringLiteral("nothing to answer") << QStringLiteral("VXI0::99::INSTR: \\S.*");
+        QTest::newRow("question cancelled")
+            << QStringList{} << QStringLiteral("Cancel") << QStringLiteral("no module was connected");
+        // The reason is a pattern: the status text after the descriptor is the driver's.
+    }
+
     void programGivingUpIsAFailure()
     {
+        QFETCH(QStringList, connection);
+        QFETCH(QString, answers);
+        QFETCH(QString, reason);
         const QString file = profile->filePath(QStringLiteral("gone.json"));
-        const kxtest::ProgramRun run = kxtest::runProgram(
-            {QStringLiteral("--resource"), QStringLiteral("VXI0::99::INSTR"), QStringLiteral("--describe"), file},
-            QStringLiteral("Cancel"));
+        const kxtest::ProgramRun run =
+            kxtest::runProgram(connection + QStringList{QStringLiteral("--describe"), file}, answers);
         QVERIFY(run.finished);
         QCOMPARE(run.exitCode, 1);
-        QCOMPARE(
-            run.errLines.filter(QRegularExpression(QStringLiteral("^kx4750fp: "))),
-            QStringList{
-                QStringLiteral("kx4750fp: cannot describe the module in \"%1\": no module was connected").arg(file)});
+        const QStringList said = run.errLines.filter(QRegularExpression(QStringLiteral("^kx4750fp: ")));
+        QCOMPARE(said.size(), 1);
+        const QString start = QStringLiteral("kx4750fp: cannot describe the module in \"%1\": ").arg(file);
+        QVERIFY2(said.first().startsWith(start), qPrintable(said.first()));
+        QVERIFY2(QRegularExpression(QStringLiteral("^") + reason + QStringLiteral("$"))
+                     .match(said.first().mid(start.size()))
+                     .hasMatch(),
+                 qPrintable(said.first()));
         QVERIFY(!QFile::exists(file));
     }
 

@@ -114,6 +114,9 @@ private slots:
         QTest::newRow("describe path not UTF-8")
             << QStringList{"--describe", kx4750fp_commandLine::argumentText("lab\xff.json")} << int(o::error)
             << "--describe needs a file name in UTF-8." << false << none << noFile;
+        QTest::newRow("resource twice")
+            << QStringList{"--resource", "VXI0::16::INSTR", "--resource=VXI0::24::INSTR"} << int(o::error)
+            << "--resource may be given only once." << false << none << noFile;
         QTest::newRow("describe demo") << QStringList{"--describe", "x.json", "--demo"} << int(o::error)
                                        << "--describe and --demo exclude each other." << false << none << noFile;
         QTest::newRow("record") << QStringList{"--record", "session.c", "--resource", "VXI0::16::INSTR"} << int(o::run)

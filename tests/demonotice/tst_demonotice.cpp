@@ -45,13 +45,16 @@ private slots:
         QTest::addColumn<QString>("answer");
         QTest::addColumn<bool>("noticed");
         QTest::addColumn<QString>("location");
-        // Connected, the line stays on show, empty, for the outcome of each action.
+        // Connected, the line stays on show for the outcome of each action.
         QTest::addColumn<bool>("statusLine");
-        QTest::newRow("demo mode") << QString() << "Run In Demo Mode" << true << "Slot 5" << true;
-        QTest::newRow("connected") << QString::fromLatin1(oneModule) << "Auto Find" << false << "Slot 3" << true;
+        QTest::addColumn<QString>("said");
+        QTest::newRow("demo mode") << QString() << "Run In Demo Mode" << true << "Slot 5" << true
+                                   << QString::fromLatin1(notice);
+        QTest::newRow("connected") << QString::fromLatin1(oneModule) << "Auto Find" << false << "Slot 3" << true
+                                   << "Connected to ";
         // Shown with the built-in description, but a module is connected.
         QTest::newRow("no published description")
-            << QString::fromLatin1(noHandleModule) << "Auto Find" << false << "Slot 6" << false;
+            << QString::fromLatin1(noHandleModule) << "Auto Find" << false << "Slot 6" << false << QString();
     }
 
     void noticeShowsOnlyWithoutAModule()
@@ -71,7 +74,10 @@ private slots:
         QTEST(window->locationLabel()->text(), "location");
         QCOMPARE(window->windowTitle(), QStringLiteral("Zentrio 4750 Soft Front Panel"));
         QTEST(window->statusLabel()->isVisibleTo(window.get()), "statusLine");
-        QCOMPARE(window->statusLabel()->text(), noticed ? QString::fromLatin1(notice) : QString());
+        // Connected, the line says to what.
+        QFETCH(QString, said);
+        QVERIFY2(window->statusLabel()->text().startsWith(said) && said.isEmpty() == window->statusLabel()->text().isEmpty(),
+                 qPrintable(window->statusLabel()->text()));
         QCOMPARE(window->locationLabel()->toolTip(), noticed ? QString::fromLatin1(notice) : QString());
         // The location's own What's This stays as it is.
         QCOMPARE(window->locationLabel()->whatsThis(), QString::fromLatin1(vxiLocationHelp));

@@ -124,7 +124,8 @@ private slots:
 
     void saveBeyondTheLimitFailsAndKeepsTheFile();
     void fullDiskFailsTheSaveWithItsReason();
-    void fileAtTheLimitIsReadAndLargerIsNot();
+    void fileAtTheLimitIsReadAndOfALargerOneItsFirstPart();
+    void lineCutByTheLimitIsNotRead();
     void specialFilesAreRefusedQuickly_data();
     void specialFilesAreRefusedQuickly();
 
@@ -368,16 +369,31 @@ void tst_descriptorfile::fullDiskFailsTheSaveWithItsReason()
     QCOMPARE(readFile(), content);
 }
 
-void tst_descriptorfile::fileAtTheLimitIsReadAndLargerIsNot()
+void tst_descriptorfile::fileAtTheLimitIsReadAndOfALargerOneItsFirstPart()
 {
     writeFile("[4750]\n1.Descriptor=A\n");
     QFile grown(path);
     QVERIFY(grown.resize(kx4700fp_descriptorFile::maximumFileSize));
     kx4700fp_descriptorFile file(path);
     QCOMPARE(file.readGroup(model).value(QStringLiteral("1.Descriptor")), QStringLiteral("A"));
+    QVERIFY(file.errorString().isEmpty());
+    // Larger: the whole lines of its first part are still read, and the reason is given.
     QVERIFY(grown.resize(kx4700fp_descriptorFile::maximumFileSize + 1));
-    QVERIFY(file.readGroup(model).isEmpty());
+    QCOMPARE(file.readGroup(model).value(QStringLiteral("1.Descriptor")), QStringLiteral("A"));
     QVERIFY2(file.errorString().contains(limitText()), qPrintable(file.errorString()));
+}
+
+// The line the limit cuts is not read as a shorter descriptor.
+void tst_descriptorfile::lineCutByTheLimitIsNotRead()
+{
+    const QByteArray head("[4750]\n1.Descriptor=A\n2.Descriptor=");
+    QByteArray content = head + QByteArray(int(kx4700fp_descriptorFile::maximumFileSize) - head.size() + 10, 'B');
+    writeFile(content);
+    kx4700fp_descriptorFile file(path);
+    const QMap<QString, QString> group = file.readGroup(model);
+    QCOMPARE(group.value(QStringLiteral("1.Descriptor")), QStringLiteral("A"));
+    QVERIFY(!group.contains(QStringLiteral("2.Descriptor")));
+    QVERIFY(!file.errorString().isEmpty());
 }
 
 void tst_descriptorfile::specialFilesAreRefusedQuickly_data()

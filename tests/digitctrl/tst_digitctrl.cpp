@@ -1,4 +1,6 @@
 #include "widgets/kx4700fp_digitCtrl.h"
+#include "widgets/kx4700fp_inputFeedback.h"
+#include "widgets/kx4700fp_mnemonics.h"
 #include "widgets/kx4700fp_newPushButton.h"
 #include "widgets/kx4700fp_newlineEdit.h"
 
@@ -12,6 +14,8 @@
 #include <QMenu>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
+#include <QSpinBox>
+#include <QToolTip>
 #include <QtTest>
 
 #include <algorithm>
@@ -142,6 +146,9 @@ private slots:
     void displayOfMinusOne();
 
     void typingFFFFGivesMinusOne();
+    void refusedDigitsSayTheLimits_data();
+    void refusedDigitsSayTheLimits();
+    void spinBoxRefusalSaysTheLimits();
     void typing8000GivesTheMinimum();
     void enterCommitsBeforeReturnPressed();
     void decimalKeepsTheValueAndClampsTypedText();
@@ -178,6 +185,7 @@ private slots:
     void contextMenuCopiesTheValue_data();
     void contextMenuCopiesTheValue();
     void rightClickShowsTheCopyMenu();
+    void shiftF10OpensTheCopyMenu();
     void modeMismatchAnsweredNoChangesNothing();
     void modeMismatchAnsweredYesGoesOn();
 
@@ -250,9 +258,14 @@ void tst_digitCtrl::menuOffersTheBasesOfTheKind()
     else
         control = std::make_unique<kx4700fp_digitCtrl>(0, 100, 1, kind == 0, 16, "%d");
     QStringList texts;
+    QSet<QChar> keys;
     for (QAction *action : control->baseMenu()->actions()) {
         QVERIFY(action->isCheckable());
-        texts << action->text();
+        texts << kx4700fp_mnemonics::withoutMark(action->text());
+        // Each base is chosen by a key of its own.
+        const QChar key = kx4700fp_mnemonics::marked(action->text());
+        QVERIFY2(!key.isNull() && !keys.contains(key), qPrintable(action->text()));
+        keys.insert(key);
     }
     QCOMPARE(texts, entries);
     QCOMPARE(control->baseActions(), control->baseMenu()->actions());
@@ -266,7 +279,7 @@ void tst_digitCtrl::menuBuiltAfterBaseChangesChecksTheCurrentBase()
     QStringList checked;
     for (QAction *action : control->baseActions()) {
         if (action->isChecked())
-            checked << action->text();
+            checked << kx4700fp_mnemonics::withoutMark(action->text());
     }
     QCOMPARE(checked, QStringList{"octal"});
     QCOMPARE(control->baseButton()->popupMenu(), control->baseMenu());
@@ -520,6 +533,73 @@ void tst_digitCtrl::typingFFFFGivesMinusOne()
     QCOMPARE(w.control->intValue.toInt64(), qint64(-1));
     QCOMPARE(w.control->intValue, intXXL(-1));
     QCOMPARE(w.field()->text(), QStringLiteral("FFFF"));
+}
+
+// A digit the field refuses, or a number held at a limit, is never lost
+// without a sign: the field's tool tip names its limits in its base and decimal.
+void tst_digitCtrl::refusedDigitsSayTheLimits_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<qint64>("value");
+    QTest::addColumn<QString>("limits");
+    QTest::addColumn<bool>("whileTyping");
+    const QString hexLimits = QStringLiteral("Limits: 8000 to 7FFF (-32768 to 32767 in decimal)");
+    QTest::newRow("fifth hex digit") << int(Row::RowHexadecimalUpper) << "12345" << "1234" << qint64(0x1234)
+                                     << hexLimits << true;
+    QTest::newRow("no such digit in binary") << int(Row::RowBinary) << "102" << "10" << qint64(2)
+                                             << "Limits: 1000000000000000 to 111111111111111 (-32768 to 32767 in "
+                                                "decimal)"
+                                             << true;
+    QTest::newRow("decimal beyond the maximum is held at it")
+        << int(Row::RowDecimal) << "99999" << "32767" << qint64(32767) << "Limits: -32768 to 32767" << false;
+}
+
+void tst_digitCtrl::refusedDigitsSayTheLimits()
+{
+    QFETCH(int, row);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(qint64, value);
+    QFETCH(QString, limits);
+    QFETCH(bool, whileTyping);
+    QToolTip::hideText();
+    auto *control = panelControl().release();
+    control->setBase(row);
+    window w(control);
+    QVERIFY(w.active);
+    QVERIFY(w.enterByTab());
+    QTest::keyClicks(w.field(), typed);
+    QCOMPARE(QToolTip::isVisible(), whileTyping);
+    if (whileTyping)
+        QCOMPARE(QToolTip::text(), limits);
+    QVERIFY(w.leaveByTab());
+    QCOMPARE(w.field()->text(), shown);
+    QCOMPARE(control->intValue.toInt64(), value);
+    if (!whileTyping) {
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), limits);
+    }
+    QCOMPARE(control->limitsText(), limits);
+}
+
+void tst_digitCtrl::spinBoxRefusalSaysTheLimits()
+{
+    QToolTip::hideText();
+    QSpinBox box;
+    box.setRange(1, 0x10000);
+    kx4700fp_inputFeedback::watch(&box);
+    box.show();
+    box.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&box));
+    box.selectAll();
+    QTest::keyClicks(&box, QStringLiteral("70000"));
+    QCOMPARE(box.text(), QStringLiteral("7000"));
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), QStringLiteral("Limits: 1 to 65536"));
+    box.setDisplayIntegerBase(16);
+    QCOMPARE(kx4700fp_inputFeedback::limitsOf(&box), QStringLiteral("Limits: 1 to 10000 (1 to 65536 in decimal)"));
 }
 
 void tst_digitCtrl::typing8000GivesTheMinimum()
@@ -1140,15 +1220,20 @@ void tst_digitCtrl::contextMenuCopiesTheValue_data()
     QTest::addColumn<qint64>("value");
     QTest::addColumn<QStringList>("copies");
     QTest::newRow("signed 16-bit register in hex")
-        << true << 16 << int(Row::RowHexadecimalUpper) << qint64(-16657) << QStringList{"BEEF", "0xBEEF", "-16657"};
+        << true << 16 << int(Row::RowHexadecimalUpper) << qint64(-16657)
+        << QStringList{"BEEF", "0xBEEF", "48879", "-16657"};
     QTest::newRow("shown in decimal: offered once")
-        << true << 16 << int(Row::RowDecimal) << qint64(-2) << QStringList{"-2", "0xFFFE"};
+        << true << 16 << int(Row::RowDecimal) << qint64(-2) << QStringList{"-2", "0xFFFE", "65534"};
+    QTest::newRow("positive: one decimal")
+        << true << 16 << int(Row::RowHexadecimalUpper) << qint64(0x1234) << QStringList{"1234", "0x1234", "4660"};
     QTest::newRow("unsigned 32-bit in binary")
         << false << 32 << int(Row::RowBinary) << qint64(0xFFFFFFFF)
-        << QStringList{QString(32, QLatin1Char('1')), "0xFFFFFFFF", "4294967295"};
+        << QStringList{QString(32, QLatin1Char('1')), "0xFFFFFFFF", "4294967295", "-1"};
+    QTest::newRow("32-bit register") << true << 32 << int(Row::RowHexadecimalUpper) << qint64(-889262065)
+                                     << QStringList{"CAFEF00F", "0xCAFEF00F", "3405705231", "-889262065"};
     QTest::newRow("64-bit pattern") << true << 64 << int(Row::RowOctal) << qint64(std::numeric_limits<qint64>::min())
                                     << QStringList{"1000000000000000000000", "0x8000000000000000",
-                                                   "-9223372036854775808"};
+                                                   "9223372036854775808", "-9223372036854775808"};
 }
 
 // The field's own editing menu stays; the value's copies follow it.
@@ -1165,18 +1250,31 @@ void tst_digitCtrl::contextMenuCopiesTheValue()
     control.setValue(value);
     std::unique_ptr<QMenu> menu(control.createContextMenu());
     QStringList offered;
+    QSet<QChar> keys;
     for (QAction *action : menu->actions()) {
-        if (action->text().startsWith(QLatin1String("Copy ")))
-            offered << action->text().mid(5);
+        // Every entry of the menu has a key of its own.
+        if (!action->isSeparator()) {
+            const QChar key = kx4700fp_mnemonics::marked(action->text());
+            QVERIFY2(!key.isNull() && !keys.contains(key), qPrintable(action->text()));
+            keys.insert(key);
+        }
+        const QString text = kx4700fp_mnemonics::withoutMark(action->text());
+        if (text.startsWith(QLatin1String("Copy ")))
+            offered << text.mid(5);
     }
     QCOMPARE(offered, copies);
     for (QAction *action : menu->actions()) {
-        if (!action->text().startsWith(QLatin1String("Copy ")))
+        const QString text = kx4700fp_mnemonics::withoutMark(action->text());
+        if (!text.startsWith(QLatin1String("Copy ")))
             continue;
         action->trigger();
-        QCOMPARE(QApplication::clipboard()->text(), action->text().mid(5));
+        QCOMPARE(QApplication::clipboard()->text(), text.mid(5));
     }
     QVERIFY(menu->actions().size() > copies.size() + 1);
+    // The bases, which the focus-less base button offers to the mouse, for the keyboard too.
+    QAction *bases = menu->findChild<QAction *>(QStringLiteral("bases"));
+    QVERIFY(!bases || bases->menu() == control.baseMenu());
+    QVERIFY(menu->actions().contains(control.baseMenu()->menuAction()));
 }
 
 void tst_digitCtrl::rightClickShowsTheCopyMenu()
@@ -1191,7 +1289,25 @@ void tst_digitCtrl::rightClickShowsTheCopyMenu()
     QWidget *popup = QApplication::activePopupWidget();
     QStringList texts;
     for (QAction *action : popup->actions())
-        texts << action->text();
+        texts << kx4700fp_mnemonics::withoutMark(action->text());
+    popup->close();
+    QVERIFY2(texts.contains(QStringLiteral("Copy 0x1234")), qPrintable(texts.join(QLatin1Char('|'))));
+}
+
+// Where a keyboard has no Menu key, Shift+F10 opens the same menu.
+void tst_digitCtrl::shiftF10OpensTheCopyMenu()
+{
+    auto *control = panelControl().release();
+    control->setValue(qint64(0x1234));
+    window w(control);
+    QVERIFY(w.active);
+    QVERIFY(w.enterByTab());
+    QTest::keyClick(w.field(), Qt::Key_F10, Qt::ShiftModifier);
+    QTRY_VERIFY(QApplication::activePopupWidget());
+    QWidget *popup = QApplication::activePopupWidget();
+    QStringList texts;
+    for (QAction *action : popup->actions())
+        texts << kx4700fp_mnemonics::withoutMark(action->text());
     popup->close();
     QVERIFY2(texts.contains(QStringLiteral("Copy 0x1234")), qPrintable(texts.join(QLatin1Char('|'))));
 }
@@ -1310,7 +1426,9 @@ void tst_digitCtrl::widestValueFitsAtMinimumWidth_data()
 }
 
 // A layout gives a field no more than its minimum width; every character of
-// the widest value must still show after the base tag.
+// the widest value must still show after the base tag, up to the sixteen
+// digits of a 64-bit value in hexadecimal. A wider text scrolls, and the
+// field's tool tip shows all of it.
 void tst_digitCtrl::widestValueFitsAtMinimumWidth()
 {
     QFETCH(int, bits);
@@ -1333,8 +1451,16 @@ void tst_digitCtrl::widestValueFitsAtMinimumWidth()
     const QMargins margins = field->textMargins();
     const int lineEditSideMargins = 2 * 2; // QLineEdit keeps two pixels on each side of its text
     const int room = field->contentsRect().width() - margins.left() - margins.right() - lineEditSideMargins;
+    if (text.size() > 16) {
+        QVERIFY(metrics.horizontalAdvance(text) > room);
+        QVERIFY2(field->toolTip().startsWith(text), qPrintable(field->toolTip()));
+        control.setBase(int(Row::RowHexadecimal));
+        QCOMPARE(field->toolTip(), QString());
+        return;
+    }
     QVERIFY2(metrics.horizontalAdvance(text) <= room,
              qPrintable(QStringLiteral("text %1, room %2").arg(metrics.horizontalAdvance(text)).arg(room)));
+    QCOMPARE(field->toolTip(), QString());
 }
 
 void tst_digitCtrl::slotClearEmptiesTheField()

@@ -51,6 +51,7 @@ private slots:
     void valuesSurviveTheToolkitsReader();
     void unwritableFilesWarnAndKeepTheirContent_data();
     void unwritableFilesWarnAndKeepTheirContent();
+    void oversizedFileIsNamedWhenReadAndStillOffered();
 
 private:
     QString filePath() const { return profile->descriptorFile(); }
@@ -470,6 +471,27 @@ void tst_enteraddress::valuesSurviveTheToolkitsReader()
     const QMap<QString, QString> group = file.readGroup(QStringLiteral("4750"));
     QCOMPARE(group.value(QStringLiteral("1.Descriptor")), text);
     QCOMPARE(group.value(QStringLiteral("2.Descriptor")), text);
+}
+
+// A file over the size limit is named with the limit as soon as the dialog reads
+// it, and the descriptors in its first part are still offered.
+void tst_enteraddress::oversizedFileIsNamedWhenReadAndStillOffered()
+{
+    writeFile("[4750]\n1.Descriptor=VXI0::2::INSTR\n2.Descriptor=VXI0::3::INSTR\n");
+    kx4700fp_mbEnterAddress dialog(&model);
+    dialog.show();
+    dialog.loadDescriptors();
+    auto *notice = dialog.findChild<QLabel *>(QStringLiteral("descriptorFileNotice"));
+    QVERIFY(notice && !notice->isVisible());
+
+    QFile file(filePath());
+    QVERIFY(file.resize(kx4700fp_descriptorFile::maximumFileSize + 1));
+    dialog.loadDescriptors();
+    QVERIFY(notice->isVisible());
+    QVERIFY2(notice->text().contains(QDir::toNativeSeparators(filePath())), qPrintable(notice->text()));
+    QVERIFY2(notice->text().contains(QStringLiteral("1 MiB")), qPrintable(notice->text()));
+    QCOMPARE(box(dialog)->count(), 2);
+    QCOMPARE(box(dialog)->itemText(1), QStringLiteral("VXI0::3::INSTR"));
 }
 
 void tst_enteraddress::unwritableFilesWarnAndKeepTheirContent_data()

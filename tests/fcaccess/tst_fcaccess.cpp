@@ -297,6 +297,7 @@ private slots:
     void textsNameTheCardAndSlot();
     void helpTexts_data();
     void helpTexts();
+    void modeListsSayTheirWidths();
     void gridPlacesTheGroups();
     void resetAndReadAddressTheSlot();
     void registerRoundTrip_data();
@@ -448,7 +449,7 @@ void tst_fcaccess::textsNameTheCardAndSlot()
     QCOMPARE(kxtest::withoutMnemonic(tab.reset->text()), QStringLiteral("Reset Function Card"));
     QCOMPARE(tab.reset->toolTip(), QStringLiteral("Reset particular function card to the default state"));
     QCOMPARE(tab.readBlock->toolTip(), QStringLiteral("Starts the Block Read from the FIFO\nof Function Card 3"));
-    QCOMPARE(tab.writeBlock->whatsThis(), QStringLiteral("Starts the Block Write to the FIFO\nof Function Card 3"));
+    QVERIFY(tab.writeBlock->whatsThis().startsWith(QStringLiteral("Starts the Block Write to the FIFO\nof Function Card 3\n")));
     QCOMPARE(tab.read->focusPolicy(), Qt::StrongFocus);
     QCOMPARE(tab.write->focusPolicy(), Qt::StrongFocus);
     QCOMPARE(kxtest::itemTexts(tab.port),
@@ -479,7 +480,8 @@ void tst_fcaccess::helpTexts_data()
                           << "Specifies the address of the FC FIFO port";
     QTest::newRow("count") << "count"
                            << "Specifies the number of elements to be transferred\n"
-                              "to / from Function Card FIFO\nMaximum size limited by 0x10000 elements";
+                              "to / from Function Card FIFO\nMaximum size limited by 0x10000 elements\n"
+                              "Limits: 1 to 65536";
     QTest::newRow("idx") << "idx"
                          << "Selects the index of value from the FIFO buffer\nto be displayed";
     QTest::newRow("element") << "element"
@@ -493,8 +495,24 @@ void tst_fcaccess::helpTexts()
     const Tab tab = offlineTab(0x105);
     auto *widget = tab.widget->findChild<QWidget *>(control);
     QVERIFY(widget);
-    QCOMPARE(widget->whatsThis(), text);
     QCOMPARE(widget->toolTip(), text);
+    // What's This goes on with the device call and the range.
+    QVERIFY2(widget->whatsThis().startsWith(text), qPrintable(widget->whatsThis()));
+}
+
+// The mode lists say each mode's width, in each entry's tool tip and in their own help.
+void tst_fcaccess::modeListsSayTheirWidths()
+{
+    const Tab tab = offlineTab(0x1FFD);
+    for (const char *name : {"swMode", "blkMode"}) {
+        auto *modes = tab.widget->findChild<QComboBox *>(QLatin1String(name));
+        QVERIFY(modes);
+        const int quadro = modes->findText(QStringLiteral("Quadro Width"));
+        QVERIFY2(quadro >= 0, name);
+        QCOMPARE(modes->itemData(quadro, Qt::ToolTipRole).toString(), QStringLiteral("Quadro Width: 64-bit"));
+        QVERIFY2(modes->toolTip().contains(QStringLiteral("\nQuadro Width: 64-bit")), qPrintable(modes->toolTip()));
+        QCOMPARE(modes->whatsThis(), modes->toolTip());
+    }
 }
 
 void tst_fcaccess::gridPlacesTheGroups()

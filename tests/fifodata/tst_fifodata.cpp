@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QSettings>
+
+#include "core/kx4700fp_userSettings.h"
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -145,6 +147,7 @@ private slots:
         QVERIFY(m_dir.isValid());
         // The user's own settings go to a scratch folder, never to the real configuration.
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_dir.filePath(QStringLiteral("config")));
+        kx4700fp_userSettings::setIdentity({QStringLiteral("Orvane"), QStringLiteral("kx4750fp")});
     }
 
     void roundTripThroughFiles_data()
@@ -769,8 +772,7 @@ private slots:
         QCOMPARE(kx4700fp_fifoRecentFiles::files(), expected);
 
         // Where QSettings keeps the user's own INI file, read back by QSettings itself.
-        const QString program = QCoreApplication::applicationName();
-        const QString iniPath = m_dir.filePath(QStringLiteral("config/%1/%1.ini").arg(program));
+        const QString iniPath = m_dir.filePath(QStringLiteral("config/Orvane/kx4750fp.ini"));
         QVERIFY2(QFile::exists(iniPath), qPrintable(iniPath));
         QSettings stored(iniPath, QSettings::IniFormat);
         QCOMPARE(stored.value(QStringLiteral("FifoBuffer/recentFiles")).toStringList(), expected);

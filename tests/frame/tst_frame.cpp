@@ -261,7 +261,9 @@ void tst_frame::helpTexts()
     kx4700fp_app frame;
     auto *widget = frame.findChild<QWidget *>(name);
     QVERIFY(widget);
-    QCOMPARE(widget->whatsThis(), whatsThis);
+    // A control that reaches the device goes on with its call.
+    QVERIFY2(widget->whatsThis() == whatsThis || widget->whatsThis().startsWith(whatsThis + QStringLiteral("\nDevice call: ")),
+             qPrintable(widget->whatsThis()));
     QCOMPARE(widget->toolTip(), alsoToolTip ? whatsThis : QString());
 }
 

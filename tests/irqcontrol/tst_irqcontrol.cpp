@@ -6,6 +6,7 @@
 #include "kxtest_modalAnswerer.h"
 #include "kxtest_support.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDateTime>
 #include <QLabel>
@@ -455,6 +456,14 @@ void tst_irqcontrol::vxiLineSelect()
     list->setCurrentIndex(0);
     emit list->activated(0);
     QCOMPARE(kxsim::vxiIrqLine(descriptor.toStdString()), 0);
+
+    // A key on the closed list only opens it; the line is set by the choice made in it.
+    QTest::keyClick(list, Qt::Key_Down);
+    QCOMPARE(calls("selectIrqLine").size(), size_t(2));
+    QTRY_VERIFY(list->view()->isVisible());
+    QTest::keyClick(list->view(), Qt::Key_Return);
+    QCOMPARE(calls("selectIrqLine").size(), size_t(3));
+    QCOMPARE(kxsim::vxiIrqLine(descriptor.toStdString()), 1);
 }
 
 void tst_irqcontrol::refusedVxiLineReturnsToLineInUse()

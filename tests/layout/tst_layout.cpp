@@ -119,6 +119,31 @@ private:
         return std::make_unique<kx4750fp_App>(&model, request);
     }
 
+    // The layouts of the nested groups take a base's new width over one request at a time.
+    static QSize settledMinimum(QWidget *window)
+    {
+        for (int level = 0; level < 8; ++level)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        return window->minimumSizeHint();
+    }
+
+    static void verifyEveryBaseFits(QWidget *window, kx4700fp_digitCtrl *field, const QString &mode)
+    {
+        const int shownRow = field->currentBaseRow();
+        const QSize shownHint = settledMinimum(window);
+        for (QAction *base : field->baseActions()) {
+            base->trigger();
+            const QSize hint = settledMinimum(window);
+            QVERIFY2(hint.width() <= screenRoom.width() && hint.height() <= screenRoom.height(),
+                     qPrintable(QStringLiteral("%1 in %2, %3: %4 x %5")
+                                    .arg(field->objectName(), mode, base->text())
+                                    .arg(hint.width())
+                                    .arg(hint.height())));
+        }
+        field->setBase(shownRow);
+        QCOMPARE(settledMinimum(window), shownHint);
+    }
+
     kx4750_mb model;
     kxtest_ModalAnswerer answerer;
 
@@ -160,6 +185,44 @@ private slots:
         }
         verifyFits(window->triggersPanel());
         verifyFits(window->interruptsPanel());
+    }
+
+    // Every base of every value field in every access mode, binary of a 64-bit
+    // value included, keeps the window within the screen; going back to
+    // hexadecimal gives the room back.
+    void everyBaseAndWidthFits()
+    {
+        auto window = start(false);
+        window->show();
+        const QSize before = settledMinimum(window.get());
+        QWidget *card = window->tabWidget()->currentWidget();
+        const QList<QPair<const char *, const char *>> modeFields{{"swMode", "value"}, {"blkMode", "element"}};
+        for (const auto &[modeName, fieldName] : modeFields) {
+            auto *modes = card->findChild<QComboBox *>(QLatin1String(modeName));
+            auto *field = card->findChild<kx4700fp_digitCtrl *>(QLatin1String(fieldName));
+            QVERIFY(modes && field);
+            for (int mode = 0; mode < modes->count(); ++mode) {
+                modes->setCurrentIndex(mode);
+                emit modes->activated(mode);
+                verifyEveryBaseFits(window.get(), field, modes->currentText());
+            }
+            modes->setCurrentIndex(0);
+            emit modes->activated(0);
+        }
+        for (kx4700fp_digitCtrl *field : {card->findChild<kx4700fp_digitCtrl *>(QStringLiteral("address")),
+                                          window->broadcastMaskControl(), window->broadcastAddressControl(),
+                                          window->broadcastValueControl()})
+            verifyEveryBaseFits(window.get(), field, QStringLiteral("16-bit"));
+        QCOMPARE(settledMinimum(window.get()), before);
+
+        // The widest case laid out: nothing clipped or overlapping.
+        auto *modes = card->findChild<QComboBox *>(QStringLiteral("swMode"));
+        modes->setCurrentIndex(modes->count() - 1);
+        emit modes->activated(modes->count() - 1);
+        auto *value = card->findChild<kx4700fp_digitCtrl *>(QStringLiteral("value"));
+        value->setBase(kx4700fp_digitCtrl::RowBinary);
+        settledMinimum(window.get());
+        verifyFits(window.get());
     }
 
     void longHostNameIsElidedNotWidening()
@@ -204,11 +267,13 @@ private slots:
         if (!qEnvironmentVariableIsEmpty("QT_SCALE_FACTOR"))
             QSKIP("already the run at a scale of its own");
         const kxtest::ScaledRun child = kxtest::runOwnTestsAtScale(
-            QStringLiteral("2"), {QStringLiteral("windowsFit"), QStringLiteral("longHostNameIsElidedNotWidening")},
+            QStringLiteral("2"),
+            {QStringLiteral("windowsFit"), QStringLiteral("everyBaseAndWidthFits"),
+             QStringLiteral("longHostNameIsElidedNotWidening")},
             120000);
         QVERIFY(child.finished);
         QVERIFY2(child.normalExit && child.exitCode == 0, child.output.constData());
-        QVERIFY2(child.output.contains("Totals: 5 passed, 0 failed"), child.output.constData());
+        QVERIFY2(child.output.contains("Totals: 6 passed, 0 failed"), child.output.constData());
     }
 };
 

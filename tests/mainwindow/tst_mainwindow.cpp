@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QAbstractItemView>
 #include <QtTest>
 
 #include <memory>
@@ -158,9 +159,9 @@ private slots:
                  QStringLiteral("<html>Zentrio 4750<br><font size='2'>Low Performance Motherboard</font></html>"));
         QCOMPARE(window->locationLabel()->whatsThis(),
                  QStringLiteral("Shows which VXI module is connected to the Soft Front Panel"));
-        QCOMPARE(window->vrefList()->whatsThis(),
-                 QStringLiteral("Sets the output of on-board Voltage Reference module\n"
-                                "to the selected value (expressed in Volts)"));
+        QVERIFY(window->vrefList()->whatsThis().startsWith(
+            QStringLiteral("Sets the output of on-board Voltage Reference module\n"
+                           "to the selected value (expressed in Volts)\nDevice call: setReference")));
 
         // Without broadcast the lower row spreads out the Vref row and the buttons row.
         QLayout *mainColumn = window->contentArea->layout();
@@ -206,6 +207,39 @@ private slots:
         }
         QVERIFY(window->triggersPanel()->isVisible());
         QVERIFY(window->interruptsPanel()->isVisible());
+    }
+
+    // Stepping through the reference values by keyboard sets none of them on the
+    // way: the key opens the list, and only Enter in it sends the one chosen.
+    void keysOnTheClosedReferenceListOnlyOpenIt_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("chosen");
+        QTest::newRow("Down") << int(Qt::Key_Down) << 1;
+        QTest::newRow("End") << int(Qt::Key_End) << 2;
+        QTest::newRow("Page Down") << int(Qt::Key_PageDown) << 2;
+        QTest::newRow("a digit searches") << int(Qt::Key_4) << 1;
+    }
+
+    void keysOnTheClosedReferenceListOnlyOpenIt()
+    {
+        QFETCH(int, key);
+        QFETCH(int, chosen);
+        auto window = startWith(vxiDescription(), QStringLiteral("Auto Find"));
+        window->show();
+        QComboBox *list = window->vrefList();
+        list->setFocus();
+        kxsim::clearJournal();
+        QTest::keyClick(list, Qt::Key(key), Qt::NoModifier);
+        QVERIFY(kxsim::journalOf("setReference").empty());
+        QCOMPARE(list->currentIndex(), 0);
+        QTRY_VERIFY(list->view()->isVisible());
+        QTest::keyClick(list->view(), Qt::Key_Return);
+        QTRY_VERIFY(!list->view()->isVisible());
+        const auto references = kxsim::journalOf("setReference");
+        QCOMPARE(int(references.size()), 1);
+        QCOMPARE(references[0].reals.at(0), list->itemData(chosen).toDouble());
+        QCOMPARE(list->currentIndex(), chosen);
     }
 
     void connectedModuleShowsItsCardsAndReachesTheDriver()

@@ -365,7 +365,7 @@ private slots:
                                                  "$(pkg-config --cflags --libs kx4700sim)\n")));
         QVERIFY(source.contains(QStringLiteral("/* Wrote 0xEDCC to register 0x10 of card 1 */")));
         QVERIFY(source.contains(QStringLiteral("/* The monitor ran (6 reads). The lamps' last reading: Read the line "
-                                               "states of group")));
+                                               "states of FC_A")));
         QVERIFY(source.contains(QStringLiteral("check_status(call, KX4700_ERROR_SLOT_EMPTY, status)")));
         QVERIFY(source.contains(QStringLiteral("if (!wait_for_interrupts(1ul))")));
         QVERIFY(source.contains(QStringLiteral("status = h->vref->setReference(h->common, -4.5);")));
@@ -589,8 +589,10 @@ private slots:
         QTRY_COMPARE(window.statusLabel()->fullText(), QStringLiteral("Wrote 0xBEEF to register 0x10 of card 1"));
 
         std::unique_ptr<QMenu> history(window.statusLabel()->createHistoryMenu());
-        const QList<QAction *> entries = history->actions();
-        QCOMPARE(entries.size(), 2);
+        QList<QAction *> entries = history->actions();
+        // The window's first line says what it connected to.
+        QCOMPARE(entries.size(), 3);
+        QVERIFY(entries.takeFirst()->text().contains(QStringLiteral("Connected to ")));
         QVERIFY(entries[0]->text().endsWith(QStringLiteral("Not a device action")));
         QVERIFY(!entries[0]->menu()->actions().constFirst()->isEnabled());
         QAction *copy = entries[1]->menu()->actions().constFirst();

@@ -1,6 +1,7 @@
 #include "core/kx4700fp_deviceCall.h"
 #include "core/kx4700fp_deviceFeedback.h"
 #include "widgets/kx4700fp_digitCtrl.h"
+#include "frame/kx4700fp_panelStatusLine.h"
 #include "interrupts/kx4700fp_irqControl.h"
 #include "widgets/kx4700fp_newlineEdit.h"
 #include "triggers/kx4700fp_trgControl.h"
@@ -16,6 +17,9 @@
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QMenu>
+#include <QClipboard>
+#include <QAction>
 #include <QtTest>
 
 #include <memory>
@@ -106,12 +110,13 @@ private slots:
         auto window = start();
         kx4700fp_statusLine *line = window->statusLabel();
         QVERIFY(line->isVisible());
-        QVERIFY(line->text().isEmpty());
+        // Connecting is an action too.
+        QVERIFY2(line->text().startsWith(QLatin1String("Connected to ")), qPrintable(line->text()));
 
         setRegisterFields(QStringLiteral("10"), QStringLiteral("BEEF"));
         in<QPushButton>("write")->click();
         // Queued: the words arrive through the event loop, not from inside the slot.
-        QVERIFY(line->text().isEmpty());
+        QVERIFY(line->text().startsWith(QLatin1String("Connected to ")));
         QTRY_COMPARE(line->text(), QStringLiteral("Wrote 0xBEEF to register 0x10 of card 3"));
 
         setRegisterFields(QStringLiteral("10"), QStringLiteral("0"));
@@ -134,7 +139,7 @@ private slots:
         QTRY_COMPARE(line->text(), QStringLiteral("Motherboard reset"));
 
         buttonIn(window->triggersPanel(), QStringLiteral("Assert"))->click();
-        QTRY_COMPARE(line->text(), QStringLiteral("Asserted line 0 of group 0"));
+        QTRY_COMPARE(line->text(), QStringLiteral("Asserted FC_A line FC 1"));
 
         // The last five, oldest first, each with its time.
         const QStringList history = line->toolTip().split(QLatin1Char('\n'));
@@ -143,11 +148,11 @@ private slots:
         for (const QString &entry : history)
             QVERIFY2(timed.match(entry).hasMatch(), qPrintable(entry));
         QVERIFY(history.first().endsWith(QLatin1String("Wrote 4096 elements to FIFO port 0xA000 of card 3")));
-        QVERIFY(history.last().endsWith(QLatin1String("Asserted line 0 of group 0")));
+        QVERIFY(history.last().endsWith(QLatin1String("Asserted FC_A line FC 1")));
 
         // One reading on request is an action; the monitor's repeated ones are not.
         buttonIn(window->triggersPanel(), QStringLiteral("Update"))->click();
-        const QString updated = QStringLiteral("Read the line states of group 0: sources 0x1, destinations 0x0");
+        const QString updated = QStringLiteral("Read the line states of FC_A: sources 0x1, destinations 0x0");
         QTRY_COMPARE(line->text(), updated);
         QSignalSpy said(kx4700fp_deviceFeedback::instance(), &kx4700fp_deviceFeedback::actionReported);
         buttonIn(window->triggersPanel(), QStringLiteral("Monitor"))->click();
@@ -181,7 +186,7 @@ private slots:
         QPushButton *monitor = buttonIn(window->triggersPanel(), QStringLiteral("Monitor"));
         monitor->click();
         QTRY_COMPARE(answerer.seen().size(), 1);
-        QTRY_COMPARE(window->statusLabel()->text(), QStringLiteral("Reading the line states of group 0 failed"));
+        QTRY_COMPARE(window->statusLabel()->text(), QStringLiteral("Reading the line states of FC_A failed"));
         QVERIFY(!monitor->isChecked());
     }
 
@@ -194,9 +199,63 @@ private slots:
         std::thread worker([handle] {
             kx4700fp_deviceCall("resetMotherboard(common)", handle->sys->resetMotherboard, handle->common);
         });
+        window->statusLabel()->showMessage(QString());
         worker.join();
         QVERIFY(window->statusLabel()->text().isEmpty());
         QTRY_COMPARE(window->statusLabel()->text(), QStringLiteral("Motherboard reset"));
+    }
+
+    // Connecting names the module; a panel shows its own last message; a value's
+    // Copy says what it copied.
+    void panelsAndFieldsSayWhatTheyDid()
+    {
+        auto window = start();
+        QCOMPARE(window->statusLabel()->text(), QStringLiteral("Connected to VXI0::8::INSTR: 4750, 4 slots, cards in 3"));
+
+        QWidget *panel = window->triggersPanel();
+        panel->show();
+        panel->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(panel));
+        QTRY_VERIFY(panel->isActiveWindow());
+        buttonIn(panel, QStringLiteral("Pulse"))->click();
+        QTRY_COMPARE(window->statusLabel()->text(), QStringLiteral("Pulsed FC_A line FC 1"));
+        QTRY_COMPARE(window->triggersPanel()->statusLine()->fullText(), QStringLiteral("Pulsed FC_A line FC 1"));
+        panel->hide();
+
+        auto *value = in<kx4700fp_digitCtrl>("value");
+        value->setBitWidth(32);
+        value->setValue(qint64(-889262065));
+        std::unique_ptr<QMenu> menu(value->createContextMenu());
+        for (QAction *action : menu->actions()) {
+            if (kxtest::withoutMnemonic(action->text()) == QLatin1String("Copy 3405705231"))
+                action->trigger();
+        }
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("3405705231"));
+        QCOMPARE(window->statusLabel()->text(), QStringLiteral("Copied 3405705231"));
+    }
+
+    // In demo mode a device button says that nothing reached a device.
+    void demoButtonsSayNothingWasDone_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("Read") << "read" << "Demo mode: nothing was read";
+        QTest::newRow("Write Block") << "writeBlock" << "Demo mode: nothing was written";
+        QTest::newRow("Reset Device") << "resetButton" << "Demo mode: nothing was reset";
+    }
+
+    void demoButtonsSayNothingWasDone()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, said);
+        kx4700fp_connectRequest request;
+        request.demo = true;
+        kx4750fp_App demo(&model, request);
+        demo.show();
+        kxsim::clearJournal();
+        demo.findChild<QPushButton *>(button)->click();
+        QCOMPARE(demo.statusLabel()->text(), said);
+        QVERIFY(kxsim::journal().empty());
     }
 
     void demoModeSaysNothingAndCallsWithoutWordsAreSilent()
@@ -247,7 +306,16 @@ private slots:
                                               VI_SUCCESS,
                                               {v(nullptr), v(ViUInt16(0)), v(ViUInt16(5)), v(ViUInt16(4)),
                                                v(ViUInt16(3)), v(ViUInt16(0))}})
-                                    << "Disconnected line 5 of group 0 from line 3 of group 4";
+                                    << "Disconnected FC_A line FC 6 from VXI_TTL line TTL 3";
+        QTest::newRow("connect, as the panel names them")
+            << words({"connectLines(common, srcGroup, srcLine, destGroup, destLine, connect)",
+                      VI_SUCCESS,
+                      {v(nullptr), v(ViUInt16(0)), v(ViUInt16(2)), v(ViUInt16(9)), v(ViUInt16(0)), v(ViUInt16(1))}})
+            << "Connected FC_A line FC 3 to IRQ line IRQ 0";
+        QTest::newRow("pulse") << words({"driveLine(common, group, line, mode)",
+                                         VI_SUCCESS,
+                                         {v(nullptr), v(ViInt32(4)), v(ViInt32(1)), v(ViInt32(KX4700_TRG_PULSE))}})
+                               << "Pulsed VXI_TTL line TTL 1";
         QTest::newRow("64-bit register read") << words({"readRegister64(common, variant, slot, address:x, >value:x)",
                                                         VI_SUCCESS,
                                                         {v(nullptr), v(ViInt32(1)), v(ViUInt16(2)), v(ViUInt32(0x8000)),

@@ -1,6 +1,7 @@
 #include "kxtest_support.h"
 
 #include "core/kx4700fp_messages.h"
+#include "core/kx4700fp_userSettings.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -23,8 +24,13 @@ namespace kxtest {
 
 namespace {
 
+// The program's own settings identity, as its entry point sets it.
 struct scratchUserConfig {
-    scratchUserConfig() { QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder.path()); }
+    scratchUserConfig()
+    {
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder.path());
+        kx4700fp_userSettings::setIdentity({QStringLiteral("Orvane"), QStringLiteral("kx4750fp")});
+    }
     QTemporaryDir folder;
 };
 
