@@ -4,7 +4,9 @@
 #include "kx4700.h"
 
 #include <QIODevice>
+#include <QtEndian>
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <limits>
@@ -244,6 +246,21 @@ public:
     QString error() const { return m_error; }
     int lineNumber() const { return m_lineNumber; }
 
+    // The part of the block not yet handed out, for a caller that reads plain lines
+    // itself; nothing while the rest of a long comment is still to be skipped.
+    textSpan unread() const
+    {
+        const char *start = m_block.constData() + m_position;
+        return {start, m_inLongComment ? start : m_block.constData() + m_block.size()};
+    }
+
+    // Past `count` whole lines the caller took from unread(), up to `to`.
+    void skipLines(const char *to, int count)
+    {
+        m_position = int(to - m_block.constData());
+        m_lineNumber += count;
+    }
+
 private:
     // The first LF or CR from start, or null. The next LF is looked for once and
     // remembered, so that a file of CR-only line ends is not searched to its end
@@ -324,15 +341,20 @@ private:
         }
     }
 
+    // The unread rest moved to the front and the next block read in behind it, in
+    // place: one copy of the file's bytes, as in reading it whole.
     void refill()
     {
-        m_block.remove(0, m_position);
+        const int kept = m_block.size() - m_position;
+        m_block.resize(m_position + kept + blockSize);
+        char *data = m_block.data();
+        std::memmove(data, data + m_position, std::size_t(kept));
+        const qint64 got = m_device.read(data + kept, blockSize);
+        m_block.resize(kept + int(std::max<qint64>(got, 0)));
+        if (got <= 0)
+            m_atEnd = true;
         m_position = 0;
         m_nextNewline = nullptr;
-        const QByteArray more = m_device.read(blockSize);
-        if (more.isEmpty())
-            m_atEnd = true;
-        m_block.append(more);
         skipByteOrderMark();
     }
 
@@ -360,6 +382,153 @@ private:
     QString m_error;
 };
 
+// The fast path for lines as the panel and numpy's fmt='%d' write them: plain digits,
+// no blanks, quotes or comments. Each returns the place after what it took, or null
+// where the full rules must decide (including every refusal).
+
+// Each byte's value as a hexadecimal digit, or -1: a look-up, as random digits and
+// letters would defeat a branch predictor.
+struct hexDigitTable {
+    signed char values[256];
+
+    constexpr hexDigitTable() : values()
+    {
+        for (int c = 0; c < 256; ++c)
+            values[c] = c >= '0' && c <= '9' ? char(c - '0')
+                      : c >= 'a' && c <= 'f' ? char(c - 'a' + 10)
+                      : c >= 'A' && c <= 'F' ? char(c - 'A' + 10)
+                                             : char(-1);
+    }
+};
+
+int hexDigitValue(char c)
+{
+    static constexpr hexDigitTable table;
+    return table.values[uchar(c)];
+}
+
+// At most 16 hexadecimal digits after "0x".
+const char *plainHexadecimal(const char *place, const char *end, quint64 *magnitude)
+{
+    const char *digits = place;
+    quint64 value = 0;
+    for (int digit; place < end && place - digits <= 16 && (digit = hexDigitValue(*place)) >= 0; ++place)
+        value = value << 4 | quint64(digit);
+    if (place == digits || place - digits > 16)
+        return nullptr;
+    *magnitude = value;
+    return place;
+}
+
+// Eight decimal digits at once, if the eight bytes at `place` are all digits: the
+// bytes' tests and products run side by side in one 64-bit word.
+bool eightDigits(const char *place, quint64 *value)
+{
+    quint64 word = qFromLittleEndian<quint64>(place);
+    const quint64 highNibbles = 0xF0F0F0F0F0F0F0F0;
+    const quint64 zeros = 0x3030303030303030;
+    // '0'...'9' keep their high nibble 3 when 6 is added; ':' and above do not.
+    if ((word & highNibbles) != zeros || ((word + 0x0606060606060606) & highNibbles) != zeros)
+        return false;
+    word -= zeros;
+    word = word * 10 + (word >> 8);
+    *value = ((word & 0x000000FF000000FF) * (100 + (quint64(1000000) << 32)) +
+              ((word >> 16) & 0x000000FF000000FF) * (1 + (quint64(10000) << 32))) >>
+             32;
+    return true;
+}
+
+// At most 20 decimal digits; the 20th is checked for overflow.
+const char *plainDecimal(const char *place, const char *end, quint64 *magnitude)
+{
+    const char *digits = place;
+    const char *safeEnd = place + std::min<std::ptrdiff_t>(end - place, 19);
+    quint64 value = 0;
+    for (quint64 chunk = 0; end - place >= 8 && place - digits <= 11 && eightDigits(place, &chunk); place += 8)
+        value = value * 100000000 + chunk;
+    for (; place < safeEnd && isDigit(*place); ++place)
+        value = value * 10 + quint64(*place - '0');
+    if (place == digits)
+        return nullptr;
+    if (place < end && isDigit(*place)) {
+        if (__builtin_mul_overflow(value, quint64(10), &value) ||
+            __builtin_add_overflow(value, quint64(*place - '0'), &value))
+            return nullptr;
+        ++place;
+        if (place < end && isDigit(*place))
+            return nullptr;
+    }
+    *magnitude = value;
+    return place;
+}
+
+const char *plainValue(const char *place, const char *end, int widthBits, quint64 *bits)
+{
+    const bool negative = place < end && *place == '-';
+    if (negative)
+        ++place;
+    quint64 magnitude = 0;
+    const bool hexadecimal = !negative && end - place > 2 && place[0] == '0' && (place[1] | 0x20) == 'x';
+    place = hexadecimal ? plainHexadecimal(place + 2, end, &magnitude) : plainDecimal(place, end, &magnitude);
+    if (!place)
+        return nullptr;
+    const quint64 mask = kx4700::widthMask(widthBits);
+    if (negative ? magnitude > quint64(1) << (widthBits - 1) : magnitude > mask)
+        return nullptr;
+    *bits = (negative ? quint64(0) - magnitude : magnitude) & mask;
+    return place;
+}
+
+// An index in decimal digits, counted up a line at a time without a conversion.
+class indexText
+{
+public:
+    explicit indexText(int value) : m_length(int(std::to_chars(m_digits, m_digits + sizeof m_digits, value).ptr - m_digits)) {}
+
+    void increment()
+    {
+        int place = m_length - 1;
+        for (; place >= 0 && m_digits[place] == '9'; --place)
+            m_digits[place] = '0';
+        if (place >= 0) {
+            ++m_digits[place];
+            return;
+        }
+        std::memmove(m_digits + 1, m_digits, std::size_t(m_length++));
+        m_digits[0] = '1';
+    }
+
+    // The place after the index at `place` if it is this one, in its shortest digits or not.
+    const char *match(const char *place, const char *end, int value) const
+    {
+        if (end - place > m_length && std::memcmp(place, m_digits, std::size_t(m_length)) == 0 &&
+            !isDigit(place[m_length]))
+            return place + m_length;
+        quint64 index = 0;
+        place = plainDecimal(place, end, &index);
+        return place && index == quint64(value) ? place : nullptr;
+    }
+
+private:
+    char m_digits[16];
+    int m_length;
+};
+
+bool isPlainSeparator(char c, separator cut)
+{
+    return cut == separator::blanks ? isBlank(c) : c == char(cut);
+}
+
+// LF, CR LF or a lone CR; a CR at the end of what is read may be half of a CR LF.
+const char *afterPlainLineEnd(const char *place, const char *end)
+{
+    if (place < end && *place == '\n')
+        return place + 1;
+    if (end - place >= 2 && *place == '\r')
+        return place[1] == '\n' ? place + 2 : place + 1;
+    return nullptr;
+}
+
 // The shape of a file's lines, settled by its first line of values.
 struct textLayout {
     bool known = false;
@@ -381,8 +550,12 @@ public:
     {
         textSpan line{};
         bool ok = true;
-        while (ok && m_reader.next(&line))
+        while (ok) {
+            takePlainLines();
+            if (!m_reader.next(&line))
+                break;
             ok = takeLine(line);
+        }
         *error = m_reader.error();
         return error->isEmpty();
     }
@@ -416,6 +589,37 @@ private:
         if (list.count == 2 && !checkIndex(list.fields[0], line))
             return false;
         return takeValue(list.fields[list.count - 1], line, list.count > 1);
+    }
+
+    // Nearly every file is a run of plain lines of the layout its first line set:
+    // those are taken straight from the reader's block, up to the first line that
+    // needs the full rules.
+    void takePlainLines()
+    {
+        if (!m_layout.known)
+            return;
+        const textSpan rest = m_reader.unread();
+        const char *taken = rest.begin;
+        int count = 0;
+        indexText expected(m_elements.size());
+        for (const int room = m_maximumElements - m_elements.size(); count < room; ++count, expected.increment()) {
+            const char *place = taken;
+            if (m_layout.columns == 2) {
+                place = expected.match(place, rest.end, m_elements.size());
+                if (!place || place == rest.end || !isPlainSeparator(*place, m_layout.cut))
+                    break;
+                ++place;
+            }
+            quint64 bits = 0;
+            place = plainValue(place, rest.end, m_widthBits, &bits);
+            if (place)
+                place = afterPlainLineEnd(place, rest.end);
+            if (!place)
+                break;
+            m_elements.append(bits);
+            taken = place;
+        }
+        m_reader.skipLines(taken, count);
     }
 
     bool checkIndex(textSpan field, textSpan line)

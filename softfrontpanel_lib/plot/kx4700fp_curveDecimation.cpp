@@ -23,9 +23,20 @@ struct column {
     void appendTo(QPolygonF &line) const { line << first << lowest << highest << last; }
 };
 
+// std::round, halves away from zero, without a library call per coordinate: the
+// fraction left by truncation is exact below 2^52, and above it every double is whole.
+double roundedToPixel(double coordinate)
+{
+    if (!(std::fabs(coordinate) < 4503599627370496.0))
+        return coordinate;
+    const double truncated = double(qint64(coordinate));
+    const double fraction = coordinate - truncated;
+    return fraction >= 0.5 ? truncated + 1 : fraction <= -0.5 ? truncated - 1 : truncated;
+}
+
 QPointF onPixel(const QPointF &point)
 {
-    return QPointF(std::round(point.x()), std::round(point.y()));
+    return QPointF(roundedToPixel(point.x()), roundedToPixel(point.y()));
 }
 
 } // namespace

@@ -58,9 +58,14 @@ void kx4700fp_plotWindow::buildShortcuts()
     }
 }
 
-double kx4700fp_plotWindow::magnitudeIn(double amplitude) const
+kx4700fp_plotWindow::scale kx4700fp_plotWindow::shownScale() const
 {
-    switch (m_scaleChoice ? scale(m_scaleChoice->currentData().toInt()) : scale::dbCounts) {
+    return m_scaleChoice ? scale(m_scaleChoice->currentData().toInt()) : scale::dbCounts;
+}
+
+double kx4700fp_plotWindow::magnitudeIn(double amplitude, scale shown) const
+{
+    switch (shown) {
     case scale::linear:
         return amplitude;
     case scale::dbFullScale:
@@ -110,11 +115,12 @@ QByteArray kx4700fp_plotWindow::spectrumCsv() const
         out += "frequency (Hz),";
     out += "magnitude (" + magnitudeUnit().toUtf8() + ")\n";
     const double step = binStep();
+    const scale shown = shownScale();
     for (int bin = 0; bin < m_amplitudes.size(); ++bin) {
         out += QByteArray::number(bin) + ',';
         if (withFrequency)
             out += QByteArray::number(bin * step, 'g', 17) + ',';
-        out += QByteArray::number(magnitudeIn(m_amplitudes[bin]), 'g', 17) + '\n';
+        out += QByteArray::number(magnitudeIn(m_amplitudes[bin], shown), 'g', 17) + '\n';
     }
     return out;
 }
@@ -371,8 +377,9 @@ void kx4700fp_plotWindow::showSpectrum(bool keepZoom)
     QVector<QPointF> samples;
     samples.reserve(m_amplitudes.size());
     const double step = binStep();
+    const scale shown = shownScale();
     for (int bin = 0; bin < m_amplitudes.size(); ++bin)
-        samples.append(QPointF(bin * step, magnitudeIn(m_amplitudes[bin])));
+        samples.append(QPointF(bin * step, magnitudeIn(m_amplitudes[bin], shown)));
     m_spectrumPlot->setSamples(samples, keepZoom);
     // The peak marker: a line at the largest tone's frequency, read beside the controls.
     m_spectrumPlot->setMarker(m_readout.valid ? m_readout.frequency * step : std::nan(""));

@@ -90,7 +90,10 @@ private:
     void askSaveImage();
     void askExportSpectrum();
     double binStep() const;
-    double magnitudeIn(double amplitude) const;
+    scale shownScale() const;
+    double magnitudeIn(double amplitude) const { return magnitudeIn(amplitude, shownScale()); }
+    // With the scale read once: a spectrum converts every bin.
+    double magnitudeIn(double amplitude, scale shown) const;
     QString magnitudeUnit() const;
 
     QVector<double> m_values;

@@ -314,6 +314,13 @@ private slots:
         QTest::newRow("comment line longer than a value line")
             << text << 16 << QByteArray("# ") + QByteArray(300, 'x') + QByteArray("\n5\n6 # ") + QByteArray(300, 'y')
             << fiveSix;
+        // After its first line, a file is read a plain line at a time; any other line takes the full rules.
+        QTest::newRow("plain lines beside lines of the full rules")
+            << csv << 64
+            << QByteArray("0,5\n01,-1\n2,0xffffFFFFffffFFFF\n3,18446744073709551615\n4,-9223372036854775808\n"
+                          "5,+7\r\n6,0x00000000000000000008\r7,9 # c\n8,1e1\n9,-0\n10,0000000012345678\n11,98765432\n")
+            << QVector<quint64>{5, ~quint64(0), ~quint64(0), ~quint64(0), 0x8000000000000000, 7, 8, 9, 10, 0, 12345678,
+                                98765432};
         QTest::newRow("comment longer than the reader's block")
             << csv << 16 << QByteArray("0,5 # ") + QByteArray(0x9000, 'x') + QByteArray("\r\n1,6\r\n") << fiveSix;
     }
@@ -363,6 +370,21 @@ private slots:
             << text << 16 << QByteArray("1\nnan\n1e\n") << "data, line 2: \"nan\" is not a number";
         QTest::newRow("csv value names its column")
             << csv << 16 << QByteArray("0,5\n1, 70000\n") << "data, line 2, column 4: 70000 does not fit in 16 bits";
+        QTest::newRow("csv value above 64 bits after plain lines")
+            << csv << 64 << QByteArray("0,5\n1,6\n2,18446744073709551616\n")
+            << "data, line 3, column 3: 18446744073709551616 does not fit in 64 bits";
+        QTest::newRow("csv value below the signed minimum after plain lines")
+            << csv << 16 << QByteArray("0,5\n1,-32769\n") << "data, line 2, column 3: -32769 does not fit in 16 bits";
+        QByteArray manyLines;
+        for (int i = 0; i < 5000; ++i)
+            manyLines += QByteArray::number(i) + ",1\n";
+        QTest::newRow("csv refusal blocks into the file")
+            << csv << 16 << manyLines + "5000,70000\n" << "data, line 5001, column 6: 70000 does not fit in 16 bits";
+        QByteArray hundredLines;
+        for (int i = 0; i < 100; ++i)
+            hundredLines += QByteArray::number(i) + ",1\n";
+        QTest::newRow("csv index repeated after a carry")
+            << csv << 16 << hundredLines + "99,1\n" << "data, line 101, column 1: index \"99\" where 100 was expected";
         QTest::newRow("csv row without its value")
             << csv << 16 << QByteArray("0,5\n1\n") << "data, line 2: line 1 has 2 columns, this one 1";
         // A CR LF split across the reader's blocks is one line end: the line count stays right.
