@@ -11,19 +11,14 @@ const char *const recentFilesKey = "FifoBuffer/recentFiles";
 
 void store(const QStringList &files)
 {
-    kx4700fp_fifoRecentFiles::userSettings()->setValue(QLatin1String(recentFilesKey), files);
+    kx4700fp_userSettings::open()->setValue(QLatin1String(recentFilesKey), files);
 }
 
 } // namespace
 
-std::unique_ptr<QSettings> kx4700fp_fifoRecentFiles::userSettings()
-{
-    return kx4700fp_userSettings::open();
-}
-
 QStringList kx4700fp_fifoRecentFiles::files()
 {
-    QStringList files = kx4700fp_fifoRecentFiles::userSettings()->value(QLatin1String(recentFilesKey)).toStringList();
+    QStringList files = kx4700fp_userSettings::open()->value(QLatin1String(recentFilesKey)).toStringList();
     files.removeAll(QString());
     return files.mid(0, maximumCount);
 }

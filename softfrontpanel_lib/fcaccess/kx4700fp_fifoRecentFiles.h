@@ -4,10 +4,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <memory>
-
-class QSettings;
-
 // The buffer files the user loaded or saved last, newest first, shared by every
 // tab. They live in the user's own settings (kx4700fp_userSettings), never in
 // the all-users descriptor file.
@@ -23,9 +19,6 @@ public:
     // Drops the entries that are no regular file now (a pipe or a device put in a file's
     // place); a file that has gone stays, to be refused once when it is chosen.
     static QStringList offered();
-
-    // The user's own settings (kx4700fp_userSettings), where the buffer's remembered choices live.
-    static std::unique_ptr<QSettings> userSettings();
 };
 
 #endif

@@ -6,23 +6,11 @@
 
 namespace {
 
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
-std::string trimmed(const std::string &text)
-{
-    const auto first = std::find_if_not(text.begin(), text.end(), isBlank);
-    const auto last = std::find_if_not(text.rbegin(), text.rend(), isBlank).base();
-    return first < last ? std::string(first, last) : std::string();
-}
-
 std::string collapsedBlanks(const std::string &text)
 {
     std::string collapsed;
     for (char c : text) {
-        if (!isBlank(c))
+        if (!sim_programMessage::isBlank(c))
             collapsed += c;
         else if (!collapsed.empty() && collapsed.back() != ' ')
             collapsed += ' ';
@@ -31,6 +19,13 @@ std::string collapsedBlanks(const std::string &text)
 }
 
 } // namespace
+
+std::string sim_programMessage::trimmed(const std::string &text)
+{
+    const auto first = std::find_if_not(text.begin(), text.end(), isBlank);
+    const auto last = std::find_if_not(text.rbegin(), text.rend(), isBlank).base();
+    return first < last ? std::string(first, last) : std::string();
+}
 
 std::string sim_programUnit::normalised() const
 {

@@ -33,6 +33,9 @@ public:
     static std::string normalised(const std::string &text) { return parseUnit(text).normalised(); }
     // Headers, mnemonics and suffixes are matched in upper case (ASCII only, whatever the locale).
     static std::string upperCase(std::string text);
+    // The white space a program message may hold between and around its parts.
+    static bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+    static std::string trimmed(const std::string &text);
     // Past the definite-length block (#<digits><length><bytes>) at `at`; npos when the text does
     // not hold all of it yet, at + 1 when what starts there is no definite-length block.
     static size_t pastBlock(const std::string &text, size_t at);

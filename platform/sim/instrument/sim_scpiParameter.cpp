@@ -30,11 +30,6 @@ bool isLetter(char c)
     return std::isalpha(static_cast<unsigned char>(c)) != 0;
 }
 
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
 element_t kindOfElement(const std::string &element)
 {
     if (element.empty())
@@ -80,7 +75,7 @@ code_t checkCharacterData(const std::string &element)
 
 size_t skipBlanks(const std::string &text, size_t at)
 {
-    while (at < text.size() && isBlank(text[at]))
+    while (at < text.size() && sim_programMessage::isBlank(text[at]))
         ++at;
     return at;
 }
@@ -255,15 +250,6 @@ code_t unblocked(const std::string &element, std::string *out)
     return sim_errorQueue::noError;
 }
 
-std::string trimmed(const std::string &text, size_t from, size_t to)
-{
-    while (from < to && isBlank(text[from]))
-        ++from;
-    while (to > from && isBlank(text[to - 1]))
-        --to;
-    return text.substr(from, to - from);
-}
-
 } // namespace
 
 bool sim_scpiParameter::kindOf(const std::string &name, kind_t *out)
@@ -289,7 +275,7 @@ sim_errorQueue::code_t sim_scpiParameter::split(const std::string &text, std::ve
     bool any = false;
     while (at <= text.size()) {
         if (at == text.size() || text[at] == ',') {
-            const std::string element = trimmed(text, start, at);
+            const std::string element = sim_programMessage::trimmed(text.substr(start, at - start));
             if (element.empty() && (any || at < text.size()))
                 return sim_errorQueue::syntaxError;
             if (!element.empty())
