@@ -77,8 +77,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                                      a[15], a[16], a[17], a[18], a[19], a[20], a[21], a[22], a[23]);
     viClose(rm);
 
-    KXFUZZ_REQUIRE(status == VI_SUCCESS || status == VI_ERROR_INV_FMT || status == VI_ERROR_NSUP_FMT);
-    if (status != VI_SUCCESS)
+    // An answer that held none of what the format asks for is VI_ERROR_IO; what a scan
+    // assigned before it stopped (a %n, say) may stay, as in C's scanf.
+    const bool refused = status == VI_ERROR_INV_FMT || status == VI_ERROR_NSUP_FMT;
+    KXFUZZ_REQUIRE(status == VI_SUCCESS || status == VI_ERROR_IO || refused);
+    if (refused)
         for (size_t i = 0; i < argumentCount; ++i)
             KXFUZZ_REQUIRE(std::memcmp(slots[i].get(), before[i].data(), slotSize) == 0);
     return 0;
