@@ -1,7 +1,7 @@
 #ifndef SIM_RESOURCEDESC_H
 #define SIM_RESOURCEDESC_H
 
-#include "description/sim_instrumentDesc.h"
+#include "instrument/sim_instrumentDesc.h"
 #include "kx4700.h"
 
 #include <array>

@@ -18,24 +18,6 @@ sim_instrument::sim_instrument(std::string identity, sim_instrumentDesc descript
     reset();
 }
 
-std::vector<std::shared_ptr<sim_instrument>> sim_instrument::ofDescription(const sim_description &description)
-{
-    const std::vector<sim_resourceDesc> &resources = description.resources;
-    std::vector<std::shared_ptr<sim_instrument>> instruments(resources.size());
-    for (size_t i = 0; i < resources.size(); ++i) {
-        const int owner = resources[i].moduleOwner;
-        if (!resources[i].isVxiDevice() && (owner < 0 || owner == static_cast<int>(i)))
-            instruments[i] = std::make_shared<sim_instrument>(description.deviceOf(static_cast<int>(i)).idn,
-                                                              resources[i].instrument);
-    }
-    for (size_t i = 0; i < resources.size(); ++i) {
-        const int owner = resources[i].moduleOwner;
-        if (!resources[i].isVxiDevice() && owner >= 0 && owner != static_cast<int>(i))
-            instruments[i] = instruments[static_cast<size_t>(owner)];
-    }
-    return instruments;
-}
-
 ViUInt8 sim_instrument::serialPoll(bool messageAvailable)
 {
     return m_status.poll(deviceBits(messageAvailable));

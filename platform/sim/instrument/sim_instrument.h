@@ -1,8 +1,7 @@
 #ifndef SIM_INSTRUMENT_H
 #define SIM_INSTRUMENT_H
 
-#include "description/sim_description.h"
-#include "description/sim_instrumentDesc.h"
+#include "instrument/sim_instrumentDesc.h"
 #include "instrument/sim_errorQueue.h"
 #include "instrument/sim_programMessage.h"
 #include "instrument/sim_statusRegisters.h"
@@ -28,9 +27,6 @@ class sim_instrument
 {
 public:
     sim_instrument(std::string identity, sim_instrumentDesc description);
-    // The instruments of an installation by resource index: null for VXI devices, and the same
-    // one for every name that reaches a device (sameModuleAs).
-    static std::vector<std::shared_ptr<sim_instrument>> ofDescription(const sim_description &description);
 
     // Answers go to the channel the unit came from.
     void execute(const sim_programUnit &unit, sim_messageChannel &channel);

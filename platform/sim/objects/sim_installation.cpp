@@ -17,6 +17,30 @@
 #include <chrono>
 #include <thread>
 
+namespace {
+
+// The instruments of an installation by resource index: null for VXI devices, and the same one for
+// every name that reaches a device (sameModuleAs).
+std::vector<std::shared_ptr<sim_instrument>> instrumentsOf(const sim_description &description)
+{
+    const std::vector<sim_resourceDesc> &resources = description.resources;
+    std::vector<std::shared_ptr<sim_instrument>> instruments(resources.size());
+    for (size_t i = 0; i < resources.size(); ++i) {
+        const int owner = resources[i].moduleOwner;
+        if (!resources[i].isVxiDevice() && (owner < 0 || owner == static_cast<int>(i)))
+            instruments[i] = std::make_shared<sim_instrument>(description.deviceOf(static_cast<int>(i)).idn,
+                                                              resources[i].instrument);
+    }
+    for (size_t i = 0; i < resources.size(); ++i) {
+        const int owner = resources[i].moduleOwner;
+        if (!resources[i].isVxiDevice() && owner >= 0 && owner != static_cast<int>(i))
+            instruments[i] = instruments[static_cast<size_t>(owner)];
+    }
+    return instruments;
+}
+
+} // namespace
+
 sim_installation &sim_installation::instance()
 {
     // Never destroyed: sessions may still be closed from other static destructors at exit.
@@ -66,7 +90,7 @@ void sim_installation::install(sim_description description, std::string error)
         if (m_description.resources[i].isVxiDevice())
             m_registers[i] = std::make_shared<sim_vxiRegisters>(m_description.deviceOf(static_cast<int>(i)),
                                                                 m_description.moduleOf(static_cast<int>(i)));
-    m_instruments = sim_instrument::ofDescription(m_description);
+    m_instruments = instrumentsOf(m_description);
     linkInstruments();
     indexResourceNames();
 }

@@ -1,4 +1,4 @@
-#include "description/sim_instrumentDesc.h"
+#include "instrument/sim_instrumentDesc.h"
 
 #include <QString>
 
