@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QList>
 
 #include <memory>
 
@@ -23,25 +22,35 @@ bool readsAs(const QByteArray &entry, const QString &text)
 QList<QByteArray> entriesReadingAs(const QByteArray &folder, const QString &text)
 {
     QList<QByteArray> found;
-    const std::unique_ptr<DIR, int (*)(DIR *)> listing(::opendir(folder.constData()), &::closedir);
-    if (!listing)
-        return found;
-    while (const dirent *entry = ::readdir(listing.get())) {
-        const QByteArray name(entry->d_name);
-        if (name != "." && name != ".." && readsAs(name, text))
+    for (const QByteArray &name : kx4700fp_fileSystemName::entriesOf(folder)) {
+        if (readsAs(name, text))
             found.append(name);
     }
     return found;
 }
 
-QByteArray joined(const QByteArray &folder, const QByteArray &name)
+} // namespace
+
+QList<QByteArray> kx4700fp_fileSystemName::entriesOf(const QByteArray &folder)
+{
+    QList<QByteArray> names;
+    const std::unique_ptr<DIR, int (*)(DIR *)> listing(::opendir(folder.constData()), &::closedir);
+    if (!listing)
+        return names;
+    while (const dirent *entry = ::readdir(listing.get())) {
+        const QByteArray name(entry->d_name);
+        if (name != "." && name != "..")
+            names.append(name);
+    }
+    return names;
+}
+
+QByteArray kx4700fp_fileSystemName::joined(const QByteArray &folder, const QByteArray &name)
 {
     if (folder.isEmpty())
         return name;
     return folder.endsWith('/') ? folder + name : folder + '/' + name;
 }
-
-} // namespace
 
 QByteArray kx4700fp_fileSystemName::fromUrl(const QUrl &url)
 {

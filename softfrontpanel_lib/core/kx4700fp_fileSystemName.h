@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QList>
 #include <QString>
 #include <QUrl>
 
@@ -26,6 +27,10 @@ public:
     static QByteArray absolute(const QByteArray &fileName);
     // What the name stands for, links followed.
     static Kind kindOf(const QByteArray &fileName);
+    // The names in a folder, as the system lists them (Qt's listings leave out those
+    // that are no text); "." and ".." are left out.
+    static QList<QByteArray> entriesOf(const QByteArray &folder);
+    static QByteArray joined(const QByteArray &folder, const QByteArray &name);
 
     // The entry a path shown as text (a file dialog's answer) stands for. Where a part
     // of it is no entry by its own bytes, or carries a replaced byte, the folder is

@@ -539,7 +539,7 @@ void kx4700fp_fcAccess::loadBlockFile()
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters(QStringList{tr("FIFO buffer files (*.csv *.txt *.bin *.npy)")} +
                           kx4700fp_fifoFile::nameFilters());
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFileName().isEmpty())
         return;
     loadFile(dialog.selectedFileName());
 }
@@ -587,7 +587,7 @@ void kx4700fp_fcAccess::saveBlockFile()
             dialog.setDefaultSuffix(kx4700fp_fifoFile::suffixOf(kx4700fp_fifoFile::Format(format)));
     });
     QComboBox *base = addSaveBaseChoice(dialog);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFileName().isEmpty())
         return;
     const QByteArray fileName = dialog.selectedFileName();
     QString error;

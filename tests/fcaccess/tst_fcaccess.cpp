@@ -17,6 +17,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -26,6 +27,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -360,6 +362,8 @@ private slots:
     void saveReplacesTheEntryChosen_data();
     void saveReplacesTheEntryChosen();
     void namesReadAlikeAreRefused();
+    void unlistedFilesAreOffered_data();
+    void unlistedFilesAreOffered();
     void plotKeepsItsZoomAcrossReadBlocks();
 };
 
@@ -1541,6 +1545,67 @@ void tst_fcaccess::namesReadAlikeAreRefused()
     QCOMPARE(kx4700fp_fifoRecentFiles::files(), recentBefore);
     ::unlink((folder + "/caf\xe9.csv").constData());
     ::unlink((folder + "/caf\xe8.csv").constData());
+}
+
+void tst_fcaccess::unlistedFilesAreOffered_data()
+{
+    QTest::addColumn<bool>("save");
+    QTest::newRow("load") << false;
+    QTest::newRow("save") << true;
+}
+
+// Qt's own dialog leaves names that are no UTF-8 out of its list; the row below offers
+// the files among them of the type chosen.
+void tst_fcaccess::unlistedFilesAreOffered()
+{
+    QFETCH(bool, save);
+    const QByteArray folder = QFile::encodeName(m_files.path()) + "/unlisted";
+    QCOMPARE(::mkdir(folder.constData(), 0755), 0);
+    const QByteArray name = folder + "/caf\xe9.csv";
+    // Qt's listing cannot see them, so QTemporaryDir would leave them behind.
+    const auto removeAll = qScopeGuard([folder, name] {
+        ::unlink(name.constData());
+        ::unlink((folder + "/notes\xe9.pdf").constData());
+        ::unlink((folder + "/listed.csv").constData());
+        ::rmdir((folder + "/d\xe9.csv").constData());
+        ::rmdir(folder.constData());
+    });
+    writeRawFile(name, "index,value\n0,4\n1,5\n");
+    writeRawFile(folder + "/notes\xe9.pdf", "");
+    writeRawFile(folder + "/listed.csv", "");
+    QCOMPARE(::mkdir((folder + "/d\xe9.csv").constData(), 0755), 0);
+    Tab tab;
+    QVERIFY(openTab(tab, fullResource));
+    tab.count->setValue(3);
+    const QString shownFolder = QFile::decodeName(folder);
+    m_answerer.act([shownFolder](QWidget *window) {
+        auto *dialog = qobject_cast<QFileDialog *>(window);
+        QVERIFY(dialog);
+        [&] {
+            dialog->setDirectory(shownFolder);
+            // Once Qt's list shows the folder (it lists only listed.csv).
+            auto *model = dialog->findChild<QFileSystemModel *>();
+            QVERIFY(model);
+            QTRY_COMPARE(model->rowCount(model->index(shownFolder)), 1);
+            auto *unlisted = dialog->findChild<QPushButton *>(QStringLiteral("unlistedFiles"));
+            QVERIFY(unlisted && unlisted->isVisibleTo(dialog) && unlisted->menu());
+            QCOMPARE(unlisted->text(), QStringLiteral("1 not in the list"));
+            const QList<QAction *> files = unlisted->menu()->actions();
+            QCOMPARE(files.size(), 1);
+            QCOMPARE(files.first()->text(), QStringLiteral("caf\uFFFD.csv"));
+            files.first()->trigger();
+        }();
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    if (save)
+        m_answerer.answer(QStringLiteral("Yes"));
+    dataAction(tab, save ? QStringLiteral("Save...") : QStringLiteral("Load..."))->trigger();
+
+    QCOMPARE(tab.count->value(), save ? 3 : 2);
+    QCOMPARE(readRawFile(name),
+             save ? QByteArray("index,value\n0,0\n1,1\n2,2\n") : QByteArray("index,value\n0,4\n1,5\n"));
+    QCOMPARE(kx4700fp_fifoRecentFiles::files().value(0), name);
 }
 
 // The tab hands the plot its sample rate and range with every block: a zoom stays all the same.
