@@ -1,5 +1,7 @@
 #include "fcaccess/kx4700fp_fcAccess.h"
 
+#include "core/kx4700fp_fileDialog.h"
+#include "core/kx4700fp_fileSystemName.h"
 #include "core/kx4700fp_helpText.h"
 #include "core/kx4700fp_messages.h"
 #include "core/kx4700fp_statusMessage.h"
@@ -18,7 +20,6 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -96,8 +97,7 @@ QByteArray droppedFile(const QMimeData *mime)
 {
     if (!mime || !mime->hasUrls() || mime->urls().size() != 1 || !mime->urls().first().isLocalFile())
         return QByteArray();
-    const QByteArray fileName =
-        QByteArray::fromPercentEncoding(mime->urls().first().path(QUrl::FullyEncoded).toLatin1());
+    const QByteArray fileName = kx4700fp_fileSystemName::fromUrl(mime->urls().first());
     kx4700fp_fifoFile::Format format;
     return kx4700fp_fifoFile::formatOf(QFile::decodeName(fileName), &format) ? fileName : QByteArray();
 }
@@ -347,13 +347,14 @@ void kx4700fp_fcAccess::fillRecentMenu()
 {
     m_recentMenu->clear();
     // Checked as offered: a pipe put in a file's place since would hold the window when read.
-    const QStringList files = kx4700fp_fifoRecentFiles::offered();
+    const QList<QByteArray> files = kx4700fp_fifoRecentFiles::offered();
     for (int i = 0; i < files.size(); ++i) {
-        const QString path = files[i];
+        const QByteArray fileName = files[i];
         // An & in a file name is shown as it stands, not taken as the entry's mnemonic.
-        const QString shown = QDir::toNativeSeparators(path).replace(QLatin1Char('&'), QStringLiteral("&&"));
+        const QString shown =
+            QDir::toNativeSeparators(QFile::decodeName(fileName)).replace(QLatin1Char('&'), QStringLiteral("&&"));
         QAction *action = m_recentMenu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(shown));
-        connect(action, &QAction::triggered, this, [this, path] { loadFile(path); });
+        connect(action, &QAction::triggered, this, [this, fileName] { loadFile(fileName); });
     }
     m_recentMenu->setEnabled(!files.isEmpty());
 }
@@ -532,24 +533,19 @@ void kx4700fp_fcAccess::showPlot()
 
 void kx4700fp_fcAccess::loadBlockFile()
 {
-    QFileDialog dialog(this, tr("Load FIFO Buffer"));
+    kx4700fp_fileDialog dialog(this, tr("Load FIFO Buffer"));
     dialog.setObjectName(QStringLiteral("loadDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters(QStringList{tr("FIFO buffer files (*.csv *.txt *.bin *.npy)")} +
                           kx4700fp_fifoFile::nameFilters());
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFileName().isEmpty())
         return;
-    loadFile(dialog.selectedFiles().first());
+    loadFile(dialog.selectedFileName());
 }
 
 // The file is read and checked whole before the first element is stored, so a
 // refused file leaves the buffer, the count and the index as they were.
-void kx4700fp_fcAccess::loadFile(const QString &path)
-{
-    loadFile(QFile::encodeName(path));
-}
-
 void kx4700fp_fcAccess::loadFile(const QByteArray &fileName)
 {
     const QString path = QFile::decodeName(fileName);
@@ -558,15 +554,15 @@ void kx4700fp_fcAccess::loadFile(const QByteArray &fileName)
     QString error;
     QString notice;
     if (!kx4700fp_fifoFile::load(fileName, width, &elements, &error, &notice)) {
-        if (!QFileInfo::exists(path))
-            kx4700fp_fifoRecentFiles::remove(path);
+        if (kx4700fp_fileSystemName::kindOf(fileName) == kx4700fp_fileSystemName::Missing)
+            kx4700fp_fifoRecentFiles::remove(fileName);
         showWarningMessage(error);
         return;
     }
     for (int i = 0; i < elements.size(); ++i)
         fifoBuffer.setElement(width, i, qint64(elements[i]));
     m_countBox->setValue(elements.size());
-    kx4700fp_fifoRecentFiles::add(path);
+    kx4700fp_fifoRecentFiles::add(fileName);
     bufferChanged();
     kx4700fp_statusMessage::show(this, tr("Loaded %1 elements from %2")
                                            .arg(elements.size())
@@ -578,7 +574,7 @@ void kx4700fp_fcAccess::loadFile(const QByteArray &fileName)
 
 void kx4700fp_fcAccess::saveBlockFile()
 {
-    QFileDialog dialog(this, tr("Save FIFO Buffer"));
+    kx4700fp_fileDialog dialog(this, tr("Save FIFO Buffer"));
     dialog.setObjectName(QStringLiteral("saveDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     const QStringList filters = kx4700fp_fifoFile::nameFilters();
@@ -591,17 +587,19 @@ void kx4700fp_fcAccess::saveBlockFile()
             dialog.setDefaultSuffix(kx4700fp_fifoFile::suffixOf(kx4700fp_fifoFile::Format(format)));
     });
     QComboBox *base = addSaveBaseChoice(dialog);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFileName().isEmpty())
         return;
-    const QString path = dialog.selectedFiles().first();
+    const QByteArray fileName = dialog.selectedFileName();
     QString error;
-    if (!kx4700fp_fifoFile::save(path, blockWidth(), blockElements(), saveNumberStyle(base->currentIndex()), &error)) {
+    if (!kx4700fp_fifoFile::save(fileName, blockWidth(), blockElements(), saveNumberStyle(base->currentIndex()),
+                                 &error)) {
         showWarningMessage(error);
         return;
     }
-    kx4700fp_fifoRecentFiles::add(path);
-    kx4700fp_statusMessage::show(
-        this, tr("Saved %1 elements to %2").arg(m_countBox->value()).arg(QDir::toNativeSeparators(path)));
+    kx4700fp_fifoRecentFiles::add(fileName);
+    kx4700fp_statusMessage::show(this, tr("Saved %1 elements to %2")
+                                           .arg(m_countBox->value())
+                                           .arg(QDir::toNativeSeparators(QFile::decodeName(fileName))));
 }
 
 // The base text files are saved in, below the file type: decimal (as numpy and

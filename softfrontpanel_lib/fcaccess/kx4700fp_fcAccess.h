@@ -70,7 +70,6 @@ private:
     int blockMode() const;
     ViUInt32 registerAddress() const;
     QToolButton *createDataButton(QWidget *parent);
-    void loadFile(const QString &path);
     void loadFile(const QByteArray &fileName);
     void fillRecentMenu();
     int blockWidth() const;

@@ -17,6 +17,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -26,6 +27,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -115,7 +117,7 @@ void click(QPushButton *button)
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
-// Answers the next file dialog with that file.
+// Answers the next file dialog with that file; a dialog that refused it is closed.
 void chooseFile(kxtest_ModalAnswerer &answerer, const QString &path)
 {
     answerer.act([path](QWidget *window) {
@@ -123,6 +125,8 @@ void chooseFile(kxtest_ModalAnswerer &answerer, const QString &path)
         QVERIFY(dialog);
         dialog->selectFile(path);
         static_cast<QDialog *>(dialog)->accept();
+        if (dialog->isVisible())
+            dialog->reject();
     });
 }
 
@@ -233,17 +237,32 @@ QAction *dataAction(const Tab &tab, const QString &text)
     return nullptr;
 }
 
+// Files under names in the file system's bytes, which a QString may not carry.
+void writeRawFile(const QByteArray &name, const QByteArray &bytes)
+{
+    QFile file;
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    QVERIFY(fd >= 0 && file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle));
+    QCOMPARE(file.write(bytes), qint64(bytes.size()));
+}
+
+QByteArray readRawFile(const QByteArray &name)
+{
+    QFile file;
+    const int fd = ::open(name.constData(), O_RDONLY);
+    if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+        return QByteArray();
+    return file.readAll();
+}
+
 void writeFile(const QString &path, const QByteArray &bytes)
 {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), qint64(bytes.size()));
+    writeRawFile(QFile::encodeName(path), bytes);
 }
 
 QByteArray readFile(const QString &path)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return readRawFile(QFile::encodeName(path));
 }
 
 // Row, column, row span and column span of a widget in a grid.
@@ -330,6 +349,7 @@ private slots:
     void fillFromTheDataMenu_data();
     void fillFromTheDataMenu();
     void droppedFileIsLoaded();
+    void recentFilesLoadAgain_data();
     void recentFilesLoadAgain();
     void plotGetsTheBufferAfterReadBlock();
     void plotEntrySaysWhyItIsMissing();
@@ -339,6 +359,11 @@ private slots:
     void pipesAreNeitherOfferedNorWaitedFor();
     void convertedNpyIsSaidSo();
     void droppedNameKeepsItsBytes();
+    void saveReplacesTheEntryChosen_data();
+    void saveReplacesTheEntryChosen();
+    void namesReadAlikeAreRefused();
+    void unlistedFilesAreOffered_data();
+    void unlistedFilesAreOffered();
     void plotKeepsItsZoomAcrossReadBlocks();
 };
 
@@ -1130,7 +1155,7 @@ void tst_fcaccess::loadFromTheDataMenu()
     QCOMPARE(tab.element->text(), shownAtIndex2);
     const QString operation = QStringLiteral("writeFifo%1").arg(tab.element->bitWidth());
     QCOMPARE(writtenBlock(tab, qPrintable(operation)), blockOf(elements, tab.element->bitWidth()));
-    QCOMPARE(kx4700fp_fifoRecentFiles::files().value(0), path);
+    QCOMPARE(kx4700fp_fifoRecentFiles::files().value(0), QFile::encodeName(path));
 }
 
 void tst_fcaccess::refusedFileLeavesTheBuffer()
@@ -1151,7 +1176,7 @@ void tst_fcaccess::refusedFileLeavesTheBuffer()
     QCOMPARE(tab.idx->value(), 3);
     QCOMPARE(tab.element->text(), QStringLiteral("3"));
     QCOMPARE(writtenBlock(tab, "writeFifo16"), blockOf(firstElements(4, 16), 16));
-    QVERIFY(!kx4700fp_fifoRecentFiles::files().contains(path));
+    QVERIFY(!kx4700fp_fifoRecentFiles::files().contains(QFile::encodeName(path)));
 }
 
 // The view's width decides the elements; the element control's base the numbers' style.
@@ -1176,7 +1201,8 @@ void tst_fcaccess::saveWritesTheViewInItsBase()
     chooseFile(m_answerer, text);
     dataAction(tab, QStringLiteral("Save..."))->trigger();
     QCOMPARE(readFile(text), QByteArray("# 4 elements of 32 bits\n65536\n196610\n327684\n458758\n"));
-    QCOMPARE(kx4700fp_fifoRecentFiles::files().mid(0, 2), (QStringList{text, binary}));
+    QCOMPARE(kx4700fp_fifoRecentFiles::files().mid(0, 2),
+             (QList<QByteArray>{QFile::encodeName(text), QFile::encodeName(binary)}));
 }
 
 void tst_fcaccess::fillFromTheDataMenu_data()
@@ -1247,33 +1273,45 @@ void tst_fcaccess::droppedFileIsLoaded()
     QCOMPARE(tab.element->text(), QStringLiteral("8"));
 }
 
+void tst_fcaccess::recentFilesLoadAgain_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    // An & in the name is shown as it stands, not taken for the entry's mnemonic.
+    QTest::newRow("text") << QByteArray("R&D again.txt");
+    // A file dialog that lists it answers the name as text, the odd byte replaced: the
+    // tab loads the file meant, and the recent files keep its bytes.
+    QTest::newRow("no UTF-8") << QByteArray("caf\xe9.txt");
+}
+
 void tst_fcaccess::recentFilesLoadAgain()
 {
-    // An & in the name is shown as it stands, not taken for the entry's mnemonic.
-    const QString path = m_files.filePath(QStringLiteral("R&D again.txt"));
-    writeFile(path, "5\n6\n7\n");
+    QFETCH(QByteArray, name);
+    const QByteArray fileName = QFile::encodeName(m_files.path()) + '/' + name;
+    writeRawFile(fileName, "5\n6\n7\n");
+    const QString shown = QFile::decodeName(fileName);
     Tab first;
     QVERIFY(openTab(first, fullResource));
-    chooseFile(m_answerer, path);
+    chooseFile(m_answerer, shown);
     dataAction(first, QStringLiteral("Load..."))->trigger();
     QCOMPARE(first.count->value(), 3);
+    QCOMPARE(kx4700fp_fifoRecentFiles::files().value(0), fileName);
     cleanup();
 
     // Another tab, later: the file is offered again and loads the same elements.
     Tab second;
     QVERIFY(openTab(second, fullResource));
-    QAction *recent = dataAction(second, QStringLiteral("1 ") + QDir::toNativeSeparators(path));
+    QAction *recent = dataAction(second, QStringLiteral("1 ") + QDir::toNativeSeparators(shown));
     QVERIFY(recent);
     recent->trigger();
     QCOMPARE(second.count->value(), 3);
     QCOMPARE(writtenBlock(second, "writeFifo16"), blockOf({5, 6, 7}, 16));
 
     // A file that has gone is refused and no longer offered.
-    QVERIFY(QFile::remove(path));
+    QCOMPARE(::unlink(fileName.constData()), 0);
     m_answerer.answer(QStringLiteral("OK"));
-    dataAction(second, QStringLiteral("1 ") + QDir::toNativeSeparators(path))->trigger();
-    QVERIFY(m_answerer.seen().last().text.startsWith(QStringLiteral("R&D again.txt: ")));
-    QVERIFY(!dataAction(second, QStringLiteral("1 ") + QDir::toNativeSeparators(path)));
+    dataAction(second, QStringLiteral("1 ") + QDir::toNativeSeparators(shown))->trigger();
+    QVERIFY(m_answerer.seen().last().text.startsWith(QFile::decodeName(name) + QStringLiteral(": ")));
+    QVERIFY(!dataAction(second, QStringLiteral("1 ") + QDir::toNativeSeparators(shown)));
 }
 
 void tst_fcaccess::plotGetsTheBufferAfterReadBlock()
@@ -1397,13 +1435,13 @@ void tst_fcaccess::pipesAreNeitherOfferedNorWaitedFor()
 {
     const QString path = m_files.filePath(QStringLiteral("later a pipe.txt"));
     writeFile(path, "1\n");
-    kx4700fp_fifoRecentFiles::add(path);
+    kx4700fp_fifoRecentFiles::add(QFile::encodeName(path));
     QVERIFY(QFile::remove(path));
     QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
     Tab tab;
     QVERIFY(openTab(tab, fullResource));
     QVERIFY(!dataAction(tab, QStringLiteral("1 ") + QDir::toNativeSeparators(path)));
-    QVERIFY(!kx4700fp_fifoRecentFiles::files().contains(path));
+    QVERIFY(!kx4700fp_fifoRecentFiles::files().contains(QFile::encodeName(path)));
 
     m_answerer.answer(QStringLiteral("OK"));
     QVERIFY(dropFiles(tab.blkMode->parentWidget(), {path}));
@@ -1435,12 +1473,7 @@ void tst_fcaccess::convertedNpyIsSaidSo()
 void tst_fcaccess::droppedNameKeepsItsBytes()
 {
     const QByteArray name = QFile::encodeName(m_files.path()) + "/caf\xe9.txt";
-    {
-        QFile file;
-        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        QVERIFY(fd >= 0 && file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle));
-        QCOMPARE(file.write("4\n5\n"), qint64(4));
-    }
+    writeRawFile(name, "4\n5\n");
     Tab tab;
     QVERIFY(openTab(tab, fullResource));
     QMimeData mime;
@@ -1454,6 +1487,125 @@ void tst_fcaccess::droppedNameKeepsItsBytes()
     QTRY_COMPARE(tab.count->value(), 2);
     QCOMPARE(writtenBlock(tab, "writeFifo16"), blockOf({4, 5}, 16));
     ::unlink(name.constData());
+}
+
+void tst_fcaccess::saveReplacesTheEntryChosen_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QByteArray>("kept");
+    QTest::newRow("replaced") << "Yes" << QByteArray("index,value\n0,0\n1,1\n");
+    QTest::newRow("kept") << "No" << QByteArray("old\n");
+}
+
+// The toolkit cannot see the entry, so the question before replacing it is the tab's.
+void tst_fcaccess::saveReplacesTheEntryChosen()
+{
+    QFETCH(QString, answer);
+    QFETCH(QByteArray, kept);
+    const QByteArray name = QFile::encodeName(m_files.path()) + "/caf\xe9.csv";
+    writeRawFile(name, "old\n");
+    const QString shown = QFile::decodeName(name);
+    Tab tab;
+    QVERIFY(openTab(tab, fullResource));
+    tab.count->setValue(2);
+    chooseFile(m_answerer, shown);
+    m_answerer.answer(answer);
+    dataAction(tab, QStringLiteral("Save..."))->trigger();
+
+    QCOMPARE(int(m_answerer.seen().size()), 2);
+    QCOMPARE(m_answerer.seen().last().text,
+             QStringLiteral("caf\uFFFD.csv already exists.\nDo you want to replace it?"));
+    QCOMPARE(readRawFile(name), kept);
+    QVERIFY(!QFile::exists(shown));
+    ::unlink(name.constData());
+}
+
+// Two entries read as the name the dialog answers: neither is written, nor a new file.
+void tst_fcaccess::namesReadAlikeAreRefused()
+{
+    const QByteArray folder = QFile::encodeName(m_files.path());
+    writeRawFile(folder + "/caf\xe9.csv", "first\n");
+    writeRawFile(folder + "/caf\xe8.csv", "second\n");
+    const QString shown = QFile::decodeName(folder + "/caf\xe9.csv");
+    const QList<QByteArray> recentBefore = kx4700fp_fifoRecentFiles::files();
+    Tab tab;
+    QVERIFY(openTab(tab, fullResource));
+    chooseFile(m_answerer, shown);
+    m_answerer.answer(QStringLiteral("OK"));
+    dataAction(tab, QStringLiteral("Save..."))->trigger();
+
+    QCOMPARE(int(m_answerer.seen().size()), 2);
+    QCOMPARE(m_answerer.seen().last().text,
+             QStringLiteral("caf\uFFFD.csv: 2 files in ") + m_files.path() +
+                 QStringLiteral(" have names that read as this one (their bytes are no UTF-8), so there is no "
+                                "telling which one was chosen. Rename them to tell them apart."));
+    QCOMPARE(readRawFile(folder + "/caf\xe9.csv"), QByteArray("first\n"));
+    QCOMPARE(readRawFile(folder + "/caf\xe8.csv"), QByteArray("second\n"));
+    QVERIFY(!QFile::exists(shown));
+    QCOMPARE(kx4700fp_fifoRecentFiles::files(), recentBefore);
+    ::unlink((folder + "/caf\xe9.csv").constData());
+    ::unlink((folder + "/caf\xe8.csv").constData());
+}
+
+void tst_fcaccess::unlistedFilesAreOffered_data()
+{
+    QTest::addColumn<bool>("save");
+    QTest::newRow("load") << false;
+    QTest::newRow("save") << true;
+}
+
+// Qt's own dialog leaves names that are no UTF-8 out of its list; the row below offers
+// the files among them of the type chosen.
+void tst_fcaccess::unlistedFilesAreOffered()
+{
+    QFETCH(bool, save);
+    const QByteArray folder = QFile::encodeName(m_files.path()) + "/unlisted";
+    QCOMPARE(::mkdir(folder.constData(), 0755), 0);
+    const QByteArray name = folder + "/caf\xe9.csv";
+    // Qt's listing cannot see them, so QTemporaryDir would leave them behind.
+    const auto removeAll = qScopeGuard([folder, name] {
+        ::unlink(name.constData());
+        ::unlink((folder + "/notes\xe9.pdf").constData());
+        ::unlink((folder + "/listed.csv").constData());
+        ::rmdir((folder + "/d\xe9.csv").constData());
+        ::rmdir(folder.constData());
+    });
+    writeRawFile(name, "index,value\n0,4\n1,5\n");
+    writeRawFile(folder + "/notes\xe9.pdf", "");
+    writeRawFile(folder + "/listed.csv", "");
+    QCOMPARE(::mkdir((folder + "/d\xe9.csv").constData(), 0755), 0);
+    Tab tab;
+    QVERIFY(openTab(tab, fullResource));
+    tab.count->setValue(3);
+    const QString shownFolder = QFile::decodeName(folder);
+    m_answerer.act([shownFolder](QWidget *window) {
+        auto *dialog = qobject_cast<QFileDialog *>(window);
+        QVERIFY(dialog);
+        [&] {
+            dialog->setDirectory(shownFolder);
+            // Once Qt's list shows the folder (it lists only listed.csv).
+            auto *model = dialog->findChild<QFileSystemModel *>();
+            QVERIFY(model);
+            QTRY_COMPARE(model->rowCount(model->index(shownFolder)), 1);
+            auto *unlisted = dialog->findChild<QPushButton *>(QStringLiteral("unlistedFiles"));
+            QVERIFY(unlisted && unlisted->isVisibleTo(dialog) && unlisted->menu());
+            QCOMPARE(unlisted->text(), QStringLiteral("1 not in the list"));
+            const QList<QAction *> files = unlisted->menu()->actions();
+            QCOMPARE(files.size(), 1);
+            QCOMPARE(files.first()->text(), QStringLiteral("caf\uFFFD.csv"));
+            files.first()->trigger();
+        }();
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    if (save)
+        m_answerer.answer(QStringLiteral("Yes"));
+    dataAction(tab, save ? QStringLiteral("Save...") : QStringLiteral("Load..."))->trigger();
+
+    QCOMPARE(tab.count->value(), save ? 3 : 2);
+    QCOMPARE(readRawFile(name),
+             save ? QByteArray("index,value\n0,0\n1,1\n2,2\n") : QByteArray("index,value\n0,4\n1,5\n"));
+    QCOMPARE(kx4700fp_fifoRecentFiles::files().value(0), name);
 }
 
 // The tab hands the plot its sample rate and range with every block: a zoom stays all the same.

@@ -1,3 +1,4 @@
+#include "core/kx4700fp_fileSystemName.h"
 #include "fcaccess/kx4700fp_fifoFile.h"
 #include "fcaccess/kx4700fp_fifoFill.h"
 #include "fcaccess/kx4700fp_fifoRecentFiles.h"
@@ -571,8 +572,8 @@ private slots:
         QVERIFY(::stat(name.constData(), &status) == 0 && S_ISFIFO(status.st_mode));
 
         // Not offered again: loading from it would wait for a writer, and the window with it.
-        kx4700fp_fifoRecentFiles::add(path);
-        QVERIFY(!kx4700fp_fifoRecentFiles::files().contains(path));
+        kx4700fp_fifoRecentFiles::add(name);
+        QVERIFY(!kx4700fp_fifoRecentFiles::files().contains(name));
     }
 
     void fillValues_data()
@@ -763,13 +764,17 @@ private slots:
 
     void recentFilesAreKeptPerUser()
     {
+        const auto fileName = [this](int i) {
+            return QFile::encodeName(m_dir.filePath(QStringLiteral("f%1.csv").arg(i)));
+        };
         for (int i = 0; i < 7; ++i)
-            kx4700fp_fifoRecentFiles::add(m_dir.filePath(QStringLiteral("f%1.csv").arg(i)));
-        kx4700fp_fifoRecentFiles::add(m_dir.filePath(QStringLiteral("f4.csv")));
-        const QStringList expected{m_dir.filePath(QStringLiteral("f4.csv")), m_dir.filePath(QStringLiteral("f6.csv")),
-                                   m_dir.filePath(QStringLiteral("f5.csv")), m_dir.filePath(QStringLiteral("f3.csv")),
-                                   m_dir.filePath(QStringLiteral("f2.csv"))};
-        QCOMPARE(kx4700fp_fifoRecentFiles::files(), expected);
+            kx4700fp_fifoRecentFiles::add(fileName(i));
+        kx4700fp_fifoRecentFiles::add(fileName(4));
+        QCOMPARE(kx4700fp_fifoRecentFiles::files(),
+                 (QList<QByteArray>{fileName(4), fileName(6), fileName(5), fileName(3), fileName(2)}));
+        QStringList expected;
+        for (const int i : {4, 6, 5, 3, 2})
+            expected.append(m_dir.filePath(QStringLiteral("f%1.csv").arg(i)));
 
         // Where QSettings keeps the user's own INI file, read back by QSettings itself.
         const QString iniPath = m_dir.filePath(QStringLiteral("config/Orvane/kx4750fp.ini"));
@@ -777,9 +782,96 @@ private slots:
         QSettings stored(iniPath, QSettings::IniFormat);
         QCOMPARE(stored.value(QStringLiteral("FifoBuffer/recentFiles")).toStringList(), expected);
 
-        kx4700fp_fifoRecentFiles::remove(m_dir.filePath(QStringLiteral("f6.csv")));
+        kx4700fp_fifoRecentFiles::remove(fileName(6));
         QCOMPARE(int(kx4700fp_fifoRecentFiles::files().size()), 4);
-        QVERIFY(!kx4700fp_fifoRecentFiles::files().contains(m_dir.filePath(QStringLiteral("f6.csv"))));
+        QVERIFY(!kx4700fp_fifoRecentFiles::files().contains(fileName(6)));
+    }
+
+    // A name that is no UTF-8 is kept as a file URL, plain ASCII in any settings file; the
+    // plain paths earlier versions stored beside it read as before.
+    void recentFilesKeepNamesThatAreNoText()
+    {
+        QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("recent")));
+        const QByteArray folder = QFile::encodeName(m_dir.filePath(QStringLiteral("recent")));
+        const QByteArray raw = folder + "/caf\xe9 50%.csv";
+        const int fd = ::open(raw.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        QVERIFY(fd >= 0);
+        ::close(fd);
+        const QString older = m_dir.filePath(QStringLiteral("recent/older \u00e9.txt"));
+        kx4700fp_userSettings::open()->setValue(QStringLiteral("FifoBuffer/recentFiles"), QStringList{older});
+
+        kx4700fp_fifoRecentFiles::add(raw);
+        QCOMPARE(kx4700fp_fifoRecentFiles::offered(), (QList<QByteArray>{raw, QFile::encodeName(older)}));
+        QSettings stored(kx4700fp_userSettings::filePath(), QSettings::IniFormat);
+        const QStringList entries = stored.value(QStringLiteral("FifoBuffer/recentFiles")).toStringList();
+        QCOMPARE(entries.value(0), QStringLiteral("file://") + QString::fromLatin1(folder.toPercentEncoding("/")) +
+                                       QStringLiteral("/caf%E9%2050%25.csv"));
+        QCOMPARE(entries.value(1), older);
+
+        kx4700fp_fifoRecentFiles::add(raw);
+        QCOMPARE(int(kx4700fp_fifoRecentFiles::files().size()), 2);
+        kx4700fp_fifoRecentFiles::remove(raw);
+        QCOMPARE(kx4700fp_fifoRecentFiles::files(), QList<QByteArray>{QFile::encodeName(older)});
+        ::unlink(raw.constData());
+    }
+
+    // A file dialog's answer, as text, back to the entry it stands for.
+    void resolveShownNames_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("entries");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QByteArray>("expected"); // empty: refused
+        const QString cafe = QStringLiteral("caf\uFFFD.csv");
+        QTest::newRow("text name") << QList<QByteArray>{"plain.csv"} << QStringLiteral("plain.csv")
+                                   << QByteArray("plain.csv");
+        QTest::newRow("replaced byte") << QList<QByteArray>{"caf\xe9.csv", "cafe.csv"} << cafe
+                                       << QByteArray("caf\xe9.csv");
+        QTest::newRow("in a folder that is no text")
+            << QList<QByteArray>{"d\xe9", "d\xe9/caf\xe9.csv"} << QStringLiteral("d\uFFFD/") + cafe
+            << QByteArray("d\xe9/caf\xe9.csv");
+        QTest::newRow("new file") << QList<QByteArray>{"other.csv"} << QStringLiteral("new.csv")
+                                  << QByteArray("new.csv");
+        QTest::newRow("new file beside one that is no text")
+            << QList<QByteArray>{"d\xe9"} << QStringLiteral("d\uFFFD/new.csv") << QByteArray("d\xe9/new.csv");
+        QTest::newRow("two read alike") << QList<QByteArray>{"caf\xe9.csv", "caf\xe8.csv"} << cafe << QByteArray();
+        // One of the two holds the replacement character itself: still no telling.
+        QTest::newRow("one of them in UTF-8")
+            << QList<QByteArray>{"caf\xe9.csv", "caf\xef\xbf\xbd.csv"} << cafe << QByteArray();
+    }
+
+    void resolveShownNames()
+    {
+        QFETCH(QList<QByteArray>, entries);
+        QFETCH(QString, shown);
+        QFETCH(QByteArray, expected);
+        QTemporaryDir scratch;
+        QVERIFY(scratch.isValid());
+        const QByteArray root = QFile::encodeName(scratch.path()) + '/';
+        for (const QByteArray &entry : entries) {
+            if (entry.contains('.')) {
+                const int fd = ::open((root + entry).constData(), O_WRONLY | O_CREAT, 0644);
+                QVERIFY(fd >= 0);
+                ::close(fd);
+            } else {
+                QCOMPARE(::mkdir((root + entry).constData(), 0755), 0);
+            }
+        }
+        QByteArray fileName;
+        QString error;
+        const bool resolved =
+            kx4700fp_fileSystemName::resolve(scratch.path() + QLatin1Char('/') + shown, &fileName, &error);
+        QCOMPARE(resolved, !expected.isEmpty());
+        if (resolved)
+            QCOMPARE(fileName, root + expected);
+        else
+            QCOMPARE(error, shown + QStringLiteral(": 2 files in ") + scratch.path() +
+                                QStringLiteral(" have names that read as this one (their bytes are no UTF-8), so there "
+                                               "is no telling which one was chosen. Rename them to tell them apart."));
+        // The toolkit sees none of the names that are no text (a QTemporaryDir cannot remove them).
+        for (const QByteArray &entry : entries)
+            ::unlink((root + entry).constData());
+        for (const QByteArray &entry : entries)
+            ::rmdir((root + entry).constData());
     }
 };
 
