@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <cerrno>
@@ -200,6 +201,8 @@ private slots:
     void traceFileKeepsItsBytes()
     {
         const QByteArray name = QFile::encodeName(profile->path()) + "/bad\xff.trace";
+        // The profile's own clean-up cannot see this name, so it goes by its bytes.
+        const auto removeAtEnd = qScopeGuard([&name] { ::unlink(name.constData()); });
         kx4750fp_commandLine commandLine;
         QCOMPARE(commandLine.parse(
                      {QStringLiteral("kx4750fp"), QStringLiteral("--trace"), kx4750fp_commandLine::argumentText(name)}),

@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSettings>
 
 #include "core/kx4700fp_userSettings.h"
@@ -523,6 +524,8 @@ private slots:
     void namesReachTheFileSystemByteForByte()
     {
         const QByteArray name = QFile::encodeName(m_dir.path()) + "/caf\xe9 \xff.csv";
+        // The temporary folder's own clean-up cannot see this name, so it goes by its bytes.
+        const auto removeAtEnd = qScopeGuard([&name] { ::unlink(name.constData()); });
         QString error;
         QVERIFY2(kx4700fp_fifoFile::save(name, 16, {1, 2}, kx4700fp_fifoFile::SignedDecimal, &error),
                  qPrintable(error));
