@@ -585,10 +585,8 @@ ViStatus sim_installation::beginMessageCall(ViSession session, messageCall_t *ca
 {
     ViStatus status = VI_SUCCESS;
     call->session = shareMessageSession(session, &status);
-    if (call->session) {
+    if (call->session)
         call->settings = call->session->settingsNow();
-        call->link = call->session->instrumentLock();
-    }
     return status;
 }
 
@@ -622,44 +620,12 @@ ViStatus sim_installation::writeMessageUnless(ViSession session, const ViByte *b
     if (written)
         *written = 0;
     messageCall_t call;
-    ViStatus status = beginMessageCall(session, &call);
+    const ViStatus status = beginMessageCall(session, &call);
     if (!call.session)
         return status;
-    const ViUInt32 timeoutMs = call.settings.timeout;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    sim_instrumentLock &link = *call.link;
-    {
-        std::unique_lock<std::mutex> lock(link.mutex);
-        // Closed between the look-up and here: as if the close had come first.
-        if (!link.isOpen(session))
-            return VI_ERROR_INV_OBJECT;
-        const unsigned clears = call.session->clears();
-        ViUInt32 total = 0;
-        for (bool lastTry = timeoutMs == VI_TMO_IMMEDIATE;;) {
-            ViUInt32 taken = 0;
-            status = call.session->writeStep(buffer ? buffer + total : buffer, count - total, endOfMessage,
-                                             call.settings, &taken);
-            total += taken;
-            if (written)
-                *written = total;
-            if (taken > 0)
-                link.changed.notify_all();
-            if (status != VI_ERROR_TMO || lastTry)
-                break;
-            if (aborted && *aborted) {
-                status = VI_ERROR_ABORT;
-                break;
-            }
-            lastTry = !link.waitForChange(lock, call.session->resource, sim_instrumentLock::writing, timeoutMs, deadline);
-            // A closed session is not looked at again: it may be gone.
-            if (!link.isOpen(session) || call.session->clears() != clears || (aborted && *aborted)) {
-                status = VI_ERROR_ABORT;
-                break;
-            }
-        }
-    }
-    deliverServiceRequests(link);
-    return status;
+    const ViStatus wrote = call.session->write(buffer, count, endOfMessage, call.settings, aborted, written);
+    deliverServiceRequests(*call.session->instrumentLock());
+    return wrote;
 }
 
 int sim_installation::waitingMessageCalls(const std::string &descriptor, messageWait_t direction)
@@ -711,45 +677,12 @@ ViStatus sim_installation::readMessageUnless(ViSession session, ViByte *buffer, 
     if (got)
         *got = 0;
     messageCall_t call;
-    ViStatus status = beginMessageCall(session, &call);
+    const ViStatus status = beginMessageCall(session, &call);
     if (!call.session)
         return status;
-    if (!buffer && count > 0)
-        return VI_ERROR_USER_BUF;
-    // A read of no bytes is complete at once: the count is reached, nothing is taken.
-    if (count == 0)
-        return VI_SUCCESS_MAX_CNT;
-    const ViUInt32 timeoutMs = call.settings.timeout;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    sim_instrumentLock &link = *call.link;
-    {
-        std::unique_lock<std::mutex> lock(link.mutex);
-        if (!link.isOpen(session))
-            return VI_ERROR_INV_OBJECT;
-        const unsigned clears = call.session->clears();
-        for (bool lastTry = timeoutMs == VI_TMO_IMMEDIATE;;) {
-            status = call.session->readStep(buffer, count, call.settings, got);
-            if (status != VI_ERROR_TMO) {
-                // What was read made room for a waiting write.
-                link.changed.notify_all();
-                break;
-            }
-            if (lastTry)
-                break;
-            // viTerminate sets the flag, then notifies under the instrument's lock: seen here, or the wait wakes.
-            if (aborted && *aborted) {
-                status = VI_ERROR_ABORT;
-                break;
-            }
-            lastTry = !link.waitForChange(lock, call.session->resource, sim_instrumentLock::reading, timeoutMs, deadline);
-            if (!link.isOpen(session) || call.session->clears() != clears || (aborted && *aborted)) {
-                status = VI_ERROR_ABORT;
-                break;
-            }
-        }
-    }
-    deliverServiceRequests(link);
-    return status;
+    const ViStatus read = call.session->read(buffer, count, call.settings, aborted, got);
+    deliverServiceRequests(*call.session->instrumentLock());
+    return read;
 }
 
 template <typename Body> ViStatus sim_installation::workOnInstrument(sim_session &session, Body &&body)

@@ -46,7 +46,7 @@ class sim_vxiDevice;
 //   2. a session's own lock (sim_session): its settings and its kind's own state.
 //   3. a device's locks, each a leaf: a VXI device's registers and memory (sim_vxiDevice), a
 //      message instrument's link (sim_instrumentLock), a resource's VISA locks (sim_resourceLock),
-//      the event contexts' table (sim_contextTable).
+//      the event contexts' table (sim_contextTable), a motherboard's state (sim_module).
 // A call that works on a session looks it up under 1, lets 1 go, and keeps the session alive
 // (shared) while it takes 2 and 3: one session's work holds up only the sessions on its device.
 class sim_installation
@@ -234,13 +234,11 @@ private:
     void triggerBackplaneLocked(int sourceResource, ViObject sourceSession, ViInt16 line);
     ViStatus writeMessageUnless(ViSession session, const ViByte *buffer, ViUInt32 count, ViUInt32 *written,
                                 bool endOfMessage, const std::atomic<bool> *aborted);
-    // What a message call takes from the installation's lock to the instrument's: the session
-    // (kept alive, and touched only while it is open on the instrument's lock), its settings as
-    // the call began and that lock.
+    // What a message call takes from its look-up: the session (kept alive; it works under the
+    // instrument's lock alone) and its settings as the call began.
     struct messageCall_t {
         std::shared_ptr<sim_messageSession> session;
         sim_sessionSettings settings;
-        std::shared_ptr<sim_instrumentLock> link;
     };
     ViStatus beginMessageCall(ViSession session, messageCall_t *call);
     void unlinkClosed(sim_messageSession &closed);

@@ -3,6 +3,8 @@
 #include "description/sim_resourceName.h"
 #include "format/sim_formattedIo.h"
 
+#include <chrono>
+
 sim_messageSession::sim_messageSession(ViSession resourceManager, int resource,
                                        std::shared_ptr<const sim_description> description,
                                        std::shared_ptr<sim_resourceLock> resourceLock,
@@ -38,6 +40,68 @@ ViStatus sim_messageSession::readStatusByte(ViUInt16 *status)
     std::lock_guard<std::mutex> lock(m_link->mutex);
     *status = m_messages.statusByte();
     return VI_SUCCESS;
+}
+
+// Each try runs under the instrument's lock; between tries the call waits for a change (an
+// answer, room, a clear, a close, an abort) with that lock let go. A session closed meanwhile is
+// out of the link, and the call ends without trying again.
+template <typename Step>
+ViStatus sim_messageSession::tryUntilDone(ViUInt32 timeoutMs, sim_instrumentLock::direction_t direction,
+                                          const std::atomic<bool> *aborted, Step &&step)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    std::unique_lock<std::mutex> lock(m_link->mutex);
+    // Closed between the look-up and here: as if the close had come first.
+    if (!m_link->isOpen(handle()))
+        return VI_ERROR_INV_OBJECT;
+    const unsigned clears = m_clears;
+    for (bool lastTry = timeoutMs == VI_TMO_IMMEDIATE;;) {
+        const ViStatus status = step();
+        if (status != VI_ERROR_TMO || lastTry)
+            return status;
+        // viTerminate sets the flag, then notifies under the instrument's lock: seen here, or the wait wakes.
+        if (aborted && *aborted)
+            return VI_ERROR_ABORT;
+        lastTry = !m_link->waitForChange(lock, resource, direction, timeoutMs, deadline);
+        if (!m_link->isOpen(handle()) || m_clears != clears || (aborted && *aborted))
+            return VI_ERROR_ABORT;
+    }
+}
+
+// A full input buffer is waited on as a read waits for an answer: reads, clears and closes wake it.
+ViStatus sim_messageSession::write(const ViByte *buffer, ViUInt32 count, bool endOfMessage,
+                                   const sim_sessionSettings &settings, const std::atomic<bool> *aborted,
+                                   ViUInt32 *written)
+{
+    ViUInt32 total = 0;
+    return tryUntilDone(settings.timeout, sim_instrumentLock::writing, aborted, [&] {
+        ViUInt32 taken = 0;
+        const ViStatus status =
+            writeStep(buffer ? buffer + total : buffer, count - total, endOfMessage, settings, &taken);
+        total += taken;
+        if (written)
+            *written = total;
+        if (taken > 0)
+            m_link->changed.notify_all();
+        return status;
+    });
+}
+
+ViStatus sim_messageSession::read(ViByte *buffer, ViUInt32 count, const sim_sessionSettings &settings,
+                                  const std::atomic<bool> *aborted, ViUInt32 *got)
+{
+    if (!buffer && count > 0)
+        return VI_ERROR_USER_BUF;
+    // A read of no bytes is complete at once: the count is reached, nothing is taken.
+    if (count == 0)
+        return VI_SUCCESS_MAX_CNT;
+    return tryUntilDone(settings.timeout, sim_instrumentLock::reading, aborted, [&] {
+        const ViStatus status = readStep(buffer, count, settings, got);
+        // What was read made room for a waiting write.
+        if (status != VI_ERROR_TMO)
+            m_link->changed.notify_all();
+        return status;
+    });
 }
 
 ViStatus sim_messageSession::writeStep(const ViByte *buffer, ViUInt32 count, bool endOfMessage,

@@ -5,6 +5,7 @@
 #include "objects/sim_instrumentLock.h"
 #include "objects/sim_session.h"
 
+#include <atomic>
 #include <memory>
 
 class sim_instrument;
@@ -30,14 +31,15 @@ public:
     ViStatus memoryAllocate(ViBusSize) const override { return VI_ERROR_NSUP_OPER; }
     ViStatus memoryFree() const override { return VI_ERROR_NSUP_OPER; }
 
-    // What the device takes now of the message (END held back unless endOfMessage and
-    // VI_ATTR_SEND_END_EN in the settings the call began with); VI_ERROR_TMO when its input
-    // buffer is full.
-    ViStatus writeStep(const ViByte *buffer, ViUInt32 count, bool endOfMessage, const sim_sessionSettings &settings,
-                       ViUInt32 *taken);
-    // What is pending of the device's answer, ended as the termination settings say;
-    // VI_ERROR_TMO when nothing is.
-    ViStatus readStep(ViByte *buffer, ViUInt32 count, const sim_sessionSettings &settings, ViUInt32 *got);
+    // viWrite and viRead with the settings the call began with, under the instrument's lock alone.
+    // A write waits up to the time-out for room in the device's full input buffer, a read for an
+    // answer; either ends early, with VI_ERROR_ABORT, when the session is cleared or closed
+    // meanwhile or aborted (viTerminate's flag, null for none) is set. endOfMessage false: END is
+    // held back (a formatted write buffer going out because it is full).
+    ViStatus write(const ViByte *buffer, ViUInt32 count, bool endOfMessage, const sim_sessionSettings &settings,
+                   const std::atomic<bool> *aborted, ViUInt32 *written);
+    ViStatus read(ViByte *buffer, ViUInt32 count, const sim_sessionSettings &settings, const std::atomic<bool> *aborted,
+                  ViUInt32 *got);
     // A 488.2 device is triggered with "*TRG", whichever way its interface carries it.
     virtual ViStatus trigger(ViUInt16 protocol);
     // viClear calls so far: a read or write waiting across one is aborted.
@@ -50,6 +52,19 @@ protected:
     bool stateValueLocked(ViAttr attribute, sim_attributeValue *value) const override;
 
 private:
+    // What the device takes now of the message (END held back unless endOfMessage and
+    // VI_ATTR_SEND_END_EN); VI_ERROR_TMO when its input buffer is full.
+    ViStatus writeStep(const ViByte *buffer, ViUInt32 count, bool endOfMessage, const sim_sessionSettings &settings,
+                       ViUInt32 *taken);
+    // What is pending of the device's answer, ended as the termination settings say;
+    // VI_ERROR_TMO when nothing is.
+    ViStatus readStep(ViByte *buffer, ViUInt32 count, const sim_sessionSettings &settings, ViUInt32 *got);
+    // Tries step until it answers other than VI_ERROR_TMO or the time-out has passed; VI_ERROR_ABORT
+    // when the session is cleared or closed, or the call aborted, meanwhile.
+    template <typename Step>
+    ViStatus tryUntilDone(ViUInt32 timeoutMs, sim_instrumentLock::direction_t direction,
+                          const std::atomic<bool> *aborted, Step &&step);
+
     const std::shared_ptr<sim_instrumentLock> m_link;
     sim_messagePort m_messages;
     unsigned m_clears = 0;
