@@ -296,12 +296,10 @@ void sim_installation::forgetClosedLocked(sim_object &closed, leftovers_t *left)
         std::vector<std::unique_ptr<sim_binding>> *freed = &left->bindings;
         if (static_cast<const sim_session &>(closed).holdsContexts)
             left->contextOwners.push_back(closed.handle());
-        static_cast<const sim_session &>(closed).resourceLock().closed(closed.handle());
         m_bindings.sessionClosed(closed.handle(), freed);
         if (std::unique_ptr<sim_workerThread> thread = m_jobs.sessionClosed(closed.handle()))
             m_stoppedIoThreads.push_back(std::move(thread));
-        if (sim_messageSession *messageBased = static_cast<sim_session &>(closed).messageBased())
-            unlinkClosed(*messageBased);
+        static_cast<sim_session &>(closed).closed();
     }
 }
 
@@ -568,17 +566,6 @@ std::shared_ptr<sim_messageSession> sim_installation::shareMessageSession(ViSess
         return nullptr;
     }
     return std::shared_ptr<sim_messageSession>(found, open);
-}
-
-// Under the installation's lock: the closed session is out of its link, so a call that waited
-// on the instrument no longer touches it, and the waits wake.
-void sim_installation::unlinkClosed(sim_messageSession &closed)
-{
-    {
-        std::lock_guard<std::mutex> lock(closed.instrumentLock()->mutex);
-        closed.instrumentLock()->closed(closed.handle());
-    }
-    closed.instrumentLock()->changed.notify_all();
 }
 
 ViStatus sim_installation::beginMessageCall(ViSession session, messageCall_t *call)
@@ -1092,15 +1079,8 @@ ViStatus sim_installation::terminate(ViObject object, ViUInt16 degree, ViJobId j
         if (degree != VI_NULL)
             return VI_ERROR_INV_DEGREE;
         const bool aborted = m_jobs.abort(object, jobId);
-        // A job waiting on the instrument sees the flag once it holds the instrument's lock.
-        sim_session *session = found.kind() == sim_object::session ? static_cast<sim_session *>(&found) : nullptr;
-        if (sim_messageSession *messageBased = session ? session->messageBased() : nullptr) {
-            sim_instrumentLock &instrument = *messageBased->instrumentLock();
-            // Taking the lock once orders the flag before the job's next look at it.
-            instrument.mutex.lock();
-            instrument.mutex.unlock();
-            instrument.changed.notify_all();
-        }
+        if (found.kind() == sim_object::session)
+            static_cast<sim_session &>(found).aborted();
         return aborted || jobId == VI_NULL ? VI_SUCCESS : VI_ERROR_INV_JOB_ID;
     });
     m_changed.notify_all();

@@ -241,7 +241,6 @@ private:
         sim_sessionSettings settings;
     };
     ViStatus beginMessageCall(ViSession session, messageCall_t *call);
-    void unlinkClosed(sim_messageSession &closed);
     void deliverServiceRequests(sim_instrumentLock &link);
     // A message session's serial poll, clear or trigger: under the instrument's lock, then its
     // service requests delivered under the installation's.

@@ -23,6 +23,25 @@ void sim_messageSession::wireServiceRequests()
     m_messages.setServiceRequestHandler([link = m_link, session = handle()] { link->requestService(session); });
 }
 
+void sim_messageSession::closed()
+{
+    sim_session::closed();
+    {
+        std::lock_guard<std::mutex> lock(m_link->mutex);
+        m_link->closed(handle());
+    }
+    m_link->changed.notify_all();
+}
+
+void sim_messageSession::aborted()
+{
+    // Taking the lock once orders the flag before the job's next look at it, which it takes under that lock.
+    {
+        std::lock_guard<std::mutex> lock(m_link->mutex);
+    }
+    m_link->changed.notify_all();
+}
+
 ViStatus sim_messageSession::clear()
 {
     {

@@ -46,6 +46,9 @@ public:
     unsigned clears() const { return m_clears; }
     // Its service requests are raised once the instrument's lock is let go (see sim_instrumentLock).
     void wireServiceRequests();
+    // Out of its link: a call that waited on the instrument no longer touches it, and the waits wake.
+    void closed() override;
+    void aborted() override;
     const std::shared_ptr<sim_instrumentLock> &instrumentLock() const { return m_link; }
 
 protected:

@@ -55,6 +55,12 @@ public:
     virtual ViStatus memoryAllocate(ViBusSize size) const = 0;
     virtual ViStatus memoryFree() const = 0;
 
+    // The session is closed (under the installation's lock): its locks on the resource go, and what
+    // its kind holds of the device lets it go, so that a call still working on it ends.
+    virtual void closed() { m_resourceLock->closed(handle()); }
+    // viTerminate set an abort flag of one of its jobs: a job waiting on the device wakes to see it.
+    virtual void aborted() {}
+
     // The locks on the session's resource, and whether no other session's lock excludes this one.
     sim_resourceLock &resourceLock() const { return *m_resourceLock; }
     bool mayAccess() const { return m_resourceLock->mayAccess(handle()); }
