@@ -16,11 +16,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <fstream>
 #include <mutex>
-#include <chrono>
-#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>

@@ -42,8 +42,9 @@ ViStatus moveOut(ViSession session, ViUInt16 space, ViBusAddress offset, ViBusSi
 {
     if (!buffer && length > 0)
         return VI_ERROR_USER_BUF;
-    return sim_installation::instance().registerMove(session, space, offset, length, static_cast<int>(sizeof(T)), true,
-                                                     [buffer](ViBusSize index, ViUInt64 *value) { *value = buffer[index]; });
+    return sim_installation::instance().registerMove(
+        session, space, offset, length, static_cast<int>(sizeof(T)), true,
+        [buffer](ViBusSize index, ViUInt64 *value) { *value = buffer[index]; });
 }
 
 template <typename T> void peek(ViSession session, ViAddr address, T *value)

@@ -153,8 +153,8 @@ const attributeEntry attributeEntries[] = {
 #if defined(KX_VISA_ENV_IS_64_BIT)
     KX_SETTING(VI_ATTR_USER_DATA_32, kind_t::uint32, userData32),
 #endif
-    KX_CHOICE_SETTING(VI_ATTR_IO_PROT, kind_t::uint16, ioProtocol, VI_PROT_NORMAL, VI_PROT_USBTMC_VENDOR,
-                      onInstruments, isProtocolOf),
+    KX_CHOICE_SETTING(VI_ATTR_IO_PROT, kind_t::uint16, ioProtocol, VI_PROT_NORMAL, VI_PROT_USBTMC_VENDOR, onInstruments,
+                      isProtocolOf),
     KX_INTERFACE_SETTING(VI_ATTR_FILE_APPEND_EN, kind_t::boolean, fileAppend, 0, 1, onInstruments),
     KX_INTERFACE_SETTING(VI_ATTR_DMA_ALLOW_EN, kind_t::boolean, dmaAllowed, 0, 1, onInstruments),
     KX_INTERFACE_ATTR(VI_ATTR_INTF_INST_NAME, kind_t::text, onInstruments),

@@ -39,16 +39,14 @@ sim_installation::sim_installation()
 
 template <typename Body> ViStatus sim_installation::operateOnResource(ViSession handle, Body &&body)
 {
-    return operate<sim_session>(handle, [&](sim_session &session) {
-        return session.mayAccess() ? body(session) : VI_ERROR_RSRC_LOCKED;
-    });
+    return operate<sim_session>(
+        handle, [&](sim_session &session) { return session.mayAccess() ? body(session) : VI_ERROR_RSRC_LOCKED; });
 }
 
 template <typename Body> ViStatus sim_installation::workOnResource(ViSession handle, Body &&body)
 {
-    return workOn<sim_session>(handle, [&](sim_session &session) {
-        return session.mayAccess() ? body(session) : VI_ERROR_RSRC_LOCKED;
-    });
+    return workOn<sim_session>(
+        handle, [&](sim_session &session) { return session.mayAccess() ? body(session) : VI_ERROR_RSRC_LOCKED; });
 }
 
 template <typename Body> ViStatus sim_installation::workOnRegisters(ViSession handle, Body &&body)
@@ -74,8 +72,8 @@ void sim_installation::install(sim_description description, std::string error)
     m_loaded = true;
     ++m_generation;
     m_error = std::move(error);
-    m_description = std::make_shared<const sim_description>(m_error.empty() ? std::move(description)
-                                                                            : sim_description());
+    m_description =
+        std::make_shared<const sim_description>(m_error.empty() ? std::move(description) : sim_description());
     const sim_description &installed = *m_description;
     const size_t count = installed.resources.size();
     m_modules.assign(count, nullptr);
@@ -497,17 +495,20 @@ ViStatus sim_installation::registerRead(ViSession session, ViUInt16 space, ViBus
 {
     if (!value)
         return VI_ERROR_USER_BUF;
-    return workOnRegisters(session, [&](sim_registerSession &open) { return open.access(space, offset, width, value, false); });
+    return workOnRegisters(session,
+                           [&](sim_registerSession &open) { return open.access(space, offset, width, value, false); });
 }
 
 ViStatus sim_installation::registerWrite(ViSession session, ViUInt16 space, ViBusAddress offset, int width,
                                          ViUInt64 value)
 {
-    return workOnRegisters(session, [&](sim_registerSession &open) { return open.access(space, offset, width, &value, true); });
+    return workOnRegisters(session,
+                           [&](sim_registerSession &open) { return open.access(space, offset, width, &value, true); });
 }
 
 ViStatus sim_installation::registerMove(ViSession session, ViUInt16 space, ViBusAddress offset, ViBusSize length,
-                                        int width, bool write, const std::function<void(ViBusSize, ViUInt64 *)> &element)
+                                        int width, bool write,
+                                        const std::function<void(ViBusSize, ViUInt64 *)> &element)
 {
     return workOnRegisters(session, [&](sim_registerSession &open) {
         // VI_ATTR_SRC_INCREMENT (VI_ATTR_DEST_INCREMENT) 0 moves every element through one register.

@@ -5,15 +5,15 @@
 #include "description/sim_descriptionSource.h"
 #include "events/sim_eventHub.h"
 #include "events/sim_eventQueue.h"
+#include "events/sim_workerThread.h"
 #include "family/sim_bindingTable.h"
 #include "family/sim_module.h"
 #include "objects/sim_asyncJobs.h"
 #include "objects/sim_attributes.h"
 #include "objects/sim_contextTable.h"
-#include "objects/sim_resourceLock.h"
 #include "objects/sim_instrumentLock.h"
 #include "objects/sim_objectTable.h"
-#include "events/sim_workerThread.h"
+#include "objects/sim_resourceLock.h"
 
 #include <atomic>
 #include <chrono>
@@ -294,9 +294,9 @@ private:
     std::string m_error;
     unsigned m_generation = 0;
     std::vector<std::shared_ptr<sim_module>> m_modules;         // by resource index; null for non-modules
-    std::vector<std::shared_ptr<sim_vxiDevice>> m_vxiDevices;     // by resource index; null but for VXI devices
-    std::vector<std::shared_ptr<sim_instrument>> m_instruments;   // by resource index; null for VXI devices
-    std::vector<std::shared_ptr<sim_instrumentLock>> m_links;     // by resource index; one per instrument
+    std::vector<std::shared_ptr<sim_vxiDevice>> m_vxiDevices;   // by resource index; null but for VXI devices
+    std::vector<std::shared_ptr<sim_instrument>> m_instruments; // by resource index; null for VXI devices
+    std::vector<std::shared_ptr<sim_instrumentLock>> m_links;   // by resource index; one per instrument
     std::vector<std::shared_ptr<sim_resourceLock>> m_resourceLocks; // by resource index
     sim_objectTable m_objects; // resource managers, sessions, find lists
     sim_contextTable m_contexts;

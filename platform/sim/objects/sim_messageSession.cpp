@@ -10,8 +10,8 @@ sim_messageSession::sim_messageSession(ViSession resourceManager, int resource,
                                        std::shared_ptr<sim_resourceLock> resourceLock,
                                        std::shared_ptr<sim_instrument> instrument,
                                        std::shared_ptr<sim_instrumentLock> link)
-    : sim_session(resourceManager, resource, std::move(description), std::move(resourceLock)),
-      m_link(std::move(link)), m_messages(std::move(instrument))
+    : sim_session(resourceManager, resource, std::move(description), std::move(resourceLock)), m_link(std::move(link)),
+      m_messages(std::move(instrument))
 {
 }
 

@@ -27,8 +27,7 @@ public:
     // Takes the lock, waiting up to timeoutMs (VI_TMO_INFINITE: until it is free) while another
     // session holds an incompatible one: VI_SUCCESS or a nested success code, with the shared key
     // in *key; VI_ERROR_TMO; VI_ERROR_INV_OBJECT when the session is closed (before or meanwhile).
-    ViStatus lock(ViSession session, ViAccessMode type, ViUInt32 timeoutMs, const char *requestedKey,
-                  std::string *key);
+    ViStatus lock(ViSession session, ViAccessMode type, ViUInt32 timeoutMs, const char *requestedKey, std::string *key);
     // Releases the session's newest lock: VI_SUCCESS, a nested success code, or VI_ERROR_SESN_NLOCKED.
     ViStatus unlock(ViSession session);
     // Whether the session may perform operations on the resource (no other session's lock excludes it).

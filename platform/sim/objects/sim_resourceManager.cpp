@@ -22,7 +22,8 @@ ViStatus sim_resourceManager::find(const sim_description &description, const cha
 bool sim_resourceManager::attributeValue(ViAttr attribute, sim_attributeValue *value)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return sim_attributes::sessionValue(m_settings, 0, attribute, value) || sim_attributes::libraryValue(attribute, value);
+    return sim_attributes::sessionValue(m_settings, 0, attribute, value) ||
+           sim_attributes::libraryValue(attribute, value);
 }
 
 ViStatus sim_resourceManager::setAttribute(ViAttr attribute, ViAttrState state)

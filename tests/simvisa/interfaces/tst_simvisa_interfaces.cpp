@@ -252,8 +252,8 @@ void tst_simvisa_interfaces::socketAttributes_data()
                           << int(VI_ERROR_ATTR_READONLY);
     QTest::newRow("address") << socket << uint(VI_ATTR_TCPIP_ADDR) << yes << "10.0.0.9" << qint64(0)
                              << int(VI_ERROR_ATTR_READONLY);
-    QTest::newRow("no device name on a socket") << socket << uint(VI_ATTR_TCPIP_DEVICE_NAME) << no << "" << qint64(0)
-                                                << int(VI_ERROR_ATTR_READONLY);
+    QTest::newRow("no device name on a socket")
+        << socket << uint(VI_ATTR_TCPIP_DEVICE_NAME) << no << "" << qint64(0) << int(VI_ERROR_ATTR_READONLY);
     QTest::newRow("device name") << lanInstrument << uint(VI_ATTR_TCPIP_DEVICE_NAME) << yes << "inst0" << qint64(0)
                                  << int(VI_ERROR_ATTR_READONLY);
     QTest::newRow("no delay is no instrument's")
