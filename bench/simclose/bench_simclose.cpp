@@ -4,7 +4,9 @@
 // should cost at most fifteen times the time, and the other session should not wait for it.
 // Then an IO_COMPLETION handler that blocks while 100 000 viMoveAsync calls complete: the
 // growth of the resident set (the pending calls are bounded by the queue length) and how
-// soon the session closes once the handler is released.
+// soon the session closes once the handler is released. Last, the latency of viIn16 on one
+// VXI device while four other sessions move 1 MiB blocks out of another device's memory, against
+// the same read on an idle library: a session's register I/O waits only for its own device.
 
 #include "kxbench_figure.h"
 #include "kxsim.h"
@@ -12,12 +14,13 @@
 
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <fstream>
 #include <mutex>
-#include <chrono>
-#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,6 +30,8 @@ namespace {
 const char *const instrumentName = "TCPIP0::10.0.0.5::inst0::INSTR";
 const char *const lab = R"({"resources": [
   {"descriptor": "VXI0::16::INSTR", "slot": 3, "logicalAddress": 16, "module": {"modelCode": 4750}},
+  {"descriptor": "VXI0::24::INSTR", "slot": 5, "logicalAddress": 24,
+   "device": {"memory": {"space": "A24", "size": "0x100000"}}},
   {"descriptor": "TCPIP0::10.0.0.5::inst0::INSTR", "device": {"idn": "Maker,5120,77,1.0"}}]})";
 
 // A session on the instrument holding count event contexts, each left open by its wait.
@@ -126,6 +131,61 @@ void measureBlockedHandler(ViSession rm)
     kxbench_figure("viClose after the blocking handler is released", "ms", closeMs, "none", 0, "value <= 1000");
 }
 
+struct readLatency {
+    double meanUs;
+    double worstUs;
+};
+
+// viIn16 of the ID register on the motherboard, again and again for 300 ms.
+readLatency registerReadLatency(ViSession rm)
+{
+    ViSession board = VI_NULL;
+    viOpen(rm, "VXI0::16::INSTR", VI_NO_LOCK, 0, &board);
+    QElapsedTimer clock, one;
+    clock.start();
+    int rounds = 0;
+    qint64 worstNs = 0;
+    while (clock.elapsed() < 300) {
+        ViUInt16 id = 0;
+        one.start();
+        viIn16(board, VI_A16_SPACE, 0x00, &id);
+        worstNs = std::max(worstNs, one.nsecsElapsed());
+        ++rounds;
+    }
+    viClose(board);
+    return {double(clock.nsecsElapsed()) / 1e3 / rounds, double(worstNs) / 1e3};
+}
+
+void measureRegisterReadsBesideBlockMoves(ViSession rm)
+{
+    const readLatency idle = registerReadLatency(rm);
+    std::atomic<bool> moving{true};
+    std::atomic<int> moves{0};
+    std::vector<std::thread> movers;
+    for (int i = 0; i < 4; ++i)
+        movers.emplace_back([&moving, &moves, rm] {
+            ViSession memory = VI_NULL;
+            viOpen(rm, "VXI0::24::INSTR", VI_NO_LOCK, 0, &memory);
+            std::vector<ViUInt32> block(0x100000 / 4);
+            while (moving.load()) {
+                viMoveIn32(memory, VI_A24_SPACE, 0, block.size(), block.data());
+                ++moves;
+            }
+            viClose(memory);
+        });
+    while (moves.load() < 4)
+        std::this_thread::yield();
+    const readLatency busy = registerReadLatency(rm);
+    moving = false;
+    for (std::thread &mover : movers)
+        mover.join();
+    std::printf("viIn16 on VXI0::16: idle %.2f us (worst %.1f us); while four sessions move 1 MiB blocks on "
+                "VXI0::24 %.2f us (worst %.1f us), %d moves\n",
+                idle.meanUs, idle.worstUs, busy.meanUs, busy.worstUs, moves.load());
+    kxbench_figure("viIn16 on one device while 4 sessions move 1 MiB blocks on another", "us", busy.meanUs,
+                   "idle library", idle.meanUs, "ratio <= 2");
+}
+
 struct closeFigures {
     double closeMs;
     double otherUs;
@@ -180,6 +240,7 @@ int main()
         previousCount = contexts;
     }
     measureBlockedHandler(rm);
+    measureRegisterReadsBesideBlockMoves(rm);
     viClose(other);
     viClose(rm);
     return 0;

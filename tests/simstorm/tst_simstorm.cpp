@@ -1,12 +1,16 @@
 // Many sessions at once on the simulated installation: sixteen threads that open and close,
 // do message and formatted I/O, start asynchronous reads and terminate them, wait on events,
-// install handlers that uninstall themselves or close their own session, and take locks with
-// time-outs, for KXTEST_STORM_SECONDS (3 s unless set; the ThreadSanitizer stage sets 20).
-// Every call must answer one of the statuses its case allows, and nothing may be left open.
+// install handlers that uninstall themselves or close their own session, take exclusive and
+// shared locks with time-outs (and have a wait for one ended by a close), set attributes while
+// events are raised on the session, and do register I/O, block moves and mapped windows on
+// sessions of the same VXI device and of two devices, for KXTEST_STORM_SECONDS (3 s unless set;
+// the ThreadSanitizer stage sets 20). Every call must answer one of the statuses its case
+// allows, what a thread wrote to a place of its own must read back, and nothing may be left open.
 #include "kxsim.h"
 
 #include <QtTest>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -21,10 +25,13 @@ namespace {
 
 const char *const lab = R"({"resources": [
   {"descriptor": "VXI0::16::INSTR", "slot": 3, "logicalAddress": 16, "module": {"modelCode": 4750}},
+  {"descriptor": "VXI0::24::INSTR", "slot": 5, "logicalAddress": 24,
+   "device": {"memory": {"space": "A24", "size": "0x1000"}}},
   {"descriptor": "TCPIP0::10.0.0.5::inst0::INSTR", "device": {"idn": "Maker,5120,77,1.0"}},
   {"descriptor": "TCPIP0::10.0.0.6::inst0::INSTR", "device": {"idn": "Maker,5121,78,1.0"}}]})";
 
 const char *const vxiDevice = "VXI0::16::INSTR";
+const char *const memoryDevice = "VXI0::24::INSTR"; // with A24 memory, 64 bytes of it for each thread
 const char *const talker = "TCPIP0::10.0.0.5::inst0::INSTR";
 const char *const signaller = "TCPIP0::10.0.0.6::inst0::INSTR";
 constexpr int threadCount = 16;
@@ -74,7 +81,7 @@ public:
     {
         m_failed.expectOneOf(viOpenDefaultRM(&m_rm), {VI_SUCCESS}, "viOpenDefaultRM");
         for (int round = m_index; std::chrono::steady_clock::now() < until; ++round)
-            oneCase(round % 7);
+            oneCase(round % 11);
         m_failed.expectOneOf(viClose(m_rm), {VI_SUCCESS}, "viClose(rm)");
     }
 
@@ -101,10 +108,21 @@ private:
             return eventWait();
         case 5:
             return handlerThatLeaves();
-        default:
+        case 6:
             return lockWithTimeout();
+        case 7:
+            return registerIo();
+        case 8:
+            return memoryMoves();
+        case 9:
+            return attributesWhileEventsArrive();
+        default:
+            return lockWaitEndedByClose();
         }
     }
+
+    // Either device, as the round goes: sessions of the same device and of different devices meet.
+    const char *someVxiDevice() { return ++m_turn % 2 ? vxiDevice : memoryDevice; }
 
     void openAndClose()
     {
@@ -215,18 +233,115 @@ private:
         kxsim::waitForEventHandlers();
     }
 
+    // The holder of a lock, exclusive or shared, may work on the resource meanwhile.
     void lockWithTimeout()
     {
-        const ViSession session = open(vxiDevice);
-        const ViStatus locked = viLock(session, VI_EXCLUSIVE_LOCK, 5, nullptr, nullptr);
+        const ViSession session = open(someVxiDevice());
+        const ViAccessMode type = m_turn % 4 < 2 ? VI_EXCLUSIVE_LOCK : VI_SHARED_LOCK;
+        ViChar key[VI_FIND_BUFLEN] = {};
+        const ViStatus locked = viLock(session, type, 5, nullptr, key);
         m_failed.expectOneOf(locked, {VI_SUCCESS, VI_ERROR_TMO}, "viLock");
-        if (locked == VI_SUCCESS)
+        if (locked == VI_SUCCESS) {
+            ViUInt16 id = 0;
+            m_failed.expectOneOf(viIn16(session, VI_A16_SPACE, 0x00, &id), {VI_SUCCESS}, "viIn16 under a lock");
             m_failed.expectOneOf(viUnlock(session), {VI_SUCCESS}, "viUnlock");
+        }
+        viClose(session);
+    }
+
+    // A wait for a lock that no one will release ends when its session is closed.
+    void lockWaitEndedByClose()
+    {
+        const ViSession holder = open(memoryDevice);
+        const ViSession waiter = open(memoryDevice);
+        if (viLock(holder, VI_EXCLUSIVE_LOCK, 5, nullptr, nullptr) == VI_SUCCESS) {
+            std::future<ViStatus> waited = std::async(std::launch::async, [waiter] {
+                return viLock(waiter, VI_EXCLUSIVE_LOCK, VI_TMO_INFINITE, nullptr, nullptr);
+            });
+            m_failed.expectOneOf(viClose(waiter), {VI_SUCCESS}, "viClose under a lock wait");
+            const bool ended = waited.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+            m_failed.expect(ended, "a lock wait outlived its session's close");
+            if (ended)
+                m_failed.expectOneOf(waited.get(), {VI_ERROR_INV_OBJECT}, "viLock ended by viClose");
+        } else {
+            viClose(waiter);
+        }
+        viClose(holder);
+    }
+
+    // Another thread's lock may refuse any of these: then the device is left as it was.
+    void registerIo()
+    {
+        const ViSession session = open(someVxiDevice());
+        const std::initializer_list<ViStatus> allowed{VI_SUCCESS, VI_ERROR_RSRC_LOCKED};
+        ViUInt16 manufacturer = 0, id = 0;
+        viGetAttribute(session, VI_ATTR_MANF_ID, &manufacturer);
+        const ViStatus read = viIn16(session, VI_A16_SPACE, 0x00, &id);
+        m_failed.expectOneOf(read, allowed, "viIn16");
+        if (read == VI_SUCCESS)
+            m_failed.expect((id & 0x0FFF) == manufacturer, "the ID register against VI_ATTR_MANF_ID");
+        m_failed.expectOneOf(viOut16(session, VI_A16_SPACE, 0x20, ViUInt16(m_index)), allowed, "viOut16");
+        std::array<ViUInt16, 32> registers{};
+        const ViStatus moved = viMoveIn16(session, VI_A16_SPACE, 0x00, registers.size(), registers.data());
+        m_failed.expectOneOf(moved, allowed, "viMoveIn16");
+        if (moved == VI_SUCCESS)
+            m_failed.expect((registers[0] & 0x0FFF) == manufacturer, "viMoveIn16's ID register");
+        ViAddr window = VI_NULL;
+        const ViStatus mapped = viMapAddress(session, VI_A16_SPACE, 0x00, 0x40, VI_FALSE, VI_NULL, &window);
+        m_failed.expectOneOf(mapped, allowed, "viMapAddress");
+        if (mapped == VI_SUCCESS) {
+            ViUInt16 peeked = 0;
+            viPeek16(session, window, &peeked);
+            viPoke16(session, static_cast<ViUInt8 *>(window) + 0x20, ViUInt16(m_index));
+            // A window left mapped goes with its session.
+            m_failed.expectOneOf(viUnmapAddress(session), allowed, "viUnmapAddress");
+        }
+        viClose(session);
+    }
+
+    // Each thread moves a pattern of its own into a place of its own and reads it back whole.
+    void memoryMoves()
+    {
+        const ViSession session = open(memoryDevice);
+        const ViBusAddress place = ViBusAddress(m_index) * 64;
+        std::array<ViUInt32, 16> pattern{}, back{};
+        for (size_t i = 0; i < pattern.size(); ++i)
+            pattern[i] = ViUInt32(m_index) << 24 | ViUInt32(m_turn) << 8 | ViUInt32(i);
+        ++m_turn;
+        const std::initializer_list<ViStatus> allowed{VI_SUCCESS, VI_ERROR_RSRC_LOCKED};
+        const ViStatus out = viMoveOut32(session, VI_A24_SPACE, place, pattern.size(), pattern.data());
+        m_failed.expectOneOf(out, allowed, "viMoveOut32");
+        const ViStatus in = viMoveIn32(session, VI_A24_SPACE, place, back.size(), back.data());
+        m_failed.expectOneOf(in, allowed, "viMoveIn32");
+        if (out == VI_SUCCESS && in == VI_SUCCESS)
+            m_failed.expect(back == pattern, "a block read back as it was moved out");
+        viClose(session);
+    }
+
+    // A session's settings are its own however many threads raise events on it meanwhile.
+    void attributesWhileEventsArrive()
+    {
+        const ViSession session = open(signaller);
+        viEnableEvent(session, VI_EVENT_SERVICE_REQ, VI_QUEUE, VI_NULL);
+        for (ViUInt32 length = 1; length <= 4; ++length) {
+            kxsim::requestService(signaller);
+            m_failed.expectOneOf(viSetAttribute(session, VI_ATTR_MAX_QUEUE_LENGTH, length), {VI_SUCCESS},
+                                 "viSetAttribute(MAX_QUEUE_LENGTH)");
+            m_failed.expectOneOf(viSetAttribute(session, VI_ATTR_TMO_VALUE, 100 * length), {VI_SUCCESS},
+                                 "viSetAttribute(TMO_VALUE)");
+            ViUInt32 timeout = 0;
+            m_failed.expectOneOf(viGetAttribute(session, VI_ATTR_TMO_VALUE, &timeout), {VI_SUCCESS},
+                                 "viGetAttribute(TMO_VALUE)");
+            m_failed.expect(timeout == 100 * length, "a time-out read back as it was set");
+        }
+        m_failed.expectOneOf(viSetAttribute(m_rm, VI_ATTR_TMO_VALUE, 500 + ViUInt32(m_index)), {VI_SUCCESS},
+                             "viSetAttribute(rm)");
         viClose(session);
     }
 
     failures &m_failed;
     const int m_index;
+    unsigned m_turn = 0;
     ViSession m_rm = VI_NULL;
 };
 

@@ -200,7 +200,8 @@ bool sim_resourceName::parseTcpip(const std::string &address, const std::string 
     if (className == "SOCKET") {
         if (parts.size() != 2 || !isNumber(parts[1], 0xFFFF))
             return false;
-        m_canonical = m_prefix + "::" + parts[0] + "::" + std::to_string(std::stoul(parts[1])) + "::SOCKET";
+        m_port = static_cast<ViUInt16>(std::stoul(parts[1]));
+        m_canonical = m_prefix + "::" + parts[0] + "::" + std::to_string(m_port) + "::SOCKET";
         return true;
     }
     if (className != "INSTR" || parts.size() > 2)

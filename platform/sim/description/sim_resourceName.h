@@ -27,6 +27,8 @@ public:
     // A GPIB instrument's addresses; VI_NO_SEC_ADDR when the name gives no secondary address.
     ViUInt16 gpibPrimary() const { return m_gpibPrimary; }
     ViUInt16 gpibSecondary() const { return m_gpibSecondary; }
+    // A TCPIP SOCKET's port; 0 for other names.
+    ViUInt16 port() const { return m_port; }
     // "INSTR", "SOCKET", "BACKPLANE", "MEMACC", "INTFC" or "SERVANT", upper case.
     const std::string &resourceClass() const { return m_class; }
     // The expanded name: "VXI0::16::INSTR", "TCPIP0::host::inst0::INSTR".
@@ -54,6 +56,7 @@ private:
     std::string m_primaryCanonical; // GPIB with a secondary address: the name without it
     ViUInt16 m_gpibPrimary = 0;
     ViUInt16 m_gpibSecondary = VI_NO_SEC_ADDR;
+    ViUInt16 m_port = 0;
 };
 
 #endif

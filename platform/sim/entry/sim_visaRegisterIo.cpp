@@ -3,7 +3,6 @@
 // of the simulated VXI devices.
 #include "objects/sim_installation.h"
 
-#include <limits>
 #include <vector>
 
 namespace {
@@ -25,48 +24,17 @@ template <typename T> ViStatus out(ViSession session, ViUInt16 space, ViBusAddre
     return sim_installation::instance().registerWrite(session, space, offset, static_cast<int>(sizeof(T)), value);
 }
 
-// The step of a block move on the device: the width with an increment of 1 (the default),
-// none with 0, which moves every element through one register as a FIFO is read.
-ViBusAddress stepOf(ViSession session, ViAttr increment, size_t width)
-{
-    ViInt32 value = 1;
-    viGetAttribute(session, increment, &value);
-    return value == 0 ? 0 : width;
-}
-
-// A block move's range is checked whole before its first element moves, so that a move failing on
-// its range changes no byte, neither of the caller's buffer nor of the device. The range is one run
-// of aligned elements: when its first and last elements are within reach, all of them are.
-ViStatus checkRange(ViSession session, ViUInt16 space, ViBusAddress offset, ViBusSize length, ViBusAddress step,
-                    int width)
-{
-    if (length == 0)
-        return VI_SUCCESS;
-    if (step && length - 1 > (std::numeric_limits<ViBusAddress>::max() - offset) / step)
-        return VI_ERROR_INV_OFFSET;
-    ViUInt64 unused = 0;
-    sim_installation &installation = sim_installation::instance();
-    const ViStatus first = installation.registerRead(session, space, offset, width, &unused);
-    if (first != VI_SUCCESS || length == 1)
-        return first;
-    return installation.registerRead(session, space, offset + (length - 1) * step, width, &unused);
-}
-
+// A block move is one call on the device: its range is checked whole before its first element
+// moves, so that a move failing on its range changes no byte, neither of the caller's buffer nor
+// of the device, and no other session's access comes between its elements.
 template <typename T>
 ViStatus moveIn(ViSession session, ViUInt16 space, ViBusAddress offset, ViBusSize length, T *buffer)
 {
     if (!buffer && length > 0)
         return VI_ERROR_USER_BUF;
-    const ViBusAddress step = stepOf(session, VI_ATTR_SRC_INCREMENT, sizeof(T));
-    const ViStatus range = checkRange(session, space, offset, length, step, static_cast<int>(sizeof(T)));
-    if (range != VI_SUCCESS)
-        return range;
-    for (ViBusSize i = 0; i < length; ++i) {
-        const ViStatus status = in(session, space, offset + i * step, &buffer[i]);
-        if (status != VI_SUCCESS)
-            return status;
-    }
-    return VI_SUCCESS;
+    return sim_installation::instance().registerMove(
+        session, space, offset, length, static_cast<int>(sizeof(T)), false,
+        [buffer](ViBusSize index, ViUInt64 *value) { buffer[index] = static_cast<T>(*value); });
 }
 
 template <typename T>
@@ -74,16 +42,9 @@ ViStatus moveOut(ViSession session, ViUInt16 space, ViBusAddress offset, ViBusSi
 {
     if (!buffer && length > 0)
         return VI_ERROR_USER_BUF;
-    const ViBusAddress step = stepOf(session, VI_ATTR_DEST_INCREMENT, sizeof(T));
-    const ViStatus range = checkRange(session, space, offset, length, step, static_cast<int>(sizeof(T)));
-    if (range != VI_SUCCESS)
-        return range;
-    for (ViBusSize i = 0; i < length; ++i) {
-        const ViStatus status = out(session, space, offset + i * step, buffer[i]);
-        if (status != VI_SUCCESS)
-            return status;
-    }
-    return VI_SUCCESS;
+    return sim_installation::instance().registerMove(
+        session, space, offset, length, static_cast<int>(sizeof(T)), true,
+        [buffer](ViBusSize index, ViUInt64 *value) { *value = buffer[index]; });
 }
 
 template <typename T> void peek(ViSession session, ViAddr address, T *value)

@@ -19,10 +19,11 @@ class sim_messageChannel;
 
 // A message-based instrument as IEEE 488.2 describes one: it executes the units its sessions'
 // links parse, answers the common commands, the described dialogues and properties and the headers
-// of its SCPI command tree (a value per channel), and keeps the status model and an error queue. This state belongs to the device, so every session on it sees
-// the same settings, status and errors; each session's link (sim_messageChannel) has its own
-// buffers. MAV in the status byte is the asking session's: an answer waits for it. Not
-// thread-safe: the installation's lock guards it.
+// of its SCPI command tree (a value per channel), and keeps the status model and an error queue.
+// This state belongs to the device, so every session on it sees the same settings, status and
+// errors; each session's link (sim_messageChannel) has its own buffers. MAV in the status byte is
+// the asking session's: an answer waits for it. Not thread-safe: the lock of the instrument's
+// link (sim_instrumentLock), which every session on it shares, guards it.
 class sim_instrument
 {
 public:

@@ -34,6 +34,8 @@ constexpr unsigned onGpib = 1u << VI_INTF_GPIB;
 constexpr unsigned onVxi = 1u << VI_INTF_VXI | 1u << VI_INTF_GPIB_VXI;
 constexpr unsigned onRegisterBased = onVxi | 1u << VI_INTF_PXI;
 constexpr unsigned onInstruments = ~1u; // every interface type, but not a resource-manager session
+// No interface's bit: the session class that owns the attribute answers it before the table does.
+constexpr unsigned ofSessionClass = 1u << 31;
 
 #define KX_ATTR(id, kind)                                                                                              \
     attributeEntry                                                                                                     \
@@ -141,6 +143,9 @@ const attributeEntry attributeEntries[] = {
     KX_ATTR(VI_ATTR_TCPIP_ADDR, kind_t::text),
     KX_ATTR(VI_ATTR_TCPIP_HOSTNAME, kind_t::text),
     KX_ATTR(VI_ATTR_TCPIP_DEVICE_NAME, kind_t::text),
+    KX_ATTR(VI_ATTR_TCPIP_PORT, kind_t::uint16),
+    KX_INTERFACE_ATTR(VI_ATTR_TCPIP_NODELAY, kind_t::boolean, ofSessionClass),
+    KX_INTERFACE_ATTR(VI_ATTR_TCPIP_KEEPALIVE, kind_t::boolean, ofSessionClass),
     KX_ATTR(VI_ATTR_RM_SESSION, kind_t::uint32),
     KX_INTERFACE_ATTR(VI_ATTR_GPIB_REN_STATE, kind_t::int16, onGpib),
     KX_INTERFACE_SETTING(VI_ATTR_TRIG_ID, kind_t::int16, triggerId, VI_TRIG_SW, VI_TRIG_ECL1, onVxi),
@@ -148,8 +153,8 @@ const attributeEntry attributeEntries[] = {
 #if defined(KX_VISA_ENV_IS_64_BIT)
     KX_SETTING(VI_ATTR_USER_DATA_32, kind_t::uint32, userData32),
 #endif
-    KX_CHOICE_SETTING(VI_ATTR_IO_PROT, kind_t::uint16, ioProtocol, VI_PROT_NORMAL, VI_PROT_USBTMC_VENDOR,
-                      onInstruments, isProtocolOf),
+    KX_CHOICE_SETTING(VI_ATTR_IO_PROT, kind_t::uint16, ioProtocol, VI_PROT_NORMAL, VI_PROT_USBTMC_VENDOR, onInstruments,
+                      isProtocolOf),
     KX_INTERFACE_SETTING(VI_ATTR_FILE_APPEND_EN, kind_t::boolean, fileAppend, 0, 1, onInstruments),
     KX_INTERFACE_SETTING(VI_ATTR_DMA_ALLOW_EN, kind_t::boolean, dmaAllowed, 0, 1, onInstruments),
     KX_INTERFACE_ATTR(VI_ATTR_INTF_INST_NAME, kind_t::text, onInstruments),
@@ -359,6 +364,7 @@ bool sim_attributes::resourceValue(const sim_description &description, int index
     const sim_resourceDesc &resource = description.resources[static_cast<size_t>(index)];
     const bool network = resource.interfaceType == VI_INTF_TCPIP;
     const sim_resourceName name = sim_resourceName::parse(resource.descriptor);
+    const bool socket = network && name.isValid() && name.resourceClass() == "SOCKET";
     switch (attribute) {
     case VI_ATTR_RSRC_NAME:
         return text(resource.descriptor, value);
@@ -384,8 +390,11 @@ bool sim_attributes::resourceValue(const sim_description &description, int index
         return network && text(resource.address, value);
     case VI_ATTR_TCPIP_HOSTNAME:
         return network && text(resource.hostName, value);
+    // A socket has a port where an instrument has a LAN device name.
     case VI_ATTR_TCPIP_DEVICE_NAME:
-        return network && text(resource.deviceName, value);
+        return network && !socket && text(resource.deviceName, value);
+    case VI_ATTR_TCPIP_PORT:
+        return socket && number(name.port(), value);
     case VI_ATTR_INTF_INST_NAME:
         return text(name.interfaceName() + " (simulated)", value);
     case VI_ATTR_GPIB_PRIMARY_ADDR:

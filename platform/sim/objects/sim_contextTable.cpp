@@ -18,7 +18,7 @@ bool sim_contextTable::contains(ViObject handle) const
 
 bool sim_contextTable::close(ViEvent handle)
 {
-    std::unique_ptr<sim_object> closed;
+    std::shared_ptr<sim_object> closed;
     std::lock_guard<std::mutex> lock(m_mutex);
     closed = m_contexts.remove(handle);
     return closed != nullptr;
@@ -28,7 +28,7 @@ void sim_contextTable::closeAllOf(ViSession session)
 {
     const size_t batch = 128;
     for (;;) {
-        std::vector<std::unique_ptr<sim_object>> closed;
+        std::vector<std::shared_ptr<sim_object>> closed;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             closed = m_contexts.removeChildren(session, batch);

@@ -1,6 +1,7 @@
 #ifndef SIM_EVENTOBJECT_H
 #define SIM_EVENTOBJECT_H
 
+#include "description/sim_attributeValue.h"
 #include "events/sim_eventQueue.h"
 #include "objects/sim_object.h"
 
@@ -16,8 +17,9 @@ public:
     }
 
     ViEventType type() const { return m_record.type; }
-    // VI_ATTR_EVENT_TYPE and what the occurrence carries; false for any other attribute.
-    bool value(ViAttr attribute, sim_attributeValue *value) const
+    // VI_ATTR_EVENT_TYPE and what the occurrence carries; false for any other attribute. An event
+    // never changes: it is read under the lock of the table that holds it.
+    bool attributeValue(ViAttr attribute, sim_attributeValue *value) override
     {
         if (attribute == VI_ATTR_EVENT_TYPE) {
             value->isText = false;

@@ -6,13 +6,14 @@
 #include "family/sim_journal.h"
 #include "family/sim_module.h"
 #include "instrument/sim_instrument.h"
+#include "objects/sim_deadline.h"
 #include "objects/sim_findList.h"
 #include "objects/sim_messageSession.h"
 #include "objects/sim_registerSession.h"
 #include "objects/sim_resourceManager.h"
 #include "objects/sim_session.h"
-#include "objects/sim_vxiMemory.h"
-#include "objects/sim_vxiRegisters.h"
+#include "objects/sim_socketSession.h"
+#include "objects/sim_vxiDevice.h"
 
 #include <chrono>
 #include <thread>
@@ -60,6 +61,28 @@ sim_installation::sim_installation()
     });
 }
 
+template <typename Body> ViStatus sim_installation::operateOnResource(ViSession handle, Body &&body)
+{
+    return operate<sim_session>(
+        handle, [&](sim_session &session) { return session.mayAccess() ? body(session) : VI_ERROR_RSRC_LOCKED; });
+}
+
+template <typename Body> ViStatus sim_installation::workOnResource(ViSession handle, Body &&body)
+{
+    return workOn<sim_session>(
+        handle, [&](sim_session &session) { return session.mayAccess() ? body(session) : VI_ERROR_RSRC_LOCKED; });
+}
+
+template <typename Body> ViStatus sim_installation::workOnRegisters(ViSession handle, Body &&body)
+{
+    return workOn<sim_session>(handle, [&](sim_session &session) {
+        sim_registerSession *registers = session.registerBased();
+        if (!registers)
+            return VI_ERROR_NSUP_OPER;
+        return session.mayAccess() ? body(*registers) : VI_ERROR_RSRC_LOCKED;
+    });
+}
+
 void sim_installation::ensureLoaded()
 {
     if (m_loaded)
@@ -73,24 +96,23 @@ void sim_installation::install(sim_description description, std::string error)
     m_loaded = true;
     ++m_generation;
     m_error = std::move(error);
-    m_description = m_error.empty() ? std::move(description) : sim_description();
-    m_modules.assign(m_description.resources.size(), nullptr);
-    for (size_t i = 0; i < m_description.resources.size(); ++i) {
-        const sim_resourceDesc &resource = m_description.resources[i];
-        if (resource.module && resource.moduleOwner == static_cast<int>(i))
+    m_description =
+        std::make_shared<const sim_description>(m_error.empty() ? std::move(description) : sim_description());
+    const sim_description &installed = *m_description;
+    const size_t count = installed.resources.size();
+    m_modules.assign(count, nullptr);
+    m_vxiDevices.assign(count, nullptr);
+    m_resourceLocks.assign(count, nullptr);
+    for (size_t i = 0; i < count; ++i) {
+        const sim_resourceDesc &resource = installed.resources[i];
+        const int index = static_cast<int>(i);
+        if (resource.module && resource.moduleOwner == index)
             m_modules[i] = std::make_shared<sim_module>(resource.descriptor, *resource.module);
+        if (resource.isVxiDevice())
+            m_vxiDevices[i] = std::make_shared<sim_vxiDevice>(installed.deviceOf(index), installed.moduleOf(index));
+        m_resourceLocks[i] = std::make_shared<sim_resourceLock>();
     }
-    m_locks.clear();
-    m_registers.assign(m_description.resources.size(), nullptr);
-    m_memories.assign(m_description.resources.size(), nullptr);
-    for (size_t i = 0; i < m_description.resources.size(); ++i)
-        if (m_description.resources[i].device.memorySpace)
-            m_memories[i] = std::make_shared<sim_vxiMemory>(m_description.resources[i].device);
-    for (size_t i = 0; i < m_description.resources.size(); ++i)
-        if (m_description.resources[i].isVxiDevice())
-            m_registers[i] = std::make_shared<sim_vxiRegisters>(m_description.deviceOf(static_cast<int>(i)),
-                                                                m_description.moduleOf(static_cast<int>(i)));
-    m_instruments = instrumentsOf(m_description);
+    m_instruments = instrumentsOf(installed);
     linkInstruments();
     indexResourceNames();
 }
@@ -173,7 +195,7 @@ ViStatus sim_installation::find(ViSession rm, const char *expression, ViFindList
         description[0] = '\0';
     return operate<sim_resourceManager>(rm, [&](sim_resourceManager &manager) {
         std::vector<std::string> found;
-        const ViStatus searched = manager.find(m_description, expression, &found);
+        const ViStatus searched = manager.find(*m_description, expression, &found);
         if (searched != VI_SUCCESS)
             return searched;
         if (count)
@@ -223,7 +245,7 @@ ViStatus sim_installation::open(ViSession rm, const char *name, ViSession *sessi
         index = indexOfNameLocked(name, &refusal);
         if (index < 0)
             return refusal;
-        delayMs = m_description.resources[static_cast<size_t>(index)].openDelayMs;
+        delayMs = m_description->resources[static_cast<size_t>(index)].openDelayMs;
         generation = m_generation;
     }
     if (delayMs > 0)
@@ -232,7 +254,7 @@ ViStatus sim_installation::open(ViSession rm, const char *name, ViSession *sessi
     // The resource manager may have been closed, or the installation replaced, meanwhile.
     if (generation != m_generation || !m_objects.find<sim_resourceManager>(rm))
         return VI_ERROR_INV_OBJECT;
-    const sim_resourceDesc &resource = m_description.resources[static_cast<size_t>(index)];
+    const sim_resourceDesc &resource = m_description->resources[static_cast<size_t>(index)];
     if (resource.busy)
         return VI_ERROR_RSRC_BUSY;
     const std::shared_ptr<sim_module> module = moduleOfResourceLocked(index);
@@ -240,7 +262,9 @@ ViStatus sim_installation::open(ViSession rm, const char *name, ViSession *sessi
     if (fault < 0)
         return fault;
     const ViSession handle = m_objects.add(openSessionLocked(rm, index));
-    if (sim_messageSession *messageBased = m_objects.find<sim_session>(handle)->messageBased())
+    sim_session *opened = m_objects.find<sim_session>(handle);
+    opened->resourceLock().opened(handle);
+    if (sim_messageSession *messageBased = opened->messageBased())
         messageBased->wireServiceRequests();
     lock.unlock();
     if (lockType != VI_NO_LOCK) {
@@ -262,19 +286,24 @@ ViEvent sim_installation::openContextLocked(ViSession session, sim_eventRecord r
     return m_contexts.add(session, std::move(record));
 }
 
-// A register-based session on a VXI device, a message-based one on any other instrument.
+// A register-based session on a VXI device, a socket session on a TCPIP SOCKET, a message-based
+// one on any other instrument.
 std::unique_ptr<sim_session> sim_installation::openSessionLocked(ViSession rm, int index) const
 {
     const auto at = static_cast<size_t>(index);
-    if (m_registers[at])
-        return std::make_unique<sim_registerSession>(rm, index, m_registers[at], m_memories[at]);
-    return std::make_unique<sim_messageSession>(rm, index, m_description.resources[at].interfaceType,
-                                                m_instruments[at], m_links[at]);
+    if (m_vxiDevices[at])
+        return std::make_unique<sim_registerSession>(rm, index, m_description, m_resourceLocks[at], m_vxiDevices[at]);
+    const sim_resourceName name = sim_resourceName::parse(m_description->resources[at].descriptor);
+    if (name.isValid() && name.interfaceType() == VI_INTF_TCPIP && name.resourceClass() == "SOCKET")
+        return std::make_unique<sim_socketSession>(rm, index, m_description, m_resourceLocks[at], m_instruments[at],
+                                                   m_links[at]);
+    return std::make_unique<sim_messageSession>(rm, index, m_description, m_resourceLocks[at], m_instruments[at],
+                                                m_links[at]);
 }
 
 void sim_installation::closeLocked(ViObject object, leftovers_t *left)
 {
-    const std::unique_ptr<sim_object> closed = m_objects.remove(object);
+    const std::shared_ptr<sim_object> closed = m_objects.remove(object);
     if (!closed)
         return;
     // A resource manager takes its sessions and find lists along.
@@ -289,12 +318,10 @@ void sim_installation::forgetClosedLocked(sim_object &closed, leftovers_t *left)
         std::vector<std::unique_ptr<sim_binding>> *freed = &left->bindings;
         if (static_cast<const sim_session &>(closed).holdsContexts)
             left->contextOwners.push_back(closed.handle());
-        m_locks.sessionClosed(static_cast<const sim_session &>(closed).resource, closed.handle());
         m_bindings.sessionClosed(closed.handle(), freed);
         if (std::unique_ptr<sim_workerThread> thread = m_jobs.sessionClosed(closed.handle()))
             m_stoppedIoThreads.push_back(std::move(thread));
-        if (sim_messageSession *messageBased = static_cast<sim_session &>(closed).messageBased())
-            unlinkClosed(*messageBased);
+        static_cast<sim_session &>(closed).closed();
     }
 }
 
@@ -308,10 +335,10 @@ void sim_installation::closeOwnedBy(ViObject owner, leftovers_t *left)
         if (!first)
             std::this_thread::sleep_for(std::chrono::microseconds(1));
         std::lock_guard<std::mutex> lock(m_mutex);
-        const std::vector<std::unique_ptr<sim_object>> closed = m_objects.removeChildren(owners.back(), batch);
+        const std::vector<std::shared_ptr<sim_object>> closed = m_objects.removeChildren(owners.back(), batch);
         if (closed.empty())
             owners.pop_back();
-        for (const std::unique_ptr<sim_object> &child : closed) {
+        for (const std::shared_ptr<sim_object> &child : closed) {
             forgetClosedLocked(*child, left);
             if (m_objects.hasChildren(child->handle()))
                 owners.push_back(child->handle());
@@ -350,7 +377,7 @@ ViStatus sim_installation::close(ViObject object)
     leftovers_t left;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        const std::unique_ptr<sim_object> closed = m_objects.remove(object);
+        const std::shared_ptr<sim_object> closed = m_objects.remove(object);
         // An event context is closed in its own table.
         if (!closed)
             return m_contexts.close(object) ? VI_SUCCESS : VI_ERROR_INV_OBJECT;
@@ -368,69 +395,21 @@ int sim_installation::openSessionCount()
     return m_objects.sessionCount();
 }
 
+// Each object answers under its own lock; the installation's is held only to find it.
 ViStatus sim_installation::getAttribute(ViObject object, ViAttr attribute, void *state)
 {
-    return operate<sim_object>(object, [&](sim_object &found) {
+    return workOn<sim_object>(object, [&](sim_object &found) {
         if (!state)
             return VI_ERROR_USER_BUF;
         sim_attributeValue value;
-        if (found.kind() == sim_object::event)
-            return static_cast<const sim_eventObject &>(found).value(attribute, &value)
-                       ? sim_attributes::store(attribute, value, state)
-                       : VI_ERROR_NSUP_ATTR;
-        const sim_sessionSettings *settings = found.settings();
-        if (!settings)
-            return VI_ERROR_NSUP_ATTR;
-        const auto *session = found.kind() == sim_object::session ? static_cast<const sim_session *>(&found) : nullptr;
-        bool known = sim_attributes::sessionValue(*settings, interfaceOfLocked(session), attribute, &value);
-        if (!known && session)
-            known = sessionStateValue(*session, attribute, &value);
-        if (!known)
-            known = session ? sim_attributes::resourceValue(m_description, session->resource, attribute, &value)
-                            : sim_attributes::libraryValue(attribute, &value);
-        return known ? sim_attributes::store(attribute, value, state) : VI_ERROR_NSUP_ATTR;
+        return found.attributeValue(attribute, &value) ? sim_attributes::store(attribute, value, state)
+                                                       : VI_ERROR_NSUP_ATTR;
     });
-}
-
-// The interface an attribute of the session is looked up for; 0 for a resource-manager session.
-ViUInt16 sim_installation::interfaceOfLocked(const sim_session *session) const
-{
-    return session ? m_description.resources[static_cast<size_t>(session->resource)].interfaceType : 0;
-}
-
-// What an instrument session's own state answers, beyond its settings.
-bool sim_installation::sessionStateValue(const sim_session &session, ViAttr attribute, sim_attributeValue *value) const
-{
-    value->isText = false;
-    switch (attribute) {
-    case VI_ATTR_RM_SESSION:
-        value->number = session.parent();
-        return true;
-    case VI_ATTR_RSRC_LOCK_STATE:
-        value->number = m_locks.stateOf(session.resource);
-        return true;
-    case VI_ATTR_GPIB_REN_STATE:
-        value->number = session.remoteEnabled ? VI_STATE_ASSERTED : VI_STATE_UNASSERTED;
-        return m_description.resources[static_cast<size_t>(session.resource)].interfaceType == VI_INTF_GPIB;
-    default:
-        return session.stateValue(attribute, value);
-    }
 }
 
 ViStatus sim_installation::setAttribute(ViObject object, ViAttr attribute, ViAttrState state)
 {
-    return operate<sim_object>(object, [&](sim_object &found) {
-        sim_sessionSettings *settings = found.settings();
-        const auto *session = found.kind() == sim_object::session ? static_cast<const sim_session *>(&found) : nullptr;
-        if (!settings)
-            return VI_ERROR_NSUP_ATTR;
-        const ViUInt16 interfaceType = interfaceOfLocked(session);
-        // Local attributes stay the session's own to set whoever holds the lock.
-        if (session && sim_attributes::isGlobal(attribute) && sim_attributes::appliesTo(attribute, interfaceType) &&
-            !accessibleLocked(*session))
-            return VI_ERROR_RSRC_LOCKED;
-        return sim_attributes::setSessionValue(settings, interfaceType, attribute, state);
-    });
+    return workOn<sim_object>(object, [&](sim_object &found) { return found.setAttribute(attribute, state); });
 }
 
 // Names are compared in their expanded form ("VXI::16" is "VXI0::16::INSTR"). A GPIB device
@@ -467,13 +446,13 @@ void sim_installation::indexResourceNames()
     m_resourceByKey.clear();
     m_resourceByPrimaryKey.clear();
     m_resourceByDescriptor.clear();
-    for (size_t i = 0; i < m_description.resources.size(); ++i) {
-        const sim_resourceName described = sim_resourceName::parse(m_description.resources[i].descriptor);
+    for (size_t i = 0; i < m_description->resources.size(); ++i) {
+        const sim_resourceName described = sim_resourceName::parse(m_description->resources[i].descriptor);
         const int index = static_cast<int>(i);
-        m_resourceByDescriptor.emplace(sim_description::descriptorKey(m_description.resources[i].descriptor), index);
+        m_resourceByDescriptor.emplace(sim_description::descriptorKey(m_description->resources[i].descriptor), index);
         // An alias is no resource name, so it is found as a name of its own kind is.
-        if (!m_description.resources[i].alias.empty())
-            m_resourceByDescriptor.emplace(sim_description::descriptorKey(m_description.resources[i].alias), index);
+        if (!m_description->resources[i].alias.empty())
+            m_resourceByDescriptor.emplace(sim_description::descriptorKey(m_description->resources[i].alias), index);
         m_resourceByKey.emplace(described.key(), index);
         // A name with no secondary address is also found by a name that gives one.
         if (described.key() == described.primaryKey())
@@ -495,7 +474,7 @@ ViStatus sim_installation::parseResource(ViSession rm, const char *name, ViUInt1
     const int index = indexOfNameLocked(name, &refusal);
     if (!parsed.isValid() && index < 0)
         return VI_ERROR_INV_RSRC_NAME;
-    const sim_resourceDesc *resource = index >= 0 ? &m_description.resources[static_cast<size_t>(index)] : nullptr;
+    const sim_resourceDesc *resource = index >= 0 ? &m_description->resources[static_cast<size_t>(index)] : nullptr;
     const sim_resourceName described = resource ? sim_resourceName::parse(resource->descriptor) : parsed;
     // A present resource is expanded as the installation lists it; a name reaching it only through
     // a secondary address it ignores keeps that address.
@@ -535,37 +514,33 @@ ViStatus sim_installation::eventCall(ViSession session, eventAction_t action, Vi
     });
 }
 
-sim_registerSession *sim_installation::registerSessionLocked(ViSession session, ViStatus *status)
-{
-    sim_session *found = findLocked<sim_session>(session, status);
-    sim_registerSession *registers = found ? found->registerBased() : nullptr;
-    if (found && !registers)
-        *status = VI_ERROR_NSUP_OPER;
-    if (registers && !accessibleLocked(*found)) {
-        *status = VI_ERROR_RSRC_LOCKED;
-        return nullptr;
-    }
-    return registers;
-}
-
 ViStatus sim_installation::registerRead(ViSession session, ViUInt16 space, ViBusAddress offset, int width,
                                         ViUInt64 *value)
 {
     if (!value)
         return VI_ERROR_USER_BUF;
-    std::lock_guard<std::mutex> lock(m_mutex);
-    ViStatus status = VI_SUCCESS;
-    sim_registerSession *open = registerSessionLocked(session, &status);
-    return open ? open->access(space, offset, width, value, false) : status;
+    return workOnRegisters(session,
+                           [&](sim_registerSession &open) { return open.access(space, offset, width, value, false); });
 }
 
 ViStatus sim_installation::registerWrite(ViSession session, ViUInt16 space, ViBusAddress offset, int width,
                                          ViUInt64 value)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    ViStatus status = VI_SUCCESS;
-    sim_registerSession *open = registerSessionLocked(session, &status);
-    return open ? open->access(space, offset, width, &value, true) : status;
+    return workOnRegisters(session,
+                           [&](sim_registerSession &open) { return open.access(space, offset, width, &value, true); });
+}
+
+ViStatus sim_installation::registerMove(ViSession session, ViUInt16 space, ViBusAddress offset, ViBusSize length,
+                                        int width, bool write,
+                                        const std::function<void(ViBusSize, ViUInt64 *)> &element)
+{
+    return workOnRegisters(session, [&](sim_registerSession &open) {
+        // VI_ATTR_SRC_INCREMENT (VI_ATTR_DEST_INCREMENT) 0 moves every element through one register.
+        const sim_sessionSettings settings = open.settingsNow();
+        const ViInt32 increment = write ? settings.destinationIncrement : settings.sourceIncrement;
+        const ViBusAddress step = increment == 0 ? 0 : static_cast<ViBusAddress>(width);
+        return open.move(space, offset, length, step, width, write, element);
+    });
 }
 
 ViStatus sim_installation::mapAddress(ViSession session, ViUInt16 space, ViBusAddress offset, ViBusSize size,
@@ -573,43 +548,37 @@ ViStatus sim_installation::mapAddress(ViSession session, ViUInt16 space, ViBusAd
 {
     if (!address)
         return VI_ERROR_INV_PARAMETER;
-    std::lock_guard<std::mutex> lock(m_mutex);
-    ViStatus status = VI_SUCCESS;
-    sim_registerSession *open = registerSessionLocked(session, &status);
-    return open ? open->map(space, offset, size, address) : status;
+    return workOnRegisters(session, [&](sim_registerSession &open) { return open.map(space, offset, size, address); });
 }
 
 ViStatus sim_installation::unmapAddress(ViSession session)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    ViStatus status = VI_SUCCESS;
-    sim_registerSession *open = registerSessionLocked(session, &status);
-    return open ? open->unmap() : status;
+    return workOnRegisters(session, [](sim_registerSession &open) { return open.unmap(); });
 }
 
 void sim_installation::peek(ViSession session, ViAddr address, int width, ViUInt64 *value)
 {
     if (!value)
         return;
-    std::lock_guard<std::mutex> lock(m_mutex);
-    ViStatus status = VI_SUCCESS;
-    if (sim_registerSession *open = registerSessionLocked(session, &status))
-        open->peek(address, width, value);
-    else
+    const ViStatus status = workOnRegisters(session, [&](sim_registerSession &open) {
+        open.peek(address, width, value);
+        return VI_SUCCESS;
+    });
+    if (status != VI_SUCCESS)
         *value = ~ViUInt64(0) >> (64 - 8 * width);
 }
 
 void sim_installation::poke(ViSession session, ViAddr address, int width, ViUInt64 value)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    ViStatus status = VI_SUCCESS;
-    if (sim_registerSession *open = registerSessionLocked(session, &status))
-        open->poke(address, width, value);
+    workOnRegisters(session, [&](sim_registerSession &open) {
+        open.poke(address, width, value);
+        return VI_SUCCESS;
+    });
 }
 
-sim_messageSession *sim_installation::messageSessionLocked(ViSession session, ViStatus *status)
+std::shared_ptr<sim_messageSession> sim_installation::shareMessageSession(ViSession session, ViStatus *status)
 {
-    sim_session *found = findLocked<sim_session>(session, status);
+    const std::shared_ptr<sim_session> found = share<sim_session>(session, status);
     if (!found)
         return nullptr;
     sim_messageSession *open = found->messageBased();
@@ -617,33 +586,19 @@ sim_messageSession *sim_installation::messageSessionLocked(ViSession session, Vi
         *status = VI_ERROR_NSUP_OPER; // VXI devices here are register-based
         return nullptr;
     }
-    if (!accessibleLocked(*open)) {
+    if (!open->mayAccess()) {
         *status = VI_ERROR_RSRC_LOCKED;
         return nullptr;
     }
-    return open;
-}
-
-// Under the installation's lock: the closed session is out of its link, so a call that waited
-// on the instrument no longer touches it, and the waits wake.
-void sim_installation::unlinkClosed(sim_messageSession &closed)
-{
-    {
-        std::lock_guard<std::mutex> lock(closed.instrumentLock()->mutex);
-        closed.instrumentLock()->closed(closed.handle());
-    }
-    closed.instrumentLock()->changed.notify_all();
+    return std::shared_ptr<sim_messageSession>(found, open);
 }
 
 ViStatus sim_installation::beginMessageCall(ViSession session, messageCall_t *call)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
     ViStatus status = VI_SUCCESS;
-    call->session = messageSessionLocked(session, &status);
-    if (call->session) {
-        call->settings = *call->session->settings();
-        call->link = call->session->instrumentLock();
-    }
+    call->session = shareMessageSession(session, &status);
+    if (call->session)
+        call->settings = call->session->settingsNow();
     return status;
 }
 
@@ -651,11 +606,6 @@ ViStatus sim_installation::beginMessageCall(ViSession session, messageCall_t *ca
 void sim_installation::deliverServiceRequests(sim_instrumentLock &link)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    deliverServiceRequestsLocked(link);
-}
-
-void sim_installation::deliverServiceRequestsLocked(sim_instrumentLock &link)
-{
     std::vector<ViSession> requesting;
     {
         std::lock_guard<std::mutex> linkLock(link.mutex);
@@ -682,44 +632,12 @@ ViStatus sim_installation::writeMessageUnless(ViSession session, const ViByte *b
     if (written)
         *written = 0;
     messageCall_t call;
-    ViStatus status = beginMessageCall(session, &call);
+    const ViStatus status = beginMessageCall(session, &call);
     if (!call.session)
         return status;
-    const ViUInt32 timeoutMs = call.settings.timeout;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    sim_instrumentLock &link = *call.link;
-    {
-        std::unique_lock<std::mutex> lock(link.mutex);
-        // Closed between the look-up and here: as if the close had come first.
-        if (!link.isOpen(session))
-            return VI_ERROR_INV_OBJECT;
-        const unsigned clears = call.session->clears();
-        ViUInt32 total = 0;
-        for (bool lastTry = timeoutMs == VI_TMO_IMMEDIATE;;) {
-            ViUInt32 taken = 0;
-            status = call.session->writeStep(buffer ? buffer + total : buffer, count - total, endOfMessage,
-                                             call.settings, &taken);
-            total += taken;
-            if (written)
-                *written = total;
-            if (taken > 0)
-                link.changed.notify_all();
-            if (status != VI_ERROR_TMO || lastTry)
-                break;
-            if (aborted && *aborted) {
-                status = VI_ERROR_ABORT;
-                break;
-            }
-            lastTry = !link.waitForChange(lock, call.session->resource, sim_instrumentLock::writing, timeoutMs, deadline);
-            // A closed session is not looked at again: it may be gone.
-            if (!link.isOpen(session) || call.session->clears() != clears || (aborted && *aborted)) {
-                status = VI_ERROR_ABORT;
-                break;
-            }
-        }
-    }
-    deliverServiceRequests(link);
-    return status;
+    const ViStatus wrote = call.session->write(buffer, count, endOfMessage, call.settings, aborted, written);
+    deliverServiceRequests(*call.session->instrumentLock());
+    return wrote;
 }
 
 int sim_installation::waitingMessageCalls(const std::string &descriptor, messageWait_t direction)
@@ -729,7 +647,7 @@ int sim_installation::waitingMessageCalls(const std::string &descriptor, message
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         ensureLoaded();
-        index = m_description.indexOf(descriptor);
+        index = m_description->indexOf(descriptor);
         if (index < 0 || !m_links[static_cast<size_t>(index)])
             return 0;
         link = m_links[static_cast<size_t>(index)];
@@ -741,24 +659,22 @@ int sim_installation::waitingMessageCalls(const std::string &descriptor, message
 std::shared_ptr<sim_formattedIo> sim_installation::formattedIo(ViSession session, bool messageBased, ViStatus *status,
                                                                sim_sessionSettings *settings)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    sim_session *open =
-        messageBased ? messageSessionLocked(session, status) : findLocked<sim_session>(session, status);
-
+    const std::shared_ptr<sim_session> open =
+        messageBased ? shareMessageSession(session, status) : share<sim_session>(session, status);
     if (open && settings)
-        *settings = *open->settings();
+        *settings = open->settingsNow();
     return open ? open->formatted : nullptr;
 }
 
 ViStatus sim_installation::setBuffer(ViSession session, ViUInt16 mask, ViUInt32 size)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
     ViStatus status = VI_SUCCESS;
-    sim_messageSession *open = messageSessionLocked(session, &status);
+    const std::shared_ptr<sim_messageSession> open = shareMessageSession(session, &status);
     if (!open)
         return status;
-    const bool serial = m_description.resources[static_cast<size_t>(open->resource)].interfaceType == VI_INTF_ASRL;
-    return sim_formattedIo::setBuffer(open->settings(), mask, size, serial);
+    const bool serial = open->interfaceType() == VI_INTF_ASRL;
+    return open->changeSettings(
+        [&](sim_sessionSettings &settings) { return sim_formattedIo::setBuffer(&settings, mask, size, serial); });
 }
 
 ViStatus sim_installation::readMessage(ViSession session, ViByte *buffer, ViUInt32 count, ViUInt32 *got)
@@ -773,55 +689,26 @@ ViStatus sim_installation::readMessageUnless(ViSession session, ViByte *buffer, 
     if (got)
         *got = 0;
     messageCall_t call;
-    ViStatus status = beginMessageCall(session, &call);
+    const ViStatus status = beginMessageCall(session, &call);
     if (!call.session)
         return status;
-    if (!buffer && count > 0)
-        return VI_ERROR_USER_BUF;
-    // A read of no bytes is complete at once: the count is reached, nothing is taken.
-    if (count == 0)
-        return VI_SUCCESS_MAX_CNT;
-    const ViUInt32 timeoutMs = call.settings.timeout;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    sim_instrumentLock &link = *call.link;
-    {
-        std::unique_lock<std::mutex> lock(link.mutex);
-        if (!link.isOpen(session))
-            return VI_ERROR_INV_OBJECT;
-        const unsigned clears = call.session->clears();
-        for (bool lastTry = timeoutMs == VI_TMO_IMMEDIATE;;) {
-            status = call.session->readStep(buffer, count, call.settings, got);
-            if (status != VI_ERROR_TMO) {
-                // What was read made room for a waiting write.
-                link.changed.notify_all();
-                break;
-            }
-            if (lastTry)
-                break;
-            // viTerminate sets the flag, then notifies under the instrument's lock: seen here, or the wait wakes.
-            if (aborted && *aborted) {
-                status = VI_ERROR_ABORT;
-                break;
-            }
-            lastTry = !link.waitForChange(lock, call.session->resource, sim_instrumentLock::reading, timeoutMs, deadline);
-            if (!link.isOpen(session) || call.session->clears() != clears || (aborted && *aborted)) {
-                status = VI_ERROR_ABORT;
-                break;
-            }
-        }
-    }
-    deliverServiceRequests(link);
+    const ViStatus read = call.session->read(buffer, count, call.settings, aborted, got);
+    deliverServiceRequests(*call.session->instrumentLock());
+    return read;
+}
+
+template <typename Body> ViStatus sim_installation::workOnInstrument(sim_session &session, Body &&body)
+{
+    const ViStatus status = body();
+    if (sim_messageSession *messageBased = session.messageBased())
+        deliverServiceRequests(*messageBased->instrumentLock());
     return status;
 }
 
 ViStatus sim_installation::clear(ViSession session)
 {
-    const ViStatus status = operateOnResource(session, [this](sim_session &open) {
-        const ViStatus cleared = open.clear();
-        if (sim_messageSession *messageBased = open.messageBased())
-            deliverServiceRequestsLocked(*messageBased->instrumentLock());
-        return cleared;
-    });
+    const ViStatus status = workOnResource(
+        session, [this](sim_session &open) { return workOnInstrument(open, [&open] { return open.clear(); }); });
     m_changed.notify_all();
     return status;
 }
@@ -830,11 +717,8 @@ ViStatus sim_installation::readStatusByte(ViSession session, ViUInt16 *status)
 {
     if (!status)
         return VI_ERROR_USER_BUF;
-    return operateOnResource(session, [this, status](sim_session &open) {
-        const ViStatus polled = open.readStatusByte(status);
-        if (sim_messageSession *messageBased = open.messageBased())
-            deliverServiceRequestsLocked(*messageBased->instrumentLock());
-        return polled;
+    return workOnResource(session, [this, status](sim_session &open) {
+        return workOnInstrument(open, [&open, status] { return open.readStatusByte(status); });
     });
 }
 
@@ -845,19 +729,18 @@ ViStatus sim_installation::readStatusByte(ViSession session, ViUInt16 *status)
 // simulated VXI devices are not.
 ViStatus sim_installation::assertTrigger(ViSession session, ViUInt16 protocol)
 {
-    return operateOnResource(session, [this, protocol](sim_session &open) {
-        if (sim_messageSession *messageBased = open.messageBased()) {
-            const ViStatus triggered = messageBased->trigger(protocol);
-            deliverServiceRequestsLocked(*messageBased->instrumentLock());
-            return triggered;
-        }
+    return workOnResource(session, [this, protocol](sim_session &open) {
+        if (sim_messageSession *messageBased = open.messageBased())
+            return workOnInstrument(open, [messageBased, protocol] { return messageBased->trigger(protocol); });
         // The backplane line reaches every other VXI session on the interface.
         if (protocol != VI_TRIG_PROT_DEFAULT && protocol != VI_TRIG_PROT_ON && protocol != VI_TRIG_PROT_OFF &&
             protocol != VI_TRIG_PROT_SYNC)
             return VI_ERROR_INV_PROT;
-        if (open.settings()->triggerId == VI_TRIG_SW)
+        const ViInt16 line = open.settingsNow().triggerId;
+        if (line == VI_TRIG_SW)
             return VI_ERROR_NSUP_OPER;
-        triggerBackplaneLocked(open.resource, open.handle(), open.settings()->triggerId);
+        std::lock_guard<std::mutex> lock(m_mutex);
+        triggerBackplaneLocked(open.resource, open.handle(), line);
         return VI_SUCCESS;
     });
 }
@@ -867,13 +750,13 @@ ViStatus sim_installation::assertTrigger(ViSession session, ViUInt16 protocol)
 void sim_installation::triggerBackplaneLocked(int sourceResource, ViObject sourceSession, ViInt16 line)
 {
     const ViUInt16 board =
-        sim_resourceName::parse(m_description.resources[static_cast<size_t>(sourceResource)].descriptor).board();
+        sim_resourceName::parse(m_description->resources[static_cast<size_t>(sourceResource)].descriptor).board();
     sim_eventRecord record;
     record.type = VI_EVENT_TRIG;
     record.attributes[VI_ATTR_RECV_TRIG_ID].number = line;
     for (ViObject handle : m_objects.handlesOf(sim_object::session)) {
         sim_session *session = m_objects.find<sim_session>(handle);
-        const sim_resourceDesc &resource = m_description.resources[static_cast<size_t>(session->resource)];
+        const sim_resourceDesc &resource = m_description->resources[static_cast<size_t>(session->resource)];
         if (handle != sourceSession && resource.isVxiDevice() &&
             sim_resourceName::parse(resource.descriptor).board() == board)
             m_events.raise(*session, record);
@@ -883,8 +766,8 @@ void sim_installation::triggerBackplaneLocked(int sourceResource, ViObject sourc
 void sim_installation::backplaneTriggered(const std::shared_ptr<sim_module> &module, ViInt16 triggerId)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    for (size_t i = 0; i < m_description.resources.size(); ++i)
-        if (m_description.resources[i].isVxiDevice() && moduleOfResourceLocked(static_cast<int>(i)) == module) {
+    for (size_t i = 0; i < m_description->resources.size(); ++i)
+        if (m_description->resources[i].isVxiDevice() && moduleOfResourceLocked(static_cast<int>(i)) == module) {
             triggerBackplaneLocked(static_cast<int>(i), VI_NULL, triggerId);
             return;
         }
@@ -892,90 +775,43 @@ void sim_installation::backplaneTriggered(const std::shared_ptr<sim_module> &mod
 
 ViStatus sim_installation::gpibControlRen(ViSession session, ViUInt16 mode)
 {
-    return operateOnResource(session, [this, mode](sim_session &open) {
-        // GPIB instruments, and the network and USB instruments whose protocols carry remote enable
-        // (VXI-11's, USB488's); a socket or a raw USB link has no such message.
-        const sim_resourceDesc &resource = m_description.resources[static_cast<size_t>(open.resource)];
-        const sim_resourceName name = sim_resourceName::parse(resource.descriptor);
-        const bool instrument = !name.isValid() || name.resourceClass() == "INSTR";
-        const ViUInt16 type = resource.interfaceType;
-        if (!instrument || (type != VI_INTF_GPIB && type != VI_INTF_TCPIP && type != VI_INTF_USB))
-            return VI_ERROR_NSUP_OPER;
-        switch (mode) {
-        case VI_GPIB_REN_DEASSERT:
-        case VI_GPIB_REN_DEASSERT_GTL:
-            open.remoteEnabled = false;
-            return VI_SUCCESS;
-        case VI_GPIB_REN_ASSERT:
-        case VI_GPIB_REN_ASSERT_ADDRESS:
-        case VI_GPIB_REN_ASSERT_LLO:
-        case VI_GPIB_REN_ASSERT_ADDRESS_LLO:
-        case VI_GPIB_REN_ADDRESS_GTL:
-            open.remoteEnabled = true;
-            return VI_SUCCESS;
-        default:
-            return VI_ERROR_INV_MODE;
-        }
-    });
+    return workOnResource(session, [mode](sim_session &open) { return open.controlRemoteEnable(mode); });
 }
 
 ViStatus sim_installation::memoryAllocate(ViSession session, ViBusSize size, ViBusAddress64 *offset)
 {
     if (!offset)
         return VI_ERROR_USER_BUF;
-    return operateOnResource(session, [size](sim_session &open) { return open.memoryAllocate(size); });
+    return workOnResource(session, [size](sim_session &open) { return open.memoryAllocate(size); });
 }
 
 ViStatus sim_installation::memoryFree(ViSession session)
 {
-    return operateOnResource(session, [](sim_session &open) { return open.memoryFree(); });
+    return workOnResource(session, [](sim_session &open) { return open.memoryFree(); });
 }
 
-bool sim_installation::accessibleLocked(const sim_session &session) const
-{
-    return m_locks.mayAccess(session.resource, session.handle());
-}
-
+// The wait for a lock another session holds is the resource's own: it holds up no other call.
 ViStatus sim_installation::lock(ViSession session, ViAccessMode type, ViUInt32 timeout, const char *requestedKey,
                                 ViChar *accessKey)
 {
     if (accessKey)
         accessKey[0] = '\0';
-    if (type != VI_EXCLUSIVE_LOCK && type != VI_SHARED_LOCK) {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_objects.contains(session) || m_contexts.contains(session) ? VI_ERROR_INV_LOCK_TYPE
-                                                                           : VI_ERROR_INV_OBJECT;
-    }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout);
-    std::unique_lock<std::mutex> lock(m_mutex);
-    for (;;) {
-        ViStatus status = VI_SUCCESS;
-        sim_session *open = findLocked<sim_session>(session, &status);
-        if (!open)
-            return status;
-        std::string key;
-        status = m_locks.lock(open->resource, session, type, requestedKey, &key);
-        if (status != VI_ERROR_RSRC_LOCKED) {
-            if (status >= VI_SUCCESS && accessKey && type == VI_SHARED_LOCK)
-                sim_attributes::copyText(key, accessKey);
-            return status;
-        }
-        // An unlock or a close notifies; the wait releases the lock meanwhile.
-        if (timeout == VI_TMO_INFINITE)
-            m_changed.wait(lock);
-        else if (std::chrono::steady_clock::now() >= deadline)
-            return VI_ERROR_TMO;
-        else
-            m_changed.wait_until(lock, deadline);
-    }
+    ViStatus status = VI_SUCCESS;
+    const std::shared_ptr<sim_session> open = share<sim_session>(session, &status);
+    if (type != VI_EXCLUSIVE_LOCK && type != VI_SHARED_LOCK)
+        return status == VI_ERROR_INV_OBJECT ? VI_ERROR_INV_OBJECT : VI_ERROR_INV_LOCK_TYPE;
+    if (!open)
+        return status;
+    std::string key;
+    status = open->resourceLock().lock(session, type, timeout, requestedKey, &key);
+    if (status >= VI_SUCCESS && accessKey && type == VI_SHARED_LOCK)
+        sim_attributes::copyText(key, accessKey);
+    return status;
 }
 
 ViStatus sim_installation::unlock(ViSession session)
 {
-    const ViStatus status = operate<sim_session>(
-        session, [this, session](sim_session &open) { return m_locks.unlock(open.resource, session); });
-    m_changed.notify_all();
-    return status;
+    return workOn<sim_session>(session, [session](sim_session &open) { return open.resourceLock().unlock(session); });
 }
 
 ViStatus sim_installation::unsupported(ViObject object)
@@ -985,9 +821,9 @@ ViStatus sim_installation::unsupported(ViObject object)
 
 std::shared_ptr<sim_module> sim_installation::moduleOfResourceLocked(int index) const
 {
-    if (index < 0 || index >= static_cast<int>(m_description.resources.size()))
+    if (index < 0 || index >= static_cast<int>(m_description->resources.size()))
         return nullptr;
-    const int owner = m_description.resources[static_cast<size_t>(index)].moduleOwner;
+    const int owner = m_description->resources[static_cast<size_t>(index)].moduleOwner;
     return owner < 0 ? nullptr : m_modules[static_cast<size_t>(owner)];
 }
 
@@ -998,7 +834,7 @@ bool sim_installation::sessionResource(ViSession session, sim_resourceDesc *reso
     const sim_session *open = m_objects.find<sim_session>(session);
     if (!open)
         return false;
-    *resource = m_description.resources[static_cast<size_t>(open->resource)];
+    *resource = m_description->resources[static_cast<size_t>(open->resource)];
     *module = moduleOfResourceLocked(open->resource);
     return true;
 }
@@ -1073,7 +909,7 @@ bool sim_installation::hasEventLocked(const sim_object &object, ViEventType type
 {
     if (object.kind() != sim_object::session)
         return type == VI_EVENT_EXCEPTION;
-    return sim_eventHub::resourceHas(interfaceOfLocked(static_cast<const sim_session *>(&object)), type);
+    return sim_eventHub::resourceHas(static_cast<const sim_session &>(object).interfaceType(), type);
 }
 
 bool sim_installation::requestService(const std::string &descriptor)
@@ -1101,7 +937,7 @@ void sim_installation::moduleInterrupted(const std::shared_ptr<sim_module> &modu
     std::lock_guard<std::mutex> lock(m_mutex);
     for (ViObject handle : m_objects.handlesOf(sim_object::session)) {
         sim_session *session = m_objects.find<sim_session>(handle);
-        const sim_resourceDesc &resource = m_description.resources[static_cast<size_t>(session->resource)];
+        const sim_resourceDesc &resource = m_description->resources[static_cast<size_t>(session->resource)];
         if (!resource.isVxiDevice() || moduleOfResourceLocked(session->resource) != module)
             continue;
         const long long statusId = (resource.logicalAddress ? (*resource.logicalAddress & 0xFF) : 0) |
@@ -1125,7 +961,7 @@ ViStatus sim_installation::waitOnEvent(ViSession session, ViEventType type, ViUI
         *outType = 0;
     if (outContext)
         *outContext = VI_NULL;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout);
+    const sim_deadline deadline(timeout);
     std::unique_lock<std::mutex> lock(m_mutex);
     ViStatus status = VI_SUCCESS;
     // An event context has no events of its own: findLocked answers VI_ERROR_NSUP_OPER for it.
@@ -1155,12 +991,8 @@ ViStatus sim_installation::waitOnEvent(ViSession session, ViEventType type, ViUI
                 *outContext = openContextLocked(session, std::move(record));
             return sim_eventHub::lossReported(instrument, more ? VI_SUCCESS_QUEUE_NEMPTY : VI_SUCCESS);
         }
-        if (timeout == VI_TMO_INFINITE)
-            m_changed.wait(lock);
-        else if (std::chrono::steady_clock::now() >= deadline)
+        if (!deadline.wait(m_changed, lock))
             return VI_ERROR_TMO;
-        else
-            m_changed.wait_until(lock, deadline);
         instrument = m_objects.find<sim_session>(session);
         if (!instrument)
             return VI_ERROR_ABORT;
@@ -1272,15 +1104,8 @@ ViStatus sim_installation::terminate(ViObject object, ViUInt16 degree, ViJobId j
         if (degree != VI_NULL)
             return VI_ERROR_INV_DEGREE;
         const bool aborted = m_jobs.abort(object, jobId);
-        // A job waiting on the instrument sees the flag once it holds the instrument's lock.
-        sim_session *session = found.kind() == sim_object::session ? static_cast<sim_session *>(&found) : nullptr;
-        if (sim_messageSession *messageBased = session ? session->messageBased() : nullptr) {
-            sim_instrumentLock &instrument = *messageBased->instrumentLock();
-            // Taking the lock once orders the flag before the job's next look at it.
-            instrument.mutex.lock();
-            instrument.mutex.unlock();
-            instrument.changed.notify_all();
-        }
+        if (found.kind() == sim_object::session)
+            static_cast<sim_session &>(found).aborted();
         return aborted || jobId == VI_NULL ? VI_SUCCESS : VI_ERROR_INV_JOB_ID;
     });
     m_changed.notify_all();

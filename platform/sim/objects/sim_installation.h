@@ -5,15 +5,15 @@
 #include "description/sim_descriptionSource.h"
 #include "events/sim_eventHub.h"
 #include "events/sim_eventQueue.h"
+#include "events/sim_workerThread.h"
 #include "family/sim_bindingTable.h"
 #include "family/sim_module.h"
 #include "objects/sim_asyncJobs.h"
 #include "objects/sim_attributes.h"
 #include "objects/sim_contextTable.h"
-#include "objects/sim_lockTable.h"
 #include "objects/sim_instrumentLock.h"
 #include "objects/sim_objectTable.h"
-#include "events/sim_workerThread.h"
+#include "objects/sim_resourceLock.h"
 
 #include <atomic>
 #include <chrono>
@@ -31,17 +31,24 @@ class sim_instrument;
 class sim_messageSession;
 class sim_registerSession;
 class sim_session;
-class sim_vxiMemory;
-class sim_vxiRegisters;
+class sim_vxiDevice;
 
-// The process-wide simulated installation: the description in force, its
-// modules, the open VISA objects and the common objects, and the dispatch of
-// every call to the session class it names.  The description is loaded on
-// first use.  One mutex guards the tables; it is never held while an open
-// waits out its delay, while an interrupt handler runs, while a closed
-// session's event contexts (a table with its own lock) are closed or while a
-// message call works with its instrument (under the instrument's own lock,
-// sim_instrumentLock, taken after this one when both are held).
+// The process-wide simulated installation: the description in force, what it puts in place for
+// each resource (modules, VXI devices, message instruments, resource locks), the open VISA
+// objects and the common objects, and the dispatch of every call to the object it names, through
+// one opening step. The description is loaded on first use.
+//
+// Locks, outermost first; a lock further down is never held while one further up is taken:
+//   1. the installation's lock (m_mutex): the tables, the description in force and the events of
+//      every session. A call holds it to look its object up, to add or remove one, and for the
+//      event operations; never while an open waits out its delay, an interrupt handler runs, a
+//      closed session's event contexts are closed, or a session works on its device.
+//   2. a session's own lock (sim_session): its settings and its kind's own state.
+//   3. a device's locks, each a leaf: a VXI device's registers and memory (sim_vxiDevice), a
+//      message instrument's link (sim_instrumentLock), a resource's VISA locks (sim_resourceLock),
+//      the event contexts' table (sim_contextTable), a motherboard's state (sim_module).
+// A call that works on a session looks it up under 1, lets 1 go, and keeps the session alive
+// (shared) while it takes 2 and 3: one session's work holds up only the sessions on its device.
 class sim_installation
 {
 public:
@@ -73,7 +80,7 @@ public:
     int waitingMessageCalls(const std::string &descriptor, messageWait_t direction);
 
     // Locks on resources, within this process. A lock that another session holds is waited
-    // for up to timeout ms, without the installation's lock; then VI_ERROR_TMO.
+    // for up to timeout ms under the resource's lock alone; then VI_ERROR_TMO.
     ViStatus lock(ViSession session, ViAccessMode type, ViUInt32 timeout, const char *requestedKey, ViChar *accessKey);
     ViStatus unlock(ViSession session);
 
@@ -94,9 +101,14 @@ public:
     // Blocks until the handlers of every event raised so far have returned (at most ten seconds).
     void waitForHandlers();
 
-    // Register access to the A16 configuration registers of VXI devices (width in bytes).
+    // Register access to the A16 configuration registers of VXI devices (width in bytes), under
+    // the device's lock alone.
     ViStatus registerRead(ViSession session, ViUInt16 space, ViBusAddress offset, int width, ViUInt64 *value);
     ViStatus registerWrite(ViSession session, ViUInt16 space, ViBusAddress offset, int width, ViUInt64 value);
+    // A block move (viMoveIn*, viMoveOut*): its range checked whole, then its elements moved with no
+    // other session's access between them; element hands out or takes each (see sim_vxiDevice).
+    ViStatus registerMove(ViSession session, ViUInt16 space, ViBusAddress offset, ViBusSize length, int width,
+                          bool write, const std::function<void(ViBusSize, ViUInt64 *)> &element);
     ViStatus mapAddress(ViSession session, ViUInt16 space, ViBusAddress offset, ViBusSize size, ViAddr *address);
     ViStatus unmapAddress(ViSession session);
     // Peek and poke have no status: outside a mapped window a peek reads all ones and a poke is lost.
@@ -158,19 +170,16 @@ private:
     // The opening steps of every operation on an object: take the lock, find the object
     // and check its kind (VI_ERROR_INV_OBJECT, VI_ERROR_NSUP_OPER), then run the body on it.
     // An operation that takes any kind runs on an event context under the context table's lock.
+    // operate runs the body under the installation's lock, for the work on its tables and events;
+    // workOn lets that lock go first and runs it on the object kept alive, for the work the
+    // object does under its own locks.
     template <typename Object, typename Body> ViStatus operate(ViObject handle, Body &&body)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         ViStatus status = VI_SUCCESS;
         if (Object *object = findLocked<Object>(handle, &status))
             return body(*object);
-        if constexpr (std::is_same<Object, sim_object>::value) {
-            if (status == VI_ERROR_NSUP_OPER)
-                return m_contexts.use(handle, [&](sim_eventObject *context) {
-                    return context ? body(static_cast<sim_object &>(*context)) : VI_ERROR_INV_OBJECT;
-                });
-        }
-        return status;
+        return onContext<Object>(handle, status, body);
     }
     // An object of the sessions' table, or null with why; an event context is there for no
     // operation of theirs (VI_ERROR_NSUP_OPER).
@@ -181,36 +190,61 @@ private:
             *status = VI_ERROR_NSUP_OPER;
         return object;
     }
-    // The same for an operation on a session's resource, which another session's lock refuses
-    // with VI_ERROR_RSRC_LOCKED.
-    template <typename Body> ViStatus operateOnResource(ViSession handle, Body &&body)
+    template <typename Object, typename Body> ViStatus workOn(ViObject handle, Body &&body)
     {
-        return operate<sim_session>(handle, [&](sim_session &session) {
-            return accessibleLocked(session) ? body(session) : VI_ERROR_RSRC_LOCKED;
-        });
+        ViStatus status = VI_SUCCESS;
+        const std::shared_ptr<Object> object = share<Object>(handle, &status);
+        if (object)
+            return body(*object);
+        return onContext<Object>(handle, status, body);
     }
-    bool accessibleLocked(const sim_session &session) const;
+    // Where the table refused the handle as an event context's (VI_ERROR_NSUP_OPER), an operation
+    // that takes any kind runs on the context; any other refusal stands.
+    template <typename Object, typename Body>
+    ViStatus onContext([[maybe_unused]] ViObject handle, ViStatus status, [[maybe_unused]] Body &body)
+    {
+        if constexpr (std::is_same<Object, sim_object>::value) {
+            if (status == VI_ERROR_NSUP_OPER)
+                return m_contexts.use(handle, [&](sim_eventObject *context) {
+                    return context ? body(static_cast<sim_object &>(*context)) : VI_ERROR_INV_OBJECT;
+                });
+        }
+        return status;
+    }
+    // The object shared (it outlives a close while a call works on it), or null with why, as findLocked.
+    template <typename Object> std::shared_ptr<Object> share(ViObject handle, ViStatus *status)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        std::shared_ptr<Object> object = m_objects.share<Object>(handle, status);
+        if (!object && *status == VI_ERROR_INV_OBJECT && m_contexts.contains(handle))
+            *status = VI_ERROR_NSUP_OPER;
+        return object;
+    }
+    // The same for an operation on a session's resource, which another session's lock refuses
+    // with VI_ERROR_RSRC_LOCKED; operateOnResource holds the installation's lock, workOnResource not.
+    template <typename Body> ViStatus operateOnResource(ViSession handle, Body &&body);
+    template <typename Body> ViStatus workOnResource(ViSession handle, Body &&body);
+    // The same on a register-based session (VI_ERROR_NSUP_OPER for another kind, before the lock).
+    template <typename Body> ViStatus workOnRegisters(ViSession handle, Body &&body);
 
     void ensureLoaded();
-    bool sessionStateValue(const sim_session &session, ViAttr attribute, sim_attributeValue *value) const;
-    ViUInt16 interfaceOfLocked(const sim_session *session) const;
     // Whether the object's resource has the event type at all.
     bool hasEventLocked(const sim_object &object, ViEventType type) const;
     void moduleInterrupted(const std::shared_ptr<sim_module> &module, int group, int line);
     void triggerBackplaneLocked(int sourceResource, ViObject sourceSession, ViInt16 line);
     ViStatus writeMessageUnless(ViSession session, const ViByte *buffer, ViUInt32 count, ViUInt32 *written,
                                 bool endOfMessage, const std::atomic<bool> *aborted);
-    // What a message call takes from the installation's lock to the instrument's: the session
-    // (to be used only while it is open on the instrument's lock), its settings as the call began and that lock.
+    // What a message call takes from its look-up: the session (kept alive; it works under the
+    // instrument's lock alone) and its settings as the call began.
     struct messageCall_t {
-        sim_messageSession *session = nullptr;
+        std::shared_ptr<sim_messageSession> session;
         sim_sessionSettings settings;
-        std::shared_ptr<sim_instrumentLock> link;
     };
     ViStatus beginMessageCall(ViSession session, messageCall_t *call);
-    void unlinkClosed(sim_messageSession &closed);
     void deliverServiceRequests(sim_instrumentLock &link);
-    void deliverServiceRequestsLocked(sim_instrumentLock &link);
+    // A message session's serial poll, clear or trigger: under the instrument's lock, then its
+    // service requests delivered under the installation's.
+    template <typename Body> ViStatus workOnInstrument(sim_session &session, Body &&body);
     void linkInstruments();
     ViStatus readMessageUnless(ViSession session, ViByte *buffer, ViUInt32 count, ViUInt32 *got,
                                const std::atomic<bool> *aborted);
@@ -245,29 +279,27 @@ private:
     int indexOfNameLocked(const char *name, ViStatus *refusal) const;
     // A new session of the kind the resource takes.
     std::unique_ptr<sim_session> openSessionLocked(ViSession rm, int index) const;
-    // The register-based session a register access goes to, null (and why in status) for none.
-    sim_registerSession *registerSessionLocked(ViSession session, ViStatus *status);
     // The instrument session a message goes to or comes from, null (and why in status) for none.
-    sim_messageSession *messageSessionLocked(ViSession session, ViStatus *status);
+    std::shared_ptr<sim_messageSession> shareMessageSession(ViSession session, ViStatus *status);
 
     std::mutex m_mutex;
     // Notified whenever an event or lock wait may have something new: an event, a close, an unlock.
     std::condition_variable m_changed;
     bool m_loaded = false;
-    sim_description m_description;
+    // Shared with the sessions opened in it, which answer their resource's attributes from it.
+    std::shared_ptr<const sim_description> m_description;
     std::map<std::string, int> m_resourceByKey;        // a described name's key -> the first resource with it
     std::map<std::string, int> m_resourceByPrimaryKey; // the same for names without a secondary address
     std::map<std::string, int> m_resourceByDescriptor; // a descriptor's key -> the first resource with it
     std::string m_error;
     unsigned m_generation = 0;
     std::vector<std::shared_ptr<sim_module>> m_modules;         // by resource index; null for non-modules
-    std::vector<std::shared_ptr<sim_vxiRegisters>> m_registers; // by resource index; null but for VXI devices
-    std::vector<std::shared_ptr<sim_vxiMemory>> m_memories;     // by resource index; null but for VXI memory
+    std::vector<std::shared_ptr<sim_vxiDevice>> m_vxiDevices;   // by resource index; null but for VXI devices
     std::vector<std::shared_ptr<sim_instrument>> m_instruments; // by resource index; null for VXI devices
-    std::vector<std::shared_ptr<sim_instrumentLock>> m_links;      // by resource index; one per instrument
+    std::vector<std::shared_ptr<sim_instrumentLock>> m_links;   // by resource index; one per instrument
+    std::vector<std::shared_ptr<sim_resourceLock>> m_resourceLocks; // by resource index
     sim_objectTable m_objects; // resource managers, sessions, find lists
     sim_contextTable m_contexts;
-    sim_lockTable m_locks;
     sim_eventHub m_events;
     sim_asyncJobs m_jobs;
     std::vector<std::unique_ptr<sim_workerThread>> m_stoppedIoThreads; // of closed sessions, joined by release

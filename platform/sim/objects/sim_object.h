@@ -4,7 +4,7 @@
 #include <visa.h>
 
 class sim_eventSwitch;
-struct sim_sessionSettings;
+struct sim_attributeValue;
 
 // What every open VISA object has: its kind and the resource-manager session it
 // belongs to.  Each kind is a class of its own; the object table hands them out
@@ -25,9 +25,11 @@ public:
     // The resource manager of a session, find list or event's session; 0 for a resource manager.
     ViSession parent() const { return m_parent; }
 
-    // What a session (instrument or resource manager) may set for itself and the events it has
-    // enabled; null for the kinds that have none.
-    virtual sim_sessionSettings *settings() { return nullptr; }
+    // viGetAttribute and viSetAttribute on the object, each under the object's own lock (if it
+    // changes at all): false, VI_ERROR_NSUP_ATTR for an attribute it has not.
+    virtual bool attributeValue(ViAttr, sim_attributeValue *) { return false; }
+    virtual ViStatus setAttribute(ViAttr, ViAttrState) { return VI_ERROR_NSUP_ATTR; }
+    // The events a session (instrument or resource manager) has enabled; null for the kinds that have none.
     virtual sim_eventSwitch *events() { return nullptr; }
 
 protected:

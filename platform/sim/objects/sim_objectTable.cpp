@@ -2,7 +2,7 @@
 
 std::atomic<ViObject> sim_objectTable::s_next{0x1000};
 
-ViObject sim_objectTable::add(std::unique_ptr<sim_object> object)
+ViObject sim_objectTable::add(std::shared_ptr<sim_object> object)
 {
     const ViObject handle = s_next++;
     object->setHandle(handle);
@@ -30,12 +30,12 @@ void sim_objectTable::forget(const sim_object &object)
     m_handlesByKind[object.kind()].erase(object.handle());
 }
 
-std::unique_ptr<sim_object> sim_objectTable::remove(ViObject handle)
+std::shared_ptr<sim_object> sim_objectTable::remove(ViObject handle)
 {
     const auto it = m_objects.find(handle);
     if (it == m_objects.end())
         return nullptr;
-    std::unique_ptr<sim_object> object = std::move(it->second);
+    std::shared_ptr<sim_object> object = std::move(it->second);
     m_objects.erase(it);
     forget(*object);
     return object;
@@ -48,9 +48,9 @@ std::vector<ViObject> sim_objectTable::childrenOf(ViObject parent) const
                                   : std::vector<ViObject>(it->second.begin(), it->second.end());
 }
 
-std::vector<std::unique_ptr<sim_object>> sim_objectTable::removeChildren(ViObject parent, size_t limit)
+std::vector<std::shared_ptr<sim_object>> sim_objectTable::removeChildren(ViObject parent, size_t limit)
 {
-    std::vector<std::unique_ptr<sim_object>> removed;
+    std::vector<std::shared_ptr<sim_object>> removed;
     while (removed.size() < limit) {
         const auto it = m_children.find(parent);
         if (it == m_children.end())

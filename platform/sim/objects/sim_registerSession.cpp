@@ -1,18 +1,17 @@
 #include "objects/sim_registerSession.h"
 
-#include "objects/sim_vxiMemory.h"
-#include "objects/sim_vxiRegisters.h"
-
 #include <cstdint>
 
 sim_registerSession::sim_registerSession(ViSession resourceManager, int resource,
-                                         std::shared_ptr<sim_vxiRegisters> registers,
-                                         std::shared_ptr<sim_vxiMemory> memory)
-    : sim_session(resourceManager, resource), m_registers(std::move(registers)), m_memory(std::move(memory))
+                                         std::shared_ptr<const sim_description> description,
+                                         std::shared_ptr<sim_resourceLock> resourceLock,
+                                         std::shared_ptr<sim_vxiDevice> device)
+    : sim_session(resourceManager, resource, std::move(description), std::move(resourceLock)),
+      m_device(std::move(device))
 {
 }
 
-bool sim_registerSession::stateValue(ViAttr attribute, sim_attributeValue *value) const
+bool sim_registerSession::stateValueLocked(ViAttr attribute, sim_attributeValue *value) const
 {
     value->isText = false;
     switch (attribute) {
@@ -36,23 +35,21 @@ ViStatus sim_registerSession::memoryAllocate(ViBusSize size) const
 
 ViStatus sim_registerSession::access(ViUInt16 space, ViBusAddress offset, int width, ViUInt64 *value, bool write)
 {
-    if (space != VI_A16_SPACE && m_memory && space == m_memory->space())
-        return write ? m_memory->write(space, offset, width, *value) : m_memory->read(space, offset, width, value);
-    return write ? m_registers->write(space, offset, width, *value) : m_registers->read(space, offset, width, value);
+    return m_device->access(space, offset, width, value, write);
 }
 
-ViBusSize sim_registerSession::spaceSize(ViUInt16 space) const
+ViStatus sim_registerSession::move(ViUInt16 space, ViBusAddress offset, ViBusSize length, ViBusAddress step, int width,
+                                   bool write, const sim_vxiDevice::element_t &element)
 {
-    if (space == VI_A16_SPACE)
-        return sim_vxiRegisters::size;
-    return m_memory && m_memory->space() == space ? m_memory->size() : 0;
+    return m_device->move(space, offset, length, step, width, write, element);
 }
 
 ViStatus sim_registerSession::map(ViUInt16 space, ViBusAddress offset, ViBusSize size, ViAddr *address)
 {
+    std::lock_guard<std::mutex> lock(m_mutex);
     if (!m_window.empty())
         return VI_ERROR_WINDOW_MAPPED;
-    const ViBusSize decoded = spaceSize(space);
+    const ViBusSize decoded = m_device->spaceSize(space);
     if (decoded == 0)
         return VI_ERROR_INV_SPACE;
     if (offset >= decoded)
@@ -68,6 +65,7 @@ ViStatus sim_registerSession::map(ViUInt16 space, ViBusAddress offset, ViBusSize
 
 ViStatus sim_registerSession::unmap()
 {
+    std::lock_guard<std::mutex> lock(m_mutex);
     if (m_window.empty())
         return VI_ERROR_WINDOW_NMAPPED;
     m_window.clear();
@@ -75,7 +73,7 @@ ViStatus sim_registerSession::unmap()
     return VI_SUCCESS;
 }
 
-bool sim_registerSession::windowOffset(ViAddr address, int width, ViBusAddress *offset) const
+bool sim_registerSession::windowOffsetLocked(ViAddr address, int width, ViBusAddress *offset) const
 {
     const auto at = reinterpret_cast<uintptr_t>(address);
     const auto base = reinterpret_cast<uintptr_t>(m_window.data());
@@ -87,14 +85,17 @@ bool sim_registerSession::windowOffset(ViAddr address, int width, ViBusAddress *
 
 void sim_registerSession::peek(ViAddr address, int width, ViUInt64 *value)
 {
+    std::lock_guard<std::mutex> lock(m_mutex);
     ViBusAddress offset = 0;
-    if (!windowOffset(address, width, &offset) || access(m_windowSpace, offset, width, value, false) != VI_SUCCESS)
+    if (!windowOffsetLocked(address, width, &offset) ||
+        m_device->access(m_windowSpace, offset, width, value, false) != VI_SUCCESS)
         *value = ~ViUInt64(0) >> (64 - 8 * width);
 }
 
 void sim_registerSession::poke(ViAddr address, int width, ViUInt64 value)
 {
+    std::lock_guard<std::mutex> lock(m_mutex);
     ViBusAddress offset = 0;
-    if (windowOffset(address, width, &offset))
-        access(m_windowSpace, offset, width, &value, true);
+    if (windowOffsetLocked(address, width, &offset))
+        m_device->access(m_windowSpace, offset, width, &value, true);
 }

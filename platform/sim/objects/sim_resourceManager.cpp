@@ -18,3 +18,16 @@ ViStatus sim_resourceManager::find(const sim_description &description, const cha
     }
     return found->empty() ? VI_ERROR_RSRC_NFOUND : VI_SUCCESS;
 }
+
+bool sim_resourceManager::attributeValue(ViAttr attribute, sim_attributeValue *value)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return sim_attributes::sessionValue(m_settings, 0, attribute, value) ||
+           sim_attributes::libraryValue(attribute, value);
+}
+
+ViStatus sim_resourceManager::setAttribute(ViAttr attribute, ViAttrState state)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return sim_attributes::setSessionValue(&m_settings, 0, attribute, state);
+}

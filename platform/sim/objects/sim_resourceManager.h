@@ -5,6 +5,7 @@
 #include "objects/sim_attributes.h"
 #include "objects/sim_object.h"
 
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,9 @@ public:
 
     sim_resourceManager() : sim_object(resourceManager, 0) {}
 
-    sim_sessionSettings *settings() override { return &m_settings; }
+    // Its settings are those every session has, under its own lock; the rest is the library's.
+    bool attributeValue(ViAttr attribute, sim_attributeValue *value) override;
+    ViStatus setAttribute(ViAttr attribute, ViAttrState state) override;
     sim_eventSwitch *events() override { return &m_events; }
 
     // viFindRsrc: the descriptors of the description's resources that the expression matches,
@@ -27,6 +30,7 @@ public:
     ViStatus find(const sim_description &description, const char *expression, std::vector<std::string> *found) const;
 
 private:
+    std::mutex m_mutex;
     sim_sessionSettings m_settings;
     sim_eventSwitch m_events;
 };

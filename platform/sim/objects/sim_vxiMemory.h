@@ -7,7 +7,7 @@
 
 // The A24 or A32 memory of one simulated VXI device, as its description declares it (size
 // and initial contents), addressed from the device's memory base. Multi-byte accesses are
-// big-endian as on the VXI bus. Not thread-safe: the installation's lock guards it.
+// big-endian as on the VXI bus. Not thread-safe: the device's lock (sim_vxiDevice) guards it.
 class sim_vxiMemory
 {
 public:

@@ -16,7 +16,7 @@
 //   (read-only), 0x20 a scratch register; the rest reads 0 and ignores writes.
 // Registers are 16 bits wide and big-endian, as on the VXI bus; 8-, 32- and
 // 64-bit accesses take the bytes of neighbouring registers.  Not thread-safe:
-// the installation's lock guards it.
+// the device's lock (sim_vxiDevice) guards it.
 class sim_vxiRegisters
 {
 public:

@@ -1,6 +1,6 @@
 // The simulated installation as a standard VISA library, through the VISA calls alone.
 // What one interface has: serial reads and settings, the attributes of each interface type,
-// software and backplane triggers, GPIB remote enable.
+// software and backplane triggers, GPIB remote enable, TCP/IP sockets.
 #include "simvisa_lab.h"
 
 #include <QtTest>
@@ -23,6 +23,9 @@ private slots:
     void attributesOfEachInterface_data();
     void attributesOfEachInterface();
     void serialSettingsAreKept();
+    void socketAttributes_data();
+    void socketAttributes();
+    void socketsCarryMessagesWithoutTheInstrumentProtocol();
 };
 
 void tst_simvisa_interfaces::triggerAndRemoteEnable()
@@ -219,6 +222,103 @@ void tst_simvisa_interfaces::serialSettingsAreKept()
     QCOMPARE(bits, ViUInt16(8));
     QCOMPARE(viSetAttribute(rm.open(network), VI_ATTR_ASRL_BAUD, 9600), VI_ERROR_NSUP_ATTR);
     QCOMPARE(textAttribute(serial, VI_ATTR_INTF_INST_NAME), QStringLiteral("ASRL1 (simulated)"));
+}
+
+namespace {
+
+constexpr const char *socketBench = R"({"resources": [
+  {"descriptor": "TCPIP0::10.0.0.9::5025::SOCKET", "device": {"idn": "Maker,Socket,1,1.0"}},
+  {"descriptor": "TCPIP0::10.0.0.9::inst0::INSTR", "device": {"idn": "Maker,Socket,1,1.0"}}]})";
+constexpr const char *socket = "TCPIP0::10.0.0.9::5025::SOCKET";
+constexpr const char *lanInstrument = "TCPIP0::10.0.0.9::inst0::INSTR";
+
+} // namespace
+
+// A socket's own options and its port are a socket's alone; an instrument has a LAN device name instead.
+void tst_simvisa_interfaces::socketAttributes_data()
+{
+    QTest::addColumn<QString>("resource");
+    QTest::addColumn<uint>("attribute");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<qint64>("setTo");
+    QTest::addColumn<int>("setStatus");
+    const int yes = VI_SUCCESS, no = VI_ERROR_NSUP_ATTR;
+    QTest::newRow("no delay") << socket << uint(VI_ATTR_TCPIP_NODELAY) << yes << "1" << qint64(VI_FALSE) << yes;
+    QTest::newRow("no delay takes a boolean")
+        << socket << uint(VI_ATTR_TCPIP_NODELAY) << yes << "1" << qint64(2) << int(VI_ERROR_NSUP_ATTR_STATE);
+    QTest::newRow("keep-alive") << socket << uint(VI_ATTR_TCPIP_KEEPALIVE) << yes << "0" << qint64(VI_TRUE) << yes;
+    QTest::newRow("port") << socket << uint(VI_ATTR_TCPIP_PORT) << yes << "5025" << qint64(80)
+                          << int(VI_ERROR_ATTR_READONLY);
+    QTest::newRow("address") << socket << uint(VI_ATTR_TCPIP_ADDR) << yes << "10.0.0.9" << qint64(0)
+                             << int(VI_ERROR_ATTR_READONLY);
+    QTest::newRow("no device name on a socket")
+        << socket << uint(VI_ATTR_TCPIP_DEVICE_NAME) << no << "" << qint64(0) << int(VI_ERROR_ATTR_READONLY);
+    QTest::newRow("device name") << lanInstrument << uint(VI_ATTR_TCPIP_DEVICE_NAME) << yes << "inst0" << qint64(0)
+                                 << int(VI_ERROR_ATTR_READONLY);
+    QTest::newRow("no delay is no instrument's")
+        << lanInstrument << uint(VI_ATTR_TCPIP_NODELAY) << no << "" << qint64(VI_FALSE) << no;
+    QTest::newRow("keep-alive is no instrument's")
+        << lanInstrument << uint(VI_ATTR_TCPIP_KEEPALIVE) << no << "" << qint64(VI_TRUE) << no;
+    QTest::newRow("no port on an instrument")
+        << lanInstrument << uint(VI_ATTR_TCPIP_PORT) << no << "" << qint64(80) << int(VI_ERROR_ATTR_READONLY);
+    QTest::newRow("protocol") << socket << uint(VI_ATTR_IO_PROT) << yes << "1" << qint64(VI_PROT_4882_STRS) << yes;
+}
+
+void tst_simvisa_interfaces::socketAttributes()
+{
+    QFETCH(QString, resource);
+    QFETCH(uint, attribute);
+    QFETCH(int, status);
+    std::string error;
+    QVERIFY2(kxsim::loadDescriptionText(socketBench, "<sockets>", &error), error.c_str());
+    resourceManager rm;
+    const ViSession session = rm.open(resource.toLatin1().constData());
+    QVERIFY(session);
+    ViChar text[VI_FIND_BUFLEN] = {};
+    ViUInt16 number = 0xFFFF; // the booleans and the port are 16 bits wide
+    const bool isText = attribute == VI_ATTR_TCPIP_ADDR || attribute == VI_ATTR_TCPIP_DEVICE_NAME;
+    QCOMPARE(int(viGetAttribute(session, attribute, isText ? static_cast<void *>(text) : &number)), status);
+    QFETCH(QString, value);
+    if (status == VI_SUCCESS)
+        QCOMPARE(isText ? QString::fromLatin1(text) : QString::number(number), value);
+    QFETCH(qint64, setTo);
+    QFETCH(int, setStatus);
+    QCOMPARE(int(viSetAttribute(session, attribute, static_cast<ViAttrState>(setTo))), setStatus);
+    if (setStatus != VI_SUCCESS)
+        return;
+    QCOMPARE(viGetAttribute(session, attribute, &number), VI_SUCCESS);
+    QCOMPARE(qint64(number), setTo);
+}
+
+// A socket is a byte stream: messages go through and the session can be cleared, but a serial
+// poll and a device trigger belong to an instrument protocol it does not speak.
+void tst_simvisa_interfaces::socketsCarryMessagesWithoutTheInstrumentProtocol()
+{
+    std::string error;
+    QVERIFY2(kxsim::loadDescriptionText(socketBench, "<sockets>", &error), error.c_str());
+    resourceManager rm;
+    const ViSession session = rm.open(socket);
+    ViUInt32 count = 0;
+    QCOMPARE(viWrite(session, reinterpret_cast<ViConstBuf>("*IDN?\n"), 6, &count), VI_SUCCESS);
+    ViByte answer[64] = {};
+    QCOMPARE(viRead(session, answer, sizeof answer, &count), VI_SUCCESS);
+    QCOMPARE(QByteArray(reinterpret_cast<const char *>(answer), int(count)), QByteArray("Maker,Socket,1,1.0\n"));
+    ViUInt16 statusByte = 0;
+    QCOMPARE(viReadSTB(session, &statusByte), VI_ERROR_NSUP_OPER);
+    QCOMPARE(viAssertTrigger(session, VI_TRIG_PROT_DEFAULT), VI_ERROR_NSUP_OPER);
+    QCOMPARE(viClear(session), VI_SUCCESS);
+    const ViSession instrument = rm.open(lanInstrument);
+    QCOMPARE(viReadSTB(instrument, &statusByte), VI_SUCCESS);
+    QCOMPARE(viAssertTrigger(instrument, VI_TRIG_PROT_DEFAULT), VI_SUCCESS);
+    // The port is the resource's: a search finds the socket by it.
+    ViFindList found = VI_NULL;
+    ViUInt32 matches = 0;
+    ViChar first[VI_FIND_BUFLEN] = {};
+    QCOMPARE(viFindRsrc(rm.session, "TCPIP?*{VI_ATTR_TCPIP_PORT == 5025}", &found, &matches, first), VI_SUCCESS);
+    QCOMPARE(matches, ViUInt32(1));
+    QCOMPARE(QString::fromLatin1(first), QString::fromLatin1(socket));
+    viClose(found);
 }
 
 QTEST_GUILESS_MAIN(tst_simvisa_interfaces)

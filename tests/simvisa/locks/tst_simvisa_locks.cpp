@@ -23,6 +23,7 @@ private slots:
     void sharedLocksTakeTheirKey();
     void longKeysAreRefused();
     void lockWaitEndsOnUnlock();
+    void lockWaitEndsWhenItsSessionCloses();
     void lockGuardsOperations_data();
     void lockGuardsOperations();
     void openAccessModes_data();
@@ -131,6 +132,25 @@ void tst_simvisa_locks::lockWaitEndsOnUnlock()
     QCOMPARE(locked.get(), VI_SUCCESS);
     ViUInt16 value = 0;
     QCOMPARE(viIn16(owner, VI_A16_SPACE, 0, &value), VI_ERROR_RSRC_LOCKED);
+}
+
+// Closed before the wait began or during it: either way the wait ends, and nothing is left locked
+// in the closed session's name.
+void tst_simvisa_locks::lockWaitEndsWhenItsSessionCloses()
+{
+    resourceManager rm;
+    const ViSession owner = rm.open(vxiDevice);
+    const ViSession waiter = rm.open(vxiDevice);
+    QCOMPARE(viLock(owner, VI_EXCLUSIVE_LOCK, 0, nullptr, nullptr), VI_SUCCESS);
+    std::future<ViStatus> locked = std::async(
+        std::launch::async, [waiter] { return viLock(waiter, VI_EXCLUSIVE_LOCK, VI_TMO_INFINITE, nullptr, nullptr); });
+    QCOMPARE(viClose(waiter), VI_SUCCESS);
+    QCOMPARE(int(locked.wait_for(std::chrono::seconds(10))), int(std::future_status::ready));
+    QCOMPARE(locked.get(), VI_ERROR_INV_OBJECT);
+    QCOMPARE(viUnlock(owner), VI_SUCCESS);
+    ViAccessMode state = VI_EXCLUSIVE_LOCK;
+    QCOMPARE(viGetAttribute(owner, VI_ATTR_RSRC_LOCK_STATE, &state), VI_SUCCESS);
+    QCOMPARE(state, ViAccessMode(VI_NO_LOCK));
 }
 
 void tst_simvisa_locks::lockGuardsOperations_data()
