@@ -233,7 +233,7 @@ void kx4700fp_AppMB::saveWindowState()
 // A panel closed before the window keeps the place it was closed at.
 void kx4700fp_AppMB::rememberPanelPlace(QDialog *panel, const QString &name)
 {
-    connect(panel, &QDialog::finished, this, [this, panel, name] {
+    connect(panel, &QDialog::finished, this, [panel, name] {
         kx4700fp_windowState state;
         state.saveGeometry(panel, name);
     });
