@@ -30,6 +30,7 @@ class sim_formattedIo;
 class sim_instrument;
 class sim_messageSession;
 class sim_registerSession;
+class sim_resourceName;
 class sim_session;
 class sim_vxiMemory;
 class sim_vxiRegisters;
@@ -240,9 +241,9 @@ private:
     void closeAllLocked(leftovers_t *left);
     void release(leftovers_t left);
     std::shared_ptr<sim_module> moduleOfResourceLocked(int index) const;
-    // The resource a name reaches, -1 for none; then refusal says why: VI_ERROR_RSRC_NFOUND
-    // for a well-formed name, VI_ERROR_INV_RSRC_NAME for any other.
-    int indexOfNameLocked(const char *name, ViStatus *refusal) const;
+    // The resource a name (wanted: the name parsed) reaches, -1 for none; then refusal says why:
+    // VI_ERROR_RSRC_NFOUND for a well-formed name, VI_ERROR_INV_RSRC_NAME for any other.
+    int indexOfNameLocked(const char *name, const sim_resourceName &wanted, ViStatus *refusal) const;
     // A new session of the kind the resource takes.
     std::unique_ptr<sim_session> openSessionLocked(ViSession rm, int index) const;
     // The register-based session a register access goes to, null (and why in status) for none.
