@@ -10,6 +10,7 @@
 #include <QCloseEvent>
 #include <QFutureWatcher>
 #include <QProgressDialog>
+#include <QSet>
 #include <QThreadPool>
 #include <QVector>
 #include <QtConcurrent>
@@ -120,12 +121,12 @@ bool isWantedModel(qint16 modelCode, int wantedModel)
 QList<resourceInfo_t> withoutRepeatedNetworkDevices(const QList<resourceInfo_t> &records)
 {
     QList<resourceInfo_t> kept;
-    QStringList keptAddresses;
+    QSet<QString> keptAddresses;
     for (const resourceInfo_t &record : records) {
         if (!record.networkAddress.isEmpty()) {
             if (keptAddresses.contains(record.networkAddress))
                 continue;
-            keptAddresses.append(record.networkAddress);
+            keptAddresses.insert(record.networkAddress);
         }
         kept.append(record);
     }
@@ -147,8 +148,13 @@ protected:
 
 // Network resources may each take a whole VISA time-out to answer, so they are all
 // queried at once on the pool; the rest answer quickly and were queried inline.
+// The map starts before the dialog is built: starting the pool's threads and building
+// a first window both take milliseconds, and so they overlap.
 void queryOnThreadPool(QWidget *selectionDialog, kx4700fp_genMB *model, QVector<getResourceInfo_params_t *> &work)
 {
+    handWorkItemsOver();
+    const QFuture<void> future = QtConcurrent::map(work, getResourceInfo);
+
     searchProgressDialog progress(selectionDialog);
     progress.setWindowTitle(QStringLiteral("Zentrio %1").arg(model->modelNumber));
     progress.setLabelText(QStringLiteral("Searching..."));
@@ -159,10 +165,9 @@ void queryOnThreadPool(QWidget *selectionDialog, kx4700fp_genMB *model, QVector<
     QObject::connect(&watcher, &QFutureWatcher<void>::progressRangeChanged, &progress, &QProgressDialog::setRange);
     QObject::connect(&watcher, &QFutureWatcher<void>::progressValueChanged, &progress, &QProgressDialog::setValue);
 
-    // The watcher reports even a map that is already over through posted events,
-    // which the dialog's own modal loop delivers: its reset then ends the run.
-    handWorkItemsOver();
-    const QFuture<void> future = QtConcurrent::map(work, getResourceInfo);
+    // The watcher reports the map's state so far, even a map that is already over,
+    // through posted events, which the dialog's own modal loop delivers: its reset
+    // then ends the run.
     watcher.setFuture(future);
     progress.exec();
     watcher.waitForFinished();

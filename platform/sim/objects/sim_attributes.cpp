@@ -363,17 +363,26 @@ bool sim_attributes::resourceValue(const sim_description &description, int index
 {
     const sim_resourceDesc &resource = description.resources[static_cast<size_t>(index)];
     const bool network = resource.interfaceType == VI_INTF_TCPIP;
-    const sim_resourceName name = sim_resourceName::parse(resource.descriptor);
-    const bool socket = network && name.isValid() && name.resourceClass() == "SOCKET";
+    // Parsed only for the attributes that need it: the others are read far more often
+    // (a search reads a few of every resource), under the installation's lock.
+    const auto name = [&resource] { return sim_resourceName::parse(resource.descriptor); };
+    const auto socket = [&] {
+        if (!network)
+            return false;
+        const sim_resourceName parsed = name();
+        return parsed.isValid() && parsed.resourceClass() == "SOCKET";
+    };
     switch (attribute) {
     case VI_ATTR_RSRC_NAME:
         return text(resource.descriptor, value);
-    case VI_ATTR_RSRC_CLASS:
-        return text(name.isValid() ? name.resourceClass() : std::string("INSTR"), value);
+    case VI_ATTR_RSRC_CLASS: {
+        const sim_resourceName parsed = name();
+        return text(parsed.isValid() ? parsed.resourceClass() : std::string("INSTR"), value);
+    }
     case VI_ATTR_INTF_TYPE:
         return resource.intfTypeReadable && number(resource.interfaceType, value);
     case VI_ATTR_INTF_NUM:
-        return number(name.board(), value);
+        return number(name().board(), value);
     case VI_ATTR_SLOT:
         return !network && resource.slot && number(*resource.slot, value);
     case VI_ATTR_VXI_LA:
@@ -392,15 +401,15 @@ bool sim_attributes::resourceValue(const sim_description &description, int index
         return network && text(resource.hostName, value);
     // A socket has a port where an instrument has a LAN device name.
     case VI_ATTR_TCPIP_DEVICE_NAME:
-        return network && !socket && text(resource.deviceName, value);
+        return network && !socket() && text(resource.deviceName, value);
     case VI_ATTR_TCPIP_PORT:
-        return socket && number(name.port(), value);
+        return socket() && number(name().port(), value);
     case VI_ATTR_INTF_INST_NAME:
-        return text(name.interfaceName() + " (simulated)", value);
+        return text(name().interfaceName() + " (simulated)", value);
     case VI_ATTR_GPIB_PRIMARY_ADDR:
-        return resource.interfaceType == VI_INTF_GPIB && number(name.gpibPrimary(), value);
+        return resource.interfaceType == VI_INTF_GPIB && number(name().gpibPrimary(), value);
     case VI_ATTR_GPIB_SECONDARY_ADDR:
-        return resource.interfaceType == VI_INTF_GPIB && number(name.gpibSecondary(), value);
+        return resource.interfaceType == VI_INTF_GPIB && number(name().gpibSecondary(), value);
     case VI_ATTR_VXI_DEV_CLASS:
         return resource.isVxiDevice() && number(VI_VXI_CLASS_REGISTER, value);
     // The slot-0 controller (logical address 0) is the mainframe's and every device's commander.

@@ -103,9 +103,12 @@ void sim_installation::install(sim_description description, std::string error)
     m_modules.assign(count, nullptr);
     m_vxiDevices.assign(count, nullptr);
     m_resourceLocks.assign(count, nullptr);
+    m_sockets.assign(count, false);
     for (size_t i = 0; i < count; ++i) {
         const sim_resourceDesc &resource = installed.resources[i];
         const int index = static_cast<int>(i);
+        const sim_resourceName name = sim_resourceName::parse(resource.descriptor);
+        m_sockets[i] = name.isValid() && name.interfaceType() == VI_INTF_TCPIP && name.resourceClass() == "SOCKET";
         if (resource.module && resource.moduleOwner == index)
             m_modules[i] = std::make_shared<sim_module>(resource.descriptor, *resource.module);
         if (resource.isVxiDevice())
@@ -237,12 +240,14 @@ ViStatus sim_installation::open(ViSession rm, const char *name, ViSession *sessi
     int index = -1;
     int delayMs = 0;
     unsigned generation = 0;
+    // Parsed before the lock: many threads open at once, and parsing is the dearest part.
+    const sim_resourceName wanted = sim_resourceName::parse(name);
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         ViStatus refusal = VI_SUCCESS;
         if (!findLocked<sim_resourceManager>(rm, &refusal))
             return refusal;
-        index = indexOfNameLocked(name, &refusal);
+        index = indexOfNameLocked(name, wanted, &refusal);
         if (index < 0)
             return refusal;
         delayMs = m_description->resources[static_cast<size_t>(index)].openDelayMs;
@@ -293,8 +298,7 @@ std::unique_ptr<sim_session> sim_installation::openSessionLocked(ViSession rm, i
     const auto at = static_cast<size_t>(index);
     if (m_vxiDevices[at])
         return std::make_unique<sim_registerSession>(rm, index, m_description, m_resourceLocks[at], m_vxiDevices[at]);
-    const sim_resourceName name = sim_resourceName::parse(m_description->resources[at].descriptor);
-    if (name.isValid() && name.interfaceType() == VI_INTF_TCPIP && name.resourceClass() == "SOCKET")
+    if (m_sockets[at])
         return std::make_unique<sim_socketSession>(rm, index, m_description, m_resourceLocks[at], m_instruments[at],
                                                    m_links[at]);
     return std::make_unique<sim_messageSession>(rm, index, m_description, m_resourceLocks[at], m_instruments[at],
@@ -415,9 +419,8 @@ ViStatus sim_installation::setAttribute(ViObject object, ViAttr attribute, ViAtt
 // Names are compared in their expanded form ("VXI::16" is "VXI0::16::INSTR"). A GPIB device
 // described without a secondary address answers at any secondary address, as a device without
 // extended addressing does on the bus.
-int sim_installation::indexOfNameLocked(const char *name, ViStatus *refusal) const
+int sim_installation::indexOfNameLocked(const char *name, const sim_resourceName &wanted, ViStatus *refusal) const
 {
-    const sim_resourceName wanted = sim_resourceName::parse(name);
     if (!wanted.isValid()) {
         const int asWritten = indexOfDescriptorLocked(name);
         if (asWritten < 0)
@@ -465,13 +468,13 @@ ViStatus sim_installation::parseResource(ViSession rm, const char *name, ViUInt1
 {
     if (!name)
         return VI_ERROR_INV_RSRC_NAME;
+    // By the syntax alone: a well-formed name parses whether or not the installation has it.
+    const sim_resourceName parsed = sim_resourceName::parse(name);
     std::lock_guard<std::mutex> lock(m_mutex);
     ViStatus refusal = VI_SUCCESS;
     if (!findLocked<sim_resourceManager>(rm, &refusal))
         return refusal;
-    // By the syntax alone: a well-formed name parses whether or not the installation has it.
-    const sim_resourceName parsed = sim_resourceName::parse(name);
-    const int index = indexOfNameLocked(name, &refusal);
+    const int index = indexOfNameLocked(name, parsed, &refusal);
     if (!parsed.isValid() && index < 0)
         return VI_ERROR_INV_RSRC_NAME;
     const sim_resourceDesc *resource = index >= 0 ? &m_description->resources[static_cast<size_t>(index)] : nullptr;

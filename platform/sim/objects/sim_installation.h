@@ -30,6 +30,7 @@ class sim_formattedIo;
 class sim_instrument;
 class sim_messageSession;
 class sim_registerSession;
+class sim_resourceName;
 class sim_session;
 class sim_vxiDevice;
 
@@ -274,9 +275,9 @@ private:
     void closeAllLocked(leftovers_t *left);
     void release(leftovers_t left);
     std::shared_ptr<sim_module> moduleOfResourceLocked(int index) const;
-    // The resource a name reaches, -1 for none; then refusal says why: VI_ERROR_RSRC_NFOUND
-    // for a well-formed name, VI_ERROR_INV_RSRC_NAME for any other.
-    int indexOfNameLocked(const char *name, ViStatus *refusal) const;
+    // The resource a name (wanted: the name parsed) reaches, -1 for none; then refusal says why:
+    // VI_ERROR_RSRC_NFOUND for a well-formed name, VI_ERROR_INV_RSRC_NAME for any other.
+    int indexOfNameLocked(const char *name, const sim_resourceName &wanted, ViStatus *refusal) const;
     // A new session of the kind the resource takes.
     std::unique_ptr<sim_session> openSessionLocked(ViSession rm, int index) const;
     // The instrument session a message goes to or comes from, null (and why in status) for none.
@@ -298,6 +299,7 @@ private:
     std::vector<std::shared_ptr<sim_instrument>> m_instruments; // by resource index; null for VXI devices
     std::vector<std::shared_ptr<sim_instrumentLock>> m_links;   // by resource index; one per instrument
     std::vector<std::shared_ptr<sim_resourceLock>> m_resourceLocks; // by resource index
+    std::vector<bool> m_sockets; // by resource index: a TCPIP SOCKET, parsed once at install
     sim_objectTable m_objects; // resource managers, sessions, find lists
     sim_contextTable m_contexts;
     sim_eventHub m_events;
