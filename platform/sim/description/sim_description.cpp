@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <map>
+#include <unordered_set>
 
 namespace {
 
@@ -126,6 +127,8 @@ bool descriptionParser::parse(const std::string &text)
         return false;
     }
     const QJsonArray resources = list.toArray();
+    // The descriptors so far, as indexOf compares them: a large description loads in linear time.
+    std::unordered_set<std::string> descriptors;
     for (int i = 0; i < resources.size(); ++i) {
         const std::string path = "resources[" + std::to_string(i) + "]";
         if (!resources[i].isObject()) {
@@ -135,10 +138,11 @@ bool descriptionParser::parse(const std::string &text)
         sim_resourceDesc resource;
         if (!parseResource(resources[i].toObject(), path, &resource))
             return false;
-        if (m_out->indexOf(resource.descriptor) >= 0) {
+        if (descriptors.count(sim_description::descriptorKey(resource.descriptor))) {
             m_in.fail(path + ".descriptor", "duplicate descriptor \"" + resource.descriptor + "\"");
             return false;
         }
+        descriptors.insert(lowerCase(resource.descriptor));
         m_out->resources.push_back(std::move(resource));
     }
     return checkAliases() && resolveSharedModules();
