@@ -1,6 +1,8 @@
 #include "fcaccess/kx4700fp_fifoFile.h"
 #include "fcaccess/kx4700fp_fifoFill.h"
 #include "fcaccess/kx4700fp_fifoRecentFiles.h"
+#include "fcaccess/kx4700fp_fifoText.h"
+#include "fcaccess/kx4700fp_plainDigits.h"
 #include "kxtest_fileSizeLimit.h"
 
 #include <QBuffer>
@@ -19,6 +21,7 @@
 #endif
 
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 
 #include <dirent.h>
@@ -119,6 +122,19 @@ Contents readBytes(const QByteArray &bytes, Format format, int widthBits)
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     return readFrom(buffer, format, widthBits, QStringLiteral("data"));
+}
+
+// What a digit run at the start of `text` must give: the place after it and its value,
+// or null where there is no digit, more than `mostDigits` or a value past 64 bits.
+const char *expectedDigitRun(const char *begin, const char *end, int base, int mostDigits, quint64 *value)
+{
+    const char *place = begin;
+    while (place < end && kx4700fp_plainDigits::hexDigitValue(*place) >= 0 && (base == 16 || *place <= '9'))
+        ++place;
+    if (place == begin || place - begin > mostDigits)
+        return nullptr;
+    const auto result = std::from_chars(begin, place, *value, base);
+    return result.ec == std::errc() ? place : nullptr;
 }
 
 Fill::Parameters pattern(Fill::Pattern kind)
@@ -336,6 +352,40 @@ private slots:
         QCOMPARE(contents.elements, elements);
     }
 
+    // The digit runs read a word at a time against the standard library: runs of every
+    // length up to past the most, the ends of 64 bits, followed by the bytes beside the
+    // digits in the character table (and by bytes with the high bit that hold a digit
+    // in their low seven), in whole words and in the last bytes before the end.
+    void plainDigitsAgreeWithFromChars()
+    {
+        QList<QByteArray> runs{"18446744073709551615", "18446744073709551616", "99999999999999999999",
+                               "00000000000000000001", "FFFFFFFFFFFFFFFF",     "ffffffffffffffff0",
+                               "0123456789abcdef",     "fedcba9876543210",     "aF09",
+                               "000000000000000000000"};
+        const QByteArray counting("123456789012345678901234");
+        for (int length = 1; length <= 22; ++length)
+            runs << counting.left(length) << QByteArray(length, '9') << QByteArray(length, '0');
+        const QList<QByteArray> followers{"",  "\n", "\r",   ",",    "/",    ":",    "@",    "G",   "g",
+                                          "`", "x",  "\x80", "\xB0", "\xB9", "\xC1", "\xE6", "\xFF"};
+        for (const QByteArray &run : runs) {
+            for (const QByteArray &follower : followers) {
+                for (int padding = 0; padding <= 24; ++padding) {
+                    const QByteArray text = run + follower + QByteArray(padding, padding % 2 ? '\n' : '5');
+                    const char *begin = text.constData();
+                    const char *end = begin + text.size();
+                    quint64 value = 0;
+                    quint64 expected = 0;
+                    const char *got = kx4700fp_plainDigits::decimal(begin, end, &value);
+                    const char *wanted = expectedDigitRun(begin, end, 10, 20, &expected);
+                    QVERIFY2(got == wanted && (!got || value == expected), text.toHex().constData());
+                    got = kx4700fp_plainDigits::hexadecimal(begin, end, &value);
+                    wanted = expectedDigitRun(begin, end, 16, 16, &expected);
+                    QVERIFY2(got == wanted && (!got || value == expected), text.toHex().constData());
+                }
+            }
+        }
+    }
+
     void refusals_data()
     {
         QTest::addColumn<Format>("format");
@@ -394,6 +444,10 @@ private slots:
         QTest::newRow("bare 0x") << text << 16 << QByteArray("0x") << "data, line 1: \"0x\" is not a number";
         QTest::newRow("line too long") << text << 16 << QByteArray(300, '1')
                                        << "data, line 1: the line is longer than 256 characters";
+        // Comments may be of any length, but a file not: it is refused before it is read.
+        QTest::newRow("text file past the limit")
+            << text << 16 << QByteArray("5\n# ") + QByteArray(kx4700fp_fifoText::maximumFileBytes, 'x')
+            << "data: more than 64 MiB, the most a text file may hold";
         QTest::newRow("NUL byte") << text << 16 << QByteArray("1\n2\0003\n", 6)
                                   << "data, line 2: the line holds a NUL byte";
         QTest::newRow("no values") << text << 16 << QByteArray("# nothing\n\n") << "data: the file holds no values";
@@ -463,6 +517,9 @@ private slots:
         // Text: the lines up to the first one too many, plus the device's read-ahead.
         QTest::newRow("text") << kx4700fp_fifoFile::Text << QByteArray("1\n") << qint64(0x10001 * 2 + 0x10000);
         QTest::newRow("binary") << kx4700fp_fifoFile::Binary << QByteArray("\0", 1) << qint64(0x20001 + 0x10000);
+        // A comment without end, up to the most a text file may hold.
+        QTest::newRow("endless comment") << kx4700fp_fifoFile::Text << QByteArray("5 #")
+                                         << kx4700fp_fifoText::maximumFileBytes + 1 + 0x10000;
     }
 
     void endlessFileIsNotReadWhole()

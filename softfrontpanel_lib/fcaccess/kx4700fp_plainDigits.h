@@ -1,0 +1,207 @@
+#ifndef KX4700FP_PLAINDIGITS_H
+#define KX4700FP_PLAINDIGITS_H
+
+#include <QtAlgorithms>
+#include <QtEndian>
+#include <QtGlobal>
+
+// Runs of decimal or hexadecimal digits, read eight bytes at a time: the bytes of a
+// 64-bit word are tested and combined side by side, where a digit at a time costs a
+// dependent multiply and a branch each. Nearly every byte of a buffer file's lines is a
+// digit, so this is most of what reading one costs.
+//
+// Each takes the digits at `place`, reading nothing at or past `end`, and gives the
+// place after them; null when there is no digit, more than 20 decimal or 16
+// hexadecimal digits, or a value past 64 bits. What follows the digits is the caller's
+// to check; what is refused here, the caller leaves to slower rules.
+// Header only, so that a reader's loop has it inline.
+struct kx4700fp_plainDigits {
+    static const char *decimal(const char *place, const char *end, quint64 *value);
+    static const char *hexadecimal(const char *place, const char *end, quint64 *value);
+
+    // A byte's value as a hexadecimal digit, or -1.
+    static int hexDigitValue(char c);
+
+private:
+    static constexpr quint64 ones = 0x0101010101010101;
+    static constexpr quint64 highBits = ones * 0x80;
+
+    static quint64 wordAt(const char *place) { return qFromLittleEndian<quint64>(place); }
+
+    // The high bit of each byte of `sevenBits` (high bits clear) within [low, high]: both
+    // sums stay inside their byte.
+    static quint64 bytesWithin(quint64 sevenBits, unsigned low, unsigned high)
+    {
+        return (sevenBits + ones * (0x80 - low)) & ~(sevenBits + ones * (0x7F - high)) & highBits;
+    }
+
+    // The first bytes of the word (the file's order) that are marked, 0 to 8.
+    static int leadingRun(quint64 marks)
+    {
+        const quint64 unmarked = ~marks & highBits;
+        return unmarked ? int(qCountTrailingZeroBits(unmarked)) / 8 : 8;
+    }
+
+    static quint64 decimalMarks(quint64 word) { return bytesWithin(word & ~highBits, '0', '9') & ~word; }
+
+    static quint64 hexadecimalMarks(quint64 word, quint64 *letters)
+    {
+        const quint64 sevenBits = word & ~highBits;
+        *letters = bytesWithin(sevenBits | ones * 0x20, 'a', 'f') & ~word;
+        return (bytesWithin(sevenBits, '0', '9') & ~word) | *letters;
+    }
+
+    // Eight digit values, one a byte, the first the most significant: pairs, then
+    // fours, then all eight combined by three multiplications.
+    static quint64 eightDecimalDigits(quint64 digits)
+    {
+        digits = digits * 10 + (digits >> 8);
+        return ((digits & 0x000000FF000000FF) * (100 + (quint64(1000000) << 32)) +
+                ((digits >> 16) & 0x000000FF000000FF) * (1 + (quint64(10000) << 32))) >>
+               32;
+    }
+
+    static quint64 eightHexadecimalDigits(quint64 word, quint64 letters)
+    {
+        quint64 nibbles = (word & ones * 0x0F) + (letters >> 7) * 9;
+        nibbles = ((nibbles << 4) | (nibbles >> 8)) & 0x00FF00FF00FF00FF;
+        nibbles = ((nibbles << 8) | (nibbles >> 16)) & 0x0000FFFF0000FFFF;
+        return ((nibbles << 16) | (nibbles >> 32)) & 0xFFFFFFFF;
+    }
+
+    // The first `run` (1 to 8) digits of the word; the bytes past them may borrow
+    // from each other, and are shifted out.
+    static quint64 leadingDecimalDigits(quint64 word, int run)
+    {
+        return eightDecimalDigits((word - ones * '0') << (8 * (8 - run)));
+    }
+
+    static const char *wordsOfDecimalDigits(const char *place, quint64 *value);
+    static const char *wordsOfHexadecimalDigits(const char *place, const char *end, quint64 *value);
+
+    static bool isDecimalDigit(char c) { return c >= '0' && c <= '9'; }
+
+    static constexpr quint64 powersOfTen[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+};
+
+// Up to 20 digits in three words, each step a branch on whether the word was all
+// digits rather than on a sum: lines of the same length then cost no wait on the
+// place the last one ended at. The caller leaves 24 bytes to read.
+inline const char *kx4700fp_plainDigits::wordsOfDecimalDigits(const char *place, quint64 *value)
+{
+    const quint64 first = wordAt(place);
+    const int firstRun = leadingRun(decimalMarks(first));
+    if (firstRun < 8) {
+        *value = firstRun ? leadingDecimalDigits(first, firstRun) : 0;
+        return firstRun ? place + firstRun : nullptr;
+    }
+    quint64 total = eightDecimalDigits(first - ones * '0');
+    const quint64 second = wordAt(place + 8);
+    const int secondRun = leadingRun(decimalMarks(second));
+    if (secondRun < 8) {
+        *value = secondRun ? total * powersOfTen[secondRun] + leadingDecimalDigits(second, secondRun) : total;
+        return place + 8 + secondRun;
+    }
+    total = total * powersOfTen[8] + eightDecimalDigits(second - ones * '0');
+    const quint64 third = wordAt(place + 16);
+    const int thirdRun = leadingRun(decimalMarks(third));
+    // More than 20 digits are leading zeros at best: the full rules take those.
+    if (thirdRun > 4)
+        return nullptr;
+    if (thirdRun && (__builtin_mul_overflow(total, powersOfTen[thirdRun], &total) ||
+                     __builtin_add_overflow(total, leadingDecimalDigits(third, thirdRun), &total)))
+        return nullptr;
+    *value = total;
+    return place + 16 + thirdRun;
+}
+
+// Up to 16 digits in two words, and the byte after them checked. The caller leaves 17 bytes to read.
+inline const char *kx4700fp_plainDigits::wordsOfHexadecimalDigits(const char *place, const char *end, quint64 *value)
+{
+    quint64 letters = 0;
+    const quint64 first = wordAt(place);
+    const int firstRun = leadingRun(hexadecimalMarks(first, &letters));
+    const quint64 firstValue = eightHexadecimalDigits(first, letters);
+    if (firstRun < 8) {
+        *value = firstValue >> (4 * (8 - firstRun));
+        return firstRun ? place + firstRun : nullptr;
+    }
+    const quint64 second = wordAt(place + 8);
+    const int secondRun = leadingRun(hexadecimalMarks(second, &letters));
+    const quint64 secondValue = eightHexadecimalDigits(second, letters);
+    if (secondRun < 8) {
+        *value = (firstValue << (4 * secondRun)) | secondValue >> (4 * (8 - secondRun));
+        return place + 8 + secondRun;
+    }
+    if (place + 16 < end && hexDigitValue(place[16]) >= 0)
+        return nullptr;
+    *value = firstValue << 32 | secondValue;
+    return place + 16;
+}
+
+inline int kx4700fp_plainDigits::hexDigitValue(char c)
+{
+    return c >= '0' && c <= '9' ? c - '0' : (c | 0x20) >= 'a' && (c | 0x20) <= 'f' ? (c | 0x20) - 'a' + 10 : -1;
+}
+
+inline const char *kx4700fp_plainDigits::decimal(const char *place, const char *end, quint64 *value)
+{
+    if (end - place >= 24)
+        return wordsOfDecimalDigits(place, value);
+    // Near the end of what is read: a word at a time while one fits.
+    const char *const start = place;
+    quint64 total = 0;
+    int run = 8;
+    for (; run == 8 && end - place >= 8; place += run) {
+        const quint64 word = wordAt(place);
+        run = leadingRun(decimalMarks(word));
+        if (place - start + run > 20)
+            return nullptr;
+        if (run == 0)
+            break;
+        // The bytes past the run may borrow from each other; they are shifted out.
+        const quint64 chunk = eightDecimalDigits((word - ones * '0') << (8 * (8 - run)));
+        if (__builtin_mul_overflow(total, powersOfTen[run], &total) || __builtin_add_overflow(total, chunk, &total))
+            return nullptr;
+    }
+    // The last bytes before `end`, where a word would reach past it.
+    for (; run == 8 && place < end && isDecimalDigit(*place); ++place) {
+        if (place - start == 20 || __builtin_mul_overflow(total, quint64(10), &total) ||
+            __builtin_add_overflow(total, quint64(*place - '0'), &total))
+            return nullptr;
+    }
+    if (place == start)
+        return nullptr;
+    *value = total;
+    return place;
+}
+
+inline const char *kx4700fp_plainDigits::hexadecimal(const char *place, const char *end, quint64 *value)
+{
+    if (end - place >= 17)
+        return wordsOfHexadecimalDigits(place, end, value);
+    const char *const start = place;
+    quint64 total = 0;
+    int run = 8;
+    for (; run == 8 && end - place >= 8; place += run) {
+        const quint64 word = wordAt(place);
+        quint64 letters = 0;
+        run = leadingRun(hexadecimalMarks(word, &letters));
+        if (place - start + run > 16)
+            return nullptr;
+        if (run == 0)
+            break;
+        total = total << (4 * run) | eightHexadecimalDigits(word, letters) >> (4 * (8 - run));
+    }
+    for (int digit; run == 8 && place < end && (digit = hexDigitValue(*place)) >= 0; ++place) {
+        if (place - start == 16)
+            return nullptr;
+        total = total << 4 | quint64(digit);
+    }
+    if (place == start)
+        return nullptr;
+    *value = total;
+    return place;
+}
+
+#endif
