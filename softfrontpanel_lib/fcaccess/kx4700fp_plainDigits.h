@@ -35,20 +35,24 @@ private:
         return (sevenBits + ones * (0x80 - low)) & ~(sevenBits + ones * (0x7F - high)) & highBits;
     }
 
-    // The first bytes of the word (the file's order) that are marked, 0 to 8.
-    static int leadingRun(quint64 marks)
+    // How many bytes of the word (in the file's order) come before the first marked
+    // one: 0 to 8.
+    static int leadingRun(quint64 stops) { return int(qCountTrailingZeroBits(stops)) / 8; }
+
+    // The high bit of each byte that is no decimal digit; `values` gets the digits'
+    // values. A sum carries out of no digit's byte, so only into bytes past the run.
+    static quint64 nonDecimalBytes(quint64 word, quint64 *values)
     {
-        const quint64 unmarked = ~marks & highBits;
-        return unmarked ? int(qCountTrailingZeroBits(unmarked)) / 8 : 8;
+        *values = word ^ ones * '0';
+        return ((*values + ones * 0x76) | *values) & highBits;
     }
 
-    static quint64 decimalMarks(quint64 word) { return bytesWithin(word & ~highBits, '0', '9') & ~word; }
-
-    static quint64 hexadecimalMarks(quint64 word, quint64 *letters)
+    static quint64 nonHexadecimalBytes(quint64 word, quint64 *letters)
     {
         const quint64 sevenBits = word & ~highBits;
         *letters = bytesWithin(sevenBits | ones * 0x20, 'a', 'f') & ~word;
-        return (bytesWithin(sevenBits, '0', '9') & ~word) | *letters;
+        const quint64 digits = bytesWithin(sevenBits, '0', '9') & ~word;
+        return ~(digits | *letters) & highBits;
     }
 
     // Eight digit values, one a byte, the first the most significant: pairs, then
@@ -61,19 +65,21 @@ private:
                32;
     }
 
+    // Each step adds a copy shifted onto the free half of the lane beside: pairs,
+    // fours, then all eight; no sum reaches into another lane.
     static quint64 eightHexadecimalDigits(quint64 word, quint64 letters)
     {
-        quint64 nibbles = (word & ones * 0x0F) + (letters >> 7) * 9;
-        nibbles = ((nibbles << 4) | (nibbles >> 8)) & 0x00FF00FF00FF00FF;
-        nibbles = ((nibbles << 8) | (nibbles >> 16)) & 0x0000FFFF0000FFFF;
-        return ((nibbles << 16) | (nibbles >> 32)) & 0xFFFFFFFF;
+        const quint64 nibbles = (word & ones * 0x0F) + (letters >> 7) * 9;
+        const quint64 pairs = (nibbles * 0x1001 >> 8) & 0x00FF00FF00FF00FF;
+        const quint64 fours = (pairs * 0x1000001 >> 16) & 0x0000FFFF0000FFFF;
+        return fours * 0x1000000000001 >> 32;
     }
 
-    // The first `run` (1 to 8) digits of the word; the bytes past them may borrow
-    // from each other, and are shifted out.
-    static quint64 leadingDecimalDigits(quint64 word, int run)
+    // The first `run` (1 to 8) digit values of the word; the bytes past them are
+    // shifted out.
+    static quint64 leadingDecimalDigits(quint64 values, int run)
     {
-        return eightDecimalDigits((word - ones * '0') << (8 * (8 - run)));
+        return eightDecimalDigits(values << (8 * (8 - run)));
     }
 
     static const char *wordsOfDecimalDigits(const char *place, quint64 *value);
@@ -89,22 +95,22 @@ private:
 // place the last one ended at. The caller leaves 24 bytes to read.
 inline const char *kx4700fp_plainDigits::wordsOfDecimalDigits(const char *place, quint64 *value)
 {
-    const quint64 first = wordAt(place);
-    const int firstRun = leadingRun(decimalMarks(first));
+    quint64 first = 0;
+    const int firstRun = leadingRun(nonDecimalBytes(wordAt(place), &first));
     if (firstRun < 8) {
         *value = firstRun ? leadingDecimalDigits(first, firstRun) : 0;
         return firstRun ? place + firstRun : nullptr;
     }
-    quint64 total = eightDecimalDigits(first - ones * '0');
-    const quint64 second = wordAt(place + 8);
-    const int secondRun = leadingRun(decimalMarks(second));
+    quint64 total = eightDecimalDigits(first);
+    quint64 second = 0;
+    const int secondRun = leadingRun(nonDecimalBytes(wordAt(place + 8), &second));
     if (secondRun < 8) {
         *value = secondRun ? total * powersOfTen[secondRun] + leadingDecimalDigits(second, secondRun) : total;
         return place + 8 + secondRun;
     }
-    total = total * powersOfTen[8] + eightDecimalDigits(second - ones * '0');
-    const quint64 third = wordAt(place + 16);
-    const int thirdRun = leadingRun(decimalMarks(third));
+    total = total * powersOfTen[8] + eightDecimalDigits(second);
+    quint64 third = 0;
+    const int thirdRun = leadingRun(nonDecimalBytes(wordAt(place + 16), &third));
     // More than 20 digits are leading zeros at best: the full rules take those.
     if (thirdRun > 4)
         return nullptr;
@@ -120,14 +126,14 @@ inline const char *kx4700fp_plainDigits::wordsOfHexadecimalDigits(const char *pl
 {
     quint64 letters = 0;
     const quint64 first = wordAt(place);
-    const int firstRun = leadingRun(hexadecimalMarks(first, &letters));
+    const int firstRun = leadingRun(nonHexadecimalBytes(first, &letters));
     const quint64 firstValue = eightHexadecimalDigits(first, letters);
     if (firstRun < 8) {
         *value = firstValue >> (4 * (8 - firstRun));
         return firstRun ? place + firstRun : nullptr;
     }
     const quint64 second = wordAt(place + 8);
-    const int secondRun = leadingRun(hexadecimalMarks(second, &letters));
+    const int secondRun = leadingRun(nonHexadecimalBytes(second, &letters));
     const quint64 secondValue = eightHexadecimalDigits(second, letters);
     if (secondRun < 8) {
         *value = (firstValue << (4 * secondRun)) | secondValue >> (4 * (8 - secondRun));
@@ -153,14 +159,13 @@ inline const char *kx4700fp_plainDigits::decimal(const char *place, const char *
     quint64 total = 0;
     int run = 8;
     for (; run == 8 && end - place >= 8; place += run) {
-        const quint64 word = wordAt(place);
-        run = leadingRun(decimalMarks(word));
+        quint64 values = 0;
+        run = leadingRun(nonDecimalBytes(wordAt(place), &values));
         if (place - start + run > 20)
             return nullptr;
         if (run == 0)
             break;
-        // The bytes past the run may borrow from each other; they are shifted out.
-        const quint64 chunk = eightDecimalDigits((word - ones * '0') << (8 * (8 - run)));
+        const quint64 chunk = leadingDecimalDigits(values, run);
         if (__builtin_mul_overflow(total, powersOfTen[run], &total) || __builtin_add_overflow(total, chunk, &total))
             return nullptr;
     }
@@ -186,7 +191,7 @@ inline const char *kx4700fp_plainDigits::hexadecimal(const char *place, const ch
     for (; run == 8 && end - place >= 8; place += run) {
         const quint64 word = wordAt(place);
         quint64 letters = 0;
-        run = leadingRun(hexadecimalMarks(word, &letters));
+        run = leadingRun(nonHexadecimalBytes(word, &letters));
         if (place - start + run > 16)
             return nullptr;
         if (run == 0)
