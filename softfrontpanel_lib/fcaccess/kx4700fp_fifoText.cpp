@@ -417,7 +417,9 @@ const char *plainValue(const char *place, const char *end, int widthBits, quint6
     if (negative)
         ++place;
     quint64 magnitude = 0;
-    const bool hexadecimal = !negative && end - place > 2 && place[0] == '0' && (place[1] | 0x20) == 'x';
+    // "0x" or "0X" as one 16-bit compare.
+    const bool hexadecimal =
+        !negative && end - place > 2 && (qFromLittleEndian<quint16>(place) | 0x2000) == ('0' | 'x' << 8);
     place = hexadecimal ? kx4700fp_plainDigits::hexadecimal(place + 2, end, &magnitude)
                         : kx4700fp_plainDigits::decimal(place, end, &magnitude);
     if (!place)

@@ -5,9 +5,16 @@
 #include <QtEndian>
 #include <QtGlobal>
 
+// Every x86-64 processor has SSE2; elsewhere the 64-bit words serve alone.
+#if defined(__SSE2__) && defined(__x86_64__)
+#define KX4700FP_PLAINDIGITS_SSE2 1
+#include <emmintrin.h>
+#endif
+
 // Runs of decimal or hexadecimal digits, read eight bytes at a time: the bytes of a
 // 64-bit word are tested and combined side by side, where a digit at a time costs a
-// dependent multiply and a branch each. Nearly every byte of a buffer file's lines is a
+// dependent multiply and a branch each. With SSE2, sixteen bytes are tested and
+// combined at once in its lanes. Nearly every byte of a buffer file's lines is a
 // digit, so this is most of what reading one costs.
 //
 // Each takes the digits at `place`, reading nothing at or past `end`, and gives the
@@ -18,6 +25,10 @@
 struct kx4700fp_plainDigits {
     static const char *decimal(const char *place, const char *end, quint64 *value);
     static const char *hexadecimal(const char *place, const char *end, quint64 *value);
+
+    // The same with 64-bit words alone, as processors without SSE2 read them.
+    static const char *decimalByWords(const char *place, const char *end, quint64 *value);
+    static const char *hexadecimalByWords(const char *place, const char *end, quint64 *value);
 
     // A byte's value as a hexadecimal digit, or -1.
     static int hexDigitValue(char c);
@@ -87,8 +98,77 @@ private:
 
     static bool isDecimalDigit(char c) { return c >= '0' && c <= '9'; }
 
+    // Up to four digits more after a total of 16 or more, in the word at `place`.
+    static const char *lastDecimalDigits(const char *place, quint64 total, quint64 *value);
+
+#ifdef KX4700FP_PLAINDIGITS_SSE2
+    static const char *sixteenHexadecimalBytes(const char *place, const char *end, quint64 *value);
+    static bool sixteenDecimalDigits(const char *place, quint64 *value, const char **after);
+#endif
+
     static constexpr quint64 powersOfTen[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
 };
+
+inline const char *kx4700fp_plainDigits::lastDecimalDigits(const char *place, quint64 total, quint64 *value)
+{
+    quint64 last = 0;
+    const int run = leadingRun(nonDecimalBytes(wordAt(place), &last));
+    // More than 20 digits are leading zeros at best: the full rules take those.
+    if (run > 4)
+        return nullptr;
+    if (run && (__builtin_mul_overflow(total, powersOfTen[run], &total) ||
+                __builtin_add_overflow(total, leadingDecimalDigits(last, run), &total)))
+        return nullptr;
+    *value = total;
+    return place + run;
+}
+
+#ifdef KX4700FP_PLAINDIGITS_SSE2
+// The bytes' tests as unsigned minimums: a byte is within [0, n] when the smaller of
+// it and n is itself. The caller leaves 16 bytes to read.
+inline const char *kx4700fp_plainDigits::sixteenHexadecimalBytes(const char *place, const char *end, quint64 *value)
+{
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(place));
+    const __m128i digits = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
+    const __m128i isDigit = _mm_cmpeq_epi8(_mm_min_epu8(digits, _mm_set1_epi8(9)), digits);
+    const __m128i letters = _mm_sub_epi8(_mm_or_si128(bytes, _mm_set1_epi8(0x20)), _mm_set1_epi8('a'));
+    const __m128i isLetter = _mm_cmpeq_epi8(_mm_min_epu8(letters, _mm_set1_epi8(5)), letters);
+    const unsigned hexBytes = unsigned(_mm_movemask_epi8(_mm_or_si128(isDigit, isLetter)));
+    const int run = int(qCountTrailingZeroBits(~hexBytes));
+    if (run == 0 || (run == 16 && end - place > 16 && hexDigitValue(place[16]) >= 0))
+        return nullptr;
+    // Each byte's nibble, then each pair of them in the low byte of its 16-bit lane, the
+    // lanes packed to eight bytes: the value's bytes, the most significant first.
+    const __m128i nibbles =
+        _mm_and_si128(_mm_or_si128(_mm_and_si128(isDigit, digits),
+                                   _mm_andnot_si128(isDigit, _mm_add_epi8(letters, _mm_set1_epi8(10)))),
+                      _mm_set1_epi8(0x0F));
+    const __m128i pairs =
+        _mm_or_si128(_mm_and_si128(_mm_slli_epi16(nibbles, 4), _mm_set1_epi16(0xF0)), _mm_srli_epi16(nibbles, 8));
+    const quint64 all = qFromBigEndian(quint64(_mm_cvtsi128_si64(_mm_packus_epi16(pairs, pairs))));
+    *value = all >> (4 * (16 - run));
+    return place + run;
+}
+
+// Sixteen decimal digits, as pairs, fours and eights in the lanes; false, leaving the
+// rest to the words, when there are fewer. The caller leaves 24 bytes to read.
+inline bool kx4700fp_plainDigits::sixteenDecimalDigits(const char *place, quint64 *value, const char **after)
+{
+    const __m128i digits = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(place)), _mm_set1_epi8('0'));
+    const __m128i isDigit = _mm_cmpeq_epi8(_mm_min_epu8(digits, _mm_set1_epi8(9)), digits);
+    if (_mm_movemask_epi8(isDigit) != 0xFFFF)
+        return false;
+    const __m128i pairs = _mm_add_epi16(
+        _mm_mullo_epi16(_mm_and_si128(digits, _mm_set1_epi16(0xFF)), _mm_set1_epi16(10)), _mm_srli_epi16(digits, 8));
+    const __m128i fours = _mm_madd_epi16(pairs, _mm_set_epi16(1, 100, 1, 100, 1, 100, 1, 100));
+    const __m128i eights =
+        _mm_madd_epi16(_mm_packs_epi32(fours, fours), _mm_set_epi16(1, 10000, 1, 10000, 1, 10000, 1, 10000));
+    const quint64 total = quint64(quint32(_mm_cvtsi128_si32(eights))) * powersOfTen[8] +
+                          quint32(_mm_cvtsi128_si32(_mm_srli_si128(eights, 4)));
+    *after = lastDecimalDigits(place + 16, total, value);
+    return true;
+}
+#endif
 
 // Up to 20 digits in three words, each step a branch on whether the word was all
 // digits rather than on a sum: lines of the same length then cost no wait on the
@@ -108,17 +188,7 @@ inline const char *kx4700fp_plainDigits::wordsOfDecimalDigits(const char *place,
         *value = secondRun ? total * powersOfTen[secondRun] + leadingDecimalDigits(second, secondRun) : total;
         return place + 8 + secondRun;
     }
-    total = total * powersOfTen[8] + eightDecimalDigits(second);
-    quint64 third = 0;
-    const int thirdRun = leadingRun(nonDecimalBytes(wordAt(place + 16), &third));
-    // More than 20 digits are leading zeros at best: the full rules take those.
-    if (thirdRun > 4)
-        return nullptr;
-    if (thirdRun && (__builtin_mul_overflow(total, powersOfTen[thirdRun], &total) ||
-                     __builtin_add_overflow(total, leadingDecimalDigits(third, thirdRun), &total)))
-        return nullptr;
-    *value = total;
-    return place + 16 + thirdRun;
+    return lastDecimalDigits(place + 16, total * powersOfTen[8] + eightDecimalDigits(second), value);
 }
 
 // Up to 16 digits in two words, and the byte after them checked. The caller leaves 17 bytes to read.
@@ -150,7 +220,7 @@ inline int kx4700fp_plainDigits::hexDigitValue(char c)
     return c >= '0' && c <= '9' ? c - '0' : (c | 0x20) >= 'a' && (c | 0x20) <= 'f' ? (c | 0x20) - 'a' + 10 : -1;
 }
 
-inline const char *kx4700fp_plainDigits::decimal(const char *place, const char *end, quint64 *value)
+inline const char *kx4700fp_plainDigits::decimalByWords(const char *place, const char *end, quint64 *value)
 {
     if (end - place >= 24)
         return wordsOfDecimalDigits(place, value);
@@ -181,7 +251,7 @@ inline const char *kx4700fp_plainDigits::decimal(const char *place, const char *
     return place;
 }
 
-inline const char *kx4700fp_plainDigits::hexadecimal(const char *place, const char *end, quint64 *value)
+inline const char *kx4700fp_plainDigits::hexadecimalByWords(const char *place, const char *end, quint64 *value)
 {
     if (end - place >= 17)
         return wordsOfHexadecimalDigits(place, end, value);
@@ -207,6 +277,25 @@ inline const char *kx4700fp_plainDigits::hexadecimal(const char *place, const ch
         return nullptr;
     *value = total;
     return place;
+}
+
+inline const char *kx4700fp_plainDigits::decimal(const char *place, const char *end, quint64 *value)
+{
+#ifdef KX4700FP_PLAINDIGITS_SSE2
+    const char *after = nullptr;
+    if (end - place >= 24 && sixteenDecimalDigits(place, value, &after))
+        return after;
+#endif
+    return decimalByWords(place, end, value);
+}
+
+inline const char *kx4700fp_plainDigits::hexadecimal(const char *place, const char *end, quint64 *value)
+{
+#ifdef KX4700FP_PLAINDIGITS_SSE2
+    if (end - place >= 16)
+        return sixteenHexadecimalBytes(place, end, value);
+#endif
+    return hexadecimalByWords(place, end, value);
 }
 
 #endif

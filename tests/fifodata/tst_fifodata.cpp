@@ -352,7 +352,8 @@ private slots:
         QCOMPARE(contents.elements, elements);
     }
 
-    // The digit runs read a word at a time against the standard library: runs of every
+    // The digit runs read sixteen bytes or a word at a time (and with words alone, as
+    // processors without SSE2 read them) against the standard library: runs of every
     // length up to past the most, the ends of 64 bits, followed by the bytes beside the
     // digits in the character table (and by bytes with the high bit that hold a digit
     // in their low seven), in whole words and in the last bytes before the end.
@@ -373,14 +374,20 @@ private slots:
                     const QByteArray text = run + follower + QByteArray(padding, padding % 2 ? '\n' : '5');
                     const char *begin = text.constData();
                     const char *end = begin + text.size();
-                    quint64 value = 0;
                     quint64 expected = 0;
-                    const char *got = kx4700fp_plainDigits::decimal(begin, end, &value);
                     const char *wanted = expectedDigitRun(begin, end, 10, 20, &expected);
-                    QVERIFY2(got == wanted && (!got || value == expected), text.toHex().constData());
-                    got = kx4700fp_plainDigits::hexadecimal(begin, end, &value);
+                    for (const auto read : {kx4700fp_plainDigits::decimal, kx4700fp_plainDigits::decimalByWords}) {
+                        quint64 value = 0;
+                        const char *got = read(begin, end, &value);
+                        QVERIFY2(got == wanted && (!got || value == expected), text.toHex().constData());
+                    }
                     wanted = expectedDigitRun(begin, end, 16, 16, &expected);
-                    QVERIFY2(got == wanted && (!got || value == expected), text.toHex().constData());
+                    for (const auto read :
+                         {kx4700fp_plainDigits::hexadecimal, kx4700fp_plainDigits::hexadecimalByWords}) {
+                        quint64 value = 0;
+                        const char *got = read(begin, end, &value);
+                        QVERIFY2(got == wanted && (!got || value == expected), text.toHex().constData());
+                    }
                 }
             }
         }
