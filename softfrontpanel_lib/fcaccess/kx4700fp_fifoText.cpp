@@ -411,23 +411,33 @@ private:
 // no blanks, quotes or comments. Each returns the place after what it took, or null
 // where the full rules must decide (including every refusal).
 
-const char *plainValue(const char *place, const char *end, int widthBits, quint64 *bits)
+// What a width takes: its bits, and the magnitude of its signed minimum.
+struct widthLimits {
+    quint64 mask;
+    quint64 signedMinimum;
+
+    explicit widthLimits(int widthBits)
+        : mask(kx4700::widthMask(widthBits)), signedMinimum(quint64(1) << (widthBits - 1))
+    {
+    }
+};
+
+const char *plainValue(const char *place, const char *end, const widthLimits &limits, quint64 *bits)
 {
-    const bool negative = place < end && *place == '-';
-    if (negative)
-        ++place;
     quint64 magnitude = 0;
+    bool negative = false;
     // "0x" or "0X" as one 16-bit compare.
-    const bool hexadecimal =
-        !negative && end - place > 2 && (qFromLittleEndian<quint16>(place) | 0x2000) == ('0' | 'x' << 8);
+    const bool hexadecimal = end - place > 2 && (qFromLittleEndian<quint16>(place) | 0x2000) == ('0' | 'x' << 8);
     place = hexadecimal ? kx4700fp_plainDigits::hexadecimal(place + 2, end, &magnitude)
-                        : kx4700fp_plainDigits::decimal(place, end, &magnitude);
-    if (!place)
+                        : kx4700fp_plainDigits::signedDecimal(place, end, &magnitude, &negative);
+    // All ones for a negative value, none otherwise: the largest magnitude is the
+    // signed minimum's or the width's, the bits the two's complement or the magnitude;
+    // worked out without a branch on the sign.
+    const quint64 negation = quint64(0) - quint64(negative);
+    const quint64 largest = (limits.signedMinimum & negation) | (limits.mask & ~negation);
+    if (!place || magnitude > largest)
         return nullptr;
-    const quint64 mask = kx4700::widthMask(widthBits);
-    if (negative ? magnitude > quint64(1) << (widthBits - 1) : magnitude > mask)
-        return nullptr;
-    *bits = (negative ? quint64(0) - magnitude : magnitude) & mask;
+    *bits = ((magnitude ^ negation) - negation) & limits.mask;
     return place;
 }
 
@@ -575,6 +585,7 @@ private:
         int count = 0;
         quint64 *next = m_data + m_count;
         indexText expected(m_count);
+        const widthLimits limits(m_widthBits);
         for (const int room = std::min(m_maximumElements, m_elements.size()) - m_count; count < room; ++count) {
             const char *place = taken;
             if (m_layout.columns == 2) {
@@ -585,7 +596,7 @@ private:
                 expected.increment();
             }
             quint64 bits = 0;
-            place = plainValue(place, rest.end, m_widthBits, &bits);
+            place = plainValue(place, rest.end, limits, &bits);
             if (place)
                 place = afterPlainLineEnd(place, rest.end);
             if (!place)

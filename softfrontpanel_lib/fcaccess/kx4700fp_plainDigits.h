@@ -26,6 +26,12 @@ struct kx4700fp_plainDigits {
     static const char *decimal(const char *place, const char *end, quint64 *value);
     static const char *hexadecimal(const char *place, const char *end, quint64 *value);
 
+    // Decimal digits after an optional '-', which sets `negative`: the place of the
+    // digits does not wait for the sign, and no branch is taken on it, which in a
+    // file of signed values would be mispredicted on every other line. After a sign,
+    // null for more than 19 digits, as no negative value of 64 bits has more.
+    static const char *signedDecimal(const char *place, const char *end, quint64 *magnitude, bool *negative);
+
     // The same with 64-bit words alone, as processors without SSE2 read them.
     static const char *decimalByWords(const char *place, const char *end, quint64 *value);
     static const char *hexadecimalByWords(const char *place, const char *end, quint64 *value);
@@ -103,7 +109,7 @@ private:
 
 #ifdef KX4700FP_PLAINDIGITS_SSE2
     static const char *sixteenHexadecimalBytes(const char *place, const char *end, quint64 *value);
-    static bool sixteenDecimalDigits(const char *place, quint64 *value, const char **after);
+    static bool sixteenDecimalDigits(const char *place, quint64 *value, const char **after, bool signAllowed = false);
 #endif
 
     static constexpr quint64 powersOfTen[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
@@ -151,10 +157,15 @@ inline const char *kx4700fp_plainDigits::sixteenHexadecimalBytes(const char *pla
 }
 
 // Sixteen decimal digits, as pairs, fours and eights in the lanes; false, leaving the
-// rest to the words, when there are fewer. The caller leaves 24 bytes to read.
-inline bool kx4700fp_plainDigits::sixteenDecimalDigits(const char *place, quint64 *value, const char **after)
+// rest to the words, when there are fewer. Where a sign is allowed, a '-' in the first
+// byte counts as a leading zero. The caller leaves 24 bytes to read.
+inline bool kx4700fp_plainDigits::sixteenDecimalDigits(const char *place, quint64 *value, const char **after,
+                                                       bool signAllowed)
 {
-    const __m128i digits = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(place)), _mm_set1_epi8('0'));
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(place));
+    const __m128i sign = signAllowed ? _mm_and_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('-')), _mm_cvtsi32_si128(0xFF))
+                                     : _mm_setzero_si128();
+    const __m128i digits = _mm_andnot_si128(sign, _mm_sub_epi8(bytes, _mm_set1_epi8('0')));
     const __m128i isDigit = _mm_cmpeq_epi8(_mm_min_epu8(digits, _mm_set1_epi8(9)), digits);
     if (_mm_movemask_epi8(isDigit) != 0xFFFF)
         return false;
@@ -287,6 +298,20 @@ inline const char *kx4700fp_plainDigits::decimal(const char *place, const char *
         return after;
 #endif
     return decimalByWords(place, end, value);
+}
+
+inline const char *kx4700fp_plainDigits::signedDecimal(const char *place, const char *end, quint64 *magnitude,
+                                                       bool *negative)
+{
+    *negative = place < end && *place == '-';
+#ifdef KX4700FP_PLAINDIGITS_SSE2
+    const char *after = nullptr;
+    if (end - place >= 24 && sixteenDecimalDigits(place, magnitude, &after, true))
+        return after;
+#endif
+    const char *digits = place + *negative;
+    const char *digitsEnd = decimal(digits, end, magnitude);
+    return digitsEnd && *negative && digitsEnd - digits > 19 ? nullptr : digitsEnd;
 }
 
 inline const char *kx4700fp_plainDigits::hexadecimal(const char *place, const char *end, quint64 *value)

@@ -381,6 +381,21 @@ private slots:
                         const char *got = read(begin, end, &value);
                         QVERIFY2(got == wanted && (!got || value == expected), text.toHex().constData());
                     }
+                    // After a sign, the same digits up to the 19 of a negative value's most.
+                    const QByteArray signedText = '-' + text;
+                    quint64 value = 0;
+                    bool negative = false;
+                    const char *got = kx4700fp_plainDigits::signedDecimal(
+                        signedText.constData(), signedText.constData() + signedText.size(), &value, &negative);
+                    quint64 expectedMagnitude = 0;
+                    const char *wantedAfterSign = expectedDigitRun(begin, end, 10, 19, &expectedMagnitude);
+                    QVERIFY2(negative &&
+                                 (got ? got - 1 - signedText.constData() : 0) ==
+                                     (wantedAfterSign ? wantedAfterSign - begin : 0) &&
+                                 (!got || value == expectedMagnitude),
+                             signedText.toHex().constData());
+                    got = kx4700fp_plainDigits::signedDecimal(begin, end, &value, &negative);
+                    QVERIFY2(!negative && got == wanted && (!got || value == expected), text.toHex().constData());
                     wanted = expectedDigitRun(begin, end, 16, 16, &expected);
                     for (const auto read :
                          {kx4700fp_plainDigits::hexadecimal, kx4700fp_plainDigits::hexadecimalByWords}) {
