@@ -586,7 +586,7 @@ private:
         quint64 *next = m_data + m_count;
         indexText expected(m_count);
         const widthLimits limits(m_widthBits);
-        for (const int room = std::min(m_maximumElements, m_elements.size()) - m_count; count < room; ++count) {
+        for (const int room = std::min(m_maximumElements, int(m_elements.size())) - m_count; count < room; ++count) {
             const char *place = taken;
             if (m_layout.columns == 2) {
                 place = expected.match(place, rest.end);
