@@ -20,6 +20,7 @@
 #define KXTEST_HAVE_QUADMATH 1
 #endif
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -72,6 +73,29 @@ private:
     QByteArray m_unit;
 };
 
+// The bytes as a pipe hands them out: sequential, of no known size, so that text is
+// read a block at a time, where a file of known size is read whole.
+class pipeDevice : public QIODevice
+{
+public:
+    explicit pipeDevice(QByteArray bytes) : m_bytes(std::move(bytes)) { open(QIODevice::ReadOnly); }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        const qint64 count = std::min(maxSize, qint64(m_bytes.size()) - m_position);
+        std::memcpy(data, m_bytes.constData() + m_position, std::size_t(count));
+        m_position += count;
+        return count;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray m_bytes;
+    qint64 m_position = 0;
+};
+
 // A .npy file of version 1.0 as numpy writes it: the header padded to 64 bytes.
 QByteArray npyBytes(const QByteArray &descr, const QByteArray &shape, const QByteArray &data)
 {
@@ -122,6 +146,17 @@ Contents readBytes(const QByteArray &bytes, Format format, int widthBits)
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     return readFrom(buffer, format, widthBits, QStringLiteral("data"));
+}
+
+bool isText(Format format)
+{
+    return format == kx4700fp_fifoFile::Csv || format == kx4700fp_fifoFile::Text;
+}
+
+Contents readPiped(const QByteArray &bytes, Format format, int widthBits)
+{
+    pipeDevice pipe(bytes);
+    return readFrom(pipe, format, widthBits, QStringLiteral("data"));
 }
 
 // What a digit run at the start of `text` must give: the place after it and its value,
@@ -350,6 +385,10 @@ private slots:
         const auto contents = readBytes(text, format, widthBits);
         QCOMPARE(contents.error, QString());
         QCOMPARE(contents.elements, elements);
+        // A pipe's blocks, with lines and comments across their ends, give the same.
+        const auto piped = readPiped(text, format, widthBits);
+        QCOMPARE(piped.error, QString());
+        QCOMPARE(piped.elements, elements);
     }
 
     // The digit runs read sixteen bytes or a word at a time (and with words alone, as
@@ -529,6 +568,11 @@ private slots:
         const auto contents = readBytes(content, format, widthBits);
         QCOMPARE(contents.error, error);
         QVERIFY(contents.elements.isEmpty());
+        if (isText(format)) {
+            const auto piped = readPiped(content, format, widthBits);
+            QCOMPARE(piped.error, error);
+            QVERIFY(piped.elements.isEmpty());
+        }
     }
 
     void endlessFileIsNotReadWhole_data()
