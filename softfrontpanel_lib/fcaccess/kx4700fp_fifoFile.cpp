@@ -1,6 +1,7 @@
 #include "fcaccess/kx4700fp_fifoFile.h"
 
 #include "core/kx4700fp_fileWriter.h"
+#include "fcaccess/kx4700fp_elementBytes.h"
 #include "fcaccess/kx4700fp_fifoText.h"
 #include "fcaccess/kx4700fp_npyFile.h"
 
@@ -34,11 +35,6 @@ bool failed(QString *error, const QString &reason)
     if (error)
         *error = reason;
     return false;
-}
-
-int bytesPerElement(int widthBits)
-{
-    return widthBits / 8;
 }
 
 // Writes the text of one element at `place`; returns the end. The longest is a
@@ -81,7 +77,7 @@ Contents readWholeElements(QIODevice &device, const QString &fileName)
 Contents readBinary(QIODevice &device, int widthBits, const QString &fileName)
 {
     Contents contents;
-    const int elementBytes = bytesPerElement(widthBits);
+    const int elementBytes = kx4700fp_elementBytes::bytesPerElement(widthBits);
     const qint64 mostBytes = qint64(kx4700fp_fifoFile::maximumElements) * elementBytes;
     // One byte more than the buffer takes tells a file that is too large without reading it.
     if (!device.isSequential() && device.size() > mostBytes) {
@@ -256,21 +252,10 @@ QByteArray kx4700fp_fifoFile::format(Format format, int widthBits, const QVector
 {
     QByteArray out;
     const quint64 mask = kx4700::widthMask(widthBits);
-    if (format == Npy) {
-        QVector<quint64> masked(elements.size());
-        for (int i = 0; i < elements.size(); ++i)
-            masked[i] = elements[i] & mask;
-        return kx4700fp_npyFile::format(widthBits, style == SignedDecimal, masked);
-    }
+    if (format == Npy)
+        return kx4700fp_npyFile::format(widthBits, style == SignedDecimal, elements);
     if (format == Binary) {
-        const int elementBytes = bytesPerElement(widthBits);
-        out.resize(elements.size() * elementBytes);
-        uchar *place = reinterpret_cast<uchar *>(out.data());
-        for (const quint64 element : elements) {
-            const quint64 little = qToLittleEndian(element & mask);
-            std::memcpy(place, &little, std::size_t(elementBytes));
-            place += elementBytes;
-        }
+        kx4700fp_elementBytes::appendLittleEndian(elements, widthBits, &out);
         return out;
     }
 

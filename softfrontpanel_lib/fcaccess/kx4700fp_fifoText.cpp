@@ -1,6 +1,7 @@
 #include "fcaccess/kx4700fp_fifoText.h"
 
 #include "fcaccess/kx4700fp_parsedNumber.h"
+#include "fcaccess/kx4700fp_plainDigits.h"
 #include "kx4700.h"
 
 #include <QIODevice>
@@ -200,16 +201,22 @@ bool isHeader(textSpan line)
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
 }
 
-// Reads a text file a block at a time and hands out its lines in place, without
-// their line ends and comments, so at most one block past the first line that is
-// refused is ever read.
+// Reads a text file and hands out its lines in place, without their line ends and
+// comments. A file of known size is read whole at once, after its size is checked; a
+// pipe a block at a time, so that at most one block past the first line that is
+// refused is ever read from it.
 class lineReader
 {
 public:
     static constexpr int blockSize = 0x8000;
     static constexpr int longest = kx4700fp_fifoText::maximumLineLength;
+    static constexpr qint64 mostBytes = kx4700fp_fifoText::maximumFileBytes;
 
-    lineReader(QIODevice &device, const QString &fileName) : m_device(device), m_fileName(fileName) {}
+    lineReader(QIODevice &device, const QString &fileName) : m_device(device), m_fileName(fileName)
+    {
+        if (!device.isSequential() && device.bytesAvailable() > mostBytes)
+            failTooLarge();
+    }
 
     // False at the end of the file or when the line is refused (error() says why).
     bool next(textSpan *line)
@@ -341,21 +348,38 @@ private:
         }
     }
 
-    // The unread rest moved to the front and the next block read in behind it, in
-    // place: one copy of the file's bytes, as in reading it whole.
+    // The unread rest moved to the front and what comes next read in behind it, in
+    // place: one copy of the file's bytes, as in reading it whole. One byte past the
+    // limit tells a file that is too large.
     void refill()
     {
         const int kept = m_block.size() - m_position;
-        m_block.resize(m_position + kept + blockSize);
+        const qint64 wanted = std::min(std::max<qint64>(blockSize, m_device.bytesAvailable()), mostBytes + 1 - m_read);
         char *data = m_block.data();
         std::memmove(data, data + m_position, std::size_t(kept));
-        const qint64 got = m_device.read(data + kept, blockSize);
+        m_block.resize(kept + int(wanted));
+        data = m_block.data();
+        const qint64 got = wanted > 0 ? m_device.read(data + kept, wanted) : 0;
         m_block.resize(kept + int(std::max<qint64>(got, 0)));
+        m_read += std::max<qint64>(got, 0);
         if (got <= 0)
             m_atEnd = true;
         m_position = 0;
         m_nextNewline = nullptr;
+        if (m_read > mostBytes)
+            return failTooLarge();
         skipByteOrderMark();
+    }
+
+    // The file as a whole is refused, and nothing more is handed out.
+    void failTooLarge()
+    {
+        m_error = kx4700fp_fifoText::tr("%1: more than %2 MiB, the most a text file may hold")
+                      .arg(m_fileName)
+                      .arg(mostBytes >> 20);
+        m_atEnd = true;
+        m_block.clear();
+        m_position = 0;
     }
 
     // Windows editors start a UTF-8 file with a byte-order mark; it is no part of the first line.
@@ -378,6 +402,7 @@ private:
     bool m_atEnd = false;
     bool m_markChecked = false;
     bool m_inLongComment = false;
+    qint64 m_read = 0;
     int m_lineNumber = 0;
     QString m_error;
 };
@@ -386,132 +411,83 @@ private:
 // no blanks, quotes or comments. Each returns the place after what it took, or null
 // where the full rules must decide (including every refusal).
 
-// Each byte's value as a hexadecimal digit, or -1: a look-up, as random digits and
-// letters would defeat a branch predictor.
-struct hexDigitTable {
-    signed char values[256];
+// What a width takes: its bits, and the magnitude of its signed minimum.
+struct widthLimits {
+    quint64 mask;
+    quint64 signedMinimum;
 
-    constexpr hexDigitTable() : values()
+    explicit widthLimits(int widthBits)
+        : mask(kx4700::widthMask(widthBits)), signedMinimum(quint64(1) << (widthBits - 1))
     {
-        for (int c = 0; c < 256; ++c)
-            values[c] = c >= '0' && c <= '9' ? char(c - '0')
-                      : c >= 'a' && c <= 'f' ? char(c - 'a' + 10)
-                      : c >= 'A' && c <= 'F' ? char(c - 'A' + 10)
-                                             : char(-1);
     }
 };
 
-int hexDigitValue(char c)
+const char *plainValue(const char *place, const char *end, const widthLimits &limits, quint64 *bits)
 {
-    static constexpr hexDigitTable table;
-    return table.values[uchar(c)];
-}
-
-// At most 16 hexadecimal digits after "0x".
-const char *plainHexadecimal(const char *place, const char *end, quint64 *magnitude)
-{
-    const char *digits = place;
-    quint64 value = 0;
-    for (int digit; place < end && place - digits <= 16 && (digit = hexDigitValue(*place)) >= 0; ++place)
-        value = value << 4 | quint64(digit);
-    if (place == digits || place - digits > 16)
-        return nullptr;
-    *magnitude = value;
-    return place;
-}
-
-// Eight decimal digits at once, if the eight bytes at `place` are all digits: the
-// bytes' tests and products run side by side in one 64-bit word.
-bool eightDigits(const char *place, quint64 *value)
-{
-    quint64 word = qFromLittleEndian<quint64>(place);
-    const quint64 highNibbles = 0xF0F0F0F0F0F0F0F0;
-    const quint64 zeros = 0x3030303030303030;
-    // '0'...'9' keep their high nibble 3 when 6 is added; ':' and above do not.
-    if ((word & highNibbles) != zeros || ((word + 0x0606060606060606) & highNibbles) != zeros)
-        return false;
-    word -= zeros;
-    word = word * 10 + (word >> 8);
-    *value = ((word & 0x000000FF000000FF) * (100 + (quint64(1000000) << 32)) +
-              ((word >> 16) & 0x000000FF000000FF) * (1 + (quint64(10000) << 32))) >>
-             32;
-    return true;
-}
-
-// At most 20 decimal digits; the 20th is checked for overflow.
-const char *plainDecimal(const char *place, const char *end, quint64 *magnitude)
-{
-    const char *digits = place;
-    const char *safeEnd = place + std::min<std::ptrdiff_t>(end - place, 19);
-    quint64 value = 0;
-    for (quint64 chunk = 0; end - place >= 8 && place - digits <= 11 && eightDigits(place, &chunk); place += 8)
-        value = value * 100000000 + chunk;
-    for (; place < safeEnd && isDigit(*place); ++place)
-        value = value * 10 + quint64(*place - '0');
-    if (place == digits)
-        return nullptr;
-    if (place < end && isDigit(*place)) {
-        if (__builtin_mul_overflow(value, quint64(10), &value) ||
-            __builtin_add_overflow(value, quint64(*place - '0'), &value))
-            return nullptr;
-        ++place;
-        if (place < end && isDigit(*place))
-            return nullptr;
-    }
-    *magnitude = value;
-    return place;
-}
-
-const char *plainValue(const char *place, const char *end, int widthBits, quint64 *bits)
-{
-    const bool negative = place < end && *place == '-';
-    if (negative)
-        ++place;
     quint64 magnitude = 0;
-    const bool hexadecimal = !negative && end - place > 2 && place[0] == '0' && (place[1] | 0x20) == 'x';
-    place = hexadecimal ? plainHexadecimal(place + 2, end, &magnitude) : plainDecimal(place, end, &magnitude);
-    if (!place)
+    bool negative = false;
+    // "0x" or "0X" as one 16-bit compare.
+    const bool hexadecimal = end - place > 2 && (qFromLittleEndian<quint16>(place) | 0x2000) == ('0' | 'x' << 8);
+    place = hexadecimal ? kx4700fp_plainDigits::hexadecimal(place + 2, end, &magnitude)
+                        : kx4700fp_plainDigits::signedDecimal(place, end, &magnitude, &negative);
+    // All ones for a negative value, none otherwise: the largest magnitude is the
+    // signed minimum's or the width's, the bits the two's complement or the magnitude;
+    // worked out without a branch on the sign.
+    const quint64 negation = quint64(0) - quint64(negative);
+    const quint64 largest = (limits.signedMinimum & negation) | (limits.mask & ~negation);
+    if (!place || magnitude > largest)
         return nullptr;
-    const quint64 mask = kx4700::widthMask(widthBits);
-    if (negative ? magnitude > quint64(1) << (widthBits - 1) : magnitude > mask)
-        return nullptr;
-    *bits = (negative ? quint64(0) - magnitude : magnitude) & mask;
+    *bits = ((magnitude ^ negation) - negation) & limits.mask;
     return place;
 }
 
-// An index in decimal digits, counted up a line at a time without a conversion.
+// The index a line should start with, as text: a line that starts with it is taken
+// without a conversion, and the place after it is known before the line's bytes are,
+// so the next line need not wait for this one's digits. Counted up a line at a time.
 class indexText
 {
 public:
-    explicit indexText(int value) : m_length(int(std::to_chars(m_digits, m_digits + sizeof m_digits, value).ptr - m_digits)) {}
+    explicit indexText(int value) : m_value(value) { settle(); }
 
+    // Only a last digit of 9 carries: the others are one addition to the word.
     void increment()
     {
-        int place = m_length - 1;
-        for (; place >= 0 && m_digits[place] == '9'; --place)
-            m_digits[place] = '0';
-        if (place >= 0) {
-            ++m_digits[place];
-            return;
-        }
-        std::memmove(m_digits + 1, m_digits, std::size_t(m_length++));
-        m_digits[0] = '1';
+        ++m_value;
+        if ((m_word >> m_lastDigitShift & 0xFF) != '9')
+            m_word += quint64(1) << m_lastDigitShift;
+        else
+            settle();
     }
 
     // The place after the index at `place` if it is this one, in its shortest digits or not.
-    const char *match(const char *place, const char *end, int value) const
+    const char *match(const char *place, const char *end) const
     {
-        if (end - place > m_length && std::memcmp(place, m_digits, std::size_t(m_length)) == 0 &&
+        if (end - place >= 8 && ((qFromLittleEndian<quint64>(place) ^ m_word) & m_mask) == 0 &&
             !isDigit(place[m_length]))
             return place + m_length;
         quint64 index = 0;
-        place = plainDecimal(place, end, &index);
-        return place && index == quint64(value) ? place : nullptr;
+        place = kx4700fp_plainDigits::decimal(place, end, &index);
+        return place && index == quint64(m_value) ? place : nullptr;
     }
 
 private:
-    char m_digits[16];
-    int m_length;
+    // The digits as the first bytes of a word, as the file's bytes are compared. The
+    // buffer's indexes have at most five digits, so the word holds the digits and the
+    // byte after them.
+    void settle()
+    {
+        char digits[8] = {};
+        m_length = int(std::to_chars(digits, digits + sizeof digits - 1, m_value).ptr - digits);
+        m_word = qFromLittleEndian<quint64>(digits);
+        m_mask = (quint64(1) << (8 * m_length)) - 1;
+        m_lastDigitShift = 8 * (m_length - 1);
+    }
+
+    int m_value;
+    int m_length = 0;
+    int m_lastDigitShift = 0;
+    quint64 m_word = 0;
+    quint64 m_mask = 0;
 };
 
 bool isPlainSeparator(char c, separator cut)
@@ -544,6 +520,11 @@ public:
                QVector<quint64> *elements)
         : m_reader(device, fileName), m_widthBits(widthBits), m_maximumElements(maximumElements), m_elements(*elements)
     {
+        m_elements.clear();
+        // A line of values takes two bytes at least, so a file whose size is known
+        // never needs more room than this; a pipe's room grows as it is read.
+        const qint64 mostLines = device.isSequential() ? initialRoom : device.bytesAvailable() / 2 + 1;
+        makeRoom(int(std::min<qint64>(mostLines, maximumElements)));
     }
 
     bool run(QString *error)
@@ -557,6 +538,7 @@ public:
             ok = takeLine(line);
         }
         *error = m_reader.error();
+        m_elements.resize(error->isEmpty() ? m_count : 0);
         return error->isEmpty();
     }
 
@@ -584,7 +566,7 @@ private:
                               .arg(m_layout.columns)
                               .arg(list.count));
         }
-        if (m_elements.size() >= m_maximumElements)
+        if (m_count >= m_maximumElements)
             return refuse(tr("more than 0x%1 elements, the most the buffer holds").arg(m_maximumElements, 0, 16));
         if (list.count == 2 && !checkIndex(list.fields[0], line))
             return false;
@@ -601,30 +583,34 @@ private:
         const textSpan rest = m_reader.unread();
         const char *taken = rest.begin;
         int count = 0;
-        indexText expected(m_elements.size());
-        for (const int room = m_maximumElements - m_elements.size(); count < room; ++count, expected.increment()) {
+        quint64 *next = m_data + m_count;
+        indexText expected(m_count);
+        const widthLimits limits(m_widthBits);
+        for (const int room = std::min(m_maximumElements, int(m_elements.size())) - m_count; count < room; ++count) {
             const char *place = taken;
             if (m_layout.columns == 2) {
-                place = expected.match(place, rest.end, m_elements.size());
+                place = expected.match(place, rest.end);
                 if (!place || place == rest.end || !isPlainSeparator(*place, m_layout.cut))
                     break;
                 ++place;
+                expected.increment();
             }
             quint64 bits = 0;
-            place = plainValue(place, rest.end, m_widthBits, &bits);
+            place = plainValue(place, rest.end, limits, &bits);
             if (place)
                 place = afterPlainLineEnd(place, rest.end);
             if (!place)
                 break;
-            m_elements.append(bits);
+            *next++ = bits;
             taken = place;
         }
+        m_count += count;
         m_reader.skipLines(taken, count);
     }
 
     bool checkIndex(textSpan field, textSpan line)
     {
-        const int expected = m_elements.size();
+        const int expected = m_count;
         // Nearly every index is written as plain digits: compared as text, it needs no parse.
         char digits[16];
         const char *digitsEnd = std::to_chars(digits, digits + sizeof digits, expected).ptr;
@@ -645,7 +631,9 @@ private:
         QString reason;
         if (!kx4700fp_fifoText::parseValue(field.begin, field.end, m_widthBits, &bits, &reason))
             return refuse(reason, nameColumn ? columnOf(field, line) : 0);
-        m_elements.append(bits);
+        if (m_count == m_elements.size())
+            makeRoom(int(std::min<qint64>(qint64(m_count) * 2, m_maximumElements)));
+        m_data[m_count++] = bits;
         return true;
     }
 
@@ -659,10 +647,22 @@ private:
 
     static QString tr(const char *text) { return kx4700fp_fifoText::tr(text); }
 
+    // The elements are written in place up to the room made for them, and the vector
+    // is cut to those taken at the end: no append's checks and growth per element.
+    void makeRoom(int size)
+    {
+        m_elements.resize(std::max(size, 1));
+        m_data = m_elements.data();
+    }
+
+    static constexpr int initialRoom = 0x1000;
+
     lineReader m_reader;
     int m_widthBits;
     int m_maximumElements;
     QVector<quint64> &m_elements;
+    quint64 *m_data = nullptr;
+    int m_count = 0;
     textLayout m_layout;
     bool m_sawHeader = false;
 };

@@ -10,7 +10,8 @@ class QIODevice;
 // Buffer elements as text, read the way numpy, spreadsheets and editors write it:
 // - lines end in LF, CR LF or CR; a UTF-8 byte-order mark at the start is skipped;
 // - '#' starts a comment anywhere, blank lines are skipped, and a comment may be
-//   as long as it likes (only the part before it counts against the line limit);
+//   as long as it likes (only the part before it counts against the line limit)
+//   within the file's limit;
 // - one column of values (indexes implied) or two, "index,value", the index
 //   counting 0, 1, 2, ...; the columns are separated by ',' ';' a tab or blanks,
 //   whichever the first line uses; fields may be quoted, a trailing empty column
@@ -28,6 +29,10 @@ public:
     // Far more than any value with its index needs; a longer line is refused
     // instead of being read on. Comments do not count.
     static constexpr int maximumLineLength = 256;
+    // Comments and blank lines may be of any length, but a file not without end: a
+    // larger file is refused before it is read, a pipe once this much has come. About
+    // four times the largest file of values alone (0x10000 lines of the longest).
+    static constexpr qint64 maximumFileBytes = qint64(64) << 20;
 
     // The elements read as the width's bit patterns; false and the reason in
     // `error` when the text is refused. At most `maximumElements` are taken.

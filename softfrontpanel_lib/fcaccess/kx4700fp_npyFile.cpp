@@ -1,10 +1,12 @@
 #include "fcaccess/kx4700fp_npyFile.h"
 
+#include "fcaccess/kx4700fp_elementBytes.h"
+#include "kx4700.h"
+
 #include <QIODevice>
 #include <QRegularExpression>
 #include <QtEndian>
 
-#include <cstring>
 #include <limits>
 #include <type_traits>
 
@@ -170,7 +172,7 @@ bool convertElements(const QByteArray &data, const kx4700fp_npyFile::dataType &t
 {
     const int size = type.widthBits / 8;
     const int count = data.size() / size;
-    const quint64 mask = widthBits >= 64 ? ~quint64(0) : (quint64(1) << widthBits) - 1;
+    const quint64 mask = kx4700::widthMask(widthBits);
     elements->resize(count);
     const uchar *place = reinterpret_cast<const uchar *>(data.constData());
     quint64 *target = elements->data();
@@ -215,18 +217,7 @@ QByteArray kx4700fp_npyFile::format(int widthBits, bool isSigned, const QVector<
     const quint16 length = qToLittleEndian(quint16(dictionary.size()));
     out.append(reinterpret_cast<const char *>(&length), 2);
     out.append(dictionary);
-    const int dataStart = out.size();
-    out.resize(dataStart + elements.size() * size);
-    if (widthBits == 64 && QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
-        std::memcpy(out.data() + dataStart, elements.constData(), std::size_t(elements.size()) * 8);
-        return out;
-    }
-    uchar *place = reinterpret_cast<uchar *>(out.data() + dataStart);
-    for (const quint64 element : elements) {
-        const quint64 little = qToLittleEndian(element);
-        std::memcpy(place, &little, std::size_t(size));
-        place += size;
-    }
+    kx4700fp_elementBytes::appendLittleEndian(elements, widthBits, &out);
     return out;
 }
 

@@ -25,6 +25,7 @@ public:
         bool bigEndian = false;
     };
 
+    // The file of the elements as the width's integers; their bits past the width are not written.
     static QByteArray format(int widthBits, bool isSigned, const QVector<quint64> &elements);
 
     // The elements as bit patterns of widthBits; false and the reason (without

@@ -2,6 +2,8 @@
 #include "fcaccess/kx4700fp_fifoFile.h"
 #include "fcaccess/kx4700fp_fifoFill.h"
 #include "fcaccess/kx4700fp_fifoRecentFiles.h"
+#include "fcaccess/kx4700fp_fifoText.h"
+#include "fcaccess/kx4700fp_plainDigits.h"
 #include "kxtest_fileSizeLimit.h"
 
 #include <QBuffer>
@@ -20,7 +22,9 @@
 #define KXTEST_HAVE_QUADMATH 1
 #endif
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 
 #include <dirent.h>
@@ -69,6 +73,29 @@ protected:
 
 private:
     QByteArray m_unit;
+};
+
+// The bytes as a pipe hands them out: sequential, of no known size, so that text is
+// read a block at a time, where a file of known size is read whole.
+class pipeDevice : public QIODevice
+{
+public:
+    explicit pipeDevice(QByteArray bytes) : m_bytes(std::move(bytes)) { open(QIODevice::ReadOnly); }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        const qint64 count = std::min(maxSize, qint64(m_bytes.size()) - m_position);
+        std::memcpy(data, m_bytes.constData() + m_position, std::size_t(count));
+        m_position += count;
+        return count;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray m_bytes;
+    qint64 m_position = 0;
 };
 
 // A .npy file of version 1.0 as numpy writes it: the header padded to 64 bytes.
@@ -121,6 +148,30 @@ Contents readBytes(const QByteArray &bytes, Format format, int widthBits)
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     return readFrom(buffer, format, widthBits, QStringLiteral("data"));
+}
+
+bool isText(Format format)
+{
+    return format == kx4700fp_fifoFile::Csv || format == kx4700fp_fifoFile::Text;
+}
+
+Contents readPiped(const QByteArray &bytes, Format format, int widthBits)
+{
+    pipeDevice pipe(bytes);
+    return readFrom(pipe, format, widthBits, QStringLiteral("data"));
+}
+
+// What a digit run at the start of `text` must give: the place after it and its value,
+// or null where there is no digit, more than `mostDigits` or a value past 64 bits.
+const char *expectedDigitRun(const char *begin, const char *end, int base, int mostDigits, quint64 *value)
+{
+    const char *place = begin;
+    while (place < end && kx4700fp_plainDigits::hexDigitValue(*place) >= 0 && (base == 16 || *place <= '9'))
+        ++place;
+    if (place == begin || place - begin > mostDigits)
+        return nullptr;
+    const auto result = std::from_chars(begin, place, *value, base);
+    return result.ec == std::errc() ? place : nullptr;
 }
 
 Fill::Parameters pattern(Fill::Pattern kind)
@@ -336,6 +387,66 @@ private slots:
         const auto contents = readBytes(text, format, widthBits);
         QCOMPARE(contents.error, QString());
         QCOMPARE(contents.elements, elements);
+        // A pipe's blocks, with lines and comments across their ends, give the same.
+        const auto piped = readPiped(text, format, widthBits);
+        QCOMPARE(piped.error, QString());
+        QCOMPARE(piped.elements, elements);
+    }
+
+    // The digit runs read sixteen bytes or a word at a time (and with words alone, as
+    // processors without SSE2 read them) against the standard library: runs of every
+    // length up to past the most, the ends of 64 bits, followed by the bytes beside the
+    // digits in the character table (and by bytes with the high bit that hold a digit
+    // in their low seven), in whole words and in the last bytes before the end.
+    void plainDigitsAgreeWithFromChars()
+    {
+        QList<QByteArray> runs{"18446744073709551615", "18446744073709551616", "99999999999999999999",
+                               "00000000000000000001", "FFFFFFFFFFFFFFFF",     "ffffffffffffffff0",
+                               "0123456789abcdef",     "fedcba9876543210",     "aF09",
+                               "000000000000000000000"};
+        const QByteArray counting("123456789012345678901234");
+        for (int length = 1; length <= 22; ++length)
+            runs << counting.left(length) << QByteArray(length, '9') << QByteArray(length, '0');
+        const QList<QByteArray> followers{"",  "\n", "\r",   ",",    "/",    ":",    "@",    "G",   "g",
+                                          "`", "x",  "\x80", "\xB0", "\xB9", "\xC1", "\xE6", "\xFF"};
+        for (const QByteArray &run : runs) {
+            for (const QByteArray &follower : followers) {
+                for (int padding = 0; padding <= 24; ++padding) {
+                    const QByteArray text = run + follower + QByteArray(padding, padding % 2 ? '\n' : '5');
+                    const char *begin = text.constData();
+                    const char *end = begin + text.size();
+                    quint64 expected = 0;
+                    const char *wanted = expectedDigitRun(begin, end, 10, 20, &expected);
+                    for (const auto read : {kx4700fp_plainDigits::decimal, kx4700fp_plainDigits::decimalByWords}) {
+                        quint64 value = 0;
+                        const char *got = read(begin, end, &value);
+                        QVERIFY2(got == wanted && (!got || value == expected), text.toHex().constData());
+                    }
+                    // After a sign, the same digits up to the 19 of a negative value's most.
+                    const QByteArray signedText = '-' + text;
+                    quint64 value = 0;
+                    bool negative = false;
+                    const char *got = kx4700fp_plainDigits::signedDecimal(
+                        signedText.constData(), signedText.constData() + signedText.size(), &value, &negative);
+                    quint64 expectedMagnitude = 0;
+                    const char *wantedAfterSign = expectedDigitRun(begin, end, 10, 19, &expectedMagnitude);
+                    QVERIFY2(negative &&
+                                 (got ? got - 1 - signedText.constData() : 0) ==
+                                     (wantedAfterSign ? wantedAfterSign - begin : 0) &&
+                                 (!got || value == expectedMagnitude),
+                             signedText.toHex().constData());
+                    got = kx4700fp_plainDigits::signedDecimal(begin, end, &value, &negative);
+                    QVERIFY2(!negative && got == wanted && (!got || value == expected), text.toHex().constData());
+                    wanted = expectedDigitRun(begin, end, 16, 16, &expected);
+                    for (const auto read :
+                         {kx4700fp_plainDigits::hexadecimal, kx4700fp_plainDigits::hexadecimalByWords}) {
+                        quint64 value = 0;
+                        const char *got = read(begin, end, &value);
+                        QVERIFY2(got == wanted && (!got || value == expected), text.toHex().constData());
+                    }
+                }
+            }
+        }
     }
 
     void refusals_data()
@@ -396,6 +507,10 @@ private slots:
         QTest::newRow("bare 0x") << text << 16 << QByteArray("0x") << "data, line 1: \"0x\" is not a number";
         QTest::newRow("line too long") << text << 16 << QByteArray(300, '1')
                                        << "data, line 1: the line is longer than 256 characters";
+        // Comments may be of any length, but a file not: it is refused before it is read.
+        QTest::newRow("text file past the limit")
+            << text << 16 << QByteArray("5\n# ") + QByteArray(kx4700fp_fifoText::maximumFileBytes, 'x')
+            << "data: more than 64 MiB, the most a text file may hold";
         QTest::newRow("NUL byte") << text << 16 << QByteArray("1\n2\0003\n", 6)
                                   << "data, line 2: the line holds a NUL byte";
         QTest::newRow("no values") << text << 16 << QByteArray("# nothing\n\n") << "data: the file holds no values";
@@ -455,6 +570,11 @@ private slots:
         const auto contents = readBytes(content, format, widthBits);
         QCOMPARE(contents.error, error);
         QVERIFY(contents.elements.isEmpty());
+        if (isText(format)) {
+            const auto piped = readPiped(content, format, widthBits);
+            QCOMPARE(piped.error, error);
+            QVERIFY(piped.elements.isEmpty());
+        }
     }
 
     void endlessFileIsNotReadWhole_data()
@@ -465,6 +585,9 @@ private slots:
         // Text: the lines up to the first one too many, plus the device's read-ahead.
         QTest::newRow("text") << kx4700fp_fifoFile::Text << QByteArray("1\n") << qint64(0x10001 * 2 + 0x10000);
         QTest::newRow("binary") << kx4700fp_fifoFile::Binary << QByteArray("\0", 1) << qint64(0x20001 + 0x10000);
+        // A comment without end, up to the most a text file may hold.
+        QTest::newRow("endless comment") << kx4700fp_fifoFile::Text << QByteArray("5 #")
+                                         << kx4700fp_fifoText::maximumFileBytes + 1 + 0x10000;
     }
 
     void endlessFileIsNotReadWhole()
