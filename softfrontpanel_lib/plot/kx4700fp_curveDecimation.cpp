@@ -1,27 +1,9 @@
 #include "plot/kx4700fp_curveDecimation.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
-
-// The points of one pixel column seen so far. They share one x, so the lines between them are
-// vertical and together cover the lowest to the highest; their order does not show.
-struct column {
-    QPointF first, lowest, highest, last;
-
-    explicit column(const QPointF &point) : first(point), lowest(point), highest(point), last(point) {}
-
-    void add(const QPointF &point)
-    {
-        last = point;
-        if (point.y() < lowest.y())
-            lowest = point;
-        if (point.y() > highest.y())
-            highest = point;
-    }
-
-    void appendTo(QPolygonF &line) const { line << first << lowest << highest << last; }
-};
 
 // std::round, halves away from zero, without a library call per coordinate: the
 // fraction left by truncation is exact below 2^52, and above it every double is whole.
@@ -34,28 +16,46 @@ double roundedToPixel(double coordinate)
     return fraction >= 0.5 ? truncated + 1 : fraction <= -0.5 ? truncated - 1 : truncated;
 }
 
-QPointF onPixel(const QPointF &point)
+// The last index from `from` on whose point rounds to the same pixel column. Rounding a
+// non-decreasing map keeps it non-decreasing, so the column's indices are one run.
+int lastInColumn(int from, int last, double column, const kx4700fp_curveDecimation::indexToPixel &xPixel)
 {
-    return QPointF(roundedToPixel(point.x()), roundedToPixel(point.y()));
+    int low = from + 1;
+    int high = last + 1;
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        if (roundedToPixel(xPixel(middle)) == column)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low - 1;
 }
 
 } // namespace
 
-QPolygonF kx4700fp_curveDecimation::columnExtremes(const QPolygonF &points)
+QPolygonF kx4700fp_curveDecimation::columnExtremes(const double *values, int first, int last,
+                                                   const indexToPixel &xPixel, const valueToPixel &yPixel)
 {
-    if (points.isEmpty())
-        return points;
     QPolygonF line;
-    column current(onPixel(points.first()));
-    for (int i = 1; i < points.size(); ++i) {
-        const QPointF point = onPixel(points[i]);
-        if (point.x() == current.first.x()) {
-            current.add(point);
-            continue;
+    const auto onPixel = [&](double column, double value) { return QPointF(column, roundedToPixel(yPixel(value))); };
+    for (int start = first; start <= last;) {
+        const double column = roundedToPixel(xPixel(start));
+        const int end = lastInColumn(start, last, column, xPixel);
+        double smallest = values[start];
+        double largest = values[start];
+        for (int i = start + 1; i <= end; ++i) {
+            smallest = std::min(smallest, values[i]);
+            largest = std::max(largest, values[i]);
         }
-        current.appendTo(line);
-        current = column(point);
+        // The pixel map keeps or reverses the values' order (screen y grows downwards), so the
+        // extreme values land on the extreme pixels, one way round or the other.
+        const QPointF fromSmallest = onPixel(column, smallest);
+        const QPointF fromLargest = onPixel(column, largest);
+        const bool reversed = fromLargest.y() < fromSmallest.y();
+        line << onPixel(column, values[start]) << (reversed ? fromLargest : fromSmallest)
+             << (reversed ? fromSmallest : fromLargest) << onPixel(column, values[end]);
+        start = end + 1;
     }
-    current.appendTo(line);
     return line;
 }

@@ -1,6 +1,7 @@
 #include "plot/kx4700fp_curvePlot.h"
 
 #include "plot/kx4700fp_decimatedCurve.h"
+#include "plot/kx4700fp_valueSeries.h"
 
 #include <qwt_plot_canvas.h>
 #include <qwt_plot_grid.h>
@@ -61,14 +62,14 @@ kx4700fp_curvePlot::kx4700fp_curvePlot(const QString &xTitle, const QString &yTi
     magnifier->setWheelFactor(1.0 / magnifier->wheelFactor());
 }
 
-void kx4700fp_curvePlot::setSamples(const QVector<QPointF> &samples, bool keepZoom)
+void kx4700fp_curvePlot::setValues(const QVector<double> &values, double xStep, bool keepZoom)
 {
     const bool keep = keepZoom && isZoomed();
     const QRectF zoomed = shownRange();
-    m_curve->setSamples(samples);
+    m_curve->setData(new kx4700fp_valueSeries(values, xStep));
     // A line needs two points: a single value is shown as a dot of the curve's colour.
     const QColor colour = m_curve->pen().color();
-    m_curve->setSymbol(samples.size() == 1 ? new QwtSymbol(QwtSymbol::Ellipse, colour, colour, QSize(7, 7)) : nullptr);
+    m_curve->setSymbol(values.size() == 1 ? new QwtSymbol(QwtSymbol::Ellipse, colour, colour, QSize(7, 7)) : nullptr);
     setAxisAutoScale(QwtPlot::xBottom);
     setAxisAutoScale(QwtPlot::yLeft);
     updateAxes();

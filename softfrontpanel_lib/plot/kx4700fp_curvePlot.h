@@ -21,10 +21,10 @@ public:
     kx4700fp_curvePlot(const QString &xTitle, const QString &yTitle, kx4700fp_plotCursor::sampleText cursorText,
                        QWidget *parent = nullptr);
 
-    // Replaces the curve and shows all of it, or, with keepZoom while the user has zoomed
-    // in (isZoomed), keeps showing the part zoomed to (a right click then steps back to all of
-    // the new curve).
-    void setSamples(const QVector<QPointF> &samples, bool keepZoom = false);
+    // Replaces the curve by the values at x = index * xStep (kept shared, not copied) and shows
+    // all of it, or, with keepZoom while the user has zoomed in (isZoomed), keeps showing the
+    // part zoomed to (a right click then steps back to all of the new curve).
+    void setValues(const QVector<double> &values, double xStep, bool keepZoom = false);
     QVector<QPointF> samples() const;
 
     // The x axis in a unit of its own: samples stay in their base unit (seconds, hertz) and

@@ -1,6 +1,7 @@
 #include "plot/kx4700fp_decimatedCurve.h"
 
 #include "plot/kx4700fp_curveDecimation.h"
+#include "plot/kx4700fp_valueSeries.h"
 
 #include <qwt_clipper.h>
 #include <qwt_painter.h>
@@ -38,17 +39,17 @@ void kx4700fp_decimatedCurve::drawLines(QPainter *painter, const QwtScaleMap &xM
     const int first = std::max(from, firstRightOf(xMap, canvasRect.left(), from, to) - 1);
     const int last = std::min(to, firstRightOf(xMap, canvasRect.right(), from, to));
     const bool thinningPays = last - first + 1 > pointsPerColumnWorthThinning * canvasRect.width();
-    if (!thinningPays || painter->testRenderHint(QPainter::Antialiasing) || first > last) {
+    const auto *series = dynamic_cast<const kx4700fp_valueSeries *>(data());
+    if (!thinningPays || painter->testRenderHint(QPainter::Antialiasing) || first > last || !series) {
         QwtPlotCurve::drawLines(painter, xMap, yMap, canvasRect, first, last);
         return;
     }
 
-    QPolygonF points(last - first + 1);
-    for (int i = first; i <= last; ++i) {
-        const QPointF value = sample(static_cast<size_t>(i));
-        points[i - first] = QPointF(xMap.transform(value.x()), yMap.transform(value.y()));
-    }
-    QPolygonF line = kx4700fp_curveDecimation::columnExtremes(points);
+    // The values straight from the series: their x is index times the step, as sample() gives it.
+    const double step = series->xStep();
+    QPolygonF line = kx4700fp_curveDecimation::columnExtremes(
+        series->values().constData(), first, last, [&xMap, step](int index) { return xMap.transform(index * step); },
+        [&yMap](double value) { return yMap.transform(value); });
     if (testPaintAttribute(QwtPlotCurve::ClipPolygons)) {
         // Far off-canvas coordinates (a deep zoom into large values) are more than a painter should get.
         const qreal margin = std::max<qreal>(1.0, painter->pen().widthF());

@@ -149,15 +149,6 @@ QString valueText(double value)
     return QString::number(value, 'g', 17);
 }
 
-QVector<QPointF> spaced(const QVector<double> &values, double step)
-{
-    QVector<QPointF> samples;
-    samples.reserve(values.size());
-    for (int i = 0; i < values.size(); ++i)
-        samples.append(QPointF(i * step, values[i]));
-    return samples;
-}
-
 QLabel *buddyLabel(const QString &text, QWidget *buddy)
 {
     auto *label = new QLabel(text);
@@ -333,7 +324,7 @@ void kx4700fp_plotWindow::updateAxes()
 void kx4700fp_plotWindow::showValues(bool keepZoom)
 {
     updateAxes();
-    m_valuePlot->setSamples(spaced(m_values, m_sampleRate > 0 ? 1.0 / m_sampleRate : 1.0), keepZoom);
+    m_valuePlot->setValues(m_values, m_sampleRate > 0 ? 1.0 / m_sampleRate : 1.0, keepZoom);
     moveKeyboardCursor(0);
 }
 
@@ -374,13 +365,15 @@ void kx4700fp_plotWindow::showSpectrum(bool keepZoom)
     // Deep enough for the float transform's own noise to show, no deeper.
     m_spectrumPlot->setDepthBelowPeak(linear ? 0 : 160);
     m_spectrumPlot->setYTitle(tr("Magnitude (%1)").arg(magnitudeUnit()));
-    QVector<QPointF> samples;
-    samples.reserve(m_amplitudes.size());
-    const double step = binStep();
+    QVector<double> magnitudes(m_amplitudes.size());
     const scale shown = shownScale();
-    for (int bin = 0; bin < m_amplitudes.size(); ++bin)
-        samples.append(QPointF(bin * step, magnitudeIn(m_amplitudes[bin], shown)));
-    m_spectrumPlot->setSamples(samples, keepZoom);
+    // Through plain pointers: QVector's operator[] checks for sharing at every element.
+    const double *amplitude = m_amplitudes.constData();
+    double *magnitude = magnitudes.data();
+    for (int bin = 0; bin < magnitudes.size(); ++bin)
+        magnitude[bin] = magnitudeIn(amplitude[bin], shown);
+    const double step = binStep();
+    m_spectrumPlot->setValues(magnitudes, step, keepZoom);
     // The peak marker: a line at the largest tone's frequency, read beside the controls.
     m_spectrumPlot->setMarker(m_readout.valid ? m_readout.frequency * step : std::nan(""));
     m_readoutLabel->setText(readoutText());
