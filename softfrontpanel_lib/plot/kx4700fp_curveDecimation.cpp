@@ -17,19 +17,28 @@ double roundedToPixel(double coordinate)
 }
 
 // The last index from `from` on whose point rounds to the same pixel column. Rounding a
-// non-decreasing map keeps it non-decreasing, so the column's indices are one run.
-int lastInColumn(int from, int last, double column, const kx4700fp_curveDecimation::indexToPixel &xPixel)
+// non-decreasing map keeps it non-decreasing, so the column's indices are one run. Evenly spaced
+// points fill the columns nearly alike: the column before's count is tried first, and its
+// neighbour; past them the search reaches out doubling while still in the column, then bisects.
+int lastInColumn(int from, int last, double column, int expected,
+                 const kx4700fp_curveDecimation::indexToPixel &xPixel)
 {
-    int low = from + 1;
-    int high = last + 1;
-    while (low < high) {
-        const int middle = low + (high - low) / 2;
-        if (roundedToPixel(xPixel(middle)) == column)
-            low = middle + 1;
-        else
-            high = middle;
-    }
-    return low - 1;
+    int inside = from;      // known to be in the column
+    int outside = last + 1; // known to be past it
+    const auto probe = [&](int index) {
+        if (index <= inside || index >= outside)
+            return false;
+        const bool in = roundedToPixel(xPixel(index)) == column;
+        (in ? inside : outside) = index;
+        return in;
+    };
+    probe(from + expected - 1);
+    probe(inside > from ? inside + 1 : outside - 1);
+    for (int reach = 1; probe(inside + reach);)
+        reach *= 2;
+    while (outside - inside > 1)
+        probe(inside + (outside - inside) / 2);
+    return inside;
 }
 
 } // namespace
@@ -39,9 +48,11 @@ QPolygonF kx4700fp_curveDecimation::columnExtremes(const double *values, int fir
 {
     QPolygonF line;
     const auto onPixel = [&](double column, double value) { return QPointF(column, roundedToPixel(yPixel(value))); };
+    int expected = 1;
     for (int start = first; start <= last;) {
         const double column = roundedToPixel(xPixel(start));
-        const int end = lastInColumn(start, last, column, xPixel);
+        const int end = lastInColumn(start, last, column, expected, xPixel);
+        expected = end - start + 1;
         double smallest = values[start];
         double largest = values[start];
         for (int i = start + 1; i <= end; ++i) {

@@ -1,7 +1,6 @@
 #include "plot/kx4700fp_curvePlot.h"
 
 #include "plot/kx4700fp_decimatedCurve.h"
-#include "plot/kx4700fp_valueSeries.h"
 
 #include <qwt_plot_canvas.h>
 #include <qwt_plot_grid.h>
@@ -62,11 +61,12 @@ kx4700fp_curvePlot::kx4700fp_curvePlot(const QString &xTitle, const QString &yTi
     magnifier->setWheelFactor(1.0 / magnifier->wheelFactor());
 }
 
-void kx4700fp_curvePlot::setValues(const QVector<double> &values, double xStep, bool keepZoom)
+void kx4700fp_curvePlot::setValues(const QVector<double> &values, double xStep,
+                                   const kx4700fp_valueSeries::valueMap &shownAs, bool keepZoom)
 {
     const bool keep = keepZoom && isZoomed();
     const QRectF zoomed = shownRange();
-    m_curve->setData(new kx4700fp_valueSeries(values, xStep));
+    m_curve->setData(new kx4700fp_valueSeries(values, xStep, shownAs));
     // A line needs two points: a single value is shown as a dot of the curve's colour.
     const QColor colour = m_curve->pen().color();
     m_curve->setSymbol(values.size() == 1 ? new QwtSymbol(QwtSymbol::Ellipse, colour, colour, QSize(7, 7)) : nullptr);

@@ -45,11 +45,12 @@ void kx4700fp_decimatedCurve::drawLines(QPainter *painter, const QwtScaleMap &xM
         return;
     }
 
-    // The values straight from the series: their x is index times the step, as sample() gives it.
+    // The values straight from the series, mapped only where drawn: as sample() gives them, their
+    // x is the index times the step and their y the value through the series' map.
     const double step = series->xStep();
     QPolygonF line = kx4700fp_curveDecimation::columnExtremes(
         series->values().constData(), first, last, [&xMap, step](int index) { return xMap.transform(index * step); },
-        [&yMap](double value) { return yMap.transform(value); });
+        [&yMap, series](double value) { return yMap.transform(series->shown(value)); });
     if (testPaintAttribute(QwtPlotCurve::ClipPolygons)) {
         // Far off-canvas coordinates (a deep zoom into large values) are more than a painter should get.
         const qreal margin = std::max<qreal>(1.0, painter->pen().widthF());

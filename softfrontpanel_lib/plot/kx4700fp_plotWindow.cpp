@@ -63,13 +63,13 @@ kx4700fp_plotWindow::scale kx4700fp_plotWindow::shownScale() const
     return m_scaleChoice ? scale(m_scaleChoice->currentData().toInt()) : scale::dbCounts;
 }
 
-double kx4700fp_plotWindow::magnitudeIn(double amplitude, scale shown) const
+double kx4700fp_plotWindow::magnitudeIn(double amplitude, scale shown, double fullScale)
 {
     switch (shown) {
     case scale::linear:
         return amplitude;
     case scale::dbFullScale:
-        return kx4700fp_spectrum::toDb(amplitude / (m_fullScale > 0 ? m_fullScale : 1.0));
+        return kx4700fp_spectrum::toDb(amplitude / (fullScale > 0 ? fullScale : 1.0));
     case scale::dbCounts:
         break;
     }
@@ -120,7 +120,7 @@ QByteArray kx4700fp_plotWindow::spectrumCsv() const
         out += QByteArray::number(bin) + ',';
         if (withFrequency)
             out += QByteArray::number(bin * step, 'g', 17) + ',';
-        out += QByteArray::number(magnitudeIn(m_amplitudes[bin], shown), 'g', 17) + '\n';
+        out += QByteArray::number(magnitudeIn(m_amplitudes[bin], shown, m_fullScale), 'g', 17) + '\n';
     }
     return out;
 }
@@ -324,7 +324,7 @@ void kx4700fp_plotWindow::updateAxes()
 void kx4700fp_plotWindow::showValues(bool keepZoom)
 {
     updateAxes();
-    m_valuePlot->setValues(m_values, m_sampleRate > 0 ? 1.0 / m_sampleRate : 1.0, keepZoom);
+    m_valuePlot->setValues(m_values, m_sampleRate > 0 ? 1.0 / m_sampleRate : 1.0, {}, keepZoom);
     moveKeyboardCursor(0);
 }
 
@@ -365,15 +365,14 @@ void kx4700fp_plotWindow::showSpectrum(bool keepZoom)
     // Deep enough for the float transform's own noise to show, no deeper.
     m_spectrumPlot->setDepthBelowPeak(linear ? 0 : 160);
     m_spectrumPlot->setYTitle(tr("Magnitude (%1)").arg(magnitudeUnit()));
-    QVector<double> magnitudes(m_amplitudes.size());
+    // The amplitudes are shown in the scale as they are drawn: a thinned curve takes the dB of only
+    // the few bins it draws (the scale keeps their order), not of every bin.
     const scale shown = shownScale();
-    // Through plain pointers: QVector's operator[] checks for sharing at every element.
-    const double *amplitude = m_amplitudes.constData();
-    double *magnitude = magnitudes.data();
-    for (int bin = 0; bin < magnitudes.size(); ++bin)
-        magnitude[bin] = magnitudeIn(amplitude[bin], shown);
+    const double fullScale = m_fullScale;
     const double step = binStep();
-    m_spectrumPlot->setValues(magnitudes, step, keepZoom);
+    m_spectrumPlot->setValues(
+        m_amplitudes, step, [shown, fullScale](double amplitude) { return magnitudeIn(amplitude, shown, fullScale); },
+        keepZoom);
     // The peak marker: a line at the largest tone's frequency, read beside the controls.
     m_spectrumPlot->setMarker(m_readout.valid ? m_readout.frequency * step : std::nan(""));
     m_readoutLabel->setText(readoutText());

@@ -91,9 +91,9 @@ private:
     void askExportSpectrum();
     double binStep() const;
     scale shownScale() const;
-    double magnitudeIn(double amplitude) const { return magnitudeIn(amplitude, shownScale()); }
-    // With the scale read once: a spectrum converts every bin.
-    double magnitudeIn(double amplitude, scale shown) const;
+    double magnitudeIn(double amplitude) const { return magnitudeIn(amplitude, shownScale(), m_fullScale); }
+    // With the scale read once: a spectrum converts many bins.
+    static double magnitudeIn(double amplitude, scale shown, double fullScale);
     QString magnitudeUnit() const;
 
     QVector<double> m_values;

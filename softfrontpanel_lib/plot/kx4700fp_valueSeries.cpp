@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-kx4700fp_valueSeries::kx4700fp_valueSeries(const QVector<double> &values, double xStep)
-    : m_values(values), m_xStep(xStep)
+kx4700fp_valueSeries::kx4700fp_valueSeries(const QVector<double> &values, double xStep, valueMap shownAs)
+    : m_values(values), m_xStep(xStep), m_shownAs(std::move(shownAs))
 {
     if (values.isEmpty()) {
         // What Qwt's own series give for no points: a rectangle of negative size.
@@ -16,7 +16,7 @@ kx4700fp_valueSeries::kx4700fp_valueSeries(const QVector<double> &values, double
         lowest = std::min(lowest, value);
         highest = std::max(highest, value);
     }
-    m_bounds = QRectF(QPointF(0.0, lowest), QPointF((values.size() - 1) * xStep, highest));
+    m_bounds = QRectF(QPointF(0.0, shown(lowest)), QPointF((values.size() - 1) * xStep, shown(highest)));
 }
 
 size_t kx4700fp_valueSeries::size() const
@@ -27,7 +27,7 @@ size_t kx4700fp_valueSeries::size() const
 QPointF kx4700fp_valueSeries::sample(size_t index) const
 {
     const int at = int(index);
-    return QPointF(at * m_xStep, m_values[at]);
+    return QPointF(at * m_xStep, shown(m_values[at]));
 }
 
 QRectF kx4700fp_valueSeries::boundingRect() const
