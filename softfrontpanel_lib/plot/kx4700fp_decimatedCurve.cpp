@@ -4,7 +4,6 @@
 #include "plot/kx4700fp_valueSeries.h"
 
 #include <qwt_clipper.h>
-#include <qwt_painter.h>
 #include <qwt_scale_map.h>
 
 #include <QPainter>
@@ -56,5 +55,7 @@ void kx4700fp_decimatedCurve::drawLines(QPainter *painter, const QwtScaleMap &xM
         const qreal margin = std::max<qreal>(1.0, painter->pen().widthF());
         line = QwtClipper::clipPolygonF(canvasRect.adjusted(-margin, -margin, margin, margin), line);
     }
-    QwtPainter::drawPolyline(painter, line);
+    // In one piece: Qwt's own drawing splits a line into pieces of seven points for the raster
+    // engine, each a stroke of its own, which a thinned line (already clipped) does not need.
+    painter->drawPolyline(line);
 }
