@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QSaveFile>
@@ -236,9 +237,18 @@ QWidget *kx4700fp_plotWindow::buildSpectrumControls()
     m_averageCount->setToolTip(tr("The spectrum is the mean of the last N blocks' spectra (their power)"));
     m_removeMean = new QCheckBox(tr("Remove &mean"));
     m_removeMean->setObjectName(QStringLiteral("removeMean"));
-    m_readoutLabel = new QLabel;
-    m_readoutLabel->setObjectName(QStringLiteral("toneReadout"));
-    m_readoutLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // A read-only line rather than a label: a label's size follows its text, so nearly every
+    // block (a readout of another width) would lay the whole window out again, splitter and
+    // plots included, before its paint; a line keeps its size. It reads as a label, text
+    // selectable.
+    m_readoutLine = new QLineEdit;
+    m_readoutLine->setObjectName(QStringLiteral("toneReadout"));
+    m_readoutLine->setReadOnly(true);
+    m_readoutLine->setFrame(false);
+    m_readoutLine->setFocusPolicy(Qt::ClickFocus);
+    QPalette readoutPalette = m_readoutLine->palette();
+    readoutPalette.setColor(QPalette::Base, readoutPalette.color(QPalette::Window));
+    m_readoutLine->setPalette(readoutPalette);
     connect(m_windowChoice, qOverload<int>(&QComboBox::currentIndexChanged), this,
             &kx4700fp_plotWindow::spectrumSettingsChanged);
     connect(m_removeMean, &QCheckBox::toggled, this, &kx4700fp_plotWindow::spectrumSettingsChanged);
@@ -255,7 +265,7 @@ QWidget *kx4700fp_plotWindow::buildSpectrumControls()
     row->addWidget(buddyLabel(tr("A&verage:"), m_averageCount));
     row->addWidget(m_averageCount);
     row->addWidget(m_removeMean);
-    row->addWidget(m_readoutLabel, 1);
+    row->addWidget(m_readoutLine, 1);
     return controls;
 }
 
@@ -375,7 +385,8 @@ void kx4700fp_plotWindow::showSpectrum(bool keepZoom)
         keepZoom);
     // The peak marker: a line at the largest tone's frequency, read beside the controls.
     m_spectrumPlot->setMarker(m_readout.valid ? m_readout.frequency * step : std::nan(""));
-    m_readoutLabel->setText(readoutText());
+    m_readoutLine->setText(readoutText());
+    m_readoutLine->setCursorPosition(0);
 }
 
 QString kx4700fp_plotWindow::readoutText() const

@@ -15,6 +15,7 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QSpinBox;
 class kx4700fp_curvePlot;
 
@@ -111,7 +112,7 @@ private:
     QSpinBox *m_averageCount = nullptr;
     QCheckBox *m_removeMean = nullptr;
     QCheckBox *m_followData = nullptr;
-    QLabel *m_readoutLabel = nullptr;
+    QLineEdit *m_readoutLine = nullptr;
     QLabel *m_cursorLabel = nullptr;
     kx4700fp_spectrum m_spectrum;
     kx4700fp_spectrumAverage m_average;

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QSpinBox>
@@ -512,7 +513,11 @@ void tst_plot::scalesAndReadout()
     QVERIFY2(plot.readoutText().startsWith(QStringLiteral("Peak 100 Hz, -0.00 dBFS")) ||
                  plot.readoutText().startsWith(QStringLiteral("Peak 100 Hz, 0.00 dBFS")),
              qPrintable(plot.readoutText()));
+    auto *shown = plot.findChild<QLineEdit *>(QStringLiteral("toneReadout"));
+    QVERIFY(shown && shown->isReadOnly());
+    QCOMPARE(shown->text(), plot.readoutText());
     scaleChoice->setCurrentIndex(scaleChoice->findText(QStringLiteral("Linear")));
+    QCOMPARE(shown->text(), plot.readoutText());
     QVERIFY(std::fabs(plot.spectrumSamples()[100].y() - 32768) < 1);
     QVERIFY(plot.toneReadout().valid);
     QCOMPARE(plot.toneReadout().peakBin, 100);
