@@ -190,6 +190,8 @@ void kx4700fp_plotWindow::buildPlots()
     auto *splitter = new QSplitter(Qt::Vertical);
     splitter->addWidget(m_valuePlot);
     splitter->addWidget(spectrumPane);
+    // Half the height each to start with, as the splitter shares out what it has by proportion.
+    splitter->setSizes({1, 1});
     m_plots = splitter;
     m_cursorLabel = new QLabel;
     m_cursorLabel->setObjectName(QStringLiteral("keyboardCursor"));
@@ -198,7 +200,12 @@ void kx4700fp_plotWindow::buildPlots()
     hint->setWordWrap(true);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(splitter, 1);
-    layout->addWidget(m_cursorLabel);
+    // The readout below the views, where the keyboard cursor's reading leaves room: beside the
+    // spectrum's controls it would not fit the window's width.
+    auto *readings = new QHBoxLayout;
+    readings->addWidget(m_cursorLabel);
+    readings->addWidget(m_readoutLine, 1);
+    layout->addLayout(readings);
     layout->addWidget(buildOutputRow());
     layout->addWidget(hint);
     updateAxes();
@@ -239,13 +246,14 @@ QWidget *kx4700fp_plotWindow::buildSpectrumControls()
     m_removeMean->setObjectName(QStringLiteral("removeMean"));
     // A read-only line rather than a label: a label's size follows its text, so nearly every
     // block (a readout of another width) would lay the whole window out again, splitter and
-    // plots included, before its paint; a line keeps its size. It reads as a label, text
-    // selectable.
+    // plots included, before its paint; a line keeps its size. It looks like a label, and its
+    // text can be selected.
     m_readoutLine = new QLineEdit;
     m_readoutLine->setObjectName(QStringLiteral("toneReadout"));
     m_readoutLine->setReadOnly(true);
     m_readoutLine->setFrame(false);
     m_readoutLine->setFocusPolicy(Qt::ClickFocus);
+    m_readoutLine->setAlignment(Qt::AlignRight);
     QPalette readoutPalette = m_readoutLine->palette();
     readoutPalette.setColor(QPalette::Base, readoutPalette.color(QPalette::Window));
     m_readoutLine->setPalette(readoutPalette);
@@ -265,7 +273,7 @@ QWidget *kx4700fp_plotWindow::buildSpectrumControls()
     row->addWidget(buddyLabel(tr("A&verage:"), m_averageCount));
     row->addWidget(m_averageCount);
     row->addWidget(m_removeMean);
-    row->addWidget(m_readoutLine, 1);
+    row->addStretch();
     return controls;
 }
 
