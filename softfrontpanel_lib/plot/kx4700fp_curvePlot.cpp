@@ -120,10 +120,17 @@ double kx4700fp_curvePlot::markerX() const
 
 void kx4700fp_curvePlot::setMarker(double x)
 {
-    m_marker->setVisible(!std::isnan(x));
-    if (!std::isnan(x))
+    const bool shown = !std::isnan(x);
+    if (shown == m_marker->isVisible() && (!shown || x == m_marker->xValue()))
+        return;
+    m_marker->setVisible(shown);
+    if (shown)
         m_marker->setXValue(x);
-    replot();
+    // A marker changes the canvas alone: the axes need not be worked out again.
+    if (auto *plotCanvas = qobject_cast<QwtPlotCanvas *>(canvas()))
+        plotCanvas->replot();
+    else
+        replot();
 }
 
 QVector<QPointF> kx4700fp_curvePlot::samples() const
