@@ -421,7 +421,8 @@ void kx4700fp_plotWindow::moveKeyboardCursor(int step)
     if (m_values.isEmpty()) {
         m_keyboardCursor = -1;
         m_valuePlot->setMarker(std::nan(""));
-        m_cursorLabel->clear();
+        // Not clear(): that lays the window out again even where the label is empty already.
+        m_cursorLabel->setText(QString());
         return;
     }
     // The first key puts the cursor at the start (right) or the end (left) of the values.
