@@ -43,7 +43,9 @@ double milliseconds(const QElapsedTimer &timer)
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
-// setValues and a synchronous paint of the whole window, median over rounds.
+// setValues, the layout it asks for and a synchronous paint of the whole window, median over
+// rounds. The event loop lays the window out again before it paints, where a widget's size hint
+// changed with the new values (a readout of another width): that belongs to the frame too.
 double frameTime(kx4700fp_plotWindow &window, bool withValues)
 {
     std::vector<double> times;
@@ -52,6 +54,7 @@ double frameTime(kx4700fp_plotWindow &window, bool withValues)
         QElapsedTimer timer;
         timer.start();
         window.setValues(values);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         window.repaint();
         times.push_back(milliseconds(timer));
     }

@@ -61,14 +61,15 @@ kx4700fp_curvePlot::kx4700fp_curvePlot(const QString &xTitle, const QString &yTi
     magnifier->setWheelFactor(1.0 / magnifier->wheelFactor());
 }
 
-void kx4700fp_curvePlot::setSamples(const QVector<QPointF> &samples, bool keepZoom)
+void kx4700fp_curvePlot::setValues(const QVector<double> &values, double xStep,
+                                   const kx4700fp_valueSeries::valueMap &shownAs, bool keepZoom)
 {
     const bool keep = keepZoom && isZoomed();
     const QRectF zoomed = shownRange();
-    m_curve->setSamples(samples);
+    m_curve->setData(new kx4700fp_valueSeries(values, xStep, shownAs));
     // A line needs two points: a single value is shown as a dot of the curve's colour.
     const QColor colour = m_curve->pen().color();
-    m_curve->setSymbol(samples.size() == 1 ? new QwtSymbol(QwtSymbol::Ellipse, colour, colour, QSize(7, 7)) : nullptr);
+    m_curve->setSymbol(values.size() == 1 ? new QwtSymbol(QwtSymbol::Ellipse, colour, colour, QSize(7, 7)) : nullptr);
     setAxisAutoScale(QwtPlot::xBottom);
     setAxisAutoScale(QwtPlot::yLeft);
     updateAxes();
@@ -119,10 +120,17 @@ double kx4700fp_curvePlot::markerX() const
 
 void kx4700fp_curvePlot::setMarker(double x)
 {
-    m_marker->setVisible(!std::isnan(x));
-    if (!std::isnan(x))
+    const bool shown = !std::isnan(x);
+    if (shown == m_marker->isVisible() && (!shown || x == m_marker->xValue()))
+        return;
+    m_marker->setVisible(shown);
+    if (shown)
         m_marker->setXValue(x);
-    replot();
+    // A marker changes the canvas alone: the axes need not be worked out again.
+    if (auto *plotCanvas = qobject_cast<QwtPlotCanvas *>(canvas()))
+        plotCanvas->replot();
+    else
+        replot();
 }
 
 QVector<QPointF> kx4700fp_curvePlot::samples() const

@@ -2,6 +2,7 @@
 #define KX4700FP_CURVEPLOT_H
 
 #include "plot/kx4700fp_plotCursor.h"
+#include "plot/kx4700fp_valueSeries.h"
 
 #include <qwt_plot.h>
 
@@ -21,10 +22,12 @@ public:
     kx4700fp_curvePlot(const QString &xTitle, const QString &yTitle, kx4700fp_plotCursor::sampleText cursorText,
                        QWidget *parent = nullptr);
 
-    // Replaces the curve and shows all of it, or, with keepZoom while the user has zoomed
-    // in (isZoomed), keeps showing the part zoomed to (a right click then steps back to all of
-    // the new curve).
-    void setSamples(const QVector<QPointF> &samples, bool keepZoom = false);
+    // Replaces the curve by the values (kept shared, not copied) at x = index * xStep, drawn at
+    // y = shownAs(value) (a map that does not decrease; none: the value itself), and shows
+    // all of it, or, with keepZoom while the user has zoomed in (isZoomed), keeps showing the
+    // part zoomed to (a right click then steps back to all of the new curve).
+    void setValues(const QVector<double> &values, double xStep, const kx4700fp_valueSeries::valueMap &shownAs,
+                   bool keepZoom);
     QVector<QPointF> samples() const;
 
     // The x axis in a unit of its own: samples stay in their base unit (seconds, hertz) and

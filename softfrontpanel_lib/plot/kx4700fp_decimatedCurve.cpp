@@ -1,9 +1,9 @@
 #include "plot/kx4700fp_decimatedCurve.h"
 
 #include "plot/kx4700fp_curveDecimation.h"
+#include "plot/kx4700fp_valueSeries.h"
 
 #include <qwt_clipper.h>
-#include <qwt_painter.h>
 #include <qwt_scale_map.h>
 
 #include <QPainter>
@@ -38,21 +38,24 @@ void kx4700fp_decimatedCurve::drawLines(QPainter *painter, const QwtScaleMap &xM
     const int first = std::max(from, firstRightOf(xMap, canvasRect.left(), from, to) - 1);
     const int last = std::min(to, firstRightOf(xMap, canvasRect.right(), from, to));
     const bool thinningPays = last - first + 1 > pointsPerColumnWorthThinning * canvasRect.width();
-    if (!thinningPays || painter->testRenderHint(QPainter::Antialiasing) || first > last) {
+    const auto *series = dynamic_cast<const kx4700fp_valueSeries *>(data());
+    if (!thinningPays || painter->testRenderHint(QPainter::Antialiasing) || first > last || !series) {
         QwtPlotCurve::drawLines(painter, xMap, yMap, canvasRect, first, last);
         return;
     }
 
-    QPolygonF points(last - first + 1);
-    for (int i = first; i <= last; ++i) {
-        const QPointF value = sample(static_cast<size_t>(i));
-        points[i - first] = QPointF(xMap.transform(value.x()), yMap.transform(value.y()));
-    }
-    QPolygonF line = kx4700fp_curveDecimation::columnExtremes(points);
+    // The values straight from the series, mapped only where drawn: as sample() gives them, their
+    // x is the index times the step and their y the value through the series' map.
+    const double step = series->xStep();
+    QPolygonF line = kx4700fp_curveDecimation::columnExtremes(
+        series->values().constData(), first, last, [&xMap, step](int index) { return xMap.transform(index * step); },
+        [&yMap, series](double value) { return yMap.transform(series->shown(value)); });
     if (testPaintAttribute(QwtPlotCurve::ClipPolygons)) {
         // Far off-canvas coordinates (a deep zoom into large values) are more than a painter should get.
         const qreal margin = std::max<qreal>(1.0, painter->pen().widthF());
         line = QwtClipper::clipPolygonF(canvasRect.adjusted(-margin, -margin, margin, margin), line);
     }
-    QwtPainter::drawPolyline(painter, line);
+    // In one piece: Qwt's own drawing splits a line into pieces of seven points for the raster
+    // engine, each a stroke of its own, which a thinned line (already clipped) does not need.
+    painter->drawPolyline(line);
 }

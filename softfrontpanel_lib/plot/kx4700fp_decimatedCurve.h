@@ -3,9 +3,10 @@
 
 #include <qwt_plot_curve.h>
 
-// A line curve of samples ordered by x that draws, where it has far more points than the canvas
-// has pixel columns, only the visible ones thinned to their column extremes: the same pixels
-// at a cost that stays within a frame for 0x10000 points on software rendering.
+// A line curve of evenly spaced values (kx4700fp_valueSeries) that draws, where it has far more
+// points than the canvas has pixel columns, only the visible ones thinned to their column
+// extremes: the same pixels at a cost that stays well within a frame for 0x10000 points on
+// software rendering. Other series are drawn as Qwt draws them.
 class kx4700fp_decimatedCurve : public QwtPlotCurve
 {
 public:

@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QSaveFile>
@@ -63,13 +64,13 @@ kx4700fp_plotWindow::scale kx4700fp_plotWindow::shownScale() const
     return m_scaleChoice ? scale(m_scaleChoice->currentData().toInt()) : scale::dbCounts;
 }
 
-double kx4700fp_plotWindow::magnitudeIn(double amplitude, scale shown) const
+double kx4700fp_plotWindow::magnitudeIn(double amplitude, scale shown, double fullScale)
 {
     switch (shown) {
     case scale::linear:
         return amplitude;
     case scale::dbFullScale:
-        return kx4700fp_spectrum::toDb(amplitude / (m_fullScale > 0 ? m_fullScale : 1.0));
+        return kx4700fp_spectrum::toDb(amplitude / (fullScale > 0 ? fullScale : 1.0));
     case scale::dbCounts:
         break;
     }
@@ -120,7 +121,7 @@ QByteArray kx4700fp_plotWindow::spectrumCsv() const
         out += QByteArray::number(bin) + ',';
         if (withFrequency)
             out += QByteArray::number(bin * step, 'g', 17) + ',';
-        out += QByteArray::number(magnitudeIn(m_amplitudes[bin], shown), 'g', 17) + '\n';
+        out += QByteArray::number(magnitudeIn(m_amplitudes[bin], shown, m_fullScale), 'g', 17) + '\n';
     }
     return out;
 }
@@ -147,15 +148,6 @@ QString valueText(double value)
     if (std::trunc(value) == value && std::fabs(value) < exactIntegerLimit)
         return QString::number(static_cast<qint64>(value));
     return QString::number(value, 'g', 17);
-}
-
-QVector<QPointF> spaced(const QVector<double> &values, double step)
-{
-    QVector<QPointF> samples;
-    samples.reserve(values.size());
-    for (int i = 0; i < values.size(); ++i)
-        samples.append(QPointF(i * step, values[i]));
-    return samples;
 }
 
 QLabel *buddyLabel(const QString &text, QWidget *buddy)
@@ -198,6 +190,8 @@ void kx4700fp_plotWindow::buildPlots()
     auto *splitter = new QSplitter(Qt::Vertical);
     splitter->addWidget(m_valuePlot);
     splitter->addWidget(spectrumPane);
+    // Half the height each to start with, as the splitter shares out what it has by proportion.
+    splitter->setSizes({1, 1});
     m_plots = splitter;
     m_cursorLabel = new QLabel;
     m_cursorLabel->setObjectName(QStringLiteral("keyboardCursor"));
@@ -206,7 +200,12 @@ void kx4700fp_plotWindow::buildPlots()
     hint->setWordWrap(true);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(splitter, 1);
-    layout->addWidget(m_cursorLabel);
+    // The readout below the views, where the keyboard cursor's reading leaves room: beside the
+    // spectrum's controls it would not fit the window's width.
+    auto *readings = new QHBoxLayout;
+    readings->addWidget(m_cursorLabel);
+    readings->addWidget(m_readoutLine, 1);
+    layout->addLayout(readings);
     layout->addWidget(buildOutputRow());
     layout->addWidget(hint);
     updateAxes();
@@ -245,9 +244,19 @@ QWidget *kx4700fp_plotWindow::buildSpectrumControls()
     m_averageCount->setToolTip(tr("The spectrum is the mean of the last N blocks' spectra (their power)"));
     m_removeMean = new QCheckBox(tr("Remove &mean"));
     m_removeMean->setObjectName(QStringLiteral("removeMean"));
-    m_readoutLabel = new QLabel;
-    m_readoutLabel->setObjectName(QStringLiteral("toneReadout"));
-    m_readoutLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // A read-only line rather than a label: a label's size follows its text, so nearly every
+    // block (a readout of another width) would lay the whole window out again, splitter and
+    // plots included, before its paint; a line keeps its size. It looks like a label, and its
+    // text can be selected.
+    m_readoutLine = new QLineEdit;
+    m_readoutLine->setObjectName(QStringLiteral("toneReadout"));
+    m_readoutLine->setReadOnly(true);
+    m_readoutLine->setFrame(false);
+    m_readoutLine->setFocusPolicy(Qt::ClickFocus);
+    m_readoutLine->setAlignment(Qt::AlignRight);
+    QPalette readoutPalette = m_readoutLine->palette();
+    readoutPalette.setColor(QPalette::Base, readoutPalette.color(QPalette::Window));
+    m_readoutLine->setPalette(readoutPalette);
     connect(m_windowChoice, qOverload<int>(&QComboBox::currentIndexChanged), this,
             &kx4700fp_plotWindow::spectrumSettingsChanged);
     connect(m_removeMean, &QCheckBox::toggled, this, &kx4700fp_plotWindow::spectrumSettingsChanged);
@@ -264,7 +273,7 @@ QWidget *kx4700fp_plotWindow::buildSpectrumControls()
     row->addWidget(buddyLabel(tr("A&verage:"), m_averageCount));
     row->addWidget(m_averageCount);
     row->addWidget(m_removeMean);
-    row->addWidget(m_readoutLabel, 1);
+    row->addStretch();
     return controls;
 }
 
@@ -333,7 +342,7 @@ void kx4700fp_plotWindow::updateAxes()
 void kx4700fp_plotWindow::showValues(bool keepZoom)
 {
     updateAxes();
-    m_valuePlot->setSamples(spaced(m_values, m_sampleRate > 0 ? 1.0 / m_sampleRate : 1.0), keepZoom);
+    m_valuePlot->setValues(m_values, m_sampleRate > 0 ? 1.0 / m_sampleRate : 1.0, {}, keepZoom);
     moveKeyboardCursor(0);
 }
 
@@ -374,16 +383,18 @@ void kx4700fp_plotWindow::showSpectrum(bool keepZoom)
     // Deep enough for the float transform's own noise to show, no deeper.
     m_spectrumPlot->setDepthBelowPeak(linear ? 0 : 160);
     m_spectrumPlot->setYTitle(tr("Magnitude (%1)").arg(magnitudeUnit()));
-    QVector<QPointF> samples;
-    samples.reserve(m_amplitudes.size());
-    const double step = binStep();
+    // The amplitudes are shown in the scale as they are drawn: a thinned curve takes the dB of only
+    // the few bins it draws (the scale keeps their order), not of every bin.
     const scale shown = shownScale();
-    for (int bin = 0; bin < m_amplitudes.size(); ++bin)
-        samples.append(QPointF(bin * step, magnitudeIn(m_amplitudes[bin], shown)));
-    m_spectrumPlot->setSamples(samples, keepZoom);
+    const double fullScale = m_fullScale;
+    const double step = binStep();
+    m_spectrumPlot->setValues(
+        m_amplitudes, step, [shown, fullScale](double amplitude) { return magnitudeIn(amplitude, shown, fullScale); },
+        keepZoom);
     // The peak marker: a line at the largest tone's frequency, read beside the controls.
     m_spectrumPlot->setMarker(m_readout.valid ? m_readout.frequency * step : std::nan(""));
-    m_readoutLabel->setText(readoutText());
+    m_readoutLine->setText(readoutText());
+    m_readoutLine->setCursorPosition(0);
 }
 
 QString kx4700fp_plotWindow::readoutText() const
@@ -410,7 +421,8 @@ void kx4700fp_plotWindow::moveKeyboardCursor(int step)
     if (m_values.isEmpty()) {
         m_keyboardCursor = -1;
         m_valuePlot->setMarker(std::nan(""));
-        m_cursorLabel->clear();
+        // Not clear(): that lays the window out again even where the label is empty already.
+        m_cursorLabel->setText(QString());
         return;
     }
     // The first key puts the cursor at the start (right) or the end (left) of the values.

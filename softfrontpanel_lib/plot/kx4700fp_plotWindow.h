@@ -15,6 +15,7 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QSpinBox;
 class kx4700fp_curvePlot;
 
@@ -91,9 +92,9 @@ private:
     void askExportSpectrum();
     double binStep() const;
     scale shownScale() const;
-    double magnitudeIn(double amplitude) const { return magnitudeIn(amplitude, shownScale()); }
-    // With the scale read once: a spectrum converts every bin.
-    double magnitudeIn(double amplitude, scale shown) const;
+    double magnitudeIn(double amplitude) const { return magnitudeIn(amplitude, shownScale(), m_fullScale); }
+    // With the scale read once: a spectrum converts many bins.
+    static double magnitudeIn(double amplitude, scale shown, double fullScale);
     QString magnitudeUnit() const;
 
     QVector<double> m_values;
@@ -111,7 +112,7 @@ private:
     QSpinBox *m_averageCount = nullptr;
     QCheckBox *m_removeMean = nullptr;
     QCheckBox *m_followData = nullptr;
-    QLabel *m_readoutLabel = nullptr;
+    QLineEdit *m_readoutLine = nullptr;
     QLabel *m_cursorLabel = nullptr;
     kx4700fp_spectrum m_spectrum;
     kx4700fp_spectrumAverage m_average;

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QSpinBox>
@@ -130,6 +131,7 @@ private slots:
     void shortBlocks();
     void decimationDrawsTheSamePixels_data();
     void decimationDrawsTheSamePixels();
+    void decimationKeepsEachColumnsExtremes();
 
     void curveSamplesAreTheValues();
     void spectrumFollowsTheControls();
@@ -285,19 +287,52 @@ void tst_plot::decimationDrawsTheSamePixels()
     QFETCH(double, width);
     QFETCH(double, noise);
     const QSize size(200, 120);
+    const auto xPixel = [&](int index) { return -0.25 * (width - size.width()) + width * index / count; };
+    const auto yPixel = [](double value) { return value; };
     QRandomGenerator random(7);
-    QPolygonF points;
-    for (int i = 0; i < count; ++i) {
-        const double x = -0.25 * (width - size.width()) + width * i / count;
-        points.append(QPointF(x, 60 + 50 * std::sin(x / 17.0) + noise * (random.generateDouble() - 0.5)));
-    }
+    QVector<double> values;
     QPolygonF onPixels;
-    for (const QPointF &point : points)
-        onPixels.append(QPointF(std::round(point.x()), std::round(point.y())));
+    for (int i = 0; i < count; ++i) {
+        const double x = xPixel(i);
+        values.append(60 + 50 * std::sin(x / 17.0) + noise * (random.generateDouble() - 0.5));
+        onPixels.append(QPointF(std::round(x), std::round(values.last())));
+    }
 
-    const QPolygonF thinned = kx4700fp_curveDecimation::columnExtremes(points);
+    const QPolygonF thinned = kx4700fp_curveDecimation::columnExtremes(values.constData(), 0, count - 1, xPixel, yPixel);
     QVERIFY(thinned.size() <= 4 * (int(width) + 2));
     QCOMPARE(drawn(thinned, size), drawn(onPixels, size));
+}
+
+// Each pixel column of a part of the values becomes its first point, its lowest, its highest and
+// its last, whichever way round the map puts the values (a plot's y grows upwards, the screen's
+// downwards).
+void tst_plot::decimationKeepsEachColumnsExtremes()
+{
+    const int count = 20000;
+    const int first = 3001;
+    const int last = 15998;
+    const auto xPixel = [](int index) { return 0.0137 * index - 0.5; };
+    QRandomGenerator random(11);
+    QVector<double> values;
+    for (int i = 0; i < count; ++i)
+        values.append(std::sin(i / 900.0) + random.generateDouble() - 0.5);
+    for (const double direction : {1.0, -1.0}) {
+        const auto yPixel = [direction](double value) { return 100 + direction * 40 * value; };
+        QMap<double, QPolygonF> columns;
+        for (int i = first; i <= last; ++i)
+            columns[std::round(xPixel(i))].append(QPointF(std::round(xPixel(i)), std::round(yPixel(values[i]))));
+        const QPolygonF thinned = kx4700fp_curveDecimation::columnExtremes(values.constData(), first, last, xPixel, yPixel);
+        QCOMPARE(thinned.size(), 4 * columns.size());
+        int at = 0;
+        for (const QPolygonF &column : qAsConst(columns)) {
+            const QRectF extremes = column.boundingRect();
+            QCOMPARE(thinned[at], column.first());
+            QCOMPARE(thinned[at + 1], QPointF(extremes.left(), extremes.top()));
+            QCOMPARE(thinned[at + 2], QPointF(extremes.left(), extremes.bottom()));
+            QCOMPARE(thinned[at + 3], column.last());
+            at += 4;
+        }
+    }
 }
 
 void tst_plot::curveSamplesAreTheValues()
@@ -478,7 +513,11 @@ void tst_plot::scalesAndReadout()
     QVERIFY2(plot.readoutText().startsWith(QStringLiteral("Peak 100 Hz, -0.00 dBFS")) ||
                  plot.readoutText().startsWith(QStringLiteral("Peak 100 Hz, 0.00 dBFS")),
              qPrintable(plot.readoutText()));
+    auto *shown = plot.findChild<QLineEdit *>(QStringLiteral("toneReadout"));
+    QVERIFY(shown && shown->isReadOnly());
+    QCOMPARE(shown->text(), plot.readoutText());
     scaleChoice->setCurrentIndex(scaleChoice->findText(QStringLiteral("Linear")));
+    QCOMPARE(shown->text(), plot.readoutText());
     QVERIFY(std::fabs(plot.spectrumSamples()[100].y() - 32768) < 1);
     QVERIFY(plot.toneReadout().valid);
     QCOMPARE(plot.toneReadout().peakBin, 100);
