@@ -8,14 +8,14 @@
 #include "core/kx4700fp_messages.h"
 
 #include <QCloseEvent>
-#include <QFutureWatcher>
 #include <QProgressDialog>
 #include <QSet>
-#include <QThreadPool>
 #include <QVector>
-#include <QtConcurrent>
 
+#include <algorithm>
 #include <atomic>
+#include <optional>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -26,32 +26,6 @@ constexpr int genericModelNumber = 4700;
 // Some modules of this model still report the code of their predecessor board.
 constexpr ViUInt16 legacyModelCode = 0x0AC1;
 constexpr qint16 thisModelCode = 4750;
-
-// The map's own locking already orders the work items between the GUI thread and the
-// pool, but it lives inside the toolkit, where the thread checker cannot follow it.
-// This release/acquire pair states the same hand-over here, in both directions, so
-// the checker sees it and still reports any real race on the work items.
-std::atomic<unsigned> workItemHandOver{0};
-
-void handWorkItemsOver()
-{
-    workItemHandOver.fetch_add(1, std::memory_order_release);
-}
-
-void takeWorkItemsOver()
-{
-    static_cast<void>(workItemHandOver.load(std::memory_order_acquire));
-}
-
-// Takes the work item over on entry and hands it back on every way out.
-class workItemScope
-{
-public:
-    workItemScope() { takeWorkItemsOver(); }
-    ~workItemScope() { handWorkItemsOver(); }
-    workItemScope(const workItemScope &) = delete;
-    workItemScope &operator=(const workItemScope &) = delete;
-};
 
 // Closes a VISA object when the scope that opened it ends, so no return path leaks it.
 class visaObjectCloser
@@ -147,38 +121,67 @@ protected:
 };
 
 // Network resources may each take a whole VISA time-out to answer, so they are all
-// queried at once on the pool; the rest answer quickly and were queried inline.
-// The map starts before the dialog is built: starting the pool's threads and building
-// a first window both take milliseconds, and so they overlap.
-void queryOnThreadPool(QWidget *selectionDialog, kx4700fp_genMB *model, QVector<getResourceInfo_params_t *> &work)
+// queried at once, on up to maxQueryThreads threads of their own that take the items in
+// turn; the rest answer quickly and were queried inline. The threads are started straight
+// from here, one after another: a map on the toolkit's pool has each new thread start the
+// next, which costs about as much again. They start before the dialog is built: starting
+// them and building a first window both take milliseconds, and so they overlap.
+void queryInParallel(QWidget *selectionDialog, kx4700fp_genMB *model, const QVector<getResourceInfo_params_t *> &work)
 {
-    handWorkItemsOver();
-    const QFuture<void> future = QtConcurrent::map(work, getResourceInfo);
+    // The dialog and what happened before it existed belong to the GUI thread; the query
+    // threads reach them only through calls posted to the relay, which that thread runs.
+    QObject relay;
+    std::optional<searchProgressDialog> progress;
+    bool endedEarly = false;
+    const auto pending = static_cast<int>(
+        std::count_if(work.cbegin(), work.cend(), [](const getResourceInfo_params_t *item) { return !item->done; }));
 
-    searchProgressDialog progress(selectionDialog);
-    progress.setWindowTitle(QStringLiteral("Zentrio %1").arg(model->modelNumber));
-    progress.setLabelText(QStringLiteral("Searching..."));
-    progress.setCancelButton(nullptr);
+    std::atomic<int> next{0};
+    std::atomic<int> finished{0};
+    const auto query = [&] {
+        for (int at = next++; at < work.size(); at = next++) {
+            if (work[at]->done)
+                continue;
+            getResourceInfo(work[at]);
+            const int count = ++finished;
+            QMetaObject::invokeMethod(
+                &relay,
+                [&progress, &endedEarly, count, pending] {
+                    if (!progress)
+                        endedEarly = count == pending;
+                    else if (count == pending)
+                        progress->reset();
+                    else
+                        progress->setValue(count);
+                },
+                Qt::QueuedConnection);
+        }
+    };
+    std::vector<std::thread> threads;
+    const int threadCount = qMin(pending, maxQueryThreads);
+    threads.reserve(static_cast<size_t>(threadCount));
+    for (int n = 0; n < threadCount; ++n)
+        threads.emplace_back(query);
 
-    QFutureWatcher<void> watcher;
-    QObject::connect(&watcher, &QFutureWatcher<void>::finished, &progress, &QProgressDialog::reset);
-    QObject::connect(&watcher, &QFutureWatcher<void>::progressRangeChanged, &progress, &QProgressDialog::setRange);
-    QObject::connect(&watcher, &QFutureWatcher<void>::progressValueChanged, &progress, &QProgressDialog::setValue);
-
-    // The watcher reports the map's state so far, even a map that is already over,
-    // through posted events, which the dialog's own modal loop delivers: its reset
-    // then ends the run.
-    watcher.setFuture(future);
-    progress.exec();
-    watcher.waitForFinished();
-    takeWorkItemsOver();
+    progress.emplace(selectionDialog);
+    progress->setWindowTitle(QStringLiteral("Zentrio %1").arg(model->modelNumber));
+    progress->setLabelText(QStringLiteral("Searching..."));
+    progress->setCancelButton(nullptr);
+    progress->setRange(0, pending);
+    // A search already over when the dialog would open still shows it, and its end,
+    // posted meanwhile, ends the dialog's modal run at once.
+    if (pending == 0)
+        QMetaObject::invokeMethod(&relay, [&progress] { progress->reset(); }, Qt::QueuedConnection);
+    if (!endedEarly)
+        progress->exec();
+    for (std::thread &thread : threads)
+        thread.join();
 }
 
 } // namespace
 
 void getResourceInfo(getResourceInfo_params_t *params)
 {
-    const workItemScope handOver;
     if (params->done)
         return;
     resourceInfo_t info = params->info;
@@ -278,7 +281,6 @@ QList<resourceInfo_t> discoverResources(QWidget *selectionDialog, kx4700fp_genMB
     std::vector<getResourceInfo_params_t> items(static_cast<size_t>(records.size()));
     QVector<getResourceInfo_params_t *> work;
     work.reserve(records.size());
-    QThreadPool::globalInstance()->setMaxThreadCount(qMin(records.size(), maxQueryThreads));
     for (int n = 0; n < records.size(); ++n) {
         getResourceInfo_params_t &item = items[static_cast<size_t>(n)];
         item.model = model;
@@ -292,7 +294,7 @@ QList<resourceInfo_t> discoverResources(QWidget *selectionDialog, kx4700fp_genMB
         work.append(&item);
     }
 
-    queryOnThreadPool(selectionDialog, model, work);
+    queryInParallel(selectionDialog, model, work);
 
     for (int n = 0; n < records.size(); ++n)
         records[n] = items[static_cast<size_t>(n)].info;

@@ -7,7 +7,6 @@
 #include "kxtest_support.h"
 
 #include <QProgressDialog>
-#include <QThreadPool>
 #include <QtTest>
 
 namespace {
@@ -303,7 +302,6 @@ void tst_discovery::mapOverBeforeDialogRunsStillCloses()
     for (int run = 0; run < 20; ++run)
         QCOMPARE(discoverResources(nullptr, &model).size(), 2);
     QVERIFY(answerer.unexpected().isEmpty());
-    QCOMPARE(QThreadPool::globalInstance()->maxThreadCount(), 2);
 }
 
 void tst_discovery::networkResourcesRunInParallelBehindProgress()
@@ -321,13 +319,17 @@ void tst_discovery::networkResourcesRunInParallelBehindProgress()
         if (auto *progress = parent.findChild<QProgressDialog *>())
             label = progress->labelText();
     });
+    QElapsedTimer clock;
+    clock.start();
     const QList<resourceInfo_t> records = discoverResources(&parent, &model);
+    const qint64 elapsedMs = clock.elapsed();
 
     QCOMPARE(records.size(), 8);
     for (const resourceInfo_t &record : records)
         QVERIFY(record.matches);
-    // One pool thread per resource; how much that saves is measured by bench/discovery.
-    QCOMPARE(QThreadPool::globalInstance()->maxThreadCount(), 8);
+    // Queries that took turns would take the eight delays one after another; how much
+    // the overlap saves is measured by bench/discovery.
+    QVERIFY2(elapsedMs < 7 * 400, qPrintable(QStringLiteral("the queries took turns: %1 ms").arg(elapsedMs)));
     QVERIFY(progressDialogShown(answerer));
     QCOMPARE(label, QStringLiteral("Searching..."));
     const auto seen = answerer.seen();
