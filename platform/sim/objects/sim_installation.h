@@ -177,7 +177,7 @@ private:
     // The opening steps of every operation on an object: take the lock, find the object
     // and check its kind (VI_ERROR_INV_OBJECT, VI_ERROR_NSUP_OPER), then run the body on it.
     // An operation that takes any kind runs on an event context under the context table's lock.
-    // operate runs the body under the installation's lock, for the work on its tables and events;
+    // operate runs the body under the installation's lock, for the work on its tables;
     // workOn lets that lock go first and runs it on the object kept alive, for the work the
     // object does under its own locks.
     template <typename Object, typename Body> ViStatus operate(ViObject handle, Body &&body)
