@@ -6,7 +6,10 @@
 // growth of the resident set (the pending calls are bounded by the queue length) and how
 // soon the session closes once the handler is released. Last, the latency of viIn16 on one
 // VXI device while four other sessions move 1 MiB blocks out of another device's memory, against
-// the same read on an idle library: a session's register I/O waits only for its own device.
+// the same read on an idle library: a session's register I/O waits only for its own device. And
+// the latency of viEnableEvent+viDisableEvent on one session while four sessions on an instrument
+// each wait for an event that is not among the 10 000 others in their queues (a wait that looks
+// through the whole queue each time): a session's event calls wait for no other session's.
 
 #include "kxbench_figure.h"
 #include "kxsim.h"
@@ -131,13 +134,13 @@ void measureBlockedHandler(ViSession rm)
     kxbench_figure("viClose after the blocking handler is released", "ms", closeMs, "none", 0, "value <= 1000");
 }
 
-struct readLatency {
+struct callLatency {
     double meanUs;
     double worstUs;
 };
 
-// viIn16 of the ID register on the motherboard, again and again for 300 ms.
-readLatency registerReadLatency(ViSession rm)
+// The call on a session of the motherboard, again and again for 300 ms.
+template <typename Call> callLatency latencyOnBoard(ViSession rm, Call &&call)
 {
     ViSession board = VI_NULL;
     viOpen(rm, "VXI0::16::INSTR", VI_NO_LOCK, 0, &board);
@@ -146,9 +149,8 @@ readLatency registerReadLatency(ViSession rm)
     int rounds = 0;
     qint64 worstNs = 0;
     while (clock.elapsed() < 300) {
-        ViUInt16 id = 0;
         one.start();
-        viIn16(board, VI_A16_SPACE, 0x00, &id);
+        call(board);
         worstNs = std::max(worstNs, one.nsecsElapsed());
         ++rounds;
     }
@@ -156,33 +158,96 @@ readLatency registerReadLatency(ViSession rm)
     return {double(clock.nsecsElapsed()) / 1e3 / rounds, double(worstNs) / 1e3};
 }
 
+// viIn16 of the ID register on the motherboard.
+callLatency registerReadLatency(ViSession rm)
+{
+    return latencyOnBoard(rm, [](ViSession board) {
+        ViUInt16 id = 0;
+        viIn16(board, VI_A16_SPACE, 0x00, &id);
+    });
+}
+
+callLatency eventSwitchLatency(ViSession rm)
+{
+    return latencyOnBoard(rm, [](ViSession board) {
+        viEnableEvent(board, VI_EVENT_IO_COMPLETION, VI_QUEUE, VI_NULL);
+        viDisableEvent(board, VI_EVENT_IO_COMPLETION, VI_QUEUE);
+    });
+}
+
+// The latency while four threads, each on a session of its own, do a round of work again and
+// again (each at least once first); makeRound turns a session into its round, rounds counts them all.
+template <typename MakeRound, typename Latency>
+callLatency latencyBesideFourSessions(ViSession rm, const char *resource, MakeRound &&makeRound, Latency &&latency,
+                                      int *rounds)
+{
+    std::atomic<bool> working{true};
+    std::atomic<int> done{0};
+    std::vector<std::thread> workers;
+    for (int i = 0; i < 4; ++i)
+        workers.emplace_back([&working, &done, &makeRound, rm, resource] {
+            ViSession session = VI_NULL;
+            viOpen(rm, resource, VI_NO_LOCK, 0, &session);
+            auto round = makeRound(session);
+            do {
+                round();
+                ++done;
+            } while (working.load());
+            viClose(session);
+        });
+    while (done.load() < 4)
+        std::this_thread::yield();
+    const callLatency busy = latency(rm);
+    working = false;
+    for (std::thread &worker : workers)
+        worker.join();
+    *rounds = done.load();
+    return busy;
+}
+
 void measureRegisterReadsBesideBlockMoves(ViSession rm)
 {
-    const readLatency idle = registerReadLatency(rm);
-    std::atomic<bool> moving{true};
-    std::atomic<int> moves{0};
-    std::vector<std::thread> movers;
-    for (int i = 0; i < 4; ++i)
-        movers.emplace_back([&moving, &moves, rm] {
-            ViSession memory = VI_NULL;
-            viOpen(rm, "VXI0::24::INSTR", VI_NO_LOCK, 0, &memory);
-            std::vector<ViUInt32> block(0x100000 / 4);
-            while (moving.load()) {
+    const callLatency idle = registerReadLatency(rm);
+    int moves = 0;
+    const callLatency busy = latencyBesideFourSessions(
+        rm, "VXI0::24::INSTR",
+        [](ViSession memory) {
+            return [memory, block = std::vector<ViUInt32>(0x100000 / 4)]() mutable {
                 viMoveIn32(memory, VI_A24_SPACE, 0, block.size(), block.data());
-                ++moves;
-            }
-            viClose(memory);
-        });
-    while (moves.load() < 4)
-        std::this_thread::yield();
-    const readLatency busy = registerReadLatency(rm);
-    moving = false;
-    for (std::thread &mover : movers)
-        mover.join();
+            };
+        },
+        registerReadLatency, &moves);
     std::printf("viIn16 on VXI0::16: idle %.2f us (worst %.1f us); while four sessions move 1 MiB blocks on "
                 "VXI0::24 %.2f us (worst %.1f us), %d moves\n",
-                idle.meanUs, idle.worstUs, busy.meanUs, busy.worstUs, moves.load());
+                idle.meanUs, idle.worstUs, busy.meanUs, busy.worstUs, moves);
     kxbench_figure("viIn16 on one device while 4 sessions move 1 MiB blocks on another", "us", busy.meanUs,
+                   "idle library", idle.meanUs, "ratio <= 2");
+}
+
+void measureEventCallsBesideLongQueues(ViSession rm)
+{
+    constexpr ViUInt32 queuedEvents = 10000;
+    const callLatency idle = eventSwitchLatency(rm);
+    int waits = 0;
+    const callLatency busy = latencyBesideFourSessions(
+        rm, instrumentName,
+        [](ViSession instrument) {
+            viSetAttribute(instrument, VI_ATTR_MAX_QUEUE_LENGTH, queuedEvents);
+            viEnableEvent(instrument, VI_EVENT_SERVICE_REQ, VI_QUEUE, VI_NULL);
+            viEnableEvent(instrument, VI_EVENT_IO_COMPLETION, VI_QUEUE, VI_NULL);
+            // Each request reaches all four sessions: together they fill every queue.
+            for (ViUInt32 i = 0; i < queuedEvents; ++i)
+                kxsim::requestService(instrumentName);
+            return [instrument] {
+                ViEventType type = 0;
+                viWaitOnEvent(instrument, VI_EVENT_IO_COMPLETION, 0, &type, nullptr);
+            };
+        },
+        eventSwitchLatency, &waits);
+    std::printf("viEnableEvent+viDisableEvent on VXI0::16: idle %.2f us (worst %.1f us); while four sessions wait "
+                "past 10000 queued service requests %.2f us (worst %.1f us), %d waits\n",
+                idle.meanUs, idle.worstUs, busy.meanUs, busy.worstUs, waits);
+    kxbench_figure("viEnableEvent+viDisableEvent while 4 sessions wait past 10000 queued events", "us", busy.meanUs,
                    "idle library", idle.meanUs, "ratio <= 2");
 }
 
@@ -241,6 +306,7 @@ int main()
     }
     measureBlockedHandler(rm);
     measureRegisterReadsBesideBlockMoves(rm);
+    measureEventCallsBesideLongQueues(rm);
     viClose(other);
     viClose(rm);
     return 0;

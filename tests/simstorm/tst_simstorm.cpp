@@ -1,7 +1,8 @@
 // Many sessions at once on the simulated installation: sixteen threads that open and close,
 // do message and formatted I/O, start asynchronous reads and terminate them, wait on events,
 // install handlers that uninstall themselves or close their own session, take exclusive and
-// shared locks with time-outs (and have a wait for one ended by a close), set attributes while
+// shared locks with time-outs (and have a wait for one ended by a close), have an event wait ended
+// by its session's close, set attributes while
 // events are raised on the session, and do register I/O, block moves and mapped windows on
 // sessions of the same VXI device and of two devices, for KXTEST_STORM_SECONDS (3 s unless set;
 // the ThreadSanitizer stage sets 20). Every call must answer one of the statuses its case
@@ -81,7 +82,7 @@ public:
     {
         m_failed.expectOneOf(viOpenDefaultRM(&m_rm), {VI_SUCCESS}, "viOpenDefaultRM");
         for (int round = m_index; std::chrono::steady_clock::now() < until; ++round)
-            oneCase(round % 11);
+            oneCase(round % 12);
         m_failed.expectOneOf(viClose(m_rm), {VI_SUCCESS}, "viClose(rm)");
     }
 
@@ -116,8 +117,10 @@ private:
             return memoryMoves();
         case 9:
             return attributesWhileEventsArrive();
-        default:
+        case 10:
             return lockWaitEndedByClose();
+        default:
+            return eventWaitEndedByClose();
         }
     }
 
@@ -267,6 +270,23 @@ private:
             viClose(waiter);
         }
         viClose(holder);
+    }
+
+    // A wait for an event that nothing raises ends when its session is closed: aborted, or refused
+    // as a closed session's when the close came first.
+    void eventWaitEndedByClose()
+    {
+        const ViSession waiter = open(signaller);
+        viEnableEvent(waiter, VI_EVENT_IO_COMPLETION, VI_QUEUE, VI_NULL);
+        std::future<ViStatus> waited = std::async(std::launch::async, [waiter] {
+            ViEventType type = 0;
+            return viWaitOnEvent(waiter, VI_EVENT_IO_COMPLETION, VI_TMO_INFINITE, &type, nullptr);
+        });
+        m_failed.expectOneOf(viClose(waiter), {VI_SUCCESS}, "viClose under an event wait");
+        const bool ended = waited.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+        m_failed.expect(ended, "an event wait outlived its session's close");
+        if (ended)
+            m_failed.expectOneOf(waited.get(), {VI_ERROR_ABORT, VI_ERROR_INV_OBJECT}, "viWaitOnEvent ended by viClose");
     }
 
     // Another thread's lock may refuse any of these: then the device is left as it was.

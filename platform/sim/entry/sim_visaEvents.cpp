@@ -3,17 +3,17 @@
 
 ViStatus _VI_FUNC viEnableEvent(ViSession session, ViEventType event, ViUInt16 mechanism, ViEventFilter)
 {
-    return sim_installation::instance().eventCall(session, sim_installation::enableEvent, event, mechanism);
+    return sim_installation::instance().eventCall(session, sim_eventHub::enableEvent, event, mechanism);
 }
 
 ViStatus _VI_FUNC viDisableEvent(ViSession session, ViEventType event, ViUInt16 mechanism)
 {
-    return sim_installation::instance().eventCall(session, sim_installation::disableEvent, event, mechanism);
+    return sim_installation::instance().eventCall(session, sim_eventHub::disableEvent, event, mechanism);
 }
 
 ViStatus _VI_FUNC viDiscardEvents(ViSession session, ViEventType event, ViUInt16 mechanism)
 {
-    return sim_installation::instance().eventCall(session, sim_installation::discardEvents, event, mechanism);
+    return sim_installation::instance().eventCall(session, sim_eventHub::discardEvents, event, mechanism);
 }
 
 ViStatus _VI_FUNC viWaitOnEvent(ViSession vi, ViEventType inEventType, ViUInt32 timeout, ViPEventType outEventType,

@@ -6,8 +6,8 @@
 #include <map>
 
 // Which VISA events a session has enabled, and for which mechanisms, with the
-// standard's completion codes.  Which events a resource has at all, the queue
-// and the handlers are the installation's.
+// standard's completion codes.  Which events a resource has at all is the event
+// hub's (sim_eventHub); the queue and the handlers are kept beside it (sim_eventTarget).
 class sim_eventSwitch
 {
 public:

@@ -2,11 +2,11 @@
 
 #include "description/sim_descriptionSource.h"
 #include "description/sim_resourceName.h"
+#include "events/sim_deadline.h"
 #include "family/sim_interrupts.h"
 #include "family/sim_journal.h"
 #include "family/sim_module.h"
 #include "instrument/sim_instrument.h"
-#include "objects/sim_deadline.h"
 #include "objects/sim_findList.h"
 #include "objects/sim_messageSession.h"
 #include "objects/sim_registerSession.h"
@@ -50,15 +50,24 @@ sim_installation &sim_installation::instance()
 }
 
 sim_installation::sim_installation()
-    : m_events(
-          m_changed,
-          [this](ViSession session, const sim_eventRecord &record) { return openContextLocked(session, record); },
-          [this](ViEvent event) { close(event); })
+    : m_events([this](ViSession session, const sim_eventRecord &record) { return m_contexts.add(session, record); },
+               [this](ViEvent event) { close(event); })
 {
     // A module's interrupts reach the VXI sessions on it as VISA events.
     sim_interrupts::instance().setObserver([this](const std::shared_ptr<sim_module> &module, int group, int line) {
         moduleInterrupted(module, group, line);
     });
+}
+
+template <typename Wanted> sim_installation::sessions_t sim_installation::sessionsLocked(Wanted &&wanted)
+{
+    sessions_t found;
+    for (ViObject handle : m_objects.handlesOf(sim_object::session)) {
+        std::shared_ptr<sim_session> session = m_objects.share<sim_session>(handle);
+        if (session && wanted(static_cast<const sim_session &>(*session)))
+            found.push_back(std::move(session));
+    }
+    return found;
 }
 
 template <typename Body> ViStatus sim_installation::operateOnResource(ViSession handle, Body &&body)
@@ -158,7 +167,6 @@ bool sim_installation::replace(sim_loadedDescription loaded, std::string *error)
         closeAllLocked(&left);
         install(std::move(loaded.description), loaded.error);
     }
-    m_changed.notify_all();
     release(std::move(left));
     sim_interrupts::instance().drain();
     sim_journal::instance().clear();
@@ -284,13 +292,6 @@ ViStatus sim_installation::open(ViSession rm, const char *name, ViSession *sessi
     return fault;
 }
 
-ViEvent sim_installation::openContextLocked(ViSession session, sim_eventRecord record)
-{
-    if (sim_session *open = m_objects.find<sim_session>(session))
-        open->holdsContexts = true;
-    return m_contexts.add(session, std::move(record));
-}
-
 // A register-based session on a VXI device, a socket session on a TCPIP SOCKET, a message-based
 // one on any other instrument.
 std::unique_ptr<sim_session> sim_installation::openSessionLocked(ViSession rm, int index) const
@@ -320,7 +321,8 @@ void sim_installation::forgetClosedLocked(sim_object &closed, leftovers_t *left)
 {
     if (closed.kind() == sim_object::session) {
         std::vector<std::unique_ptr<sim_binding>> *freed = &left->bindings;
-        if (static_cast<const sim_session &>(closed).holdsContexts)
+        // From here on no event reaches the session and a wait on it ends.
+        if (sim_eventHub::close(static_cast<sim_session &>(closed)))
             left->contextOwners.push_back(closed.handle());
         m_bindings.sessionClosed(closed.handle(), freed);
         if (std::unique_ptr<sim_workerThread> thread = m_jobs.sessionClosed(closed.handle()))
@@ -388,7 +390,6 @@ ViStatus sim_installation::close(ViObject object)
         forgetClosedLocked(*closed, &left);
     }
     closeOwnedBy(object, &left);
-    m_changed.notify_all();
     release(std::move(left));
     return VI_SUCCESS;
 }
@@ -496,24 +497,19 @@ ViStatus sim_installation::parseResource(ViSession rm, const char *name, ViUInt1
     return VI_SUCCESS;
 }
 
-ViStatus sim_installation::eventCall(ViSession session, eventAction_t action, ViEventType event, ViUInt16 mechanism)
+// The session is looked up under the installation's lock; its events change under its own.
+ViStatus sim_installation::eventCall(ViSession session, sim_eventHub::action_t action, ViEventType event,
+                                     ViUInt16 mechanism)
 {
-    return operate<sim_object>(session, [&](sim_object &open) {
-        sim_eventSwitch *events = open.events();
-        if (!events)
+    return workOn<sim_object>(session, [&](sim_object &open) {
+        if (!open.switchesEvents())
             return VI_ERROR_NSUP_OPER;
-        if (event != VI_ALL_ENABLED_EVENTS && sim_eventSwitch::isKnown(event) && !hasEventLocked(open, event))
+        if (event != VI_ALL_ENABLED_EVENTS && sim_eventSwitch::isKnown(event) && !hasEvent(open, event))
             return VI_ERROR_INV_EVENT;
-        auto *instrument = open.kind() == sim_object::session ? static_cast<sim_session *>(&open) : nullptr;
-        switch (action) {
-        case enableEvent:
-            return m_events.enable(*events, instrument, event, mechanism);
-        case disableEvent:
-            return events->disable(event, mechanism);
-        case discardEvents:
-            return m_events.discard(*events, instrument, event, mechanism);
-        }
-        return VI_ERROR_NSUP_OPER;
+        if (open.kind() == sim_object::session)
+            return m_events.change(static_cast<sim_session &>(open), action, event, mechanism);
+        return static_cast<sim_resourceManager &>(open).changeEvents(
+            [&](sim_eventSwitch &events) { return sim_eventHub::changeSwitch(events, action, event, mechanism); });
     });
 }
 
@@ -608,17 +604,29 @@ ViStatus sim_installation::beginMessageCall(ViSession session, messageCall_t *ca
 // The service requests the instruments raised during a call, now as events.
 void sim_installation::deliverServiceRequests(sim_instrumentLock &link)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
     std::vector<ViSession> requesting;
     {
         std::lock_guard<std::mutex> linkLock(link.mutex);
         requesting = link.takeServiceRequests();
     }
+    if (requesting.empty())
+        return;
+    sessions_t targets;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (ViSession handle : requesting)
+            if (std::shared_ptr<sim_session> open = m_objects.share<sim_session>(handle))
+                targets.push_back(std::move(open));
+    }
     sim_eventRecord record;
     record.type = VI_EVENT_SERVICE_REQ;
-    for (ViSession handle : requesting)
-        if (sim_session *open = m_objects.find<sim_session>(handle))
-            m_events.raise(*open, record);
+    raiseOnEach(targets, record);
+}
+
+void sim_installation::raiseOnEach(const sessions_t &targets, const sim_eventRecord &record)
+{
+    for (const std::shared_ptr<sim_session> &target : targets)
+        m_events.raise(*target, record);
 }
 
 ViStatus sim_installation::writeMessage(ViSession session, const ViByte *buffer, ViUInt32 count, ViUInt32 *written,
@@ -710,10 +718,8 @@ template <typename Body> ViStatus sim_installation::workOnInstrument(sim_session
 
 ViStatus sim_installation::clear(ViSession session)
 {
-    const ViStatus status = workOnResource(
+    return workOnResource(
         session, [this](sim_session &open) { return workOnInstrument(open, [&open] { return open.clear(); }); });
-    m_changed.notify_all();
-    return status;
 }
 
 ViStatus sim_installation::readStatusByte(ViSession session, ViUInt16 *status)
@@ -742,38 +748,49 @@ ViStatus sim_installation::assertTrigger(ViSession session, ViUInt16 protocol)
         const ViInt16 line = open.settingsNow().triggerId;
         if (line == VI_TRIG_SW)
             return VI_ERROR_NSUP_OPER;
-        std::lock_guard<std::mutex> lock(m_mutex);
-        triggerBackplaneLocked(open.resource, open.handle(), line);
+        sessions_t targets;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            targets = backplaneSessionsLocked(open.resource, open.handle());
+        }
+        raiseOnEach(targets, triggerRecord(line));
         return VI_SUCCESS;
     });
 }
 
 // A trigger line of the backplane fires: every VXI session on the same interface but the
 // one that drove it receives VI_EVENT_TRIG with the line.
-void sim_installation::triggerBackplaneLocked(int sourceResource, ViObject sourceSession, ViInt16 line)
+sim_installation::sessions_t sim_installation::backplaneSessionsLocked(int sourceResource, ViObject sourceSession)
 {
     const ViUInt16 board =
         sim_resourceName::parse(m_description->resources[static_cast<size_t>(sourceResource)].descriptor).board();
+    return sessionsLocked([&](const sim_session &session) {
+        const sim_resourceDesc &resource = m_description->resources[static_cast<size_t>(session.resource)];
+        return session.handle() != sourceSession && resource.isVxiDevice() &&
+               sim_resourceName::parse(resource.descriptor).board() == board;
+    });
+}
+
+sim_eventRecord sim_installation::triggerRecord(ViInt16 line)
+{
     sim_eventRecord record;
     record.type = VI_EVENT_TRIG;
     record.attributes[VI_ATTR_RECV_TRIG_ID].number = line;
-    for (ViObject handle : m_objects.handlesOf(sim_object::session)) {
-        sim_session *session = m_objects.find<sim_session>(handle);
-        const sim_resourceDesc &resource = m_description->resources[static_cast<size_t>(session->resource)];
-        if (handle != sourceSession && resource.isVxiDevice() &&
-            sim_resourceName::parse(resource.descriptor).board() == board)
-            m_events.raise(*session, record);
-    }
+    return record;
 }
 
 void sim_installation::backplaneTriggered(const std::shared_ptr<sim_module> &module, ViInt16 triggerId)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    for (size_t i = 0; i < m_description->resources.size(); ++i)
-        if (m_description->resources[i].isVxiDevice() && moduleOfResourceLocked(static_cast<int>(i)) == module) {
-            triggerBackplaneLocked(static_cast<int>(i), VI_NULL, triggerId);
-            return;
-        }
+    sessions_t targets;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (size_t i = 0; i < m_description->resources.size(); ++i)
+            if (m_description->resources[i].isVxiDevice() && moduleOfResourceLocked(static_cast<int>(i)) == module) {
+                targets = backplaneSessionsLocked(static_cast<int>(i), VI_NULL);
+                break;
+            }
+    }
+    raiseOnEach(targets, triggerRecord(triggerId));
 }
 
 ViStatus sim_installation::gpibControlRen(ViSession session, ViUInt16 mode)
@@ -908,7 +925,7 @@ std::shared_ptr<sim_module> sim_installation::moduleByDescriptor(const std::stri
 }
 
 // The events each kind of resource has, as the standard lists them for INSTR sessions.
-bool sim_installation::hasEventLocked(const sim_object &object, ViEventType type) const
+bool sim_installation::hasEvent(const sim_object &object, ViEventType type)
 {
     if (object.kind() != sim_object::session)
         return type == VI_EVENT_EXCEPTION;
@@ -917,18 +934,18 @@ bool sim_installation::hasEventLocked(const sim_object &object, ViEventType type
 
 bool sim_installation::requestService(const std::string &descriptor)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    ensureLoaded();
-    const int index = indexOfDescriptorLocked(descriptor);
-    if (index < 0)
-        return false;
+    sessions_t targets;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        ensureLoaded();
+        const int index = indexOfDescriptorLocked(descriptor);
+        if (index < 0)
+            return false;
+        targets = sessionsLocked([index](const sim_session &session) { return session.resource == index; });
+    }
     sim_eventRecord record;
     record.type = VI_EVENT_SERVICE_REQ;
-    for (ViObject handle : m_objects.handlesOf(sim_object::session)) {
-        sim_session *session = m_objects.find<sim_session>(handle);
-        if (session->resource == index)
-            m_events.raise(*session, record);
-    }
+    raiseOnEach(targets, record);
     return true;
 }
 
@@ -937,12 +954,15 @@ bool sim_installation::requestService(const std::string &descriptor)
 // carries the device's logical address in its low byte and the source line in the next.
 void sim_installation::moduleInterrupted(const std::shared_ptr<sim_module> &module, int group, int line)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    for (ViObject handle : m_objects.handlesOf(sim_object::session)) {
-        sim_session *session = m_objects.find<sim_session>(handle);
-        const sim_resourceDesc &resource = m_description->resources[static_cast<size_t>(session->resource)];
-        if (!resource.isVxiDevice() || moduleOfResourceLocked(session->resource) != module)
-            continue;
+    sessions_t targets;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        targets = sessionsLocked([&](const sim_session &session) {
+            return session.resourceDesc().isVxiDevice() && moduleOfResourceLocked(session.resource) == module;
+        });
+    }
+    for (const std::shared_ptr<sim_session> &session : targets) {
+        const sim_resourceDesc &resource = session->resourceDesc();
         const long long statusId = (resource.logicalAddress ? (*resource.logicalAddress & 0xFF) : 0) |
                                    ((static_cast<long long>(group) << 8 | line) << 8);
         sim_eventRecord signal;
@@ -965,47 +985,24 @@ ViStatus sim_installation::waitOnEvent(ViSession session, ViEventType type, ViUI
     if (outContext)
         *outContext = VI_NULL;
     const sim_deadline deadline(timeout);
-    std::unique_lock<std::mutex> lock(m_mutex);
+    // An event context has no events of its own: the look-up answers VI_ERROR_NSUP_OPER for it.
     ViStatus status = VI_SUCCESS;
-    // An event context has no events of its own: findLocked answers VI_ERROR_NSUP_OPER for it.
-    sim_object *open = findLocked<sim_object>(session, &status);
+    const std::shared_ptr<sim_object> open = share<sim_object>(session, &status);
     if (!open)
         return status;
-    if (!open->events())
+    if (!open->switchesEvents())
         return VI_ERROR_NSUP_OPER;
     if (type != VI_ALL_ENABLED_EVENTS && !sim_eventSwitch::isKnown(type))
         return VI_ERROR_INV_EVENT;
-    if (open->kind() != sim_object::session || (type != VI_ALL_ENABLED_EVENTS && !hasEventLocked(*open, type)))
-        return hasEventLocked(*open, type) ? VI_ERROR_NENABLED : VI_ERROR_INV_EVENT;
-    auto *instrument = static_cast<sim_session *>(open);
-    const auto queued = [instrument](ViEventType candidate) {
-        return instrument->events()->isEnabled(candidate, VI_QUEUE);
-    };
-    if (type != VI_ALL_ENABLED_EVENTS && !queued(type) && !instrument->queue.holds(type))
-        return VI_ERROR_NENABLED;
-    for (;;) {
-        sim_eventRecord record;
-        if (instrument->queue.take(type, queued, &record)) {
-            if (outType)
-                *outType = record.type;
-            const bool more = instrument->queue.holds(type);
-            // Without a place for the context the event is closed at once.
-            if (outContext)
-                *outContext = openContextLocked(session, std::move(record));
-            return sim_eventHub::lossReported(instrument, more ? VI_SUCCESS_QUEUE_NEMPTY : VI_SUCCESS);
-        }
-        if (!deadline.wait(m_changed, lock))
-            return VI_ERROR_TMO;
-        instrument = m_objects.find<sim_session>(session);
-        if (!instrument)
-            return VI_ERROR_ABORT;
-    }
+    if (open->kind() != sim_object::session || (type != VI_ALL_ENABLED_EVENTS && !hasEvent(*open, type)))
+        return hasEvent(*open, type) ? VI_ERROR_NENABLED : VI_ERROR_INV_EVENT;
+    return m_events.wait(static_cast<sim_session &>(*open), type, deadline, outType, outContext);
 }
 
 ViStatus sim_installation::installHandler(ViSession session, ViEventType type, ViHndlr handler, ViAddr userHandle)
 {
-    return operate<sim_session>(session, [&](sim_session &open) {
-        if (!sim_eventSwitch::isKnown(type) || !hasEventLocked(open, type))
+    return workOn<sim_session>(session, [&](sim_session &open) {
+        if (!sim_eventSwitch::isKnown(type) || !hasEvent(open, type))
             return VI_ERROR_INV_EVENT;
         return sim_eventHub::install(open, type, handler, userHandle);
     });
@@ -1013,8 +1010,8 @@ ViStatus sim_installation::installHandler(ViSession session, ViEventType type, V
 
 ViStatus sim_installation::uninstallHandler(ViSession session, ViEventType type, ViHndlr handler, ViAddr userHandle)
 {
-    return operate<sim_session>(session, [&](sim_session &open) {
-        if (!sim_eventSwitch::isKnown(type) || !hasEventLocked(open, type))
+    return workOn<sim_session>(session, [&](sim_session &open) {
+        if (!sim_eventSwitch::isKnown(type) || !hasEvent(open, type))
             return VI_ERROR_INV_EVENT;
         return sim_eventHub::uninstall(open, type, handler, userHandle);
     });
@@ -1052,9 +1049,12 @@ ViStatus sim_installation::startJob(ViSession session, const char *operation, vo
 void sim_installation::completeJob(ViSession session, ViJobId job, const char *operation, void *buffer, ViStatus status,
                                    ViUInt32 moved)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_jobs.remove(job);
-    sim_session *open = m_objects.find<sim_session>(session);
+    std::shared_ptr<sim_session> open;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_jobs.remove(job);
+        open = m_objects.share<sim_session>(session);
+    }
     if (!open)
         return;
     sim_eventRecord record;
@@ -1103,7 +1103,7 @@ void sim_installation::completeAtOnce(ViSession session, const char *operation, 
 
 ViStatus sim_installation::terminate(ViObject object, ViUInt16 degree, ViJobId jobId)
 {
-    const ViStatus status = operate<sim_object>(object, [&](sim_object &found) {
+    return operate<sim_object>(object, [&](sim_object &found) {
         if (degree != VI_NULL)
             return VI_ERROR_INV_DEGREE;
         const bool aborted = m_jobs.abort(object, jobId);
@@ -1111,6 +1111,4 @@ ViStatus sim_installation::terminate(ViObject object, ViUInt16 degree, ViJobId j
             static_cast<sim_session &>(found).aborted();
         return aborted || jobId == VI_NULL ? VI_SUCCESS : VI_ERROR_INV_JOB_ID;
     });
-    m_changed.notify_all();
-    return status;
 }

@@ -40,16 +40,22 @@ class sim_vxiDevice;
 // one opening step. The description is loaded on first use.
 //
 // Locks, outermost first; a lock further down is never held while one further up is taken:
-//   1. the installation's lock (m_mutex): the tables, the description in force and the events of
-//      every session. A call holds it to look its object up, to add or remove one, and for the
-//      event operations; never while an open waits out its delay, an interrupt handler runs, a
-//      closed session's event contexts are closed, or a session works on its device.
-//   2. a session's own lock (sim_session): its settings and its kind's own state.
-//   3. a device's locks, each a leaf: a VXI device's registers and memory (sim_vxiDevice), a
+//   1. the installation's lock (m_mutex): the tables and the description in force. A call holds
+//      it to look its object up, to add or remove one; never while an open waits out its delay,
+//      an interrupt handler runs, a closed session's event contexts are closed, a session works
+//      on its device or an event is raised, waited for or switched.
+//   2. a session's event lock (sim_eventTarget): its enabled events, queue, suspended occurrences
+//      and handlers; viWaitOnEvent waits on it. Only a close takes it under 1 (to end the events);
+//      an event that reaches several sessions finds them under 1, lets 1 go, then takes each
+//      session's event lock in turn.
+//   3. a session's own lock (sim_session): its settings and its kind's own state; a resource
+//      manager's settings and enabled events.
+//   4. a device's locks, each a leaf: a VXI device's registers and memory (sim_vxiDevice), a
 //      message instrument's link (sim_instrumentLock), a resource's VISA locks (sim_resourceLock),
 //      the event contexts' table (sim_contextTable), a motherboard's state (sim_module).
 // A call that works on a session looks it up under 1, lets 1 go, and keeps the session alive
-// (shared) while it takes 2 and 3: one session's work holds up only the sessions on its device.
+// (shared) while it takes 2 to 4: one session's work holds up only the sessions on its device,
+// and its event calls no other session at all.
 class sim_installation
 {
 public:
@@ -87,9 +93,9 @@ public:
 
     // VISA events: enable, disable, discard; a type the resource does not have answers
     // VI_ERROR_INV_EVENT. Queued occurrences wait for viWaitOnEvent; handlers are called on
-    // the library's handler thread, never under the installation's lock.
-    enum eventAction_t { enableEvent, disableEvent, discardEvents };
-    ViStatus eventCall(ViSession session, eventAction_t action, ViEventType event, ViUInt16 mechanism);
+    // the library's handler thread with no lock held. The session is looked up under the
+    // installation's lock; the work is the event hub's, under the session's event lock.
+    ViStatus eventCall(ViSession session, sim_eventHub::action_t action, ViEventType event, ViUInt16 mechanism);
     ViStatus waitOnEvent(ViSession session, ViEventType type, ViUInt32 timeout, ViEventType *outType,
                          ViEvent *outContext);
     ViStatus installHandler(ViSession session, ViEventType type, ViHndlr handler, ViAddr userHandle);
@@ -171,7 +177,7 @@ private:
     // The opening steps of every operation on an object: take the lock, find the object
     // and check its kind (VI_ERROR_INV_OBJECT, VI_ERROR_NSUP_OPER), then run the body on it.
     // An operation that takes any kind runs on an event context under the context table's lock.
-    // operate runs the body under the installation's lock, for the work on its tables and events;
+    // operate runs the body under the installation's lock, for the work on its tables;
     // workOn lets that lock go first and runs it on the object kept alive, for the work the
     // object does under its own locks.
     template <typename Object, typename Body> ViStatus operate(ViObject handle, Body &&body)
@@ -230,9 +236,16 @@ private:
 
     void ensureLoaded();
     // Whether the object's resource has the event type at all.
-    bool hasEventLocked(const sim_object &object, ViEventType type) const;
+    static bool hasEvent(const sim_object &object, ViEventType type);
+    // The targets of an event that reaches several sessions, kept alive: found under the lock,
+    // raised on once it is let go, each under its own event lock.
+    using sessions_t = std::vector<std::shared_ptr<sim_session>>;
+    template <typename Wanted> sessions_t sessionsLocked(Wanted &&wanted);
+    void raiseOnEach(const sessions_t &targets, const sim_eventRecord &record);
     void moduleInterrupted(const std::shared_ptr<sim_module> &module, int group, int line);
-    void triggerBackplaneLocked(int sourceResource, ViObject sourceSession, ViInt16 line);
+    // The VXI sessions a backplane trigger line reaches: on the source's interface, but the source.
+    sessions_t backplaneSessionsLocked(int sourceResource, ViObject sourceSession);
+    static sim_eventRecord triggerRecord(ViInt16 line);
     ViStatus writeMessageUnless(ViSession session, const ViByte *buffer, ViUInt32 count, ViUInt32 *written,
                                 bool endOfMessage, const std::atomic<bool> *aborted);
     // What a message call takes from its look-up: the session (kept alive; it works under the
@@ -258,8 +271,6 @@ private:
     void indexResourceNames();
     // m_description.indexOf without walking the resources.
     int indexOfDescriptorLocked(const std::string &descriptor) const;
-    // An event context for the session, which then has its contexts closed with it.
-    ViEvent openContextLocked(ViSession session, sim_eventRecord record);
     // What closed objects leave to be done once the lock is let go: common objects to free,
     // sessions whose event contexts are to be closed.
     struct leftovers_t {
@@ -284,8 +295,6 @@ private:
     std::shared_ptr<sim_messageSession> shareMessageSession(ViSession session, ViStatus *status);
 
     std::mutex m_mutex;
-    // Notified whenever an event or lock wait may have something new: an event, a close, an unlock.
-    std::condition_variable m_changed;
     bool m_loaded = false;
     // Shared with the sessions opened in it, which answer their resource's attributes from it.
     std::shared_ptr<const sim_description> m_description;

@@ -3,7 +3,6 @@
 
 #include <visa.h>
 
-class sim_eventSwitch;
 struct sim_attributeValue;
 
 // What every open VISA object has: its kind and the resource-manager session it
@@ -29,8 +28,8 @@ public:
     // changes at all): false, VI_ERROR_NSUP_ATTR for an attribute it has not.
     virtual bool attributeValue(ViAttr, sim_attributeValue *) { return false; }
     virtual ViStatus setAttribute(ViAttr, ViAttrState) { return VI_ERROR_NSUP_ATTR; }
-    // The events a session (instrument or resource manager) has enabled; null for the kinds that have none.
-    virtual sim_eventSwitch *events() { return nullptr; }
+    // Whether the object enables events at all: a session (instrument or resource manager) does.
+    virtual bool switchesEvents() const { return false; }
 
 protected:
     sim_object(kind_t kind, ViSession parent) : m_kind(kind), m_parent(parent) {}

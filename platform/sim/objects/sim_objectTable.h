@@ -27,6 +27,11 @@ public:
         Object *object = find<Object>(handle, why);
         return object ? std::shared_ptr<Object>(m_objects[handle], object) : nullptr;
     }
+    template <typename Object> std::shared_ptr<Object> share(ViObject handle)
+    {
+        ViStatus why = VI_SUCCESS;
+        return share<Object>(handle, &why);
+    }
     // The object of that kind, or null with why: VI_ERROR_INV_OBJECT for no object,
     // VI_ERROR_NSUP_OPER for one of another kind (sim_object itself takes any kind).
     template <typename Object> Object *find(ViObject handle, ViStatus *why)

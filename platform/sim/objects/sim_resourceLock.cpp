@@ -1,6 +1,6 @@
 #include "objects/sim_resourceLock.h"
 
-#include "objects/sim_deadline.h"
+#include "events/sim_deadline.h"
 
 #include <cstring>
 

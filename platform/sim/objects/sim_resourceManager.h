@@ -23,7 +23,13 @@ public:
     // Its settings are those every session has, under its own lock; the rest is the library's.
     bool attributeValue(ViAttr attribute, sim_attributeValue *value) override;
     ViStatus setAttribute(ViAttr attribute, ViAttrState state) override;
-    sim_eventSwitch *events() override { return &m_events; }
+    bool switchesEvents() const override { return true; }
+    // Runs change on the events it enabled, under its lock.
+    template <typename Change> ViStatus changeEvents(Change &&change)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return change(m_events);
+    }
 
     // viFindRsrc: the descriptors of the description's resources that the expression matches,
     // in the description's order; VI_ERROR_INV_EXPR or VI_ERROR_RSRC_NFOUND when there are none.

@@ -20,15 +20,16 @@ class sim_registerSession;
 // message-based or a socket session.
 //
 // The session's lock guards its settings and its kind's own state (a mapped window, remote
-// enable, socket options); its calls take it themselves. The installation's lock (taken first
-// when both are held) guards its events. Under the session's lock only a device's lock or its
-// resource's lock is taken, never the installation's.
+// enable, socket options); its calls take it themselves. Its events are under its event lock
+// (sim_eventTarget), taken before the session's lock when both are held. Under the session's
+// lock only a device's lock or its resource's lock is taken, never the installation's or the
+// event lock.
 class sim_session : public sim_object, public sim_eventTarget
 {
 public:
     static constexpr kind_t objectKind = session;
 
-    sim_eventSwitch *events() override { return &enabled; }
+    bool switchesEvents() const override { return true; }
     ViSession eventSession() const override { return handle(); }
     std::size_t maxQueueLength() const override;
 
@@ -70,7 +71,6 @@ public:
     const int resource; // index into the description
     // Shared with the formatted-I/O calls in flight, which run outside the installation's lock.
     const std::shared_ptr<sim_formattedIo> formatted = std::make_shared<sim_formattedIo>();
-    bool holdsContexts = false; // an event context was ever opened on it (under the installation's lock)
 
 protected:
     // The description the session was opened in: its resource's values outlive a new description.
