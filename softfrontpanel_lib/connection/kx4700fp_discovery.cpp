@@ -10,17 +10,21 @@
 #include <QCloseEvent>
 #include <QProgressDialog>
 #include <QSet>
+#include <QThread>
 #include <QVector>
 
 #include <algorithm>
 #include <atomic>
 #include <optional>
-#include <thread>
+#include <memory>
 #include <vector>
 
 namespace {
 
 constexpr int maxQueryThreads = 128;
+// A query's calls need a few kilobytes of stack. Small stacks are kept by the C library when
+// their threads end, so the next search starts its threads without mapping new ones.
+constexpr uint queryStackBytes = 512 * 1024;
 // Family-generic panels accept every module of the family.
 constexpr int genericModelNumber = 4700;
 // Some modules of this model still report the code of their predecessor board.
@@ -157,11 +161,14 @@ void queryInParallel(QWidget *selectionDialog, kx4700fp_genMB *model, const QVec
                 Qt::QueuedConnection);
         }
     };
-    std::vector<std::thread> threads;
+    std::vector<std::unique_ptr<QThread>> threads;
     const int threadCount = qMin(pending, maxQueryThreads);
     threads.reserve(static_cast<size_t>(threadCount));
-    for (int n = 0; n < threadCount; ++n)
-        threads.emplace_back(query);
+    for (int n = 0; n < threadCount; ++n) {
+        threads.emplace_back(QThread::create(query));
+        threads.back()->setStackSize(queryStackBytes);
+        threads.back()->start();
+    }
 
     progress.emplace(selectionDialog);
     progress->setWindowTitle(QStringLiteral("Zentrio %1").arg(model->modelNumber));
@@ -174,8 +181,8 @@ void queryInParallel(QWidget *selectionDialog, kx4700fp_genMB *model, const QVec
         QMetaObject::invokeMethod(&relay, [&progress] { progress->reset(); }, Qt::QueuedConnection);
     if (!endedEarly)
         progress->exec();
-    for (std::thread &thread : threads)
-        thread.join();
+    for (const std::unique_ptr<QThread> &thread : threads)
+        thread->wait();
 }
 
 } // namespace
