@@ -13,7 +13,6 @@
 #include <QThread>
 #include <QVector>
 
-#include <algorithm>
 #include <atomic>
 #include <optional>
 #include <memory>
@@ -137,15 +136,12 @@ void queryInParallel(QWidget *selectionDialog, kx4700fp_genMB *model, const QVec
     QObject relay;
     std::optional<searchProgressDialog> progress;
     bool endedEarly = false;
-    const auto pending = static_cast<int>(
-        std::count_if(work.cbegin(), work.cend(), [](const getResourceInfo_params_t *item) { return !item->done; }));
+    const int pending = static_cast<int>(work.size());
 
     std::atomic<int> next{0};
     std::atomic<int> finished{0};
     const auto query = [&] {
-        for (int at = next++; at < work.size(); at = next++) {
-            if (work[at]->done)
-                continue;
+        for (int at = next++; at < pending; at = next++) {
             getResourceInfo(work[at]);
             const int count = ++finished;
             QMetaObject::invokeMethod(
@@ -189,8 +185,6 @@ void queryInParallel(QWidget *selectionDialog, kx4700fp_genMB *model, const QVec
 
 void getResourceInfo(getResourceInfo_params_t *params)
 {
-    if (params->done)
-        return;
     resourceInfo_t info = params->info;
     const QByteArray descriptor = info.descriptor.toLatin1();
 
@@ -293,12 +287,10 @@ QList<resourceInfo_t> discoverResources(QWidget *selectionDialog, kx4700fp_genMB
         item.model = model;
         item.resourceManager = rmSession;
         item.info = records[n];
-        item.done = false;
-        if (!isNetworkDescriptor(item.info.descriptor)) {
+        if (isNetworkDescriptor(item.info.descriptor))
+            work.append(&item);
+        else
             getResourceInfo(&item);
-            item.done = true;
-        }
-        work.append(&item);
     }
 
     queryInParallel(selectionDialog, model, work);

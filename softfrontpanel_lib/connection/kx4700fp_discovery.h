@@ -24,12 +24,11 @@ struct resourceInfo_t {
     ViStatus failure = VI_SUCCESS;
 };
 
-// One resource's query, handed to a pool thread (network resources) or run inline.
+// One resource's query, handed to a query thread (network resources) or run inline.
 struct getResourceInfo_params_t {
     kx4700fp_genMB *model = nullptr;
     ViSession resourceManager = VI_NULL;
     resourceInfo_t info;
-    bool done = false;
 };
 
 // Every "?*INSTR" resource VISA can reach, queried (network resources in parallel
