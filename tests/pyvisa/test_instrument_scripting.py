@@ -5,13 +5,13 @@ modules of this folder share one process and expect the built-in lab, so this mo
 copy of the simulator library: a second copy has its own installation, which reads
 KX4700_SIM_CONFIG on its first call.
 """
-import os
 import pathlib
-import shutil
 
 import pyvisa
 import pytest
 from pyvisa import constants
+
+from conftest import installation_of
 
 EXAMPLE = pathlib.Path(__file__).resolve().parents[2] / "docs" / "examples" / "signal_generator.json"
 GENERATOR = "TCPIP0::192.168.10.40::inst0::INSTR"
@@ -20,18 +20,7 @@ IDENTITY = "Zentrio,SG-20,SIM00040,2.1.0"
 
 @pytest.fixture(scope="module")
 def bench(library, tmp_path_factory):
-    copy = tmp_path_factory.mktemp("bench") / "libkx4700sim-bench.so"
-    shutil.copyfile(library, copy)
-    before = os.environ.get("KX4700_SIM_CONFIG")
-    os.environ["KX4700_SIM_CONFIG"] = str(EXAMPLE)
-    try:
-        manager = pyvisa.ResourceManager(str(copy))
-        manager.list_resources()
-    finally:
-        if before is None:
-            del os.environ["KX4700_SIM_CONFIG"]
-        else:
-            os.environ["KX4700_SIM_CONFIG"] = before
+    manager = installation_of(library, tmp_path_factory.mktemp("bench"), EXAMPLE)
     yield manager
     manager.close()
 
