@@ -182,6 +182,7 @@ bool descriptionParser::parseResource(const QJsonObject &object, const std::stri
     }
     if (name.isValid())
         resource->descriptor = name.canonical();
+    resource->socket = name.isValid() && name.interfaceType() == VI_INTF_TCPIP && name.resourceClass() == "SOCKET";
     if (!text(object, "alias", path, &resource->alias))
         return false;
     if (object.contains(QLatin1String("alias")) && resource->alias.empty()) {

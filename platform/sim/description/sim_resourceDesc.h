@@ -51,6 +51,7 @@ struct sim_deviceDesc {
 // One VISA resource of the installation.
 struct sim_resourceDesc {
     std::string descriptor; // expanded as VISA lists it, when it is a VISA resource name
+    bool socket = false;    // a TCPIP SOCKET resource name, seen as the description is read
     std::string alias;      // a second name viOpen and viParseRsrc take, as from VISA's alias files
     ViUInt16 interfaceType = VI_INTF_VXI;
     std::optional<ViInt16> slot;

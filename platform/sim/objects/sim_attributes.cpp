@@ -366,12 +366,7 @@ bool sim_attributes::resourceValue(const sim_description &description, int index
     // Parsed only for the attributes that need it: the others are read far more often
     // (a search reads a few of every resource), under the installation's lock.
     const auto name = [&resource] { return sim_resourceName::parse(resource.descriptor); };
-    const auto socket = [&] {
-        if (!network)
-            return false;
-        const sim_resourceName parsed = name();
-        return parsed.isValid() && parsed.resourceClass() == "SOCKET";
-    };
+    const bool socket = network && resource.socket;
     switch (attribute) {
     case VI_ATTR_RSRC_NAME:
         return text(resource.descriptor, value);
@@ -401,9 +396,9 @@ bool sim_attributes::resourceValue(const sim_description &description, int index
         return network && text(resource.hostName, value);
     // A socket has a port where an instrument has a LAN device name.
     case VI_ATTR_TCPIP_DEVICE_NAME:
-        return network && !socket() && text(resource.deviceName, value);
+        return network && !socket && text(resource.deviceName, value);
     case VI_ATTR_TCPIP_PORT:
-        return socket() && number(name().port(), value);
+        return socket && number(name().port(), value);
     case VI_ATTR_INTF_INST_NAME:
         return text(name().interfaceName() + " (simulated)", value);
     case VI_ATTR_GPIB_PRIMARY_ADDR:

@@ -112,12 +112,9 @@ void sim_installation::install(sim_description description, std::string error)
     m_modules.assign(count, nullptr);
     m_vxiDevices.assign(count, nullptr);
     m_resourceLocks.assign(count, nullptr);
-    m_sockets.assign(count, false);
     for (size_t i = 0; i < count; ++i) {
         const sim_resourceDesc &resource = installed.resources[i];
         const int index = static_cast<int>(i);
-        const sim_resourceName name = sim_resourceName::parse(resource.descriptor);
-        m_sockets[i] = name.isValid() && name.interfaceType() == VI_INTF_TCPIP && name.resourceClass() == "SOCKET";
         if (resource.module && resource.moduleOwner == index)
             m_modules[i] = std::make_shared<sim_module>(resource.descriptor, *resource.module);
         if (resource.isVxiDevice())
@@ -299,7 +296,7 @@ std::unique_ptr<sim_session> sim_installation::openSessionLocked(ViSession rm, i
     const auto at = static_cast<size_t>(index);
     if (m_vxiDevices[at])
         return std::make_unique<sim_registerSession>(rm, index, m_description, m_resourceLocks[at], m_vxiDevices[at]);
-    if (m_sockets[at])
+    if (m_description->resources[at].socket)
         return std::make_unique<sim_socketSession>(rm, index, m_description, m_resourceLocks[at], m_instruments[at],
                                                    m_links[at]);
     return std::make_unique<sim_messageSession>(rm, index, m_description, m_resourceLocks[at], m_instruments[at],

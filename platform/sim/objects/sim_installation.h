@@ -308,7 +308,6 @@ private:
     std::vector<std::shared_ptr<sim_instrument>> m_instruments; // by resource index; null for VXI devices
     std::vector<std::shared_ptr<sim_instrumentLock>> m_links;   // by resource index; one per instrument
     std::vector<std::shared_ptr<sim_resourceLock>> m_resourceLocks; // by resource index
-    std::vector<bool> m_sockets; // by resource index: a TCPIP SOCKET, parsed once at install
     sim_objectTable m_objects; // resource managers, sessions, find lists
     sim_contextTable m_contexts;
     sim_eventHub m_events;
